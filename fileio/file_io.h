@@ -1,0 +1,27 @@
+// Reading and writing whole files as bytes, for the window and the
+// command-line tool. Writes are atomic: the old file stays byte for byte
+// unless the new content was written completely.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace routelark {
+
+// Whether anything (a file, a folder, a device) exists at the path.
+bool PathExists(const std::string& path);
+
+// Writes the bytes to the path through a temporary file that replaces the
+// target only once everything is written. A target that exists but is not a
+// regular file (a device such as /dev/null, a pipe) is written directly: a
+// rename would replace the device node itself. Returns false on any failure.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The file's bytes, or nothing when it cannot be opened and read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Paths are bytes; Qt sees them as Latin-1 characters.
+std::string FromQtPath(const class QString& path);
+
+}  // namespace routelark

@@ -1,0 +1,23 @@
+// The flag side of a trunk's dialing rules: what showing or editing a trunk
+// page ticks by itself. The rules only ever set flags to 1.
+#pragma once
+
+#include <string_view>
+
+#include "model/configuration.h"
+
+namespace routelark {
+
+// 7-digit dialing with an added area code implies 10-digit dialing (or
+// 11-digit when a 1 is added too); 10-digit with an added 1 implies 11-digit.
+void ApplyDialingRuleFlags(Configuration& config, int trunk);
+
+// What building the trunk pages of a port does: the rule above for every
+// trunk ticked on that port, in trunk order.
+void ApplyDialingRulesForPort(Configuration& config, int port);
+
+// The area code counts as valid when it has three characters and does not
+// start with 0 or 1.
+bool IsValidAreaCode(std::string_view code);
+
+}  // namespace routelark

@@ -1,0 +1,35 @@
+// The main window: start-up, the event loop, the seven menu commands, the
+// Device box and the model change, closing and shutdown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/app_state.h"
+
+namespace routelark::ui {
+
+// Menu item numbers.
+namespace MenuItem {
+enum : int { OutputXmlFile, OutputTextFile, ExportConfiguration, ImportConfiguration, Exit,
+             Defaults, About };
+}
+
+// Everything main does before it enters the loop: OBi110 and its defaults,
+// the window and its menus, the import of args[0] if given, the Device box,
+// both panels, the Single Stage Dialing row, the snapshot; then shows the
+// window. A QApplication must exist.
+void StartUp(AppState& state, const std::vector<std::string>& args);
+// One turn of the event loop, blocking until there is an event.
+void RunLoopTurn(AppState& state);
+// Turns of the loop for as long as events are queued or one is stored,
+// without blocking; for tests, after they click or type.
+void ProcessPendingEvents(AppState& state);
+// Turns until Exit or a confirmed close; returns the exit code (0).
+int RunEventLoop(AppState& state);
+void ShutDown(AppState& state);
+
+// "Rebuilding the view": both panels and the Single Stage Dialing row.
+void RebuildView(AppState& state);
+
+}  // namespace routelark::ui

@@ -1,0 +1,141 @@
+// The thin toolkit layer over Qt Widgets that the window and both panels are
+// written against: one small function per operation, no form logic inside.
+//
+// Controls are named by handles: non-zero numbers that are never reused, so a
+// handle of a freed control simply stops being live and its queued events are
+// dropped. Positions are pixels relative to whatever is open: the window's
+// inner area, a container, or a tab page.
+//
+// Qt signals never run form logic: they only append an Event to the queue,
+// and the window's loop fetches and handles them one at a time. So a handler
+// may free the very control whose event it handles.
+//
+// Strings are bytes; they meet Qt as Latin-1, one character per byte.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace routelark::ui {
+
+using Handle = std::uint64_t;  // 0 = no control
+
+enum class EventKind { None, Menu, Control, Close };
+enum class ControlEventType {
+  Changed,    // a click on a check box, a pick in a combo box, an edit of a text
+              // field, a user's switch of a tab panel's page
+  LostFocus,  // a text field lost the keyboard focus
+};
+
+struct Event {
+  EventKind kind = EventKind::None;
+  int menuItem = -1;  // with Menu
+  Handle control = 0;  // with Control
+  ControlEventType type = ControlEventType::Changed;
+};
+
+// --- Application and window -------------------------------------------------
+// Sets the embedded font on the application; call once after QApplication.
+void InstallEmbeddedFont();
+// The font every window of the program is drawn with.
+std::string EmbeddedFontFamily();
+// The one main window: title, a fixed inner area below the menu bar, a
+// minimise but no maximise button, centred on the screen. Not shown yet.
+void OpenWindow(std::string_view title, int innerWidth, int innerHeight);
+void ShowWindow();
+void CloseWindow();  // destroys the window and every control
+int ClientWidth();
+QWidget* MainWindowWidget();  // for tests and screenshots
+
+// --- Menu bar ---------------------------------------------------------------
+void AddMenuTitle(std::string_view text);
+void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {});
+void AddMenuSeparator();
+
+// --- Controls ---------------------------------------------------------------
+// Each is created on the open container or page, else on the window.
+Handle CreateLabel(int x, int y, int w, int h, std::string_view text);
+Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool checked);
+Handle CreateComboBox(int x, int y, int w, int h);  // drop-down list, no typing
+Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly);
+// A container with a raised border; it stays open for new controls until
+// CloseContainer.
+Handle CreateContainer(int x, int y, int w, int h);
+void CloseContainer();
+Handle CreateTabPanel(int x, int y, int w, int h);
+
+// Items: combo box entries or tab panel tabs.
+void AppendItem(Handle control, std::string_view text);
+int ItemCount(Handle control);
+std::string ItemText(Handle control, int index);
+
+// New controls land on tab k of the panel until ClosePage.
+void OpenPage(Handle panel, int index);
+void ClosePage();
+
+// State: a check box's 0/1, a combo box's selected index (-1 = none), a tab
+// panel's selected tab. Setting it never reports an event.
+int GetState(Handle control);
+void SetState(Handle control, int state);
+// Text: a text field's text, a combo box's selected item ("" for none), a
+// label's or check box's caption. Setting a field's text may report Changed.
+std::string GetText(Handle control);
+void SetText(Handle control, std::string_view text);
+
+void SetToolTip(Handle control, std::string_view text);
+void SetEnabled(Handle control, bool enabled);
+bool IsEnabled(Handle control);
+void SetVisible(Handle control, bool visible);
+int Width(Handle control);
+int Height(Handle control);
+bool IsLive(Handle control);
+// Frees the control and everything on it (a container, a panel's pages).
+void Free(Handle control);
+// A name for tests to find the control by (QObject::objectName).
+void SetName(Handle control, std::string_view name);
+
+// Takes the keyboard focus away from every control; the text field that had
+// it reports LostFocus.
+void ClearFocus();
+
+// --- Events -----------------------------------------------------------------
+Event WaitEvent();  // blocks until an event arrives
+Event PollEvent();  // the next queued event, or kind None when there is none
+
+// --- Dialogs ----------------------------------------------------------------
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+
+Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons);
+// Patterns come as "Name (*.ext)|*.ext|All files (*.*)|*.*"; the first is
+// selected. Both return "" on cancel; neither asks before overwriting.
+std::string OpenFileDialog(std::string_view title, std::string_view proposed,
+                           std::string_view patterns);
+std::string SaveFileDialog(std::string_view title, std::string_view proposed,
+                           std::string_view patterns);
+
+// Test seam: when a responder is set, dialogs are not shown; the responder
+// gets each request and answers it.
+struct DialogRequest {
+  enum class Kind { Message, OpenFile, SaveFile } kind;
+  std::string title;
+  std::string text;      // the message, or the proposed file name
+  Buttons buttons;       // with Message
+  std::string patterns;  // with file dialogs
+};
+struct DialogResponse {
+  Answer answer = Answer::Ok;  // with Message
+  std::string path;            // with file dialogs
+};
+using DialogResponder = std::function<DialogResponse(const DialogRequest&)>;
+void SetDialogResponder(DialogResponder responder);  // empty = real dialogs
+
+// --- For tests --------------------------------------------------------------
+QWidget* WidgetOf(Handle control);
+Handle HandleOf(const QWidget* widget);
+
+}  // namespace routelark::ui

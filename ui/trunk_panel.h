@@ -1,0 +1,23 @@
+// The trunk panel, one page per trunk ticked on the selected phone port, and
+// the Single Stage Dialing row at the foot of the window.
+#pragma once
+
+#include <string_view>
+
+#include "ui/app_state.h"
+
+namespace routelark::ui {
+
+void BuildTrunkPanel(AppState& state);
+// Creates the Single Stage Dialing row once, at start-up, after both panels.
+void CreateSingleStageControls(AppState& state);
+void BuildSingleStageTrunkChoice(AppState& state);
+void RefreshSingleStageDialing(AppState& state);
+// Handles an event of a control of the page of state.CurrentTrunk or of the
+// Single Stage Dialing row. Returns false when the control is none of those.
+bool HandleTrunkPanelEvent(AppState& state, const Event& event);
+
+// Selects the first item whose text equals the text; none when no item does.
+void SelectChoiceByText(Handle combo, std::string_view text);
+
+}  // namespace routelark::ui
