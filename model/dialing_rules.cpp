@@ -1,0 +1,31 @@
+#include "model/dialing_rules.h"
+
+namespace routelark {
+
+void ApplyDialingRuleFlags(Configuration& config, int trunk) {
+  using namespace TrunkFlag;
+  auto& flags = config.trunks[trunk].flags;
+  if (flags[SevenDigitDialingEnable] == 1 && flags[SevenDigitAddAreaCodeEnable] == 1 &&
+      !config.trunks[trunk].strings[TrunkString::SevenDigitAddAreaCode].empty()) {
+    if (flags[SevenDigitAddOneEnable] == 1) {
+      flags[ElevenDigitDialingEnable] = 1;
+    } else {
+      flags[TenDigitDialingEnable] = 1;
+    }
+  }
+  if (flags[TenDigitDialingEnable] == 1 && flags[TenDigitAddOneEnable] == 1) {
+    flags[ElevenDigitDialingEnable] = 1;
+  }
+}
+
+void ApplyDialingRulesForPort(Configuration& config, int port) {
+  for (int t = 0; t < kTrunkCount; ++t) {
+    if (config.portFlag(port, t) == 1) ApplyDialingRuleFlags(config, t);
+  }
+}
+
+bool IsValidAreaCode(std::string_view code) {
+  return code.size() == 3 && code[0] != '0' && code[0] != '1';
+}
+
+}  // namespace routelark

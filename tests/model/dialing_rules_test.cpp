@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "model/dialing_rules.h"
+#include "model/defaults.h"
+
+namespace routelark {
+namespace {
+
+// Flags as "11 10 +1 7 AC +1" digits, with the area code beside them.
+struct DialingCase {
+  const char* name;
+  const char* before;
+  const char* areaCode;
+  const char* after;
+};
+
+class DialingRules : public testing::TestWithParam<DialingCase> {};
+
+TEST_P(DialingRules, OnlyEverTickFlags) {
+  using namespace TrunkFlag;
+  const int keys[] = {ElevenDigitDialingEnable, TenDigitDialingEnable, TenDigitAddOneEnable,
+                      SevenDigitDialingEnable, SevenDigitAddAreaCodeEnable, SevenDigitAddOneEnable};
+  Configuration config = DefaultConfiguration(Model::OBi100);
+  for (int i = 0; i < 6; ++i) config.trunkFlag(Trunk::SP2, keys[i]) = GetParam().before[i] - '0';
+  config.trunkString(Trunk::SP2, TrunkString::SevenDigitAddAreaCode) = GetParam().areaCode;
+  ApplyDialingRuleFlags(config, Trunk::SP2);
+  std::string after;
+  for (int key : keys) after += char('0' + config.trunkFlag(Trunk::SP2, key));
+  EXPECT_EQ(after, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialingRules,
+    testing::Values(
+        DialingCase{"AreaCodeImpliesTenDigit", "000110", "512", "010110"},
+        DialingCase{"AreaCodeWithOneImpliesElevenDigitOnly", "000111", "512", "100111"},
+        DialingCase{"NoAreaCodeImpliesNothing", "000111", "", "000111"},
+        DialingCase{"AreaCodeUntickedImpliesNothing", "000101", "512", "000101"},
+        DialingCase{"TenDigitWithOneImpliesElevenDigit", "011000", "", "111000"},
+        DialingCase{"AddOneWithoutTenDigitImpliesNothing", "001000", "", "001000"},
+        DialingCase{"BothRulesChain", "001110", "512", "111110"},
+        DialingCase{"NothingIsEverUnticked", "111111", "512", "111111"},
+        DialingCase{"FlagsOtherThanOneDoNotCount", "002110", "512", "012110"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DialingRules, PortRuleTouchesOnlyTheTrunksTickedOnThatPort) {
+  Configuration config = DefaultConfiguration(Model::OBi202);
+  for (int t : {int(Trunk::SP1), int(Trunk::VG6)}) {
+    config.trunkFlag(t, TrunkFlag::ElevenDigitDialingEnable) = 0;  // TenDigit + AddOne stay on
+  }
+  config.portFlag(0, Trunk::VG6) = 0;
+  config.portFlag(1, Trunk::VG6) = 1;
+  ApplyDialingRulesForPort(config, 0);
+  EXPECT_EQ(config.trunkFlag(Trunk::SP1, TrunkFlag::ElevenDigitDialingEnable), 1);
+  EXPECT_EQ(config.trunkFlag(Trunk::VG6, TrunkFlag::ElevenDigitDialingEnable), 0);
+}
+
+TEST(DialingRules, AreaCodeCheck) {
+  const struct { const char* code; bool valid; } cases[] = {
+      {"512", true}, {"299", true}, {"012", false}, {"112", false}, {"51", false}, {"5123", false}, {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidAreaCode(c.code), c.valid) << c.code;
+}
+
+}  // namespace
+}  // namespace routelark
