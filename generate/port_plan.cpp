@@ -1,0 +1,219 @@
+#include "generate/port_plan.h"
+
+#include <cctype>
+
+#include "generate/access_codes.h"
+#include "generate/redirects.h"
+
+namespace routelark {
+
+namespace {
+
+// The two texts of one port, with the auto attendant's attached while PH1
+// is handled.
+struct PortTexts {
+  std::string& map;
+  std::string& route;
+  std::string* aaMap;
+  std::string* aaRoute;
+
+  void Map(std::string_view piece, bool alsoAA) {
+    map += piece;
+    if (alsoAA && aaMap) *aaMap += piece;
+  }
+  void Route(std::string_view piece, bool alsoAA) {
+    route += piece;
+    if (alsoAA && aaRoute) *aaRoute += piece;
+  }
+};
+
+struct PrimaryLineName {
+  std::string_view token;
+  std::string_view text;
+};
+
+constexpr PrimaryLineName kPrimaryLineNames[] = {
+    {"LINE", "PSTN Line"}, {"BT1", "OBiBlueTooth"}, {"BT2", "OBiBlueTooth 2"}};
+
+std::string PrimaryLineText(std::string_view token) {
+  for (const auto& name : kPrimaryLineNames) {
+    if (name.token == token) return std::string(name.text);
+  }
+  return Concat(token, " Service");
+}
+
+// 911 and 411: a number routed over a chosen trunk, optionally replaced by
+// another number. Only 411 reaches the auto attendant.
+struct ServiceNumber {
+  std::string_view number;
+  int enable;
+  int trunk;
+  int redirectEnable;
+  int redirectTo;
+  bool alsoAA;
+};
+
+constexpr ServiceNumber kServiceNumbers[] = {
+    {"911", PortFlag::NineOneOneEnable, PortString::NineOneOneTrunk,
+     PortFlag::NineOneOneRedirectEnable, PortString::NineOneOneRedirectTo, false},
+    {"411", PortFlag::FourOneOneEnable, PortString::FourOneOneTrunk,
+     PortFlag::FourOneOneRedirectEnable, PortString::FourOneOneRedirectTo, true},
+};
+
+void AddServiceNumber(const Configuration& config, int port, const ServiceNumber& service,
+                      PortTexts& texts, WarningList& warnings) {
+  if (!IsSet(config.portFlag(port, service.enable))) return;
+  const std::string_view n = service.number;
+  const std::string prefix = WarningPrefix(config, port);
+  const std::string trunk = RouteToken(config.portString(port, service.trunk));
+  if (trunk.empty()) {
+    AddWarning(warnings, Concat(n, " support requested", prefix,
+                                "but target trunk not specified: ", n, " support request ignored"));
+    return;
+  }
+  texts.Map(Concat(n, "|"), service.alsoAA);
+  const std::string& redirectTo = config.portString(port, service.redirectTo);
+  const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
+  std::string rule;
+  if (redirect && !redirectTo.empty()) {
+    rule = Concat("{(<", n, ":", redirectTo, ">)");
+  } else {
+    if (redirect) {
+      AddWarning(warnings, Concat(n, " 'Redirect To:' requested", prefix,
+                                  "but target phone number not specified: ", n,
+                                  " 'Redirect To:' request ignored"));
+    }
+    rule = Concat("{", n);
+  }
+  texts.Route(Concat(rule, ":", trunk, "},"), service.alsoAA);
+}
+
+// OBiTALK dialing: single stage dialing, else the ad hoc gateway.
+void AddObitalkDialing(const Configuration& config, int port, PortTexts& texts) {
+  const SingleStageDialing& single = config.singleStage;
+  if (IsSet(single.Enable) && single.Trunk == "OBiTALK") {
+    texts.Map("[1-9]x?*@@.|", true);
+    texts.Route("{([1-9]x?*@@.):pp},", true);
+  } else if (IsSet(single.Enable)) {
+    texts.Map("<P2P>(Mp2p)|", true);
+    texts.Route(Concat("{(<P2P:>@@.):", RouteToken(single.Trunk), "},"), true);
+  } else if (IsSet(config.portFlag(port, PortFlag::AdHocGatewayEnable))) {
+    texts.Map("[1-9]x?*(Mpli)|", true);
+    texts.Route("{([1-9]x?*(Mpli)):pp},", true);
+  }
+}
+
+// Seizing the LINE port directly with a hash prefix.
+void AddDirectLineAccess(const Configuration& config, int port, PortTexts& texts) {
+  if (!IsSet(config.portFlag(port, PortFlag::LINEEnable)) ||
+      !IsSet(config.trunkFlag(Trunk::LINE, TrunkFlag::DirectAccessEnable))) {
+    return;
+  }
+  if (FourServiceModel(config.DeviceModel)) {
+    texts.Map("##|", false);
+    texts.Route("{(<##:>):li},", false);
+  } else if (config.DeviceModel == Model::OBi110) {
+    texts.Map("#|", false);
+    texts.Route("{(<#:>):li},", false);
+  }
+}
+
+void AddFlagPieces(const Configuration& config, int port, int flag, std::string_view mapPiece,
+                   std::string_view routePiece, bool alsoAA, PortTexts& texts) {
+  if (!IsSet(config.portFlag(port, flag))) return;
+  texts.Map(mapPiece, alsoAA);
+  texts.Route(routePiece, alsoAA);
+}
+
+// The access code that selects a trunk from the port, or "" when the model
+// offers none (LINE on OBi100).
+std::string PortAccessCode(const Configuration& config, int port, const TrunkAccessCode& code) {
+  if (code.trunk == Trunk::LINE) {
+    if (FourServiceModel(config.DeviceModel)) return "#";
+    if (config.DeviceModel != Model::OBi110) return "";
+  }
+  const bool partnerOn = code.partner != kNoTrunk && config.portFlag(port, code.partner) != 0;
+  return Concat("**", AccessDigits(code, partnerOn));
+}
+
+// "code(Mtoken)|" in the maps (the dial tone suffix in the port's map only)
+// and the matching route rule in both routes.
+void AddAccessCode(std::string_view code, std::string_view token, std::string_view suffix,
+                   PortTexts& texts) {
+  const std::string target = Concat("(M", token, ")");
+  texts.Map(Concat(code, suffix, target, "|"), false);
+  if (texts.aaMap) *texts.aaMap += Concat(code, target, "|");
+  texts.Route(Concat("{(<", code, ":>", target, "):", token, "},"), true);
+}
+
+}  // namespace
+
+std::string RouteToken(std::string_view token) {
+  if (token == "LINE") return "li";
+  std::string lower(token);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+std::string WarningPrefix(const Configuration& config, int port) {
+  if (!TwoPortModel(config.DeviceModel)) return " ";
+  return Concat(" (PH", std::string(1, static_cast<char>('1' + port)), ") ");
+}
+
+std::string SecondDialToneSuffix(const Configuration& config, int port) {
+  if (config.portFlag(port, PortFlag::SecondDialToneEnable) == 0) return "";
+  return Concat("{t=", config.portString(port, PortString::SecondDialTone), "}");
+}
+
+void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule) {
+  ws.PortPlans[port].OutboundCallRoute += rule;
+  if (port == 0) ws.AutoAttendantOutboundCallRoute += rule;
+}
+
+void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int port) {
+  PortPlan& plan = ws.PortPlans[port];
+  plan.PrimaryLine = PrimaryLineText(config.portString(port, PortString::PrimaryLine));
+  plan.DigitMap = "(";
+  plan.OutboundCallRoute = "";
+  const bool feedsAA = port == 0;
+  if (feedsAA) {
+    ws.AutoAttendantDigitMap = "(";
+    ws.AutoAttendantOutboundCallRoute = "";
+  }
+  PortTexts texts{plan.DigitMap, plan.OutboundCallRoute,
+                  feedsAA ? &ws.AutoAttendantDigitMap : nullptr,
+                  feedsAA ? &ws.AutoAttendantOutboundCallRoute : nullptr};
+
+  AddObitalkDialing(config, port, texts);
+  AddFlagPieces(config, port, PortFlag::SpeedDialEnable, "[1-9]|[1-9]x|", "", true, texts);
+  for (const auto& service : kServiceNumbers) {
+    AddServiceNumber(config, port, service, texts, ws.Warnings);
+  }
+  AddDirectLineAccess(config, port, texts);
+  if (TwoPortModel(config.DeviceModel)) {
+    texts.Map("#|", false);
+    texts.Route(port == 0 ? "{(<#:>):ph2}," : "{(<#:>):ph1},", false);
+  }
+  AddFlagPieces(config, port, PortFlag::AutoAttendantEnable, "**0|", "{**0:aa},", false, texts);
+  AddFlagPieces(config, port, PortFlag::ConfigurationEnable, "***|", "{***:aa2},", false, texts);
+  if (feedsAA) {
+    ws.AutoAttendantDigitMap += "<00:$1>|0|";
+    ws.AutoAttendantOutboundCallRoute +=
+        TwoPortModel(config.DeviceModel) ? "{0:ph1,ph2}," : "{0:ph},";
+  }
+
+  const std::string suffix = SecondDialToneSuffix(config, port);
+  for (const auto& code : kTrunkAccessCodes) {
+    if (!IsSet(config.portFlag(port, code.trunk))) continue;
+    const std::string access = PortAccessCode(config, port, code);
+    if (!access.empty()) AddAccessCode(access, RouteToken(TrunkNames[code.trunk]), suffix, texts);
+  }
+  AddAccessCode(Concat("**", kObitalkDigits), "pp", suffix, texts);
+
+  AddRedirectRules(config, ws, port);
+
+  texts.Map("(Mpli))", true);
+  texts.Route("{(Mpli):pli}", true);
+}
+
+}  // namespace routelark

@@ -1,0 +1,30 @@
+// A phone port's primary line, digit map and outbound call route, and the
+// auto attendant's maps, which follow PH1.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "generate/workspace.h"
+#include "model/configuration.h"
+
+namespace routelark {
+
+// "" stays "", "LINE" becomes "li", any other token is lowered ("SP1" -> "sp1").
+std::string RouteToken(std::string_view token);
+
+// " " on one-port models, " (PH1) " or " (PH2) " on two-port models.
+std::string WarningPrefix(const Configuration& config, int port);
+
+// "{t=" tone "}" when the port's second dial tone flag is not 0, else "".
+std::string SecondDialToneSuffix(const Configuration& config, int port);
+
+// Appends a route rule to the port's outbound route and, for PH1, to the
+// auto attendant's outbound route as well.
+void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule);
+
+// Fills ws.PortPlans[port]; port 0 also starts and fills the auto attendant
+// texts, so it must run before port 1.
+void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int port);
+
+}  // namespace routelark

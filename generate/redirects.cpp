@@ -1,0 +1,139 @@
+#include "generate/redirects.h"
+
+#include <string>
+
+#include "generate/port_plan.h"
+
+namespace routelark {
+
+namespace {
+
+enum class RedirectKind { Simple, TollFree, TenDigit, SevenDigit };
+
+struct RedirectRequest {
+  std::string_view name;  // as in "'Redirect <name> Calls To:'"
+  int portFlag;
+  int portString;
+  RedirectKind kind;
+  int option;                  // the trunk dialing option both trunks need
+  std::string_view optionName;
+  std::string_view pattern;    // simple requests only
+};
+
+constexpr RedirectRequest kRedirectRequests[] = {
+    {"International", PortFlag::InternationalRedirectEnable, PortString::InternationalRedirectTrunk,
+     RedirectKind::Simple, TrunkFlag::InternationalDialingEnable, "International Dialing",
+     "(00|011)xx."},
+    {"Toll Free", PortFlag::TollFreeRedirectEnable, PortString::TollFreeRedirectTrunk,
+     RedirectKind::TollFree, 0, "", ""},
+    {"11-Digit", PortFlag::ElevenDigitRedirectEnable, PortString::ElevenDigitRedirectTrunk,
+     RedirectKind::Simple, TrunkFlag::ElevenDigitDialingEnable, "11-Digit Dialing",
+     "1[2-9]xx[2-9]xxxxxx"},
+    {"10-Digit", PortFlag::TenDigitRedirectEnable, PortString::TenDigitRedirectTrunk,
+     RedirectKind::TenDigit, TrunkFlag::TenDigitDialingEnable, "10-Digit Dialing", ""},
+    {"7-Digit", PortFlag::SevenDigitRedirectEnable, PortString::SevenDigitRedirectTrunk,
+     RedirectKind::SevenDigit, TrunkFlag::SevenDigitDialingEnable, "7-Digit Dialing", ""},
+    {"iNum", PortFlag::INUMRedirectEnable, PortString::INUMRedirectTrunk, RedirectKind::Simple,
+     TrunkFlag::INUMDialingEnable, "iNum Dialing", "8835100xxxxxxxx"},
+    {"SIP URI", PortFlag::SIPURIRedirectEnable, PortString::SIPURIRedirectTrunk,
+     RedirectKind::Simple, TrunkFlag::SIPURIDialingEnable, "SIP URI Dialing", "@@.'@'@@."},
+};
+
+// A text that names no trunk stands for a trunk with every option off.
+const TrunkSettings& TrunkNamed(const Configuration& config, std::string_view token) {
+  static const TrunkSettings kNoTrunkSettings{};
+  const int index = TrunkIndexOf(token);
+  return index < kTrunkCount ? config.trunks[index] : kNoTrunkSettings;
+}
+
+bool Has(const TrunkSettings& trunk, int flag) { return IsSet(trunk.flags[flag]); }
+bool Lacks(const TrunkSettings& trunk, int flag) { return trunk.flags[flag] == 0; }
+
+// The pattern of a request, or the reason it is dropped.
+struct Outcome {
+  std::string pattern;
+  std::string reason;
+};
+
+Outcome Refuse(std::string_view reason) { return {"", std::string(reason)}; }
+
+Outcome TollFreePattern(const TrunkSettings& target, const TrunkSettings& primary) {
+  std::string pattern;
+  if (Has(target, TrunkFlag::ElevenDigitDialingEnable) &&
+      Has(primary, TrunkFlag::ElevenDigitDialingEnable)) {
+    pattern = "18(00|88|77|66|55)[2-9]xxxxxx";
+  }
+  if (Has(target, TrunkFlag::TenDigitDialingEnable) &&
+      Has(primary, TrunkFlag::TenDigitDialingEnable) &&
+      Lacks(primary, TrunkFlag::TenDigitAddOneEnable)) {
+    if (!pattern.empty()) pattern += "|";
+    if (Has(target, TrunkFlag::TenDigitAddOneEnable)) pattern += "<1>";
+    pattern += "8(00|88|77|66|55)[2-9]xxxxxx";
+  }
+  if (pattern.empty()) return Refuse("but Primary Line and target trunks not compatible: ");
+  return {pattern, ""};
+}
+
+// The same rewriting of the number that the target's own digit map applies.
+std::string SevenDigitPrefix(const TrunkSettings& target) {
+  const std::string& areaCode = target.strings[TrunkString::SevenDigitAddAreaCode];
+  if (!Has(target, TrunkFlag::SevenDigitAddAreaCodeEnable) || areaCode.empty()) return "";
+  return Concat(Has(target, TrunkFlag::SevenDigitAddOneEnable) ? "<1" : "<", areaCode, ">");
+}
+
+bool PrimaryLineQualifies(const RedirectRequest& request, const TrunkSettings& primary) {
+  if (!Has(primary, request.option)) return false;
+  switch (request.kind) {
+    case RedirectKind::TenDigit:
+      return Lacks(primary, TrunkFlag::TenDigitAddOneEnable);
+    case RedirectKind::SevenDigit:
+      return Lacks(primary, TrunkFlag::SevenDigitAddAreaCodeEnable) ||
+             primary.strings[TrunkString::SevenDigitAddAreaCode].empty();
+    default:
+      return true;
+  }
+}
+
+Outcome RedirectPattern(const RedirectRequest& request, const TrunkSettings& target,
+                        const TrunkSettings& primary) {
+  if (request.kind == RedirectKind::TollFree) return TollFreePattern(target, primary);
+  if (!Has(target, request.option)) {
+    return Refuse(Concat("but target trunk ", request.optionName, " not enabled: "));
+  }
+  if (!PrimaryLineQualifies(request, primary)) {
+    return Refuse(Concat("but Primary Line ", request.optionName, " not enabled: "));
+  }
+  switch (request.kind) {
+    case RedirectKind::TenDigit:
+      return {Concat(Has(target, TrunkFlag::TenDigitAddOneEnable) ? "<1>" : "",
+                     "[2-9]xx[2-9]xxxxxx"),
+              ""};
+    case RedirectKind::SevenDigit:
+      return {Concat(SevenDigitPrefix(target), "[2-9]xxxxxx"), ""};
+    default:
+      return {std::string(request.pattern), ""};
+  }
+}
+
+}  // namespace
+
+void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int port) {
+  const TrunkSettings& primary = TrunkNamed(config, config.portString(port, PortString::PrimaryLine));
+  for (const auto& request : kRedirectRequests) {
+    if (!IsSet(config.portFlag(port, request.portFlag))) continue;
+    const std::string& trunk = config.portString(port, request.portString);
+    const std::string tag = Concat("'Redirect ", request.name, " Calls To:'");
+    const Outcome outcome = trunk.empty()
+                                ? Refuse("but target trunk not specified: ")
+                                : RedirectPattern(request, TrunkNamed(config, trunk), primary);
+    if (outcome.reason.empty()) {
+      AddRouteRuleWithAutoAttendant(
+          ws, port, Concat("{(", outcome.pattern, "):", RouteToken(trunk), "},"));
+    } else {
+      AddWarning(ws.Warnings, Concat(tag, " requested", WarningPrefix(config, port),
+                                     outcome.reason, tag, " request ignored"));
+    }
+  }
+}
+
+}  // namespace routelark

@@ -1,0 +1,29 @@
+#include "generate/workspace.h"
+
+namespace routelark {
+
+std::vector<std::string_view> SplitList(std::string_view text) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t bar = text.find('|', start);
+    if (bar == std::string_view::npos) bar = text.size();
+    if (bar > start) fields.push_back(text.substr(start, bar - start));
+    start = bar + 1;
+  }
+  return fields;
+}
+
+void DropTrailing(std::string& text, char separator) {
+  std::size_t keep = text.find_last_not_of(separator);
+  text.erase(keep == std::string::npos ? 0 : keep + 1);
+}
+
+SlotEntry SplitSlotEntry(std::string_view entry) {
+  std::size_t first = entry.find('=');
+  if (first == std::string_view::npos) return {entry, {}};
+  std::string_view rest = entry.substr(first + 1);
+  return {entry.substr(0, first), rest.substr(0, rest.find('='))};
+}
+
+}  // namespace routelark
