@@ -15,10 +15,10 @@ enum : int { OutputXmlFile, OutputTextFile, ExportConfiguration, ImportConfigura
              Defaults, About };
 }
 
-// Everything main does before it enters the loop: OBi110 and its defaults,
-// the window and its menus, the import of args[0] if given, the Device box,
-// both panels, the Single Stage Dialing row, the snapshot; then shows the
-// window. A QApplication must exist.
+// Everything main does before it enters the loop: OBi110, the window and its
+// menus (shown at once, so an import error appears over it), the defaults,
+// the import of args[0] if given, the Device box, both panels, the Single
+// Stage Dialing row, the snapshot. A QApplication must exist.
 void StartUp(AppState& state, const std::vector<std::string>& args);
 // One turn of the event loop, blocking until there is an event.
 void RunLoopTurn(AppState& state);

@@ -39,7 +39,8 @@ struct Event {
 };
 
 // --- Application and window -------------------------------------------------
-// Sets the embedded font on the application; call once after QApplication.
+// Sets the embedded font and the Fusion style on the application, so the
+// fixed geometry looks alike on every desktop; call once after QApplication.
 void InstallEmbeddedFont();
 // The font every window of the program is drawn with.
 std::string EmbeddedFontFamily();
@@ -82,7 +83,7 @@ void ClosePage();
 int GetState(Handle control);
 void SetState(Handle control, int state);
 // Text: a text field's text, a combo box's selected item ("" for none), a
-// label's or check box's caption. Setting a field's text may report Changed.
+// label's or check box's caption. Setting a field's text reports nothing.
 std::string GetText(Handle control);
 void SetText(Handle control, std::string_view text);
 
@@ -137,5 +138,7 @@ void SetDialogResponder(DialogResponder responder);  // empty = real dialogs
 // --- For tests --------------------------------------------------------------
 QWidget* WidgetOf(Handle control);
 Handle HandleOf(const QWidget* widget);
+// The Qt name filters a file dialog shows for the patterns, joined by ";;".
+std::string QtFileFilters(std::string_view patterns);
 
 }  // namespace routelark::ui
