@@ -5,23 +5,11 @@
 #include <ctime>
 
 #include "fileio/file_io.h"
-#if __has_include("generate/run.h")
+#include "generate/output_texts.h"
 #include "generate/run.h"
-#else
-#include <vector>
-#include "generate/timestamp.h"
-namespace routelark {
-struct GeneratedOutput {
-  std::string bytes;
-  std::vector<std::string> warnings;
-};
-inline GeneratedOutput GenerateOutputBytes(const Configuration&, std::string_view, const Timestamp&) { return {}; }
-}  // namespace routelark
-#endif
 #include "model/config_file.h"
 #include "model/defaults.h"
 #include "ui/main_window.h"
-#include "ui/trunk_panel.h"
 
 namespace routelark::ui {
 namespace {
@@ -29,11 +17,6 @@ namespace {
 constexpr std::string_view kInformationTitle = "Information";
 constexpr std::string_view kErrorTitle = "Error";
 constexpr std::string_view kResetToDefaultsText = "                   Reset to Defaults?";
-constexpr std::string_view kOutputExistsText = "            Output file already exists\n\n                   Ok to overwrite?";
-constexpr std::string_view kWarningsPresentText = "       Warnings Present\n\n          Use File -> List";
-std::string UnableToCreateOutputText(std::string_view kind) {
-  return "       Unable to create " + std::string(kind) + " file";
-}
 constexpr std::string_view kAboutTitle = "About";
 constexpr std::string_view kAboutText = "            Routelark\n\n                 Version: 08/05/2013";
 
@@ -44,9 +27,8 @@ struct OutputCommand {
   std::string_view patterns;
   std::string_view kind;
 };
-constexpr OutputCommand kXmlOutput{"Output XML File", ".xml", "XML (*.xml)|*.xml|All files (*.*)|*.*", "XML"};
-constexpr OutputCommand kTextOutput{"Output Text File", ".txt", "Text (*.txt)|*.txt|All files (*.*)|*.*",
-                                    "Text"};
+constexpr OutputCommand kXmlOutput{kOutputXmlTitle, kXmlExtension, kXmlPattern, kXmlKind};
+constexpr OutputCommand kTextOutput{kOutputTextTitle, kTextExtension, kTextPattern, kTextKind};
 
 std::string ProposedName(const AppState& state, std::string_view extension) {
   return DefaultFileName(state.currentDirectory, state.programPath, extension);
@@ -158,7 +140,7 @@ void GenerateOutput(AppState& state, const std::string& path, std::string_view k
     ShowMessage(kErrorTitle, UnableToCreateOutputText(kind), Buttons::Ok);
     return;
   }
-  if (kind == "XML" && !output.warnings.empty()) ShowMessage(kInformationTitle, kWarningsPresentText, Buttons::Ok);
+  if (kind == kXmlKind && !output.warnings.empty()) ShowMessage(kInformationTitle, kWarningsPresentText, Buttons::Ok);
 }
 
 void RunMenuCommand(AppState& state, int item) {

@@ -113,7 +113,6 @@ void ShowWindow() {
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
   }
   window->show();
-  window->raise();
   window->activateWindow();
 }
 

@@ -1,0 +1,15 @@
+// The window tests run on the offscreen platform unless told otherwise, with
+// the program's own font and style.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/toolkit.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  routelark::ui::InstallEmbeddedFont();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
