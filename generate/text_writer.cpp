@@ -1,8 +1,5 @@
 #include "generate/text_writer.h"
 
-#include <initializer_list>
-#include <utility>
-
 #include "generate/trunk_outputs.h"
 #include "generate/user_digit_maps.h"
 
@@ -21,8 +18,7 @@ struct Listing {
     for (int i = 0; i < count; ++i) Line("");
   }
   // Lines "path name: value", separated by one blank line each.
-  void Values(std::string_view path,
-              std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  void Values(std::string_view path, const NamedValues& values) {
     bool first = true;
     for (const auto& [name, value] : values) {
       if (!first) Blank();
@@ -43,13 +39,8 @@ void ListTrunk(Listing& listing, int trunk, const TrunkPlan& plan) {
     return;
   }
   if (trunk <= Trunk::SP4) return;
-  const TrunkOutputNames names = OtherTrunkOutputNames(trunk);
-  if (names.hasInboundRoute) {
-    listing.Values(names.listingPath,
-                   {{"DigitMap", plan.DigitMap}, {"InboundCallRoute", plan.InboundCallRoute}});
-  } else {
-    listing.Values(names.listingPath, {{"DigitMap", plan.DigitMap}});
-  }
+  const TrunkOutput output = OtherTrunkOutput(trunk, plan);
+  listing.Values(output.listingPath, output.values);
 }
 
 }  // namespace

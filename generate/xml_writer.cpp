@@ -1,7 +1,5 @@
 #include "generate/xml_writer.h"
 
-#include <initializer_list>
-
 #include "generate/trunk_outputs.h"
 #include "generate/user_digit_maps.h"
 
@@ -9,13 +7,7 @@ namespace routelark {
 
 namespace {
 
-struct Parameter {
-  std::string_view name;
-  std::string_view value;
-};
-
-void XmlObject(std::string& out, std::string_view name,
-               std::initializer_list<Parameter> parameters) {
+void XmlObject(std::string& out, std::string_view name, const NamedValues& parameters) {
   XmlObjectStart(out, name);
   for (const auto& parameter : parameters) XmlParameter(out, parameter.name, parameter.value);
   XmlObjectEnd(out);
@@ -31,13 +23,8 @@ void WriteTrunkObjects(std::string& out, int trunk, const TrunkPlan& plan) {
     return;
   }
   if (trunk <= Trunk::SP4) return;
-  const TrunkOutputNames names = OtherTrunkOutputNames(trunk);
-  if (names.hasInboundRoute) {
-    XmlObject(out, names.xmlObject,
-              {{"DigitMap", plan.DigitMap}, {"InboundCallRoute", plan.InboundCallRoute}});
-  } else {
-    XmlObject(out, names.xmlObject, {{"DigitMap", plan.DigitMap}});
-  }
+  const TrunkOutput output = OtherTrunkOutput(trunk, plan);
+  XmlObject(out, output.xmlObject, output.values);
 }
 
 void WriteSpeedDials(std::string& out, const GenerationWorkspace& ws) {
