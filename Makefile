@@ -1,7 +1,6 @@
 # Quick start: `make run` builds and opens Routelark; `make test` builds and
 # runs the whole suite, once plain and once under the sanitizers.
 JOBS ?= $(shell nproc)
-export QT_QPA_PLATFORM ?= offscreen
 
 .PHONY: deps build run test test-default test-asan bench clean
 
@@ -13,7 +12,7 @@ build: deps
 	cmake --build --preset default -j $(JOBS)
 
 run: build
-	QT_QPA_PLATFORM= ./build/default/app/routelark $(ARGS)
+	./build/default/app/routelark $(ARGS)
 
 test: test-default test-asan
 

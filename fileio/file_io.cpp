@@ -8,7 +8,9 @@
 namespace routelark {
 namespace {
 
-QString ToQt(const std::string& path) { return QString::fromLatin1(path.data(), qsizetype(path.size())); }
+// Paths are the file system's own bytes, decoded the way QFile encodes them
+// back, so that any name round-trips.
+QString ToQt(const std::string& path) { return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))); }
 
 bool WriteAll(QIODevice& device, std::string_view bytes) {
   qint64 done = 0;
@@ -38,7 +40,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   }
   QSaveFile file(ToQt(path));
   file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  // Unbuffered, so that a short write (a full disk) shows at once.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   if (!WriteAll(file, bytes) || file.error() != QFileDevice::NoError) {
     file.cancelWriting();
     return false;
@@ -60,6 +63,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-std::string FromQtPath(const QString& path) { return path.toLatin1().toStdString(); }
+std::string FromQtPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace routelark

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class QString;
+
 namespace routelark {
 
 // Whether anything (a file, a folder, a device) exists at the path.
@@ -21,7 +23,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // The file's bytes, or nothing when it cannot be opened and read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Paths are bytes; Qt sees them as Latin-1 characters.
-std::string FromQtPath(const class QString& path);
+// A path from Qt (a file dialog, the command line) as the file system's bytes.
+std::string FromQtPath(const QString& path);
 
 }  // namespace routelark

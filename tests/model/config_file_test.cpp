@@ -88,6 +88,8 @@ struct SectionCase {
   void (*expect)(Configuration&);  // turns the defaults into the expected result
 };
 
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfigFileSections : public testing::TestWithParam<SectionCase> {};
 
 TEST_P(ConfigFileSections, SetExactlyTheListedKeys) {

@@ -14,6 +14,8 @@ struct DialingCase {
   const char* after;
 };
 
+void PrintTo(const DialingCase& c, std::ostream* os) { *os << c.name; }
+
 class DialingRules : public testing::TestWithParam<DialingCase> {};
 
 TEST_P(DialingRules, OnlyEverTickFlags) {

@@ -1,0 +1,92 @@
+#include "cli/generate_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "fileio/file_io.h"
+#include "generate/run.h"
+#include "model/config_file.h"
+#include "model/defaults.h"
+#include "model/start_state.h"
+
+namespace routelark::cli {
+namespace {
+
+std::optional<std::string> ReadStandardInput() {
+  std::string bytes;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, n);
+  if (std::ferror(stdin)) return std::nullopt;
+  return bytes;
+}
+
+bool WriteStandardOutput(const std::string& bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+         std::fflush(stdout) == 0;
+}
+
+// The XML comment's moment: SOURCE_DATE_EPOCH in UTC when set, so that
+// outputs are reproducible, else the current local time.
+Timestamp Now() {
+  std::time_t when = std::time(nullptr);
+  std::tm parts{};
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    when = std::time_t(ReadNumber(epoch));
+    gmtime_r(&when, &parts);
+  } else {
+    localtime_r(&when, &parts);
+  }
+  return TimestampFromTm(parts);
+}
+
+std::string KindOf(const std::string& format) {
+  if (format == "xml") return "XML";
+  if (format == "text") return "Text";
+  return "Configuration";
+}
+
+}  // namespace
+
+int RunGenerate(const GenerateRequest& request) {
+  Configuration config;
+  if (request.defaultsModel) {
+    for (int m = 0; m < kModelCount; ++m) {
+      if (DeviceNames[m] == *request.defaultsModel) config = DefaultConfiguration(m);
+    }
+  } else {
+    const std::optional<std::string> bytes =
+        request.configPath == "-" ? ReadStandardInput()
+                                  : ReadWholeFile(WithDefaultExtension(request.configPath, kConfigExtension));
+    if (!bytes) {
+      std::cerr << "Unable to open Configuration file\n";
+      return kFailure;
+    }
+    config = ConfigurationAtStart(*bytes);
+  }
+
+  std::string bytes;
+  std::vector<std::string> warnings;
+  if (request.format == "cfg") {
+    bytes = WriteConfigurationFile(config);
+  } else {
+    GeneratedOutput output = GenerateOutputBytes(config, KindOf(request.format), Now());
+    bytes = std::move(output.bytes);
+    warnings = std::move(output.warnings);
+  }
+
+  const bool written = request.output == "-" ? WriteStandardOutput(bytes)
+                                             : WriteFileAtomically(request.output, bytes);
+  if (!written) {
+    std::cerr << "Unable to create " << KindOf(request.format) << " file\n";
+    return kFailure;
+  }
+  if (!request.quiet) {
+    for (const std::string& line : warnings) std::cerr << "warning: " << line << '\n';
+  }
+  return request.strict && !warnings.empty() ? kWarnings : kOk;
+}
+
+}  // namespace routelark::cli

@@ -1,0 +1,193 @@
+// routelark-gen as a script sees it: arguments in; bytes, messages and exit
+// codes out.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "model/config_file.h"
+#include "model/defaults.h"
+
+namespace routelark {
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  std::string input;
+  QStringList environment;  // extra NAME=value entries
+  long fileSizeLimit = -1;  // bytes, simulating a full disk
+};
+
+Result RunGen(const QStringList& args, const RunOptions& options = {}) {
+  QProcess process;
+  QStringList env = QProcess::systemEnvironment();
+  env.append(options.environment);
+  process.setEnvironment(env);
+  if (options.fileSizeLimit >= 0) {
+    const long limit = options.fileSizeLimit;
+    process.setChildProcessModifier([limit] {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit rl{rlim_t(limit), rlim_t(limit)};
+      setrlimit(RLIMIT_FSIZE, &rl);
+    });
+  }
+  process.start(ROUTELARK_GEN, args);
+  process.write(options.input.data(), qint64(options.input.size()));
+  process.closeWriteChannel();
+  EXPECT_TRUE(process.waitForFinished(30000));
+  return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+std::string ReadFile(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return file.readAll().toStdString();
+}
+
+void WriteFile(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes.data(), qint64(bytes.size()));
+}
+
+class Cli : public testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QTemporaryDir dir_;
+};
+
+TEST_F(Cli, DefaultsWriteTheFullConfigurationFile) {
+  const Result r = RunGen({"--defaults", "OBi110"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, WriteConfigurationFile(DefaultConfiguration(Model::OBi110)));
+  EXPECT_EQ(r.out.substr(0, 23), "OBi110\r\n26\r\nSP1Enable\r\n");
+  // Reading it back, through standard input, reproduces it byte for byte.
+  const Result again = RunGen({"-f", "cfg", "-"}, {.input = r.out, .environment = {}, .fileSizeLimit = -1});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, r.out);
+}
+
+TEST_F(Cli, ConfigWithoutExtensionGetsCfg) {
+  WriteFile(Path("plan.cfg"), WriteConfigurationFile(DefaultConfiguration(Model::OBi202)));
+  const Result r = RunGen({"-f", "cfg", "-o", Path("copy.cfg"), Path("plan")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(Path("copy.cfg")), ReadFile(Path("plan.cfg")));
+}
+
+TEST_F(Cli, UsageErrorsAndUnreadableInput) {
+  const struct { QStringList args; int code; const char* message; } cases[] = {
+      {{}, 2, "expected one CONFIG"},
+      {{"a.cfg", "b.cfg"}, 2, "expected one CONFIG"},
+      {{"--defaults", "OBi999"}, 2, "unknown model"},
+      {{"-f", "pdf", "a.cfg"}, 2, "unknown format"},
+      {{"--no-such-option", "a.cfg"}, 2, "no-such-option"},
+      {{"/nonexistent/plan.cfg"}, 1, "Unable to open Configuration file"},
+      {{QDir::tempPath()}, 1, "Unable to open Configuration file"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunGen(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Cli, FailedWritesLeaveTheTargetAlone) {
+  const std::string old = "old content\r\n";
+  WriteFile(Path("target.xml"), old);
+  QDir(dir_.path()).mkdir("folder");
+  const struct { const char* name; QStringList args; RunOptions options; QString target; const char* message; } cases[] = {
+      {"missing folder", {"--defaults", "OBi100", "-o", Path("no/such/dir/x.cfg")}, {}, {},
+       "Unable to create Configuration file"},
+      {"path is a folder", {"--defaults", "OBi100", "-o", Path("folder")}, {}, {},
+       "Unable to create Configuration file"},
+      {"full disk, xml", {"-f", "xml", "-o", Path("target.xml"), "-"},
+       {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi202)), .environment = {}, .fileSizeLimit = 100},
+       Path("target.xml"), "Unable to create XML file"},
+      {"full disk, text", {"-f", "text", "-o", Path("target.xml"), "-"},
+       {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi202)), .environment = {}, .fileSizeLimit = 100},
+       Path("target.xml"), "Unable to create Text file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = RunGen(c.args, c.options);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (!c.target.isEmpty()) {
+      EXPECT_EQ(ReadFile(c.target), old);
+    }
+  }
+  EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+}
+
+TEST_F(Cli, DeviceTargetIsWrittenNotReplaced) {
+  const Result r = RunGen({"--defaults", "OBi300", "-o", "/dev/null"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  struct stat info{};
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST_F(Cli, XmlIsReproducibleWithSourceDateEpoch) {
+  const std::string config = WriteConfigurationFile(DefaultConfiguration(Model::OBi200));
+  const RunOptions options{.input = config, .environment = {"SOURCE_DATE_EPOCH=0"}, .fileSizeLimit = -1};
+  const Result first = RunGen({"-"}, options);
+  const Result second = RunGen({"-f", "xml", "-"}, options);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out.find("\n<!-- OBi Configuration File (00:00:00     01/01/1970, Thursday) -->\n"),
+            std::string::npos);
+  EXPECT_EQ(first.out.find('\r'), std::string::npos);
+}
+
+TEST_F(Cli, TextEndsEveryLineWithCrLfAndCarriesNoTime) {
+  const Result r = RunGen({"-f", "text", "-"}, {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi110)), .environment = {}, .fileSizeLimit = -1});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_GE(r.out.size(), 2u);
+  EXPECT_EQ(r.out.substr(0, 16), "Device: OBi110\r\n");
+  EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+  for (std::size_t i = 0; i < r.out.size(); ++i) {
+    if (r.out[i] == '\n') {
+      ASSERT_EQ(r.out[i - 1], '\r') << "at " << i;
+    }
+    if (r.out[i] == '\r') {
+      ASSERT_EQ(r.out[i + 1], '\n') << "at " << i;
+    }
+  }
+  EXPECT_EQ(r.out.find("OBi Configuration File"), std::string::npos);
+}
+
+TEST_F(Cli, WarningsGoToStandardError) {
+  Configuration config = DefaultConfiguration(Model::OBi100);
+  config.portFlag(0, PortFlag::NineOneOneEnable) = 1;  // no trunk: one warning
+  const std::string input = WriteConfigurationFile(config);
+  const std::string warning =
+      "warning: 911 support requested but target trunk not specified: 911 support request ignored\n";
+  const struct { QStringList flags; int code; std::string err; } cases[] = {
+      {{}, 0, warning},
+      {{"--quiet"}, 0, ""},
+      {{"--strict"}, 3, warning},
+      {{"--strict", "--quiet"}, 3, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunGen(c.flags + QStringList{"-f", "text", "-"}, {.input = input, .environment = {}, .fileSizeLimit = -1});
+    EXPECT_EQ(r.exitCode, c.code) << c.flags.join(' ').toStdString();
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_NE(r.out.find("Warnings:\r\n911 support requested"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace routelark
