@@ -38,21 +38,26 @@ void WriteSpeedDials(std::string& out, const GenerationWorkspace& ws) {
   XmlObjectEnd(out);
 }
 
+// Appends the text to `out` with the markup characters as entities.
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+}
+
 }  // namespace
 
 std::string XmlEscape(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '\'': escaped += "&apos;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
+  AppendEscaped(escaped, text);
   return escaped;
 }
 
@@ -69,7 +74,9 @@ void XmlObjectStart(std::string& out, std::string_view name) {
 void XmlParameter(std::string& out, std::string_view name, std::string_view value) {
   XmlLine(out, "    <P>");
   XmlLine(out, Concat("      <N>", name, "</N>"));
-  XmlLine(out, Concat("      <V>", XmlEscape(value), "</V>"));
+  out += "      <V>";
+  AppendEscaped(out, value);
+  out += "</V>\n";
   XmlLine(out, "    </P>");
 }
 

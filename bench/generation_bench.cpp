@@ -1,0 +1,95 @@
+// One whole generation run, with the XML or the text writer, for the
+// defaults of every model and for heavy OBi202 configurations.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "generate/run.h"
+#include "model/defaults.h"
+
+namespace routelark {
+namespace {
+
+constexpr Timestamp kWhen{2013, 8, 5, 14, 5, 9, 1};
+
+// "prefix1|prefix2|...|prefixN".
+std::string BarList(std::string_view prefix, int count) {
+  std::string list;
+  for (int i = 1; i <= count; ++i) {
+    if (i > 1) list += "|";
+    list += prefix;
+    list += std::to_string(i);
+  }
+  return list;
+}
+
+// OBi202 with every option and redirect on, long bar lists and single
+// stage dialing over the given trunk.
+Configuration HeavyObi202(std::string_view singleStageTrunk) {
+  Configuration c = DefaultConfiguration(Model::OBi202);
+  for (int port = 0; port < kPortCount; ++port) {
+    c.ports[port].flags.fill(1);
+    for (int key = PortString::NineOneOneTrunk; key < kPortStringCount; ++key) {
+      c.portString(port, key) = "SP2";
+    }
+    c.portString(port, PortString::PrimaryLine) = "SP1";
+    c.portString(port, PortString::NineOneOneRedirectTo) = "5550100";
+    c.portString(port, PortString::FourOneOneRedirectTo) = "5550111";
+  }
+  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
+    c.trunks[trunk].flags.fill(1);
+    c.trunkString(trunk, TrunkString::UserRules) = BarList("<99>xx.", 20);
+    c.trunkString(trunk, TrunkString::SevenDigitAddAreaCode) = "415";
+    c.trunkString(trunk, TrunkString::TrustedCallers) = BarList("55512300", 50);
+    c.trunkString(trunk, TrunkString::ForkCallsTo) = BarList("sp2(55598700", 20);
+  }
+  c.singleStage = {1, std::string(singleStageTrunk), BarList("1234567", 50),
+                   BarList("", 60) + "|" + BarList("5=12345678", 9)};
+  return c;
+}
+
+void RunOnce(benchmark::State& state, const Configuration& config, std::string_view kind) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    GeneratedOutput output = GenerateOutputBytes(config, kind, kWhen);
+    bytes = output.bytes.size();
+    benchmark::DoNotOptimize(output);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void RegisterAll() {
+  struct Named {
+    std::string name;
+    Configuration config;
+  };
+  static const std::vector<Named> configs = [] {
+    std::vector<Named> list;
+    for (int model = 0; model < kModelCount; ++model) {
+      list.push_back({std::string(DeviceNames[model]) + "-defaults", DefaultConfiguration(model)});
+    }
+    list.push_back({"OBi202-heavy-SP1", HeavyObi202("SP1")});
+    list.push_back({"OBi202-heavy-OBiTALK", HeavyObi202("OBiTALK")});
+    return list;
+  }();
+  for (const Named& named : configs) {
+    for (std::string_view kind : {"XML", "Text"}) {
+      benchmark::RegisterBenchmark(("Generate/" + named.name + "/" + std::string(kind)).c_str(),
+                                   [&named, kind](benchmark::State& state) {
+                                     RunOnce(state, named.config, kind);
+                                   })
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace routelark
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  routelark::RegisterAll();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
