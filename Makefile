@@ -2,7 +2,7 @@
 # runs the whole suite, once plain and once under the sanitizers.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan bench clean
+.PHONY: deps build run test test-default test-asan test-fuzz fuzz bench clean
 
 deps:
 	@./scripts/install-deps
@@ -14,7 +14,7 @@ build: deps
 run: build
 	./build/default/app/routelark $(ARGS)
 
-test: test-default test-asan
+test: test-default test-asan test-fuzz
 
 test-default: build
 	ctest --preset default -j $(JOBS)
@@ -23,6 +23,19 @@ test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The fuzz targets over their stored corpus, then a fresh minute each.
+test-fuzz: deps
+	cmake --preset fuzz -DROUTELARK_FUZZ_SECONDS=60 >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz -j 2
+
+# A longer fuzzing session: make fuzz FUZZ_SECONDS=1800
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	cmake --preset fuzz -DROUTELARK_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz -j 2 -R '^fuzz_' --timeout $$(( $(FUZZ_SECONDS) + 120 ))
 
 bench: deps
 	cmake --preset release >/dev/null
