@@ -1,11 +1,96 @@
-// Placeholder until the trunk panel lands.
+// Building the trunk panel: a page per trunk ticked on the selected phone
+// port, in trunk order, each filled slot by slot from the layout table.
 #include "ui/trunk_panel.h"
 
+#include "ui/toolkit_extra.h"
+#include "ui/trunk_panel_layout.h"
+#include "ui/trunk_panel_rules.h"
+#include "ui/trunk_panel_tab_chain.h"
+
 namespace routelark::ui {
-void BuildTrunkPanel(AppState&) {}
-void CreateSingleStageControls(AppState&) {}
-void BuildSingleStageTrunkChoice(AppState&) {}
-void RefreshSingleStageDialing(AppState&) {}
-bool HandleTrunkPanelEvent(AppState&, const Event&) { return false; }
-void SelectChoiceByText(Handle, std::string_view) {}
+
+namespace {
+
+constexpr int kPortPanelBottom = 45 + 325;  // the phone-port container's foot
+constexpr int kContainerHeight = 260;
+constexpr int kLastDialingSlot = 10;  // the dialing rules run once this row exists
+
+Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
+  const TrunkSlot& s = kTrunkSlots[slot];
+  const Configuration& config = state.config;
+  if (!TrunkPageHasSlot(config.DeviceModel, trunk, slot)) return 0;
+  switch (s.kind) {
+    case TrunkSlotKind::Check: {
+      const Handle box = CreateCheckBox(s.x, s.y, s.w, s.h, s.text, config.trunkFlag(trunk, s.key) == 1);
+      FitWidthToText(box);
+      return box;
+    }
+    case TrunkSlotKind::ListField:
+      return CreateTextField(s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), false);
+    case TrunkSlotKind::AreaCodeField: {
+      const Handle field = CreateTextField(s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), true);
+      SetToolTip(field, s.text);
+      return field;
+    }
+  }
+  return 0;
+}
+
+void FillTrunkPage(AppState& state, int trunk) {
+  for (int slot = 0; slot < kTrunkSlotCount; ++slot) {
+    const Handle control = CreateTrunkSlot(state, trunk, slot);
+    if (control != 0) SetName(control, TrunkSlotName(trunk, slot));
+    state.TrunkControls[trunk][slot] = control;
+    if (slot > 0 && kTrunkSlots[slot - 1].rule == TrunkRule::EnablesNext) {
+      EnableNextSlot(state, trunk, slot - 1);
+    }
+    if (slot == kLastDialingSlot) ApplyDialingRules(state, trunk);
+  }
+}
+
+}  // namespace
+
+void BuildTrunkPanel(AppState& state) {
+  if (state.trunkContainer != 0 && IsLive(state.trunkContainer)) Free(state.trunkContainer);
+  state.TrunkControls = {};
+
+  // Built hidden and shown once complete.
+  const int width = ClientWidth();
+  state.trunkContainer = CreateContainer(0, kPortPanelBottom, width, kContainerHeight);
+  SetName(state.trunkContainer, "TrunkContainer");
+  state.trunkPanel = CreateTabPanel(0, 0, width - 6, kContainerHeight - 7);
+  SetName(state.trunkPanel, "TrunkPanel");
+  const int port = state.pages.SelectedPortPage;
+  for (int t = 0; t < kTrunkCount; ++t) {
+    if (state.config.portFlag(port, t) == 1) AppendItem(state.trunkPanel, TrunkNames[t]);
+  }
+  CloseContainer();
+  SetVisible(state.trunkContainer, false);
+
+  const int tabs = ItemCount(state.trunkPanel);
+  for (int k = 0; k < tabs; ++k) {
+    OpenPage(state.trunkPanel, k);
+    FillTrunkPage(state, TrunkIndexOf(ItemText(state.trunkPanel, k)));
+    ClosePage();
+  }
+
+  // The remembered position survives; a position past the last tab falls
+  // back to the first.
+  if (state.pages.SelectedTrunkPage < 0 || state.pages.SelectedTrunkPage > tabs - 1) {
+    state.pages.SelectedTrunkPage = 0;
+  }
+  if (tabs > 0) SetState(state.trunkPanel, state.pages.SelectedTrunkPage);
+  SetVisible(state.trunkContainer, true);
+  OrderFormTabChain(state);
+}
+
+void SelectChoiceByText(Handle combo, std::string_view text) {
+  const int count = ItemCount(combo);
+  int selected = -1;
+  for (int k = 0; k < count && selected < 0; ++k) {
+    if (ItemText(combo, k) == text) selected = k;
+  }
+  SetState(combo, selected);
+}
+
 }  // namespace routelark::ui

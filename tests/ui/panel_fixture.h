@@ -1,0 +1,69 @@
+// A window fixture for the panel tests: start from a given configuration as
+// an import would, then find controls by name and read what they show.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QWidget>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/defaults.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace routelark::ui::testing {
+
+class PanelTest : public UiTest {
+ protected:
+  // Starts the program and shows the configuration, as after an import.
+  void StartWith(const Configuration& config) {
+    Start();
+    state.config = config;
+    SetState(state.deviceChoice, config.DeviceModel);
+    state.pages = PageSelections{};
+    RebuildView(state);
+    state.snapshot = TakeSnapshot(state.config);
+    Process();
+  }
+  void StartWithDefaults(int model) { StartWith(DefaultConfiguration(model)); }
+
+  Handle Named(std::string_view name) const { return FindByName(name); }
+  bool Exists(std::string_view name) const { return Named(name) != 0; }
+  bool Enabled(std::string_view name) const { return IsEnabled(Named(name)); }
+  bool Ticked(std::string_view name) const { return GetState(Named(name)) == 1; }
+  std::string Shown(std::string_view name) const { return GetText(Named(name)); }
+  int Selected(std::string_view name) const { return GetState(Named(name)); }
+  bool Focused(std::string_view name) const {
+    QWidget* widget = WidgetOf(Named(name));
+    return widget != nullptr && widget->hasFocus();
+  }
+
+  // The items of a combo box or the tabs of a panel, separated by spaces.
+  std::string Items(Handle control) const {
+    std::string items;
+    for (int k = 0; k < ItemCount(control); ++k) items += (k ? " " : "") + ItemText(control, k);
+    return items;
+  }
+  std::string Items(std::string_view name) const { return Items(Named(name)); }
+
+  void ClickOn(std::string_view name) { Click(Named(name)); }
+  void PickOn(std::string_view name, std::string_view text) { PickText(Named(name), text); }
+  void LeaveField(std::string_view name) { Leave(Named(name)); }
+  // Types the way a user does: one key at a time, each handled by the loop
+  // before the next, clicking back into the field first.
+  void TypeKeys(std::string_view name, std::string_view text) {
+    for (char c : text) Type(Named(name), std::string_view(&c, 1), false);
+  }
+  // A key on the control, which must take the focus first.
+  void Key(std::string_view name, Qt::Key key) {
+    QWidget* widget = WidgetOf(Named(name));
+    ASSERT_NE(widget, nullptr) << name;
+    widget->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget, key);
+    Process();
+  }
+};
+
+}  // namespace routelark::ui::testing
