@@ -1,0 +1,106 @@
+#include "dialplan/dial_plan.h"
+
+#include <array>
+#include <cctype>
+
+namespace routelark::dialplan {
+namespace {
+
+struct TerminalName {
+  std::string_view token;
+  std::string_view name;
+};
+
+constexpr std::array<TerminalName, 19> kTerminalNames = {{
+    {"sp1", "SP1 Service"},      {"sp2", "SP2 Service"},
+    {"sp3", "SP3 Service"},      {"sp4", "SP4 Service"},
+    {"li", "PSTN Line"},         {"bt1", "OBiBlueTooth"},
+    {"bt2", "OBiBlueTooth 2"},   {"vg3", "Voice Gateway3"},
+    {"vg4", "Voice Gateway4"},   {"vg5", "Voice Gateway5"},
+    {"vg6", "Voice Gateway6"},   {"vg7", "Voice Gateway7"},
+    {"pp", "OBiTALK Service"},   {"ph", "PHONE Port"},
+    {"ph1", "PHONE Port 1"},     {"ph2", "PHONE Port 2"},
+    {"aa", "Auto Attendant"},    {"aa2", "Configuration Menu"},
+    {"pli", "Primary Line"},
+}};
+
+// The upper-case token of a trunk label as the form shows it.
+std::string TrunkToken(std::string_view label) {
+  if (label == "li") return "LINE";
+  if (label == "pp") return "OBiTALK";
+  std::string token(label);
+  for (char& c : token) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return token;
+}
+
+bool IsUserMap(std::string_view label) { return label == "tsc" || label == "toc" || label == "p2p"; }
+
+}  // namespace
+
+std::string PlanError::Text() const {
+  return object + ": " + error.reason + " at " + std::to_string(error.position);
+}
+
+std::string MapObjectName(std::string_view label) {
+  if (IsUserMap(label)) return "User Digit Map " + std::string(label);
+  return TrunkToken(label) + " Digit Map";
+}
+
+std::string DialerMapName(const Dialer& dialer) { return dialer.name + " Digit Map"; }
+std::string DialerRouteName(const Dialer& dialer) { return dialer.name + " Outbound Call Route"; }
+std::string InboundRouteName(std::string_view trunk) {
+  return TrunkToken(trunk) + " Inbound Call Route";
+}
+
+std::optional<MapSource> ResolveLabel(const DialPlan& plan, std::string_view label,
+                                      const Dialer* dialer) {
+  std::string_view wanted = label;
+  if (label == "pli") {
+    if (!dialer || dialer->primaryLine.empty()) return std::nullopt;
+    wanted = dialer->primaryLine;
+  }
+  if (auto it = plan.digitMaps.find(wanted); it != plan.digitMaps.end()) {
+    return MapSource{it->first, it->second, 0};
+  }
+  for (const FixedMap& fixed : kFixedMaps) {
+    if (fixed.label == wanted) return MapSource{fixed.label, fixed.text, fixed.choice};
+  }
+  return std::nullopt;
+}
+
+LabelSet DefinedLabels(const DialPlan& plan, const Dialer* dialer) {
+  LabelSet labels;
+  for (const auto& [label, text] : plan.digitMaps) labels.insert(label);
+  for (const FixedMap& fixed : kFixedMaps) labels.insert(std::string(fixed.label));
+  if (ResolveLabel(plan, "pli", dialer)) labels.insert("pli");
+  return labels;
+}
+
+LabelResolver ResolverFor(const DialPlan& plan, const Dialer* dialer) {
+  return [&plan, dialer](std::string_view label, bool top) {
+    return ResolveLabel(plan, label, top ? dialer : nullptr);
+  };
+}
+
+const Dialer* FindDialer(const DialPlan& plan, std::string_view name) {
+  for (const Dialer& dialer : plan.dialers) {
+    if (dialer.name == name) return &dialer;
+  }
+  return nullptr;
+}
+
+const InboundRouteText* FindInboundRoute(const DialPlan& plan, std::string_view trunk) {
+  for (const InboundRouteText& route : plan.inboundRoutes) {
+    if (route.trunk == trunk) return &route;
+  }
+  return nullptr;
+}
+
+std::string DisplayName(std::string_view token) {
+  for (const TerminalName& entry : kTerminalNames) {
+    if (entry.token == token) return std::string(entry.name);
+  }
+  return std::string(token);
+}
+
+}  // namespace routelark::dialplan

@@ -1,0 +1,100 @@
+// One dial plan as plain texts: the labelled digit maps, who dials out (the
+// phone ports and the auto attendant, each with its map, route and primary
+// line) and the inbound routes of the trunks. Labels resolve against it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialplan/model_choices.h"
+#include "dialplan/syntax.h"
+
+namespace routelark::dialplan {
+
+// A phone port or the auto attendant: the maps and route of calls it places.
+struct Dialer {
+  std::string name;           // "PH1", "PH2", "Auto Attendant"
+  std::string digitMap;
+  std::string outboundRoute;
+  std::string primaryLine;    // route token of its primary line ("sp1", "li"); "" for none
+};
+
+// The inbound route of one trunk ("sp1".."li") or of OBiTALK ("pp").
+struct InboundRouteText {
+  std::string trunk;
+  std::string route;
+};
+
+struct DialPlan {
+  // label -> map text: sp1..sp4, li, bt1, bt2, vg3..vg7 for the trunks in
+  // use, tsc, toc, p2p when generated.
+  std::map<std::string, std::string, std::less<>> digitMaps;
+  std::vector<Dialer> dialers;
+  std::vector<InboundRouteText> inboundRoutes;
+};
+
+// Maps the adapter knows by itself and the configuration does not hold.
+// These texts are model choices, stated here once:
+// - pp, the OBiTALK service: an OBiTALK number has nine digits (the same
+//   length single stage dialing insists on for OBiTALK numbers);
+// - ipd, IP dialing: a phone has no dot key, so an address is keyed as four
+//   numbers of up to three digits separated by *, optionally followed by
+//   * and a port number of up to five digits.
+struct FixedMap {
+  std::string_view label;
+  std::string_view text;
+  ModelChoices choice;
+};
+inline constexpr FixedMap kFixedMaps[] = {
+    {"pp", "(xxxxxxxxx)", Choice::ObitalkMap},
+    {"ipd", "(xx?x?*xx?x?*xx?x?*xx?x?|xx?x?*xx?x?*xx?x?*xx?x?*xx?x?x?x?x?)", Choice::IpDialingMap},
+};
+
+struct MapSource {
+  std::string_view label;
+  std::string_view text;
+  ModelChoices choices = 0;  // set when the map is one of the fixed ones
+};
+
+// How a text finds the map behind "(Mlabel)". `dialer` is the dialer whose
+// own map or route the reference stands in; "pli" (its primary line's map)
+// resolves only there, so a trunk's or a user map's text cannot use it.
+std::optional<MapSource> ResolveLabel(const DialPlan& plan, std::string_view label,
+                                      const Dialer* dialer);
+// The labels a text of `dialer` (or, with nullptr, of a trunk) may name.
+LabelSet DefinedLabels(const DialPlan& plan, const Dialer* dialer);
+
+// The resolver that compiling uses: label and whether the reference stands
+// in the top text (where "pli" is allowed).
+using LabelResolver = std::function<std::optional<MapSource>(std::string_view label, bool top)>;
+LabelResolver ResolverFor(const DialPlan& plan, const Dialer* dialer);
+
+const Dialer* FindDialer(const DialPlan& plan, std::string_view name);
+const InboundRouteText* FindInboundRoute(const DialPlan& plan, std::string_view trunk);
+
+// A fault found in one text of the plan, named by the object it is in
+// ("SP1 Digit Map") or, where the text came from the user, by the setting.
+struct PlanError {
+  std::string object;
+  SyntaxError error;
+  // "SP2 User Rules: unbalanced parenthesis at 7"
+  std::string Text() const;
+  bool operator==(const PlanError&) const = default;
+};
+
+// "sp1" -> "SP1 Digit Map", "li" -> "LINE Digit Map", "tsc" -> "User Digit Map tsc".
+std::string MapObjectName(std::string_view label);
+std::string DialerMapName(const Dialer& dialer);    // "PH1 Digit Map"
+std::string DialerRouteName(const Dialer& dialer);  // "PH1 Outbound Call Route"
+// "sp1" -> "SP1 Inbound Call Route", "pp" -> "OBiTALK Inbound Call Route".
+std::string InboundRouteName(std::string_view trunk);
+
+// What a terminal is called on the adapter's pages: "sp1" -> "SP1 Service",
+// "li" -> "PSTN Line", "ph1" -> "PHONE Port 1"; unknown tokens unchanged.
+std::string DisplayName(std::string_view token);
+
+}  // namespace routelark::dialplan

@@ -1,0 +1,153 @@
+#include "dialplan/routes.h"
+
+#include "dialplan/threads.h"
+
+namespace routelark::dialplan {
+namespace {
+
+CompiledPatterns CompilePatterns(std::string_view text, const std::vector<Rule>& rules,
+                                 const LabelResolver& resolve, ParsedMaps& maps,
+                                 std::optional<CompileError>& error) {
+  CompiledPatterns out;
+  for (const Rule& rule : rules) {
+    CompiledProgram compiled = CompileRule(rule, resolve, maps);
+    if (compiled.error && !error) error = compiled.error;
+    out.programs.push_back(std::move(compiled.program));
+    out.texts.emplace_back(text.substr(rule.position, rule.end - rule.position));
+  }
+  return out;
+}
+
+struct PatternMatch {
+  std::string text;
+  std::string number;
+  ModelChoices choices = 0;
+};
+
+std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::string_view number) {
+  for (std::size_t i = 0; i < patterns.programs.size(); ++i) {
+    if (std::optional<Thread> t = MatchWhole(patterns.programs[i], number)) {
+      return PatternMatch{patterns.texts[i], t->number, t->choices | patterns.programs[i].choices};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string Text(std::string_view route, std::size_t from, std::size_t to) {
+  return std::string(route.substr(from, to - from));
+}
+
+void Ring(RouteOutcome& out, const std::vector<Terminal>& terminals, std::string_view primaryLine) {
+  for (const Terminal& t : terminals) {
+    RoutedTerminal rung;
+    rung.token = t.token;
+    rung.target = t.token == "pli" && !primaryLine.empty() ? std::string(primaryLine) : t.token;
+    rung.name = DisplayName(rung.target);
+    rung.number = t.hasNumber ? t.number : out.number;
+    out.terminals.push_back(std::move(rung));
+  }
+}
+
+}  // namespace
+
+CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve) {
+  CompiledOutboundRoute route;
+  auto parsed = ParseOutboundRoute(text);
+  if (parsed.error) {
+    route.error = CompileError{"", *parsed.error, false};
+    return route;
+  }
+  ParsedMaps maps;
+  for (const OutboundRule& rule : parsed.value) {
+    CompiledOutboundRule compiled;
+    compiled.text = Text(text, rule.position, rule.end);
+    compiled.hasCallees = rule.hasCallees;
+    compiled.callees = CompilePatterns(text, rule.callees, resolve, maps, route.error);
+    compiled.terminals = rule.terminals;
+    route.rules.push_back(std::move(compiled));
+  }
+  return route;
+}
+
+CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResolver& resolve) {
+  CompiledInboundRoute route;
+  auto parsed = ParseInboundRoute(text);
+  if (parsed.error) {
+    route.error = CompileError{"", *parsed.error, false};
+    return route;
+  }
+  ParsedMaps maps;
+  for (const InboundRule& rule : parsed.value) {
+    CompiledInboundRule compiled;
+    compiled.text = Text(text, rule.position, rule.end);
+    for (const Peering& peering : rule.peerings) {
+      CompiledPeering cp;
+      cp.callers = CompilePatterns(text, peering.callers, resolve, maps, route.error);
+      cp.hasCallees = peering.hasCallees;
+      cp.callees = CompilePatterns(text, peering.callees, resolve, maps, route.error);
+      compiled.peerings.push_back(std::move(cp));
+    }
+    compiled.terminals = rule.terminals;
+    route.rules.push_back(std::move(compiled));
+  }
+  return route;
+}
+
+RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
+                           std::string_view primaryLine) {
+  RouteOutcome out;
+  for (std::size_t r = 0; r < route.rules.size() && !out.matched; ++r) {
+    const CompiledOutboundRule& rule = route.rules[r];
+    if (!rule.hasCallees) {
+      out.matched = true;
+      out.number = std::string(number);
+      out.choices |= Choice::OutboundCatchAll;
+    } else if (std::optional<PatternMatch> m = MatchFirst(rule.callees, number)) {
+      out.matched = true;
+      out.pattern = m->text;
+      out.number = m->number;
+      out.choices |= m->choices;
+    } else {
+      continue;
+    }
+    out.rule = static_cast<int>(r);
+    out.ruleText = rule.text;
+    if (rule.terminals.size() > 1) out.choices |= Choice::SeveralTerminals;
+    Ring(out, rule.terminals, primaryLine);
+  }
+  return out;
+}
+
+RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view caller,
+                          std::string_view called) {
+  RouteOutcome out;
+  for (std::size_t r = 0; r < route.rules.size() && !out.matched; ++r) {
+    const CompiledInboundRule& rule = route.rules[r];
+    if (rule.peerings.empty()) {
+      out.matched = true;
+      out.number = std::string(called);
+    }
+    for (const CompiledPeering& peering : rule.peerings) {
+      std::optional<PatternMatch> from = MatchFirst(peering.callers, caller);
+      if (!from) continue;
+      std::optional<PatternMatch> to;
+      if (peering.hasCallees) {
+        to = MatchFirst(peering.callees, called);
+        if (!to) continue;
+      }
+      out.matched = true;
+      out.pattern = to ? to->text : from->text;
+      out.number = to ? to->number : std::string(called);
+      out.choices |= from->choices | (to ? to->choices : 0u);
+      if (rule.peerings.size() > 1) out.choices |= Choice::PeeringList;
+      break;
+    }
+    if (!out.matched) continue;
+    out.rule = static_cast<int>(r);
+    out.ruleText = rule.text;
+    Ring(out, rule.terminals, "");
+  }
+  return out;
+}
+
+}  // namespace routelark::dialplan

@@ -1,0 +1,78 @@
+// Call routes: which rule takes a number (outbound) or a caller and a
+// called number (inbound), and which terminals the call goes to. Rules are
+// tried from left to right and the first that matches wins; so are the
+// patterns within a rule.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialplan/dial_plan.h"
+#include "dialplan/program.h"
+#include "dialplan/syntax.h"
+
+namespace routelark::dialplan {
+
+struct CompiledPatterns {
+  std::vector<Program> programs;
+  std::vector<std::string> texts;
+};
+
+struct CompiledOutboundRule {
+  std::string text;
+  bool hasCallees = false;
+  CompiledPatterns callees;
+  std::vector<Terminal> terminals;
+};
+
+struct CompiledPeering {
+  CompiledPatterns callers;
+  bool hasCallees = false;
+  CompiledPatterns callees;
+};
+
+struct CompiledInboundRule {
+  std::string text;
+  std::vector<CompiledPeering> peerings;
+  std::vector<Terminal> terminals;
+};
+
+struct CompiledOutboundRoute {
+  std::vector<CompiledOutboundRule> rules;
+  std::optional<CompileError> error;
+};
+
+struct CompiledInboundRoute {
+  std::vector<CompiledInboundRule> rules;
+  std::optional<CompileError> error;
+};
+
+CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve);
+CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResolver& resolve);
+
+struct RoutedTerminal {
+  std::string token;   // as written: "sp1", "pli", "ph"
+  std::string target;  // "pli" replaced by the primary line's token
+  std::string name;    // "SP1 Service", "PSTN Line"
+  std::string number;  // the number it receives
+};
+
+struct RouteOutcome {
+  bool matched = false;
+  int rule = -1;
+  std::string ruleText;
+  std::string pattern;  // the callee pattern that matched ("" when the rule has none)
+  std::string number;   // the number after that pattern's replacements
+  std::vector<RoutedTerminal> terminals;  // empty in a matched rule: the call is rejected
+  ModelChoices choices = 0;
+};
+
+// `primaryLine` is the token "pli" stands for.
+RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
+                           std::string_view primaryLine);
+RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view caller,
+                          std::string_view called);
+
+}  // namespace routelark::dialplan

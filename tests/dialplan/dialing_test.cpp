@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "dialplan/dialing.h"
+
+namespace routelark::dialplan {
+namespace {
+
+using enum RuleState;
+
+// Trunk maps that the dialed maps below may name.
+DialPlan Maps() {
+  DialPlan plan;
+  plan.digitMaps["sp1"] = "(<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx)";
+  plan.digitMaps["li"] = "([2-9]11S0|[2-9]xxxxxx)";
+  return plan;
+}
+
+Dialing Dial(const std::string& map, std::string_view keys) {
+  static const DialPlan plan = Maps();
+  CompiledMap compiled = CompileDigitMap(map, ResolverFor(plan, nullptr));
+  EXPECT_FALSE(compiled.error) << map;
+  return DialKeys(compiled, keys);
+}
+
+struct Case {
+  const char* what;
+  std::string map;
+  std::string keys;
+  DialEnd end;
+  DialCause cause;
+  std::size_t keysUsed;
+  int rule;
+  std::string number;
+  int timerSeconds = 0;
+};
+
+const Case kCases[] = {
+    {"a better-specified rule wins", "(1xxx|123x)", "1234", DialEnd::Dialed, DialCause::Key, 4,
+     1, "1234"},
+    {"... whatever the order", "(123x|1xxx)", "1234", DialEnd::Dialed, DialCause::Key, 4, 0,
+     "1234"},
+    {"an exact match beats an indefinite one", "(1234x.|12xx)", "1234", DialEnd::Dialed,
+     DialCause::Timer, 4, 1, "1234", 2},
+    {"S0 ends dialing at once", "([2-9]11S0|[2-9]xxxxxx)", "4115551", DialEnd::Dialed,
+     DialCause::Timer, 3, 0, "411", 0},
+    {"without S0 the longer rule goes on", "([2-9]11|[2-9]xxxxxx)", "4115551", DialEnd::Dialed,
+     DialCause::Key, 7, 1, "4115551"},
+    {"# ends dialing", "(xxxxxxx|xxxxxxxxxx)", "5551234#99", DialEnd::Dialed, DialCause::HashKey,
+     8, 0, "5551234"},
+    {"# ends an indefinite rule", "(011xx.)", "01144#", DialEnd::Dialed, DialCause::HashKey, 6,
+     0, "01144"},
+    {"# taken by a partly matched rule", "(x#x|xx)", "1#2", DialEnd::Dialed, DialCause::Key, 3,
+     0, "1#2"},
+    {"# with nothing matched fails", "(xxxx)", "12#", DialEnd::Failed, DialCause::HashKey, 3, -1,
+     ""},
+    {"<1408> inserts", "(<1408>xxxxxxx)", "5551234", DialEnd::Dialed, DialCause::Key, 7, 0,
+     "14085551234"},
+    {"<**1:> deletes", "(<**1:>xxxxxxxxxxx)", "**114085551234", DialEnd::Dialed, DialCause::Key,
+     14, 0, "14085551234"},
+    {"a referenced map rewrites in place", "(**1(Msp1)|**8(Mli))", "**14085551234",
+     DialEnd::Dialed, DialCause::Key, 13, 0, "**114085551234"},
+    {"S0 inside a referenced map", "(**1(Msp1)|**8(Mli))", "**8911", DialEnd::Dialed,
+     DialCause::Timer, 6, 1, "**8911", 0},
+    {"nothing matches", "(1xx)", "2", DialEnd::Failed, DialCause::Key, 1, -1, ""},
+    {"the timer ends an indefinite rule", "(011xx.)", "01144", DialEnd::Dialed, DialCause::Timer,
+     5, 0, "01144", 2},
+    {"a rule's own timer", "(12S5|12x)", "12", DialEnd::Dialed, DialCause::Timer, 2, 0, "12", 5},
+    {"only partial matches: the long timer, then failure", "(1xxx)", "12", DialEnd::Failed,
+     DialCause::Timer, 2, -1, "", 10},
+    {"a barring rule", "(!1900xxxxxxx|1xxxxxxxxxx)", "19005551234", DialEnd::Barred,
+     DialCause::Key, 11, 0, "19005551234"},
+    {"keys after the end are not read", "(911)", "9115", DialEnd::Dialed, DialCause::Key, 3, 0,
+     "911"},
+};
+
+TEST(DialingTest, Outcomes) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    DialOutcome out = Dial(c.map, c.keys).outcome;
+    EXPECT_EQ(out.end, c.end);
+    EXPECT_EQ(out.cause, c.cause);
+    EXPECT_EQ(out.keysUsed, c.keysUsed);
+    EXPECT_EQ(out.rule, c.rule);
+    EXPECT_EQ(out.number, c.number);
+    if (c.cause == DialCause::Timer) {
+      EXPECT_EQ(out.timerSeconds, c.timerSeconds);
+    }
+  }
+}
+
+TEST(DialingTest, StatesAndDecisionAfterEveryKey) {
+  Dialing d = Dial("(12|123|1x.)", "123");
+  ASSERT_EQ(d.steps.size(), 3u);
+  EXPECT_EQ(d.steps[0].states, (std::vector<RuleState>{PM, PM, IM}));
+  EXPECT_EQ(d.steps[1].states, (std::vector<RuleState>{EM, PM, IM}));
+  EXPECT_EQ(d.steps[2].states, (std::vector<RuleState>{MM, EM, IM}));
+  for (const DialStep& step : d.steps) {
+    EXPECT_EQ(step.end, DialEnd::Dialing);
+    EXPECT_EQ(step.waitSeconds, kShortTimerSeconds);
+  }
+  EXPECT_EQ(d.outcome.rule, 1);
+  EXPECT_EQ(d.outcome.ruleText, "123");
+}
+
+TEST(DialingTest, LongTimerWhileOnlyPartlyMatched) {
+  Dialing d = Dial("(1xxx|12)", "12");
+  ASSERT_EQ(d.steps.size(), 2u);
+  EXPECT_EQ(d.steps[0].waitSeconds, kLongTimerSeconds);
+  EXPECT_EQ(d.steps[1].states, (std::vector<RuleState>{PM, EM}));
+  EXPECT_EQ(d.steps[1].waitSeconds, kShortTimerSeconds);
+  // Waiting at all rests on counting the partial match like an indefinite one.
+  EXPECT_TRUE(d.outcome.choices & Choice::PartialAsIndefinite);
+  EXPECT_EQ(d.outcome.number, "12");
+}
+
+TEST(DialingTest, HashThatEndsDialingIsNotTaken) {
+  Dialing d = Dial("(xxxxxxx|xxxxxxxxxx)", "5551234#");
+  ASSERT_EQ(d.steps.size(), 8u);
+  EXPECT_FALSE(d.steps.back().taken);
+  EXPECT_EQ(d.steps.back().end, DialEnd::Dialed);
+  EXPECT_TRUE(d.steps[6].taken);
+}
+
+TEST(DialingTest, ModelChoicesAreMarkedOnlyWhereUsed) {
+  EXPECT_EQ(Dial("(1xxx|123x)", "1234").outcome.choices, 0u);
+  EXPECT_TRUE(Dial("(1x|x2)", "12").outcome.choices & Choice::FirstOfEqualRules);
+  DialOutcome caller = Dial("(<00:$1>|0)", "00").outcome;
+  EXPECT_EQ(caller.number, "$1");
+  EXPECT_TRUE(caller.choices & Choice::CallerNumber);
+  Dialing tone = Dial("(**1{t=di2}(Msp1))", "**14085551234");
+  EXPECT_EQ(tone.steps[2].tone, "di2");
+  EXPECT_TRUE(tone.outcome.choices & Choice::SecondDialTone);
+  DialPlan plan;
+  CompiledMap obitalk = CompileDigitMap("(**9(Mpp))", ResolverFor(plan, nullptr));
+  EXPECT_TRUE(DialKeys(obitalk, "**9123456789").outcome.choices & Choice::ObitalkMap);
+  EXPECT_EQ(DialKeys(obitalk, "**9123456789").outcome.end, DialEnd::Dialed);
+}
+
+TEST(DialingTest, EmptyMapMatchesNothing) {
+  DialPlan plan;
+  plan.digitMaps["sp1"] = "()";
+  CompiledMap map = CompileDigitMap("(**1(Msp1)|911)", ResolverFor(plan, nullptr));
+  ASSERT_FALSE(map.error);
+  Dialing d = DialKeys(map, "**15551234");
+  EXPECT_EQ(d.outcome.end, DialEnd::Failed);
+  EXPECT_EQ(d.outcome.keysUsed, 1u);  // the rule that names it can never match
+  EXPECT_TRUE(d.outcome.choices & Choice::EmptyAlternative);
+}
+
+TEST(DialingTest, CompileFindsUndefinedMapsAndLoops) {
+  DialPlan plan;
+  plan.digitMaps["sp1"] = "(1|(Msp2))";
+  plan.digitMaps["sp2"] = "(2|**(Msp1))";
+  CompiledMap loop = CompileDigitMap("(**1(Msp1))", ResolverFor(plan, nullptr));
+  ASSERT_TRUE(loop.error);
+  EXPECT_EQ(loop.error->label, "sp2");
+  EXPECT_TRUE(loop.error->loop);
+  EXPECT_EQ(loop.error->error, (SyntaxError{5, "reference loop through map 'sp1'"}));
+  CompiledMap undefined = CompileDigitMap("(1|(Mli))", ResolverFor(plan, nullptr));
+  ASSERT_TRUE(undefined.error);
+  EXPECT_EQ(undefined.error->label, "");
+  EXPECT_EQ(undefined.error->error, (SyntaxError{3, "undefined map 'li'"}));
+  // The primary line is named only in a dialer's own texts.
+  DialPlan plain;
+  plain.digitMaps["sp1"] = "(1)";
+  Dialer ph1{"PH1", "", "", "sp1"};
+  EXPECT_FALSE(CompileDigitMap("((Mpli))", ResolverFor(plain, &ph1)).error);
+  EXPECT_TRUE(CompileDigitMap("((Mpli))", ResolverFor(plain, nullptr)).error);
+}
+
+}  // namespace
+}  // namespace routelark::dialplan

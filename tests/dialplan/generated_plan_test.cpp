@@ -1,0 +1,133 @@
+// The tester over what the generator writes for each model's defaults.
+#include <gtest/gtest.h>
+
+#include "dialplan/check_generation.h"
+#include "dialplan/from_generation.h"
+#include "dialplan/tester.h"
+#include "generate/run.h"
+#include "model/defaults.h"
+
+namespace routelark::dialplan {
+namespace {
+
+class ModelDefaults : public ::testing::TestWithParam<int> {
+ protected:
+  Configuration config = DefaultConfiguration(GetParam());
+
+  DialPlan Plan() const { return DialPlanFromGeneration(config, RunGeneration(config)); }
+
+  std::vector<std::string> Rung(const RouteOutcome& route) const {
+    std::vector<std::string> rung;
+    for (const RoutedTerminal& t : route.terminals) rung.push_back(t.target);
+    return rung;
+  }
+
+  std::vector<std::string> Ports() const {
+    if (TwoPortModel(config.DeviceModel)) return {"ph1", "ph2"};
+    return {"ph"};
+  }
+};
+
+TEST_P(ModelDefaults, ChecksClean) {
+  for (const PlanError& e : CheckGeneration(config, RunGeneration(config))) ADD_FAILURE() << e.Text();
+}
+
+TEST_P(ModelDefaults, StarStarOneSendsElevenDigitsToSp1WithoutThePrefix) {
+  OutboundTest test = TestOutbound(Plan(), "PH1", "**114085551234");
+  ASSERT_FALSE(test.error) << test.error->Text();
+  EXPECT_EQ(test.dialed.end, DialEnd::Dialed);
+  EXPECT_EQ(test.dialed.number, "**114085551234");
+  ASSERT_EQ(test.route.terminals.size(), 1u);
+  EXPECT_EQ(test.route.terminals[0].target, "sp1");
+  EXPECT_EQ(test.route.terminals[0].name, "SP1 Service");
+  EXPECT_EQ(test.route.terminals[0].number, "14085551234");
+}
+
+TEST_P(ModelDefaults, StarStarZeroReachesTheAutoAttendant) {
+  OutboundTest test = TestOutbound(Plan(), "PH1", "**0");
+  ASSERT_EQ(test.route.terminals.size(), 1u);
+  EXPECT_EQ(test.route.ruleText, "{**0:aa}");
+  EXPECT_EQ(test.route.terminals[0].target, "aa");
+  EXPECT_EQ(test.route.terminals[0].name, "Auto Attendant");
+}
+
+TEST_P(ModelDefaults, TrustedCallerReachesTheAutoAttendantOthersRingThePorts) {
+  config.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;
+  config.trunkString(Trunk::SP1, TrunkString::TrustedCallers) = "5551234567|5559876543";
+  DialPlan plan = Plan();
+  InboundTest trusted = TestInbound(plan, "sp1", "5559876543", "4085551234");
+  ASSERT_FALSE(trusted.error) << trusted.error->Text();
+  EXPECT_EQ(Rung(trusted.route), std::vector<std::string>{"aa"});
+  InboundTest other = TestInbound(plan, "sp1", "5550001111", "4085551234");
+  EXPECT_EQ(Rung(other.route), Ports());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModels, ModelDefaults, ::testing::Range(0, kModelCount),
+                         [](const auto& info) { return std::string(DeviceNames[info.param]); });
+
+TEST(GeneratedPlanTest, NineOneOneOnObi110GoesToTheLinePort) {
+  Configuration config = DefaultConfiguration(Model::OBi110);
+  OutboundTest test = TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)), "PH1", "911");
+  EXPECT_EQ(test.dialed.number, "911");
+  EXPECT_EQ(test.route.ruleText, "{911:li}");
+  ASSERT_EQ(test.route.terminals.size(), 1u);
+  EXPECT_EQ(test.route.terminals[0].name, "PSTN Line");
+}
+
+TEST(GeneratedPlanTest, TenDigitsOnObi100GoToThePrimaryLineWithItsOne) {
+  for (int addOne : {1, 0}) {
+    SCOPED_TRACE(addOne);
+    Configuration config = DefaultConfiguration(Model::OBi100);
+    config.trunkFlag(Trunk::SP1, TrunkFlag::TenDigitAddOneEnable) = addOne;
+    OutboundTest test =
+        TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)), "PH1", "4085551234");
+    EXPECT_EQ(test.route.ruleText, "{(Mpli):pli}");
+    ASSERT_EQ(test.route.terminals.size(), 1u);
+    EXPECT_EQ(test.route.terminals[0].target, "sp1");
+    EXPECT_EQ(test.route.terminals[0].number, addOne ? "14085551234" : "4085551234");
+  }
+}
+
+TEST(GeneratedPlanTest, ForkTargetOverFourIsRefusedLikeTheGeneratorRefusedIt) {
+  Configuration config = DefaultConfiguration(Model::OBi202);
+  config.trunkFlag(Trunk::SP1, TrunkFlag::ForkCallsToAAEnable) = 1;
+  config.trunkFlag(Trunk::SP1, TrunkFlag::ForkCallsToEnable) = 1;
+  config.trunkString(Trunk::SP1, TrunkString::ForkCallsTo) = "sp2(5551234)|sp3(5555678)";
+  GenerationWorkspace ws = RunGeneration(config);
+  EXPECT_EQ(ws.Warnings,
+            std::vector<std::string>{"InboundCallRoute forks (SP1) exceeds four: sp3(5555678) ignored"});
+  InboundTest test = TestInbound(DialPlanFromGeneration(config, ws), "sp1", "5550001111", "5552223333");
+  std::vector<std::string> rung;
+  for (const RoutedTerminal& t : test.route.terminals) rung.push_back(t.target + "(" + t.number + ")");
+  EXPECT_EQ(rung, (std::vector<std::string>{"aa(5552223333)", "ph1(5552223333)", "ph2(5552223333)",
+                                            "sp2(5551234)"}));
+  EXPECT_TRUE(CheckGeneration(config, ws).empty());
+}
+
+TEST(GeneratedPlanTest, SingleStageDialingPassesACallOnThroughTheChosenTrunk) {
+  Configuration config = DefaultConfiguration(Model::OBi100);
+  config.singleStage = {1, "SP1", "5551230001|5551230002", "2=123456789"};
+  config.trunkFlag(Trunk::SP1, TrunkFlag::ForkCallsToPH1Enable) = 1;
+  GenerationWorkspace ws = RunGeneration(config);
+  DialPlan plan = DialPlanFromGeneration(config, ws);
+  EXPECT_TRUE(CheckGeneration(config, ws).empty());
+  InboundTest through = TestInbound(plan, "sp1", "5551230002", "*24085551234");
+  ASSERT_EQ(through.route.terminals.size(), 1u);
+  EXPECT_EQ(through.route.terminals[0].target, "sp2");
+  EXPECT_EQ(through.route.terminals[0].number, "14085551234");
+  EXPECT_TRUE(through.choices & Choice::PeeringList);
+  InboundTest stranger = TestInbound(plan, "sp1", "5559999999", "*24085551234");
+  EXPECT_EQ(stranger.route.ruleText, "{ph}");
+}
+
+TEST(GeneratedPlanTest, AutoAttendantDialsWithPh1sPrimaryLine) {
+  Configuration config = DefaultConfiguration(Model::OBi110);
+  OutboundTest test = TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)),
+                                   kAutoAttendantDialer, "5551234");
+  ASSERT_EQ(test.route.terminals.size(), 1u);
+  EXPECT_EQ(test.route.terminals[0].target, "li");
+  EXPECT_EQ(test.route.terminals[0].number, "5551234");
+}
+
+}  // namespace
+}  // namespace routelark::dialplan

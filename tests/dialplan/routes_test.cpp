@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "dialplan/check.h"
+#include "dialplan/tester.h"
+
+namespace routelark::dialplan {
+namespace {
+
+// A small OBi110-like plan: SP1 adds a 1 to 10-digit numbers, LINE takes
+// service codes and 7-digit numbers and is PH1's primary line.
+DialPlan SmallPlan() {
+  DialPlan plan;
+  plan.digitMaps["sp1"] = "(<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx)";
+  plan.digitMaps["li"] = "([2-9]11S0|[2-9]xxxxxx)";
+  plan.digitMaps["tsc"] = "(5551230001)";
+  plan.dialers.push_back({"PH1", "(911|**0|**1(Msp1)|**8(Mli)|(Mpli))",
+                          "{911:li},{**0:aa},{(<**1:>(Msp1)):sp1},{(<**8:>(Mli)):li},{(Mpli):pli}",
+                          "li"});
+  plan.dialers.push_back({"Auto Attendant", "(<00:$1>|0|(Mpli))", "{0:ph1,ph2},{(Mpli):pli}", "li"});
+  plan.inboundRoutes.push_back(
+      {"sp1",
+       "{(5551234567|5559876543):aa},{(Mtsc)>(<*1:>(Msp1)),(Mtsc)>(<**1:>(Msp1)):sp1},"
+       "{aa,ph1,sp2(5551234)}"});
+  plan.inboundRoutes.push_back({"li", "{}"});
+  return plan;
+}
+
+struct OutCase {
+  const char* keys;
+  const char* dialer;
+  int rule;
+  const char* target;
+  const char* name;
+  const char* number;
+};
+
+const OutCase kOutbound[] = {
+    {"911", "PH1", 0, "li", "PSTN Line", "911"},
+    {"**0", "PH1", 1, "aa", "Auto Attendant", "**0"},
+    {"**14085551234", "PH1", 2, "sp1", "SP1 Service", "14085551234"},
+    {"**114085551234", "PH1", 2, "sp1", "SP1 Service", "14085551234"},
+    {"**85551234", "PH1", 3, "li", "PSTN Line", "5551234"},
+    {"5551234", "PH1", 4, "li", "PSTN Line", "5551234"},
+    {"411", "PH1", 4, "li", "PSTN Line", "411"},
+};
+
+TEST(RoutesTest, OutboundCallsReachTheirTerminal) {
+  const DialPlan plan = SmallPlan();
+  for (const OutCase& c : kOutbound) {
+    SCOPED_TRACE(c.keys);
+    OutboundTest test = TestOutbound(plan, c.dialer, c.keys);
+    ASSERT_FALSE(test.error);
+    ASSERT_EQ(test.dialed.end, DialEnd::Dialed);
+    ASSERT_TRUE(test.route.matched);
+    EXPECT_EQ(test.route.rule, c.rule);
+    ASSERT_EQ(test.route.terminals.size(), 1u);
+    EXPECT_EQ(test.route.terminals[0].target, c.target);
+    EXPECT_EQ(test.route.terminals[0].name, c.name);
+    EXPECT_EQ(test.route.terminals[0].number, c.number);
+  }
+}
+
+TEST(RoutesTest, PrimaryLineTerminalKeepsItsToken) {
+  OutboundTest test = TestOutbound(SmallPlan(), "PH1", "5551234");
+  EXPECT_EQ(test.route.ruleText, "{(Mpli):pli}");
+  EXPECT_EQ(test.route.pattern, "(Mpli)");
+  EXPECT_EQ(test.route.terminals[0].token, "pli");
+}
+
+TEST(RoutesTest, NumberThatNoRuleTakesIsNotRouted) {
+  DialPlan plan = SmallPlan();
+  plan.dialers[0].outboundRoute = "{911:li}";
+  OutboundTest test = TestOutbound(plan, "PH1", "5551234");
+  EXPECT_EQ(test.dialed.end, DialEnd::Dialed);
+  EXPECT_FALSE(test.route.matched);
+  EXPECT_TRUE(test.route.terminals.empty());
+}
+
+TEST(RoutesTest, AutoAttendantOperatorRingsBothPorts) {
+  OutboundTest test = TestOutbound(SmallPlan(), "Auto Attendant", "0");
+  ASSERT_EQ(test.route.terminals.size(), 2u);
+  EXPECT_EQ(test.route.terminals[0].target, "ph1");
+  EXPECT_EQ(test.route.terminals[1].target, "ph2");
+  EXPECT_TRUE(test.choices & Choice::SeveralTerminals);
+  OutboundTest caller = TestOutbound(SmallPlan(), "Auto Attendant", "00");
+  EXPECT_EQ(ShowNumber(caller.dialed.number), "$1 (the caller)");
+  EXPECT_TRUE(caller.choices & Choice::CallerNumber);
+}
+
+struct InCase {
+  const char* trunk;
+  const char* caller;
+  const char* called;
+  int rule;
+  std::vector<std::string> rung;  // target(number)
+  bool peeringList;
+};
+
+const InCase kInbound[] = {
+    {"sp1", "5559876543", "5550000", 0, {"aa(5550000)"}, false},
+    {"sp1", "5551230001", "*14085551234", 1, {"sp1(14085551234)"}, true},
+    {"sp1", "5551230001", "**114085551234", 1, {"sp1(14085551234)"}, true},
+    {"sp1", "5551230001", "5550000", 2, {"aa(5550000)", "ph1(5550000)", "sp2(5551234)"}, false},
+    {"sp1", "5550000000", "5550000", 2, {"aa(5550000)", "ph1(5550000)", "sp2(5551234)"}, false},
+    {"li", "5550000000", "5550000", 0, {}, false},
+};
+
+TEST(RoutesTest, InboundCallsRingTheirTerminals) {
+  const DialPlan plan = SmallPlan();
+  for (const InCase& c : kInbound) {
+    SCOPED_TRACE(std::string(c.trunk) + " " + c.caller + " " + c.called);
+    InboundTest test = TestInbound(plan, c.trunk, c.caller, c.called);
+    ASSERT_FALSE(test.error);
+    ASSERT_TRUE(test.route.matched);
+    EXPECT_EQ(test.route.rule, c.rule);
+    std::vector<std::string> rung;
+    for (const RoutedTerminal& t : test.route.terminals) rung.push_back(t.target + "(" + t.number + ")");
+    EXPECT_EQ(rung, c.rung);
+    EXPECT_EQ((test.choices & Choice::PeeringList) != 0, c.peeringList);
+  }
+}
+
+TEST(RoutesTest, UnreadableTextsAreNamed) {
+  DialPlan plan = SmallPlan();
+  plan.dialers[0].digitMap = "(911|**2(Msp2))";
+  OutboundTest undefined = TestOutbound(plan, "PH1", "911");
+  ASSERT_TRUE(undefined.error);
+  EXPECT_EQ(undefined.error->Text(), "PH1 Digit Map: undefined map 'sp2' at 8");
+  plan = SmallPlan();
+  plan.digitMaps["li"] = "(1|(Mli))";
+  OutboundTest loop = TestOutbound(plan, "PH1", "911");
+  ASSERT_TRUE(loop.error);
+  EXPECT_EQ(loop.error->Text(), "LINE Digit Map: reference loop through map 'li' at 3");
+  EXPECT_TRUE(TestInbound(plan, "bt1", "1", "2").error);
+}
+
+TEST(RoutesTest, CheckNamesEveryFaultyObject) {
+  DialPlan plan = SmallPlan();
+  EXPECT_TRUE(CheckDialPlan(plan).empty());
+  plan.digitMaps["sp1"] = "(1|(Msp1))";
+  plan.digitMaps["tsc"] = "(555";
+  plan.dialers[0].outboundRoute = "{911:li},{**0:xx}";
+  plan.dialers[1].digitMap = "(0|(Mp2p))";
+  plan.inboundRoutes[0].route = "{aa,ph1,ph2,sp1(1),sp2(2)}";
+  std::vector<std::string> texts;
+  for (const PlanError& e : CheckDialPlan(plan)) texts.push_back(e.Text());
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "User Digit Map tsc: unbalanced parenthesis at 0",
+                       "PH1 Outbound Call Route: unknown terminal 'xx' at 14",
+                       "Auto Attendant Digit Map: undefined map 'p2p' at 3",
+                       "SP1 Inbound Call Route: more than four terminals at 19",
+                       "SP1 Digit Map: reference loop through map 'sp1' at 3",
+                   }));
+}
+
+TEST(RoutesTest, PrimaryLineIsUndefinedWithoutOne) {
+  DialPlan plan = SmallPlan();
+  plan.dialers[0].primaryLine = "";
+  std::vector<PlanError> errors = CheckDialPlan(plan);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].Text(), "PH1 Digit Map: undefined map 'pli' at 28");
+  EXPECT_EQ(errors[1].Text(), "PH1 Outbound Call Route: undefined map 'pli' at 59");
+}
+
+}  // namespace
+}  // namespace routelark::dialplan
