@@ -23,6 +23,7 @@ struct NumberCase {
   const char* number;
   bool valid;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.number << '"'; }
 
 class PhoneNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
@@ -38,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(Numbers, PhoneNumberTest,
                                            NumberCase{"22125551234", false}, NumberCase{"11125551234", false},
                                            NumberCase{"12120551234", false}, NumberCase{"12125551230", true},
                                            NumberCase{"", false}, NumberCase{"55512345", false},
-                                           NumberCase{"555123456", false}, NumberCase{"121255512345", false}));
+                                           NumberCase{"555123456", false}, NumberCase{"121255512345", false}),
+                         [](const auto& info) {
+                           return std::string(info.param.valid ? "Valid" : "Invalid") + "_" +
+                                  (*info.param.number ? info.param.number : "Empty");
+                         });
 
 // --- Building the pages -------------------------------------------------------
 
@@ -361,6 +366,7 @@ struct TypedNumber {
   const char* typed;
   const char* kept;
 };
+void PrintTo(const TypedNumber& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class RedirectNumberTest : public PanelTest, public ::testing::WithParamInterface<TypedNumber> {};
 
@@ -391,7 +397,11 @@ INSTANTIATE_TEST_SUITE_P(Numbers, RedirectNumberTest,
                                            TypedNumber{"22125551234", ""}, TypedNumber{"5551234", "5551234"},
                                            TypedNumber{"0551234", ""}, TypedNumber{"2125551234", "2125551234"},
                                            TypedNumber{"2121551234", ""}, TypedNumber{"55512345", ""},
-                                           TypedNumber{"555123456", ""}, TypedNumber{"", ""}));
+                                           TypedNumber{"555123456", ""}, TypedNumber{"", ""}),
+                         [](const auto& info) {
+                           return std::string(*info.param.kept ? "Kept" : "Cleared") + "_" +
+                                  (*info.param.typed ? info.param.typed : "Empty");
+                         });
 
 TEST_F(PortPanelTest, TwelfthDigitTypedAfterReturningIsCleared) {
   Configuration config = DefaultConfiguration(Model::OBi110);

@@ -14,9 +14,11 @@ using namespace TrunkString;
 // --- The list clean-up --------------------------------------------------------
 
 struct ListCase {
+  const char* name;
   const char* typed;
   const char* cleaned;
 };
+void PrintTo(const ListCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class CleanListTextTest : public ::testing::TestWithParam<ListCase> {};
 
@@ -25,10 +27,14 @@ TEST_P(CleanListTextTest, DropsSpacesAndOuterBars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, CleanListTextTest,
-                         ::testing::Values(ListCase{"", ""}, ListCase{"|||", ""}, ListCase{"  ", ""},
-                                           ListCase{" 1 2|3 ", "12|3"}, ListCase{"||a||b||", "a||b"},
-                                           ListCase{"| |a| |", "a"}, ListCase{"a\tb|", "a\tb"},
-                                           ListCase{"xx.|*", "xx.|*"}));
+                         ::testing::Values(ListCase{"Empty", "", ""}, ListCase{"OnlyBars", "|||", ""},
+                                           ListCase{"OnlySpaces", "  ", ""},
+                                           ListCase{"SpacesInsideEntries", " 1 2|3 ", "12|3"},
+                                           ListCase{"DoubledBarsBetweenEntriesStay", "||a||b||", "a||b"},
+                                           ListCase{"BarsExposedBySpacesGo", "| |a| |", "a"},
+                                           ListCase{"TabsStay", "a\tb|", "a\tb"},
+                                           ListCase{"CleanListUnchanged", "xx.|*", "xx.|*"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Pages --------------------------------------------------------------------------
 
@@ -252,6 +258,7 @@ struct AreaCodeCase {
   const char* typed;
   const char* kept;
 };
+void PrintTo(const AreaCodeCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class AreaCodeTest : public PanelTest, public ::testing::WithParamInterface<AreaCodeCase> {};
 
@@ -272,7 +279,11 @@ TEST_P(AreaCodeTest, InvalidCodeIsClearedWhenTheFieldIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, AreaCodeTest,
                          ::testing::Values(AreaCodeCase{"21", ""}, AreaCodeCase{"012", ""}, AreaCodeCase{"123", ""},
-                                           AreaCodeCase{"", ""}, AreaCodeCase{"905", "905"}));
+                                           AreaCodeCase{"", ""}, AreaCodeCase{"905", "905"}),
+                         [](const auto& info) {
+                           return std::string(*info.param.kept ? "Kept" : "Cleared") + "_" +
+                                  (*info.param.typed ? info.param.typed : "Empty");
+                         });
 
 // --- Lists ------------------------------------------------------------------------------
 
