@@ -51,8 +51,7 @@ std::size_t FindClosingBrace(std::string_view text, std::size_t open) {
     char closer = c == '\'' ? '\'' : c == '[' ? ']' : c == '<' ? '>' : '\0';
     if (closer != '\0') {
       std::size_t j = text.find(closer, i + 1);
-      if (j == kNone) return kNone;
-      i = j;
+      if (j != kNone) i = j;  // one left open is reported inside the rule
     } else if (c == '{') {
       ++depth;
     } else if (c == '}' && --depth == 0) {
@@ -62,16 +61,20 @@ std::size_t FindClosingBrace(std::string_view text, std::size_t open) {
   return kNone;
 }
 
-// Parentheses inside one rule must pair up before its parts are read, so
-// that an open one is reported as such and not as a misplaced ":".
-bool CheckParentheses(Parser& p, std::size_t from, std::size_t to) {
+// Parentheses, quotes, sets and replacements inside one rule must close
+// before its parts are read, so that one left open is reported as such and
+// not as a misplaced ":" or an unknown terminal.
+bool CheckClosed(Parser& p, std::size_t from, std::size_t to) {
   std::vector<std::size_t> open;
   for (std::size_t i = from; i < to; ++i) {
     char c = p.text[i];
     char closer = c == '\'' ? '\'' : c == '[' ? ']' : c == '<' ? '>' : '\0';
     if (closer != '\0') {
       std::size_t j = p.text.find(closer, i + 1);
-      if (j == kNone || j >= to) break;  // the pattern parser names these
+      if (j == kNone || j >= to) {
+        return p.Fail(i, c == '\'' ? "unterminated quote" : c == '[' ? "unterminated set"
+                                                                    : "unterminated <");
+      }
       i = j;
     } else if (c == '(') {
       open.push_back(i);
@@ -166,7 +169,7 @@ Parsed<std::vector<RuleT>> ParseRoute(std::string_view text, const LabelSet* lab
       p.Fail(open, "unbalanced brace");
       break;
     }
-    if (!CheckParentheses(p, open + 1, close)) break;
+    if (!CheckClosed(p, open + 1, close)) break;
     RuleT rule;
     rule.position = open;
     rule.end = close + 1;

@@ -59,7 +59,7 @@ const Accepted kGenerated[] = {
      "{(5551234567|5559876543):aa},{(Mtsc)>(<*1:>(Msp1)),(Mtsc)>(<**1:>(Msp1)):sp1},"
      "{aa,ph1,sp2(5551234)}"},
     {Kind::Inbound,
-     "{(Mtoc)>(<*9:>(Mpp)),(Mtoc)>(<**9:>(Mpp)):pp},{(Mtoc)>(Mpli):pli},{(Mtoc)>0:ph1,ph2},"
+     "{(Mtoc)>(<*9:>(Mpp)),(Mtoc)>(<**9:>(Mpp)):pp},{(Mtoc)>(Msp1):sp1},{(Mtoc)>0:ph1,ph2},"
      "{(Mtoc):aa},{ph}"},
     {Kind::Inbound, "{}"},
     {Kind::Inbound, ""},
@@ -148,6 +148,9 @@ const Rejected kRejected[] = {
     {Kind::Outbound, "{(<**1:>(Msp1)):sp1},{911:xx}", 26, "unknown terminal 'xx'"},
     {Kind::Outbound, "{(911:li}", 1, "unbalanced parenthesis"},
     {Kind::Outbound, "{911:li", 0, "unbalanced brace"},
+    {Kind::Outbound, "{'911:li}", 1, "unterminated quote"},
+    {Kind::Outbound, "{[12:li},{1:li}", 1, "unterminated set"},
+    {Kind::Outbound, "{<**1(Msp1):sp1}", 1, "unterminated <"},
     {Kind::Outbound, "{911:}", 5, "missing terminal"},
     {Kind::Outbound, "{:li}", 1, "missing callees"},
     {Kind::Outbound, "{911:li}{411:li}", 8, "expected , between rules"},
