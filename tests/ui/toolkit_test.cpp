@@ -35,6 +35,8 @@ class ToolkitTest : public ::testing::Test {
     OpenWindow("Toolkit", 400, 300);
     ShowWindow();
     QApplication::setActiveWindow(MainWindowWidget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindowWidget()));
+    Drain();
   }
   void TearDown() override { CloseWindow(); }
 

@@ -94,10 +94,9 @@ void UiTest::Start(const std::vector<std::string>& args) {
   StartUp(state, args);
   started_ = true;
   QWidget* window = MainWindowWidget();
-  if (window) {
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-  }
+  ASSERT_NE(window, nullptr);
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
 void UiTest::Stop() {

@@ -1,0 +1,110 @@
+// Every caption of the window fits the room its control leaves, with the
+// font the program ships, for every model and on every page.
+#include <QAction>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "tests/ui/ui_fixture.h"
+
+namespace routelark::ui::testing {
+namespace {
+
+class CaptionsTest : public UiTest {
+ protected:
+  // The first visible caption that does not fit, or "".
+  static std::string FirstClippedCaption() {
+    for (QWidget* widget : MainWindowWidget()->findChildren<QWidget*>()) {
+      if (!widget->isVisible()) continue;
+      const QFontMetrics metrics(widget->font());
+      QString text;
+      int needWidth = 0;
+      int needHeight = metrics.height();
+      int roomWidth = 0;
+      int roomHeight = 0;
+      if (auto* label = qobject_cast<QLabel*>(widget)) {
+        text = label->text();
+        needWidth = metrics.horizontalAdvance(text);
+        roomWidth = label->contentsRect().width() - 2 * label->margin();
+        roomHeight = label->contentsRect().height();
+      } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        text = box->text().replace("&&", "&");
+        const QStyle* style = box->style();
+        needWidth = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
+                    style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box) + metrics.horizontalAdvance(text);
+        needHeight = std::max(needHeight, style->pixelMetric(QStyle::PM_IndicatorHeight, &option, box));
+        roomWidth = box->width();
+        roomHeight = box->height();
+      } else {
+        continue;
+      }
+      if (needWidth > roomWidth || needHeight > roomHeight) {
+        return "\"" + text.toStdString() + "\" needs " + std::to_string(needWidth) + " x " +
+               std::to_string(needHeight) + " px but has " + std::to_string(roomWidth) + " x " +
+               std::to_string(roomHeight);
+      }
+    }
+    return {};
+  }
+
+  static std::string WhereWeAre(const AppState& state) {
+    return std::string(DeviceNames[state.config.DeviceModel]) + ", port page " +
+           std::to_string(GetState(state.portPanel)) + ", trunk page " + std::to_string(GetState(state.trunkPanel));
+  }
+};
+
+TEST_F(CaptionsTest, TheProgramsOwnFontIsInUse) {
+  Start();
+  const QFontInfo font(MainWindowWidget()->font());
+  EXPECT_EQ(font.family(), "Roboto Condensed");
+  EXPECT_EQ(EmbeddedFontFamily(), "Roboto Condensed");
+  EXPECT_EQ(font.pointSize(), 8);
+  EXPECT_EQ(MainWindowWidget()->style()->name(), "fusion");
+}
+
+TEST_F(CaptionsTest, EveryCaptionFitsForEveryModelOnEveryPage) {
+  Start();
+  for (int model = 0; model < kModelCount; ++model) {
+    Pick(state.deviceChoice, model);
+    ASSERT_EQ(state.config.DeviceModel, model);
+    // Every trunk on, so that every trunk page exists.
+    for (int port = 0; port < kPortCount; ++port) {
+      for (int trunk = 0; trunk < kTrunkCount; ++trunk) state.config.portFlag(port, trunk) = 1;
+    }
+    RebuildView(state);
+    const int portPages = std::max(1, ItemCount(state.portPanel));
+    for (int port = 0; port < portPages; ++port) {
+      if (ItemCount(state.portPanel) > 0) SwitchTab(state.portPanel, port);
+      const int trunkPages = std::max(1, ItemCount(state.trunkPanel));
+      for (int trunk = 0; trunk < trunkPages; ++trunk) {
+        if (ItemCount(state.trunkPanel) > 0) SwitchTab(state.trunkPanel, trunk);
+        const std::string clipped = FirstClippedCaption();
+        ASSERT_EQ(clipped, "") << WhereWeAre(state);
+      }
+    }
+    // Back to an unchanged configuration, so the next pick asks nothing.
+    state.snapshot = TakeSnapshot(state.config);
+  }
+}
+
+TEST_F(CaptionsTest, TheMenuTitlesFitTheMenuBar) {
+  Start();
+  auto* window = qobject_cast<QMainWindow*>(MainWindowWidget());
+  ASSERT_NE(window, nullptr);
+  QMenuBar* bar = window->menuBar();
+  const QFontMetrics metrics(bar->font());
+  for (QAction* title : bar->actions()) {
+    const QRect place = bar->actionGeometry(title);
+    EXPECT_LE(place.right(), bar->width()) << title->text().toStdString();
+    EXPECT_GE(place.width(), metrics.horizontalAdvance(title->text())) << title->text().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace routelark::ui::testing

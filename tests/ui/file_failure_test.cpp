@@ -1,0 +1,190 @@
+// Writes that fail: the user sees the "Unable to create" box of that file,
+// nothing counts as success, and a file already at the path keeps its bytes.
+// A full disk and a folder without write permission run in a child process
+// (a file size limit; a user who is not root).
+#include <gmock/gmock.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/config_file.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace routelark::ui::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+struct Writer {
+  const char* name;
+  int item;
+  std::string dialogTitle;
+  std::string error;
+};
+const std::vector<Writer> kWriters = {
+    {"configuration", MenuItem::ExportConfiguration, "Export Configuration",
+     "Error:        Unable to create Configuration file"},
+    {"XML", MenuItem::OutputXmlFile, "Output XML File", "Error:        Unable to create XML file"},
+    {"text", MenuItem::OutputTextFile, "Output Text File", "Error:        Unable to create Text file"},
+};
+
+const std::string kOverwriteQuestions[] = {
+    "Information: " + std::string(kConfigExistsText),
+    "Information:             Output file already exists\n\n                   Ok to overwrite?",
+};
+
+class FileFailureTest : public UiTest {
+ protected:
+  // A setting edited as a panel would edit it, each time anew.
+  void Edit() { state.config.singleStage.From += "1"; }
+
+  // Runs the writer's command onto the path, answering Yes when it asks
+  // before replacing and OK to the error box of a write that fails; returns
+  // the dialogs after the file dialog.
+  std::vector<std::string> WriteThrough(const Writer& writer, const std::string& path, bool fails = true) {
+    ForgetDialogs();
+    AnswerPath(path);
+    if (PathExists(path)) Answer(Answer::Yes);
+    if (fails) Answer(Answer::Ok);
+    Choose(writer.item);
+    std::vector<std::string> texts = DialogTexts();
+    if (!texts.empty()) texts.erase(texts.begin());
+    return texts;
+  }
+
+  static bool PathExists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+
+  static std::string Question(const Writer& writer) {
+    return writer.item == MenuItem::ExportConfiguration ? kOverwriteQuestions[0] : kOverwriteQuestions[1];
+  }
+
+  static std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const QString& name : QDir(QString::fromStdString(dir)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries |
+                                                                           QDir::Hidden)) {
+      names.push_back(name.toStdString());
+    }
+    return names;
+  }
+};
+
+TEST_F(FileFailureTest, AMissingFolderOrAFolderAtThePathShowsTheErrorAndCountsAsNoSuccess) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(PathIn("taken.cfg"))));
+  Start();
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    Edit();
+    EXPECT_THAT(WriteThrough(writer, PathIn("no/such/folder/plan")), ElementsAre(writer.error));
+    EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
+    EXPECT_THAT(WriteThrough(writer, PathIn("taken.cfg")), ElementsAre(Question(writer), writer.error));
+    EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(PathIn("taken.cfg"))).isDir());
+  }
+  EXPECT_THAT(Entries(Dir()), ElementsAre("taken.cfg"));
+}
+
+// A name the user picks may lead to a device: the write goes into the
+// device, and neither the device nor the link to it is replaced.
+TEST_F(FileFailureTest, ADeviceIsWrittenIntoNotReplaced) {
+  Start();
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    const std::string link = PathIn(std::string("null.") + writer.name);
+    ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
+    Edit();
+    EXPECT_THAT(WriteThrough(writer, link, false), ElementsAre(Question(writer)));
+    EXPECT_EQ(IsUnchanged(state.config, state.snapshot), writer.item == MenuItem::ExportConfiguration);
+    struct stat info {};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
+}
+
+// The child's failures, on its standard error, which the parent shows.
+void ReportFailuresOfThisProcess() {
+  const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  for (int i = 0; i < result->total_part_count(); ++i) {
+    const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+    if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
+  }
+}
+
+// Runs the body in a child process; the test fails unless the child ends
+// with no failure of its own. Qt may have started pool threads by now, so
+// the child is a fresh run of this program, not a bare fork.
+void InChildProcess(const std::function<void()>& body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        ReportFailuresOfThisProcess();
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
+  InChildProcess([this] {
+    Start();
+    for (const Writer& writer : kWriters) {
+      SCOPED_TRACE(writer.name);
+      const std::string path = PathIn(std::string("old.") + writer.name);
+      WriteFile(path, "old bytes\r\n");
+      // Any file may grow to 64 bytes, and no further.
+      rlimit before{};
+      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+      const rlimit limit{64, before.rlim_max};
+      signal(SIGXFSZ, SIG_IGN);
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+      Edit();
+      EXPECT_THAT(WriteThrough(writer, path), ElementsAre(Question(writer), writer.error));
+      EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
+      EXPECT_EQ(ReadFile(path), "old bytes\r\n");
+      setrlimit(RLIMIT_FSIZE, &before);
+    }
+    EXPECT_THAT(Entries(Dir()), UnorderedElementsAre("old.XML", "old.configuration", "old.text"))
+        << "no half-written file is left behind";
+  });
+}
+
+// Root may write anywhere, so the child gives up root first.
+TEST_F(FileFailureTest, AFolderWithoutWritePermissionLeavesTheOldFileByteForByte) {
+  InChildProcess([this] {
+    if (geteuid() == 0) {
+      ASSERT_EQ(setgroups(0, nullptr), 0);
+      ASSERT_EQ(setgid(65534), 0);
+      ASSERT_EQ(setuid(65534), 0);
+    }
+    char pattern[] = "/tmp/routelark-readonly-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string old = dir + "/old.cfg";
+    WriteFile(old, "old bytes\r\n");
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    Start();
+    for (const Writer& writer : kWriters) {
+      SCOPED_TRACE(writer.name);
+      Edit();
+      EXPECT_THAT(WriteThrough(writer, old), ElementsAre(Question(writer), writer.error));
+      EXPECT_THAT(WriteThrough(writer, dir + "/new"), ElementsAre(writer.error));
+      EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
+      EXPECT_EQ(ReadFile(old), "old bytes\r\n");
+    }
+    EXPECT_THAT(Entries(dir), ElementsAre("old.cfg"));
+    chmod(dir.c_str(), 0755);
+    QDir(QString::fromStdString(dir)).removeRecursively();
+  });
+}
+
+}  // namespace
+}  // namespace routelark::ui::testing
