@@ -5,23 +5,14 @@
 #include <ctime>
 #include <iostream>
 
+#include "cli/config_input.h"
 #include "fileio/file_io.h"
 #include "generate/run.h"
 #include "model/config_file.h"
 #include "model/defaults.h"
-#include "model/start_state.h"
 
 namespace routelark::cli {
 namespace {
-
-std::optional<std::string> ReadStandardInput() {
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, n);
-  if (std::ferror(stdin)) return std::nullopt;
-  return bytes;
-}
 
 bool WriteStandardOutput(const std::string& bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
@@ -57,14 +48,9 @@ int RunGenerate(const GenerateRequest& request) {
       if (DeviceNames[m] == *request.defaultsModel) config = DefaultConfiguration(m);
     }
   } else {
-    const std::optional<std::string> bytes =
-        request.configPath == "-" ? ReadStandardInput()
-                                  : ReadWholeFile(WithDefaultExtension(request.configPath, kConfigExtension));
-    if (!bytes) {
-      std::cerr << "Unable to open Configuration file\n";
-      return kFailure;
-    }
-    config = ConfigurationAtStart(*bytes);
+    std::optional<Configuration> loaded = LoadStartConfiguration(request.configPath);
+    if (!loaded) return kFailure;
+    config = std::move(*loaded);
   }
 
   std::string bytes;

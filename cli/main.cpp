@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/dialplan_commands.h"
 #include "cli/generate_command.h"
 #include "fileio/file_io.h"
 #include "model/catalogue.h"
@@ -37,14 +38,23 @@ int main(int argc, char* argv[]) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Writes the dialing configuration of an OBi adapter, as the Routelark window would,\n"
-      "for the configuration file CONFIG (\"-\" reads standard input).");
-  parser.addPositionalArgument("CONFIG", "Configuration file (.cfg is added when it has no extension).");
+      "for the configuration file CONFIG (\"-\" reads standard input).\n\n"
+      "  routelark-gen [-f xml|text|cfg] [-o FILE] CONFIG\n"
+      "  routelark-gen --defaults MODEL [-o FILE]\n"
+      "  routelark-gen --dial PORT KEYS CONFIG\n"
+      "  routelark-gen --inbound TRUNK CALLER CALLED CONFIG\n"
+      "  routelark-gen --check CONFIG");
+  parser.addPositionalArgument("CONFIG", "Configuration file (.cfg is added when it has no extension).",
+                               "[KEYS | CALLER CALLED] CONFIG");
   const QCommandLineOption format({"f", "format"}, "Output format: xml (default), text or cfg.", "FORMAT", "xml");
   const QCommandLineOption output({"o", "output"}, "Write to FILE instead of standard output.", "FILE", "-");
   const QCommandLineOption defaults("defaults", "Write the default configuration file of MODEL (OBi100, OBi110, OBi200, OBi202, OBi300 or OBi302).", "MODEL");
   const QCommandLineOption quiet("quiet", "Do not print the warnings on standard error.");
   const QCommandLineOption strict("strict", "Exit with status 3 when the run has warnings.");
-  parser.addOptions({format, output, defaults, quiet, strict});
+  const QCommandLineOption dial("dial", "Show where KEYS dialed on phone port PORT (PH1 or PH2) go. Exit status 4 when dialing fails or no rule matches.", "PORT");
+  const QCommandLineOption inbound("inbound", "Show what a call from CALLER to CALLED arriving on TRUNK (SP1..SP4, BT1, BT2, LINE or OBiTALK) rings. Exit status 4 when no rule matches.", "TRUNK");
+  const QCommandLineOption check("check", "Read every generated digit map and call route and report each syntax error with the setting it comes from. Exit status 5 when there is any.");
+  parser.addOptions({format, output, defaults, quiet, strict, dial, inbound, check});
   parser.addHelpOption();
   parser.addVersionOption();
 
@@ -52,12 +62,30 @@ int main(int argc, char* argv[]) {
   if (parser.isSet("help")) parser.showHelp(ExitCode::kOk);
   if (parser.isSet("version")) parser.showVersion();
 
+  const QStringList positional = parser.positionalArguments();
+  const int questions = int(parser.isSet(dial)) + int(parser.isSet(inbound)) + int(parser.isSet(check)) +
+                        int(parser.isSet(defaults));
+  if (questions > 1) return UsageError("--defaults, --dial, --inbound and --check exclude each other");
+  if (parser.isSet(dial)) {
+    if (positional.size() != 2) return UsageError("--dial PORT takes KEYS and CONFIG");
+    return routelark::cli::RunDial(routelark::FromQtPath(positional[1]), Bytes(parser.value(dial)),
+                                   Bytes(positional[0]));
+  }
+  if (parser.isSet(inbound)) {
+    if (positional.size() != 3) return UsageError("--inbound TRUNK takes CALLER, CALLED and CONFIG");
+    return routelark::cli::RunInbound(routelark::FromQtPath(positional[2]), Bytes(parser.value(inbound)),
+                                      Bytes(positional[0]), Bytes(positional[1]));
+  }
+  if (parser.isSet(check)) {
+    if (positional.size() != 1) return UsageError("--check takes one CONFIG");
+    return routelark::cli::RunCheck(routelark::FromQtPath(positional[0]));
+  }
+
   routelark::cli::GenerateRequest request;
   request.format = Bytes(parser.value(format));
   request.output = routelark::FromQtPath(parser.value(output));
   request.quiet = parser.isSet(quiet);
   request.strict = parser.isSet(strict);
-  const QStringList positional = parser.positionalArguments();
 
   if (parser.isSet(defaults)) {
     if (!IsModelName(parser.value(defaults))) return UsageError("unknown model " + parser.value(defaults));

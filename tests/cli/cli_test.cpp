@@ -189,5 +189,31 @@ TEST_F(Cli, WarningsGoToStandardError) {
   }
 }
 
+TEST_F(Cli, DialPlanQuestions) {
+  Configuration config = DefaultConfiguration(Model::OBi110);
+  WriteFile(Path("obi110.cfg"), WriteConfigurationFile(config));
+  config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+  config.trunkString(Trunk::SP1, TrunkString::UserRules) = "(1xx|2";
+  WriteFile(Path("broken.cfg"), WriteConfigurationFile(config));
+  const QString plain = Path("obi110.cfg");
+  const struct { QStringList args; int code; const char* output; } cases[] = {
+      {{"--dial", "PH1", "**114085551234", plain}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
+      {{"--dial", "PH1", "911", plain}, 0, "Goes to: PSTN Line (li), number 911\n"},
+      {{"--dial", "PH1", "0", plain}, 4, "Dialing fails"},
+      {{"--dial", "PH2", "911", plain}, 2, ""},
+      {{"--dial", "PH1", plain}, 2, ""},
+      {{"--inbound", "LINE", "5551234567", "5550000", plain}, 0, "Goes to: PHONE Port (ph)"},
+      {{"--inbound", "VG6", "1", "2", plain}, 4, "VG6 has no inbound call route"},
+      {{"--check", plain}, 0, "Every digit map and call route reads correctly.\n"},
+      {{"--check", Path("broken.cfg")}, 5, "SP1 User Rules: unbalanced parenthesis at 0\n"},
+      {{"--check", "--dial", "PH1", plain}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunGen(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString() << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace routelark

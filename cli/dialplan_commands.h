@@ -1,0 +1,19 @@
+// routelark-gen's dial-plan questions over a configuration's generated
+// plan: where a dialed number goes, what an arriving call rings, and
+// whether every generated map and route reads.
+#pragma once
+
+#include <string>
+
+namespace routelark::cli {
+
+enum DialplanExitCode : int { kNoTarget = 4, kSyntaxErrors = 5 };
+
+// PORT is "PH1" or "PH2".
+int RunDial(const std::string& configPath, const std::string& port, const std::string& keys);
+// TRUNK is a trunk token ("SP1", "LINE") or "OBiTALK".
+int RunInbound(const std::string& configPath, const std::string& trunk, const std::string& caller,
+               const std::string& called);
+int RunCheck(const std::string& configPath);
+
+}  // namespace routelark::cli

@@ -1,0 +1,118 @@
+#include "dialplan/report.h"
+
+#include "dialplan/model_choices.h"
+
+namespace routelark::dialplan {
+namespace {
+
+std::string KeyText(char key) { return std::string("\"") + key + "\""; }
+
+// "PM 3, IM 1" over the rules still alive after a key; "no rule matches"
+// when none is.
+std::string StatesText(const std::vector<RuleState>& states) {
+  int counts[4] = {};
+  for (RuleState state : states) ++counts[int(state)];
+  std::string text;
+  for (RuleState state : {RuleState::EM, RuleState::IM, RuleState::PM}) {
+    if (counts[int(state)] == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += std::string(RuleStateName(state)) + " " + std::to_string(counts[int(state)]);
+  }
+  return text.empty() ? "no rule matches" : text;
+}
+
+std::string StepText(const DialStep& step) {
+  std::string text = "  key " + KeyText(step.key) + ": ";
+  if (!step.taken) return text + "ends dialing";
+  text += StatesText(step.states);
+  if (step.end == DialEnd::Dialing) text += "; waits " + std::to_string(step.waitSeconds) + " s";
+  if (!step.tone.empty()) text += "; plays the tone " + step.tone;
+  return text;
+}
+
+std::string EndText(const DialOutcome& outcome) {
+  switch (outcome.end) {
+    case DialEnd::Dialing:
+      return "Dialing has not ended.";
+    case DialEnd::Failed:
+      return "Dialing fails: no rule of the digit map matches.";
+    case DialEnd::Barred:
+      return "Dialing is barred by the rule " + outcome.ruleText + ".";
+    case DialEnd::Dialed:
+      break;
+  }
+  std::string how;
+  switch (outcome.cause) {
+    case DialCause::Key: how = "at the last key"; break;
+    case DialCause::Timer:
+      how = outcome.timerSeconds == 0 ? "at once (no timer)"
+                                      : "when the " + std::to_string(outcome.timerSeconds) + " s timer runs out";
+      break;
+    case DialCause::HashKey: how = "by the \"#\" key"; break;
+    case DialCause::None: how = "";
+  }
+  return "Dialing ends " + how + " after " + std::to_string(outcome.keysUsed) + " key(s).";
+}
+
+void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route) {
+  if (!route.matched) {
+    lines.push_back("No rule of the call route matches: the call is not placed.");
+    return;
+  }
+  lines.push_back("Route rule: " + route.ruleText);
+  if (!route.pattern.empty()) lines.push_back("Matched by: " + route.pattern);
+  if (route.terminals.empty()) lines.push_back("The rule rejects the call.");
+  for (const RoutedTerminal& t : route.terminals) {
+    std::string line = "Goes to: " + t.name + " (" + t.target + ")";
+    if (!t.number.empty()) line += ", number " + ShowNumber(t.number);
+    lines.push_back(line);
+  }
+}
+
+void AddChoices(std::vector<std::string>& lines, ModelChoices choices) {
+  for (std::string_view words : DescribeModelChoices(choices)) {
+    lines.push_back("Model choice: " + std::string(words));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
+  std::vector<std::string> lines;
+  if (test.error) {
+    lines.push_back("Cannot read " + test.error->Text());
+    return lines;
+  }
+  lines.push_back("Steps:");
+  for (const DialStep& step : test.steps) lines.push_back(StepText(step));
+  lines.push_back(EndText(test.dialed));
+  if (test.dialed.end == DialEnd::Dialed) {
+    lines.push_back("Digit map rule: " + test.dialed.ruleText);
+    lines.push_back("Number: " + ShowNumber(test.dialed.number));
+    AddRoute(lines, test.route);
+  }
+  AddChoices(lines, test.choices);
+  return lines;
+}
+
+std::vector<std::string> DescribeInboundTest(const InboundTest& test) {
+  std::vector<std::string> lines;
+  if (test.error) {
+    lines.push_back("Cannot read " + test.error->Text());
+    return lines;
+  }
+  AddRoute(lines, test.route);
+  AddChoices(lines, test.choices);
+  return lines;
+}
+
+bool OutboundReachedTarget(const OutboundTest& test) {
+  return !test.error && test.dialed.end == DialEnd::Dialed && test.route.matched &&
+         !test.route.terminals.empty();
+}
+
+bool InboundReachedTarget(const InboundTest& test) {
+  return !test.error && test.route.matched && !test.route.terminals.empty();
+}
+
+}  // namespace routelark::dialplan
