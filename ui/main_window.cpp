@@ -55,10 +55,11 @@ void CreateDeviceBox(AppState& state) {
   SetState(state.deviceChoice, state.config.DeviceModel);
 }
 
-// A command or a page switch waits until every event already queued (above
-// all a field's lost focus) has been handled.
+// A command, a page switch or closing the window waits until every event
+// already queued (above all a field's lost focus) has been handled, so the
+// change prompt and any export see the checked field.
 bool IsDeferred(const AppState& state, const Event& event) {
-  return event.kind == EventKind::Menu ||
+  return event.kind == EventKind::Menu || event.kind == EventKind::Close ||
          (event.kind == EventKind::Control && (event.control == state.portPanel || event.control == state.trunkPanel));
 }
 

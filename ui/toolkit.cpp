@@ -34,7 +34,7 @@ using detail::ToQt;
 
 constexpr const char* kHandleProperty = "routelarkHandle";
 constexpr const char* kFontPath = ":/fonts/RobotoCondensed-Regular.ttf";
-constexpr const char* kIconPath = ":/icons/routelark.svg";
+constexpr int kIconSizes[] = {16, 32, 48, 64};
 constexpr int kFontPointSize = 8;
 
 // Check box and menu captions are shown literally: "&" is no mnemonic.
@@ -61,6 +61,15 @@ Handle Register(QWidget* widget, int x, int y, int w, int h) {
 template <typename T>
 T* As(Handle control) {
   return qobject_cast<T*>(WidgetOf(control));
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : kIconSizes) {
+    const QString path = QString(":/icons/routelark-%1.png").arg(size);
+    if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
+  }
+  return icon;
 }
 
 void ForgetFreedControls() {
@@ -97,7 +106,7 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
   inner->setFixedSize(innerWidth, innerHeight);
   window->setCentralWidget(inner);
   window->layout()->setSizeConstraint(QLayout::SetFixedSize);
-  if (QFile::exists(kIconPath)) window->setWindowIcon(QIcon(kIconPath));
+  window->setWindowIcon(ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);
   detail::WatchWindow(window);
   tk.window = window;

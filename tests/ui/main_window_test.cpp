@@ -59,6 +59,7 @@ TEST_F(MainWindowTest, WindowHasAFixedInnerAreaBelowItsMenuBarAndNoMaximiseButto
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(window->windowIcon().isNull());
 }
 
 TEST_F(MainWindowTest, MenuBarHoldsTheSevenCommandsInOrder) {
