@@ -51,7 +51,8 @@ void InstallEmbeddedFont() {
   const int id = QFontDatabase::addApplicationFont(kFontPath);
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
   if (families.isEmpty()) return;
-  QFont font(families.first(), kFontPointSize);
+  const QFont font(families.first(), kFontPointSize);
+  // This also drops the fonts a desktop theme gives to kinds of widgets.
   QApplication::setFont(font);
 }
 

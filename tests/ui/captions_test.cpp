@@ -1,6 +1,7 @@
 // Every caption of the window fits the room its control leaves, with the
 // font the program ships, for every model and on every page.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -66,6 +67,22 @@ TEST_F(CaptionsTest, TheProgramsOwnFontIsInUse) {
   EXPECT_EQ(EmbeddedFontFamily(), "Roboto Condensed");
   EXPECT_EQ(font.pointSize(), 8);
   EXPECT_EQ(MainWindowWidget()->style()->name(), "fusion");
+}
+
+// A desktop theme's own fonts for labels and check boxes give way as well.
+TEST_F(CaptionsTest, ThemeFontsOfWidgetKindsGiveWay) {
+  const QFont themed("Sans Serif", 14);
+  QApplication::setFont(themed, "QLabel");
+  QApplication::setFont(themed, "QCheckBox");
+  InstallEmbeddedFont();
+  Start();
+  for (std::string_view caption : {"Device:", "Single Stage Dialing"}) {
+    const Handle control = FindByCaption(caption);
+    ASSERT_NE(control, 0u) << caption;
+    const QFontInfo font(WidgetOf(control)->font());
+    EXPECT_EQ(font.family(), "Roboto Condensed") << caption;
+    EXPECT_EQ(font.pointSize(), 8) << caption;
+  }
 }
 
 TEST_F(CaptionsTest, EveryCaptionFitsForEveryModelOnEveryPage) {
