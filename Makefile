@@ -2,7 +2,7 @@
 # runs the whole suite, once plain and once under the sanitizers.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan test-fuzz fuzz bench clean
+.PHONY: deps build run test test-default test-asan test-fuzz fuzz bench package clean
 
 deps:
 	@./scripts/install-deps
@@ -41,6 +41,13 @@ bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	./build/release/bench/routelark_bench
+
+# The Debian package, in build/release: apt install ./build/release/routelark_*.deb
+package: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target routelark routelark-gen
+	cd build/release && cpack -G DEB
+	cp build/release/routelark_*.deb .
 
 clean:
 	rm -rf build

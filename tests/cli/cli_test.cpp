@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <grp.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -28,6 +30,7 @@ struct RunOptions {
   std::string input;
   QStringList environment;  // extra NAME=value entries
   long fileSizeLimit = -1;  // bytes, simulating a full disk
+  bool asNobody = false;    // root may write and read anything, so give it up
 };
 
 Result RunGen(const QStringList& args, const RunOptions& options = {}) {
@@ -35,14 +38,16 @@ Result RunGen(const QStringList& args, const RunOptions& options = {}) {
   QStringList env = QProcess::systemEnvironment();
   env.append(options.environment);
   process.setEnvironment(env);
-  if (options.fileSizeLimit >= 0) {
-    const long limit = options.fileSizeLimit;
-    process.setChildProcessModifier([limit] {
+  const long limit = options.fileSizeLimit;
+  const bool asNobody = options.asNobody && geteuid() == 0;
+  process.setChildProcessModifier([limit, asNobody] {
+    if (limit >= 0) {
       signal(SIGXFSZ, SIG_IGN);
       const rlimit rl{rlim_t(limit), rlim_t(limit)};
       setrlimit(RLIMIT_FSIZE, &rl);
-    });
-  }
+    }
+    if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+  });
   process.start(ROUTELARK_GEN, args);
   process.write(options.input.data(), qint64(options.input.size()));
   process.closeWriteChannel();
@@ -130,6 +135,40 @@ TEST_F(Cli, FailedWritesLeaveTheTargetAlone) {
     }
   }
   EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+}
+
+TEST_F(Cli, FoldersAndFilesWithoutPermission) {
+  // A folder that only its owner, root, may write to, and a file nobody may read.
+  char pattern[] = "/tmp/routelark-cli-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const QString dir = pattern;
+  WriteFile(dir + "/old.xml", "old\r\n");
+  WriteFile(dir + "/locked.cfg", WriteConfigurationFile(DefaultConfiguration(Model::OBi110)));
+  ASSERT_EQ(chmod((dir + "/locked.cfg").toLocal8Bit().constData(), 0), 0);
+  ASSERT_EQ(chmod(pattern, 0755), 0);
+  const RunOptions nobody{.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi110)),
+                          .environment = {}, .fileSizeLimit = -1, .asNobody = true};
+
+  Result r = RunGen({"-o", dir + "/old.xml", "-"}, nobody);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "Unable to create XML file\n");
+  EXPECT_EQ(ReadFile(dir + "/old.xml"), "old\r\n");
+  r = RunGen({"-f", "text", "-o", dir + "/new.txt", "-"}, nobody);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_FALSE(QFileInfo::exists(dir + "/new.txt"));
+  r = RunGen({"-f", "cfg", dir + "/locked.cfg"}, nobody);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "Unable to open Configuration file\n");
+  QDir(dir).removeRecursively();
+}
+
+TEST_F(Cli, EmptyConfigReadsAsEmptyLines) {
+  WriteFile(Path("empty.cfg"), "");
+  Configuration expected = DefaultConfiguration(Model::OBi110);
+  expected.singleStage = {};
+  const Result r = RunGen({"-f", "cfg", Path("empty.cfg")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, WriteConfigurationFile(expected));
 }
 
 TEST_F(Cli, DeviceTargetIsWrittenNotReplaced) {

@@ -186,5 +186,52 @@ TEST_F(FileFailureTest, AFolderWithoutWritePermissionLeavesTheOldFileByteForByte
   });
 }
 
+// An import that cannot read its file shows the open error and keeps every
+// setting; an empty file reads as empty lines. Either way the view follows
+// and a snapshot is taken.
+TEST_F(FileFailureTest, ReadsOfAFolderAnUnreadableFileAndAnEmptyFile) {
+  InChildProcess([this] {
+    if (geteuid() == 0) {  // root could read the unreadable file
+      ASSERT_EQ(setgroups(0, nullptr), 0);
+      ASSERT_EQ(setgid(65534), 0);
+      ASSERT_EQ(setuid(65534), 0);
+    }
+    char pattern[] = "/tmp/routelark-reads-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "/folder.cfg")));
+    WriteFile(dir + "/locked.cfg", WriteConfigurationFile(state.config));
+    ASSERT_EQ(chmod((dir + "/locked.cfg").c_str(), 0), 0);
+    WriteFile(dir + "/empty.cfg", "");
+    Start();
+    const Configuration before = state.config;
+    const std::string openError = "Error: " + std::string(kUnableToOpenConfigText);
+    for (const char* name : {"folder.cfg", "locked.cfg"}) {
+      SCOPED_TRACE(name);
+      state.config.singleStage.From = "555";  // an unsaved change, given up on purpose
+      Answer(Answer::No);
+      AnswerPath(dir + "/" + name);
+      Answer(Answer::Ok);
+      ForgetDialogs();
+      Choose(MenuItem::ImportConfiguration);
+      EXPECT_THAT(DialogTexts(), ElementsAre(::testing::HasSubstr("Configuration Changed"),
+                                             ::testing::HasSubstr("Import Configuration"), openError));
+      EXPECT_EQ(state.config.singleStage.From, "555");
+      EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
+      state.config.singleStage.From = before.singleStage.From;
+      state.snapshot = TakeSnapshot(state.config);
+    }
+    AnswerPath(dir + "/empty");
+    ForgetDialogs();
+    Choose(MenuItem::ImportConfiguration);
+    EXPECT_EQ(DialogTexts().size(), 1u) << "only the file dialog";
+    Configuration expected = before;
+    expected.singleStage = {};  // the four last lines read empty
+    EXPECT_EQ(state.config, expected);
+    EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
+    QDir(QString::fromStdString(dir)).removeRecursively();
+  });
+}
+
 }  // namespace
 }  // namespace routelark::ui::testing
