@@ -9,6 +9,7 @@
 #include "model/defaults.h"
 #include "ui/commands.h"
 #include "ui/port_panel.h"
+#include "ui/tool_windows.h"
 #include "ui/trunk_panel.h"
 
 namespace routelark::ui {
@@ -22,6 +23,7 @@ struct MenuLine {
   std::string_view title;  // a new menu when not empty
   int item;                // -1: a separator
   std::string_view text;
+  std::string_view shortcut = {};
 };
 constexpr MenuLine kMenuLines[] = {
     {"File", MenuItem::OutputXmlFile, "Output XML File"},
@@ -33,6 +35,8 @@ constexpr MenuLine kMenuLines[] = {
     {{}, -1, {}},
     {{}, MenuItem::Exit, "Exit"},
     {"Edit", MenuItem::Defaults, "Defaults"},
+    {"Tools", ToolItem::PreviewOutput, "Preview Output", "Ctrl+Shift+P"},
+    {{}, ToolItem::TestDialing, "Test Dialing", "Ctrl+T"},
     {"Help", MenuItem::About, "About"},
 };
 
@@ -42,7 +46,7 @@ void CreateMenus() {
     if (line.item < 0) {
       AddMenuSeparator();
     } else {
-      AddMenuItem(line.item, line.text);
+      AddMenuItem(line.item, line.text, line.shortcut);
     }
   }
 }
@@ -96,7 +100,7 @@ void HandleControlEvent(AppState& state, const Event& event) {
 void Dispatch(AppState& state, const Event& event) {
   switch (event.kind) {
     case EventKind::Menu:
-      RunMenuCommand(state, event.menuItem);
+      if (!RunToolCommand(state, event.menuItem)) RunMenuCommand(state, event.menuItem);
       break;
     case EventKind::Close:
       if (ConfirmDiscard(state)) state.QuitRequested = true;
@@ -133,6 +137,7 @@ bool Turn(AppState& state, bool wait) {
     }
   }
   Dispatch(state, current);
+  RefreshToolWindows(state);
   return true;
 }
 

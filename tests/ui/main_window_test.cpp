@@ -74,7 +74,8 @@ TEST_F(MainWindowTest, MenuBarHoldsTheSevenCommandsInOrder) {
     }
   }
   EXPECT_THAT(lines, ElementsAre("File:", "Output XML File", "-", "Output Text File", "-", "Export Configuration",
-                                 "Import Configuration", "-", "Exit", "Edit:", "Defaults", "Help:", "About"));
+                                 "Import Configuration", "-", "Exit", "Edit:", "Defaults", "Tools:", "Preview Output",
+                                 "Test Dialing", "Help:", "About"));
 }
 
 TEST_F(MainWindowTest, AboutShowsTheVersion) {

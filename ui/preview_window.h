@@ -1,0 +1,40 @@
+// The Preview Output window: the text listing of the current configuration
+// exactly as Output Text File writes it, its warnings set off in colour, and
+// under it what the dial-plan check finds, each finding named by the setting
+// it comes from. It only reads the configuration.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "model/configuration.h"
+
+class QListWidget;
+class QPlainTextEdit;
+
+namespace routelark::ui {
+
+class PreviewWindow : public QWidget {
+ public:
+  explicit PreviewWindow(QWidget* mainWindow);
+
+  // Shows the listing of the configuration; does nothing when it equals the
+  // one shown last. The scroll position stays where the user left it.
+  void Refresh(const Configuration& config);
+
+  // The listing's bytes as the file holds them, CR LF line ends included.
+  const std::string& ListingBytes() const { return bytes_; }
+
+ private:
+  void ShowListing(std::size_t warningCount);
+  void ShowFindings(const Configuration& config);
+  void CopyListing();
+
+  QPlainTextEdit* listing_;
+  QListWidget* findings_;
+  std::optional<Configuration> shown_;
+  std::string bytes_;
+};
+
+}  // namespace routelark::ui

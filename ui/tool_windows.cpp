@@ -1,0 +1,98 @@
+#include "ui/tool_windows.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "ui/dial_tester_window.h"
+#include "ui/preview_window.h"
+
+namespace routelark::ui {
+namespace {
+
+constexpr int kGap = 8;
+constexpr const char* kPreviewName = "PreviewWindow";
+constexpr const char* kTesterName = "DialTesterWindow";
+
+// The tool windows are children of the main window, found by name: they
+// are freed with it, so nothing outlives the window that owns them.
+template <class Window>
+Window* Find(const char* name) {
+  QWidget* main = MainWindowWidget();
+  if (!main) return nullptr;
+  return dynamic_cast<Window*>(main->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly));
+}
+
+QRect OccupiedBy(QWidget* main, const char* otherName) {
+  QRect occupied = main->frameGeometry();
+  if (auto* other = main->findChild<QWidget*>(otherName, Qt::FindDirectChildrenOnly); other && other->isVisible()) {
+    occupied = occupied.united(other->frameGeometry());
+  }
+  return occupied;
+}
+
+void PlaceNew(QWidget* main, QWidget* window, const char* otherName) {
+  const QSize decoration = main->frameGeometry().size() - main->size();
+  QScreen* screen = main->screen();
+  if (!screen) return;
+  window->move(PlaceBeside(OccupiedBy(main, otherName), window->size() + decoration, screen->availableGeometry()));
+}
+
+template <class Window>
+void Open(const AppState& state, const char* name, const char* otherName) {
+  QWidget* main = MainWindowWidget();
+  if (!main) return;
+  Window* window = Find<Window>(name);
+  if (!window) {
+    window = new Window(main);
+    PlaceNew(main, window, otherName);
+  }
+  window->Refresh(state.config);
+  if (window->isVisible()) {
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+  } else {
+    window->show();
+  }
+  window->activateWindow();
+}
+
+template <class Window>
+void RefreshShown(const AppState& state, const char* name) {
+  if (Window* window = Find<Window>(name); window && window->isVisible()) window->Refresh(state.config);
+}
+
+}  // namespace
+
+bool RunToolCommand(const AppState& state, int item) {
+  switch (item) {
+    case ToolItem::PreviewOutput:
+      Open<PreviewWindow>(state, kPreviewName, kTesterName);
+      return true;
+    case ToolItem::TestDialing:
+      Open<DialTesterWindow>(state, kTesterName, kPreviewName);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RefreshToolWindows(const AppState& state) {
+  RefreshShown<PreviewWindow>(state, kPreviewName);
+  RefreshShown<DialTesterWindow>(state, kTesterName);
+}
+
+QWidget* PreviewWindowWidget() { return Find<PreviewWindow>(kPreviewName); }
+QWidget* DialTesterWindowWidget() { return Find<DialTesterWindow>(kTesterName); }
+
+QPoint PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen) {
+  const int lowestTop = std::max(screen.top(), screen.bottom() + 1 - frame.height());
+  const int top = std::clamp(occupied.top(), screen.top(), lowestTop);
+  const int right = occupied.right() + 1 + kGap;
+  if (right + frame.width() <= screen.right() + 1) return {right, top};
+  const int left = occupied.left() - kGap - frame.width();
+  if (left >= screen.left()) return {left, top};
+  return {std::max(screen.left(), screen.right() + 1 - frame.width()), top};
+}
+
+}  // namespace routelark::ui
