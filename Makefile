@@ -41,6 +41,7 @@ bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	./build/release/bench/routelark_bench
+	./bench/run_window_bench.sh build/release
 
 # The Debian package, in build/release: apt install ./build/release/routelark_*.deb
 package: deps

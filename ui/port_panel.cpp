@@ -62,16 +62,17 @@ void BuildPortPanel(AppState& state) {
   if (state.portContainer != 0 && IsLive(state.portContainer)) Free(state.portContainer);
   state.PortControls = {};
 
-  // Built hidden and shown once complete.
+  // Built hidden and shown once complete: a tab panel that is not shown
+  // lays out its tabs once when it appears, not once per tab added.
   const int width = ClientWidth();
   state.portContainer = CreateContainer(0, kContainerY, width, kContainerHeight);
   SetName(state.portContainer, "PortContainer");
+  SetVisible(state.portContainer, false);
   state.portPanel = CreateTabPanel(0, 0, width - 6, kContainerHeight - 7);
   SetName(state.portPanel, "PortPanel");
   const int pages = PortCountOf(state.config.DeviceModel);
   for (int port = 0; port < pages; ++port) AppendItem(state.portPanel, PortNames[port]);
   CloseContainer();
-  SetVisible(state.portContainer, false);
 
   for (int port = 0; port < pages; ++port) {
     OpenPage(state.portPanel, port);

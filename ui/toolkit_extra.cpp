@@ -1,10 +1,15 @@
 #include "ui/toolkit_extra.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 namespace routelark::ui {
 
@@ -20,6 +25,42 @@ void SetTabChain(const std::vector<Handle>& controls) {
 
 namespace {
 
+// Caption widths measured so far, per font and resolution. They hold for
+// one application while its fonts stay as they are.
+struct CaptionWidths {
+  QFont font;
+  int dpi;
+  QHash<QString, int> widths;
+};
+
+std::vector<CaptionWidths>& MeasuredCaptions() {
+  static std::vector<CaptionWidths> measured;
+  static QPointer<QGuiApplication> measuredFor;
+  if (measuredFor != qGuiApp) {
+    measured.clear();
+    measuredFor = qGuiApp;
+    if (qGuiApp) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { MeasuredCaptions().clear(); });
+  }
+  return measured;
+}
+
+// The width of a check box's caption in its font. Every rebuild of a panel
+// measures the same few captions again, and measuring means shaping the
+// text, so each is measured once.
+int CaptionWidth(const QCheckBox* box) {
+  std::vector<CaptionWidths>& measured = MeasuredCaptions();
+  const QFont& font = box->font();
+  const int dpi = box->logicalDpiY();
+  auto entry = std::find_if(measured.begin(), measured.end(),
+                            [&](const CaptionWidths& m) { return m.dpi == dpi && m.font == font; });
+  if (entry == measured.end()) entry = measured.insert(measured.end(), CaptionWidths{font, dpi, {}});
+  const QString text = box->text();
+  if (const auto found = entry->widths.constFind(text); found != entry->widths.cend()) return *found;
+  const int width = box->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+  entry->widths.insert(text, width);
+  return width;
+}
+
 // The width at which the caption is drawn whole: a check box draws it right
 // of its indicator and clips it at its own right edge.
 int WidthForCaption(QWidget* widget) {
@@ -28,7 +69,7 @@ int WidthForCaption(QWidget* widget) {
     option.initFrom(box);
     option.text = box->text();
     const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-    return caption.x() + box->fontMetrics().size(Qt::TextShowMnemonic, box->text()).width() + 1;
+    return caption.x() + CaptionWidth(box) + 1;
   }
   return widget->sizeHint().width();
 }

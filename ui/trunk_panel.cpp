@@ -54,10 +54,12 @@ void BuildTrunkPanel(AppState& state) {
   if (state.trunkContainer != 0 && IsLive(state.trunkContainer)) Free(state.trunkContainer);
   state.TrunkControls = {};
 
-  // Built hidden and shown once complete.
+  // Built hidden and shown once complete: a tab panel that is not shown
+  // lays out its tabs once when it appears, not once per tab added.
   const int width = ClientWidth();
   state.trunkContainer = CreateContainer(0, kPortPanelBottom, width, kContainerHeight);
   SetName(state.trunkContainer, "TrunkContainer");
+  SetVisible(state.trunkContainer, false);
   state.trunkPanel = CreateTabPanel(0, 0, width - 6, kContainerHeight - 7);
   SetName(state.trunkPanel, "TrunkPanel");
   const int port = state.pages.SelectedPortPage;
@@ -65,7 +67,6 @@ void BuildTrunkPanel(AppState& state) {
     if (state.config.portFlag(port, t) == 1) AppendItem(state.trunkPanel, TrunkNames[t]);
   }
   CloseContainer();
-  SetVisible(state.trunkContainer, false);
 
   const int tabs = ItemCount(state.trunkPanel);
   for (int k = 0; k < tabs; ++k) {

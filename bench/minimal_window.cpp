@@ -1,0 +1,72 @@
+// The yardstick for Routelark's start-up: the least a Qt 6 Widgets program
+// does to show a window like Routelark's. The same window flags, the same
+// 500x725 inner area below the same menu bar, centred on the screen, and
+// nothing inside it. With ROUTELARK_EXIT_AFTER_FIRST_FRAME set it quits once
+// the window has painted for the first time, as Routelark does.
+#include <QApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+struct MenuLine {
+  const char* title;  // a new menu when not null
+  const char* text;   // null: a separator
+};
+constexpr MenuLine kMenuLines[] = {
+    {"File", "Output XML File"},    {nullptr, nullptr}, {nullptr, "Output Text File"},
+    {nullptr, nullptr},             {nullptr, "Export Configuration"},
+    {nullptr, "Import Configuration"}, {nullptr, nullptr}, {nullptr, "Exit"},
+    {"Edit", "Defaults"},           {"Help", "About"},
+};
+
+// Quits the application after the window's first paint has been handled.
+class QuitAfterFirstPaint : public QObject {
+ public:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(object, event);
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QMainWindow window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                  Qt::WindowCloseButtonHint);
+  window.setWindowTitle("Routelark");
+  window.menuBar()->setNativeMenuBar(false);
+  QMenu* menu = nullptr;
+  for (const MenuLine& line : kMenuLines) {
+    if (line.title) menu = window.menuBar()->addMenu(line.title);
+    if (line.text) {
+      menu->addAction(line.text);
+    } else {
+      menu->addSeparator();
+    }
+  }
+  auto* inner = new QWidget(&window);
+  inner->setFixedSize(500, 725);
+  window.setCentralWidget(inner);
+  window.layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  QuitAfterFirstPaint quitter;
+  if (qEnvironmentVariableIsSet("ROUTELARK_EXIT_AFTER_FIRST_FRAME")) window.installEventFilter(&quitter);
+  window.adjustSize();
+  if (QScreen* screen = window.screen()) {
+    window.move(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
+  }
+  window.show();
+  return application.exec();
+}

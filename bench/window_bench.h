@@ -1,0 +1,48 @@
+// The window benchmarks' parts: whole-process runs of a program up to its
+// first frame, the timing of trunk check box clicks inside a running window,
+// and the order statistics both report.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace routelark::bench {
+
+struct ProcessRun {
+  bool ok = false;       // exited by itself with status 0 before the time limit
+  double wallMs = 0;     // from spawn to exit
+  long peakKb = 0;       // the program's VmHWM as it exited
+  std::string failure;   // why not ok, with what the program wrote to stderr
+};
+
+// Runs the program with ROUTELARK_EXIT_AFTER_FIRST_FRAME set (and the
+// offscreen platform unless QT_QPA_PLATFORM is set) and the peak memory
+// probe preloaded, waiting at most timeoutMs.
+ProcessRun RunToFirstFrame(const std::string& program, const std::string& probe, int timeoutMs);
+
+struct ClickTimings {
+  std::vector<double> handledMs;  // per click: until the window's loop had nothing left to do
+  std::vector<double> paintedMs;  // per click: until the window had painted the result
+  std::vector<double> cpuMs;      // per click: processor time of this thread up to the paint
+  std::string failure;            // empty when every click found its check box and rebuilt the view
+};
+
+// Starts the window with an OBi202 configuration that has every trunk ticked
+// on both phone ports, then clicks PH1's SP2 check box `clicks` times through
+// Qt's mouse event path, timing each click until the window's loop has
+// handled everything, and until the window has painted the result. A
+// QApplication must exist.
+ClickTimings TimeTrunkClicks(int clicks);
+
+// The q-quantile (0..1) by the nearest-rank method; 0 for no values.
+inline double Quantile(std::vector<double> values, double q) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(q * double(values.size())));
+  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+inline double Median(const std::vector<double>& values) { return Quantile(values, 0.5); }
+
+}  // namespace routelark::bench

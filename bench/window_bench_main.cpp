@@ -1,0 +1,118 @@
+// The window benchmarks and their targets:
+//   (a) start to first frame of the whole program, median of several runs,
+//       at most 1.5 times that of an empty Qt window with the same menu bar;
+//   (b) a trunk check box click on an OBi202 with every trunk ticked, until
+//       the rebuilt view is painted: 95th percentile under 16 ms;
+//   (c) peak resident memory of the program up to its first frame, at most
+//       1.3 times that of the empty window.
+// Usage: routelark_window_bench [--runs N] [--clicks N]
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "bench/window_bench.h"
+#include "ui/toolkit.h"
+
+namespace routelark::bench {
+namespace {
+
+constexpr double kStartRatioTarget = 1.5;
+constexpr double kClickP95TargetMs = 16;
+constexpr double kMemoryRatioTarget = 1.3;
+constexpr int kRunTimeoutMs = 30000;
+
+struct Options {
+  int runs = 15;
+  int clicks = 200;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--runs") == 0) options.runs = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--clicks") == 0) options.clicks = std::max(1, std::atoi(argv[i + 1]));
+  }
+  return options;
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen + " on " + std::to_string(std::thread::hardware_concurrency()) +
+         " CPUs";
+}
+
+struct ProgramRuns {
+  std::vector<double> wallMs;
+  std::vector<double> peakMb;
+};
+
+// Both programs in turns, after one unmeasured run each to warm the caches,
+// so that a change in machine load hits both alike.
+bool RunBoth(int runs, ProgramRuns& routelark, ProgramRuns& minimal) {
+  const std::pair<const char*, ProgramRuns*> programs[] = {{ROUTELARK_PROGRAM_PATH, &routelark},
+                                                           {MINIMAL_WINDOW_PATH, &minimal}};
+  for (int k = -1; k < runs; ++k) {
+    for (const auto& [path, results] : programs) {
+      const ProcessRun run = RunToFirstFrame(path, PEAK_MEMORY_PROBE_PATH, kRunTimeoutMs);
+      if (!run.ok) {
+        std::fprintf(stderr, "%s\n", run.failure.c_str());
+        return false;
+      }
+      if (k < 0) continue;
+      results->wallMs.push_back(run.wallMs);
+      results->peakMb.push_back(double(run.peakKb) / 1024);
+    }
+  }
+  return true;
+}
+
+const char* Verdict(bool pass) { return pass ? "PASS" : "MISS"; }
+
+}  // namespace
+}  // namespace routelark::bench
+
+int main(int argc, char** argv) {
+  using namespace routelark::bench;
+  const Options options = ParseOptions(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  routelark::ui::InstallEmbeddedFont();
+
+  std::printf("Routelark window benchmarks: platform %s, load average %s\n",
+              qgetenv("QT_QPA_PLATFORM").constData(), LoadAverage().c_str());
+  ProgramRuns routelark, minimal;
+  if (!RunBoth(options.runs, routelark, minimal)) return 1;
+  const ClickTimings clicks = TimeTrunkClicks(options.clicks);
+  if (!clicks.failure.empty()) {
+    std::fprintf(stderr, "trunk clicks: %s\n", clicks.failure.c_str());
+    return 1;
+  }
+
+  const double startRoutelark = Median(routelark.wallMs), startMinimal = Median(minimal.wallMs);
+  const double startRatio = startRoutelark / startMinimal;
+  const double clickMedian = Median(clicks.paintedMs), clickP95 = Quantile(clicks.paintedMs, 0.95);
+  const double peakRoutelark = Median(routelark.peakMb), peakMinimal = Median(minimal.peakMb);
+  const double peakRatio = peakRoutelark / peakMinimal;
+
+  std::printf("(a) start to first frame, median of %d runs: Routelark %.1f ms, minimal window %.1f ms\n",
+              options.runs, startRoutelark, startMinimal);
+  std::printf("    ratio %.2f, target at most %.2f: %s\n", startRatio, kStartRatioTarget,
+              Verdict(startRatio <= kStartRatioTarget));
+  std::printf("(b) trunk check box click to painted view, %d clicks: median %.2f ms, 95th percentile %.2f ms\n",
+              options.clicks, clickMedian, clickP95);
+  std::printf("    (loop idle after median %.2f ms, 95th percentile %.2f ms; processor time median %.2f ms)\n",
+              Median(clicks.handledMs), Quantile(clicks.handledMs, 0.95), Median(clicks.cpuMs));
+  std::printf("    target 95th percentile under %.0f ms: %s\n", kClickP95TargetMs,
+              Verdict(clickP95 < kClickP95TargetMs));
+  std::printf("(c) peak memory up to the first frame, median: Routelark %.1f MB, minimal window %.1f MB\n",
+              peakRoutelark, peakMinimal);
+  std::printf("    ratio %.2f, target at most %.2f: %s\n", peakRatio, kMemoryRatioTarget,
+              Verdict(peakRatio <= kMemoryRatioTarget));
+  return 0;
+}

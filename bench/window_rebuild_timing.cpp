@@ -1,0 +1,135 @@
+// The rebuild behind a trunk check box: the real window, started through
+// StartUp with a configuration file, its PH1 SP2 box clicked through Qt's
+// mouse event path again and again, each click timed until the loop is idle
+// and until the window has painted.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <ctime>
+#include <fstream>
+
+#include "bench/window_bench.h"
+#include "model/config_file.h"
+#include "model/defaults.h"
+#include "ui/main_window.h"
+#include "ui/port_panel_layout.h"
+#include "ui/toolkit.h"
+
+namespace routelark::bench {
+namespace {
+
+using ui::AppState;
+
+constexpr int kClickedPort = 0;
+constexpr int kClickedTrunk = Trunk::SP2;
+constexpr int kPaintWaitMs = 1000;
+
+Configuration EveryTrunkTicked() {
+  Configuration config = DefaultConfiguration(Model::OBi202);
+  for (int port = 0; port < PortCountOf(config.DeviceModel); ++port) {
+    for (int t = 0; t < kTrunkCount; ++t) {
+      if (ModelHasTrunk(config.DeviceModel, t)) config.portFlag(port, t) = 1;
+    }
+  }
+  return config;
+}
+
+// Counts the main window's paint events.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(object, event);
+  }
+};
+
+// The point a user clicks: the box's indicator.
+QPoint Indicator(QCheckBox* box) {
+  QStyleOptionButton option;
+  option.initFrom(box);
+  return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+}
+
+double Since(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+// Processor time of the calling thread: what the click cost apart from
+// waiting for other threads and for a busy machine.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The clicks themselves, on a started window.
+void Click(AppState& state, QWidget* window, int clicks, ClickTimings& timings) {
+  PaintCounter counter;
+  window->installEventFilter(&counter);
+  const QString name = QString::fromStdString(ui::PortSlotName(kClickedPort, kClickedTrunk));
+  for (int k = 0; k < clicks && timings.failure.empty(); ++k) {
+    auto* box = window->findChild<QCheckBox*>(name);
+    if (box == nullptr || !box->isEnabled()) {
+      timings.failure = "no enabled check box " + name.toStdString();
+      break;
+    }
+    const bool wasTicked = box->isChecked();
+    const int paintsBefore = counter.paints;
+    const double cpuBefore = ThreadCpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, Indicator(box));
+    ui::ProcessPendingEvents(state);
+    const double handled = Since(timer);
+    while (counter.paints == paintsBefore && timer.elapsed() < kPaintWaitMs) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    const double painted = Since(timer);
+    const double cpu = ThreadCpuMs() - cpuBefore;
+    if (counter.paints == paintsBefore) {
+      timings.failure = "the window did not paint after a click";
+    } else if (state.config.portFlag(kClickedPort, kClickedTrunk) == (wasTicked ? 1 : 0)) {
+      timings.failure = "a click did not change the trunk";
+    }
+    timings.handledMs.push_back(handled);
+    timings.paintedMs.push_back(painted);
+    timings.cpuMs.push_back(cpu);
+  }
+  window->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+ClickTimings TimeTrunkClicks(int clicks) {
+  ClickTimings timings;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("obi202.cfg").toStdString();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << WriteConfigurationFile(EveryTrunkTicked());
+  }
+  // No dialog belongs in these runs; one that opens is answered and reported.
+  ui::SetDialogResponder([&timings](const ui::DialogRequest& request) {
+    timings.failure = "unexpected dialog \"" + request.title + "\": " + request.text;
+    return ui::DialogResponse{ui::Answer::Cancel, {}};
+  });
+  AppState state;
+  state.currentDirectory = dir.path().toStdString();
+  ui::StartUp(state, {path});
+  QWidget* window = ui::MainWindowWidget();
+  if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+    timings.failure = "the window did not show";
+  } else {
+    ui::ProcessPendingEvents(state);
+    Click(state, window, clicks, timings);
+  }
+  ui::ShutDown(state);
+  ui::SetDialogResponder({});
+  return timings;
+}
+
+}  // namespace routelark::bench
