@@ -20,6 +20,7 @@ namespace {
 constexpr int kDefaultWidth = 560;
 constexpr int kDefaultHeight = 520;
 constexpr std::string_view kObitalk = "pp";
+constexpr const char* kUnreadable = "The dial plan cannot be read, see below.";
 const QColor kReachedColour(0x15, 0x6b, 0x2d);
 const QColor kNotReachedColour(0xb9, 0x1c, 0x1c);
 
@@ -103,6 +104,7 @@ DialTesterWindow::DialTesterWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt
   tabs_->addTab(BuildInboundPage(), "Inbound Call");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
+  keys_->setFocus();  // typing starts at once
 }
 
 QWidget* DialTesterWindow::BuildOutboundPage() {
@@ -187,7 +189,9 @@ void DialTesterWindow::ShowOutbound() {
   }
   const dialplan::OutboundTest test = dialplan::TestOutbound(dialerReady_, keys);
   const bool reached = dialplan::OutboundReachedTarget(test);
-  const QString outcome = reached ? Destinations(test.route) : QString("No call is placed.");
+  const QString outcome = reached      ? Destinations(test.route)
+                          : test.error ? QString(kUnreadable)
+                                       : QString("No call is placed.");
   ShowResult(outbound_.outcome, outbound_.details, WithChoiceNote(outcome, test.choices), reached,
              Lines(dialplan::DescribeOutboundTest(test)));
 }
@@ -202,7 +206,9 @@ void DialTesterWindow::ShowInbound() {
   const dialplan::InboundTest test =
       dialplan::TestInbound(plan_, trunk, Bytes(caller_->text()), Bytes(called_->text()));
   const bool reached = dialplan::InboundReachedTarget(test);
-  const QString outcome = reached ? Destinations(test.route) : QString("The call is not answered.");
+  const QString outcome = reached      ? Destinations(test.route)
+                          : test.error ? QString(kUnreadable)
+                                       : QString("The call is not answered.");
   ShowResult(inbound_.outcome, inbound_.details, WithChoiceNote(outcome, test.choices), reached,
              Lines(dialplan::DescribeInboundTest(test)));
 }

@@ -25,6 +25,7 @@ const QColor kWarningColour(0xb4, 0x53, 0x09);
 const QColor kFindingColour(0xb9, 0x1c, 0x1c);
 constexpr int kDefaultWidth = 660;
 constexpr int kDefaultHeight = 725;
+constexpr int kFindingsHeight = 110;
 constexpr std::string_view kTextKind = "Text";
 
 QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
@@ -41,13 +42,19 @@ QString WithoutCarriageReturns(const std::string& bytes) {
 PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
   setObjectName("PreviewWindow");
   setWindowTitle("Preview Output");
-  resize(kDefaultWidth, kDefaultHeight);
+  resize(kDefaultWidth, mainWindow ? mainWindow->height() : kDefaultHeight);
 
   listing_ = new QPlainTextEdit;
   listing_->setObjectName("listing");
   listing_->setReadOnly(true);
+  // Read-only, yet the keys move through it and select, as in a viewer.
+  listing_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   listing_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  listing_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // The one monospace face: the shipped font is a proportional one. A point
+  // above the shipped font's size keeps the two alike on screen.
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(font().pointSize() + 1);
+  listing_->setFont(fixed);
 
   findings_ = new QListWidget;
   findings_->setObjectName("findings");
@@ -61,8 +68,9 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   auto* splitter = new QSplitter(Qt::Vertical);
   splitter->addWidget(listing_);
   splitter->addWidget(checkPane);
-  splitter->setStretchFactor(0, 4);
-  splitter->setStretchFactor(1, 1);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 0);
+  splitter->setSizes({height() - kFindingsHeight, kFindingsHeight});
   splitter->setChildrenCollapsible(false);
 
   auto* copy = new QPushButton("Copy Listing");

@@ -11,6 +11,7 @@ namespace routelark::ui {
 namespace {
 
 constexpr int kGap = 8;
+constexpr int kMinimumWidth = 380;  // narrower than this, a tool window may cover the main one
 constexpr const char* kPreviewName = "PreviewWindow";
 constexpr const char* kTesterName = "DialTesterWindow";
 
@@ -35,7 +36,10 @@ void PlaceNew(QWidget* main, QWidget* window, const char* otherName) {
   const QSize decoration = main->frameGeometry().size() - main->size();
   QScreen* screen = main->screen();
   if (!screen) return;
-  window->move(PlaceBeside(OccupiedBy(main, otherName), window->size() + decoration, screen->availableGeometry()));
+  const QRect place = PlaceBeside(OccupiedBy(main, otherName), window->size() + decoration,
+                                 screen->availableGeometry(), kMinimumWidth + decoration.width());
+  window->resize(place.size() - decoration);
+  window->move(place.topLeft());
 }
 
 template <class Window>
@@ -85,14 +89,16 @@ void RefreshToolWindows(const AppState& state) {
 QWidget* PreviewWindowWidget() { return Find<PreviewWindow>(kPreviewName); }
 QWidget* DialTesterWindowWidget() { return Find<DialTesterWindow>(kTesterName); }
 
-QPoint PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen) {
-  const int lowestTop = std::max(screen.top(), screen.bottom() + 1 - frame.height());
-  const int top = std::clamp(occupied.top(), screen.top(), lowestTop);
-  const int right = occupied.right() + 1 + kGap;
-  if (right + frame.width() <= screen.right() + 1) return {right, top};
-  const int left = occupied.left() - kGap - frame.width();
-  if (left >= screen.left()) return {left, top};
-  return {std::max(screen.left(), screen.right() + 1 - frame.width()), top};
+QRect PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen, int minimumWidth) {
+  const int height = std::min(frame.height(), screen.height());
+  const int top = std::clamp(occupied.top(), screen.top(), screen.bottom() + 1 - height);
+  const int rightStart = occupied.right() + 1 + kGap;
+  const int rightRoom = screen.right() + 1 - rightStart;
+  const int leftRoom = occupied.left() - kGap - screen.left();
+  const int width = std::min(frame.width(), std::max({rightRoom, leftRoom, minimumWidth}));
+  if (rightRoom >= width) return {rightStart, top, width, height};
+  if (leftRoom >= width) return {occupied.left() - kGap - width, top, width, height};
+  return {std::max(screen.left(), screen.right() + 1 - frame.width()), top, frame.width(), height};
 }
 
 }  // namespace routelark::ui

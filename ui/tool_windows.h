@@ -32,9 +32,11 @@ void RefreshToolWindows(const AppState& state);
 QWidget* PreviewWindowWidget();
 QWidget* DialTesterWindowWidget();
 
-// Where a new tool window of the given frame size goes: to the right of
-// what is already on screen (the main window and the other tool window),
-// else to its left, else as far right as the screen allows.
-QPoint PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen);
+// Where a new tool window of the given frame size goes, as a frame
+// rectangle: to the right of what is already on screen (the main window and
+// the other tool window), else to its left; when neither side has room for
+// the whole width, narrowed to the wider side down to `minimumWidth`; else
+// as far right as the screen allows, over what is there.
+QRect PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen, int minimumWidth);
 
 }  // namespace routelark::ui

@@ -86,7 +86,7 @@ TEST_F(DialTesterTest, SaysWhenAnAnswerRestsOnAModelChoice) {
   EXPECT_THAT(TesterText("outboundOutcome"), Not(HasSubstr("model choice")));
 }
 
-TEST_F(DialTesterTest, KeysThatReachNothingSaySo) {
+TEST_F(DialTesterTest, KeysThatReachNothingOrAPlanThatDoesNotReadSaySo) {
   StartWithDefaults(Model::OBi110);
   OpenTester();
   TypeInTester("keys", "**7");
@@ -94,6 +94,12 @@ TEST_F(DialTesterTest, KeysThatReachNothingSaySo) {
   EXPECT_THAT(TesterText("outboundDetails"), HasSubstr("Dialing fails: no rule of the digit map matches."));
   TypeInTester("keys", "1a2");  // only the keys of a keypad are taken
   EXPECT_EQ(In<QLineEdit>(Tester(), "keys")->text().toStdString(), "12");
+
+  // A rule that does not read leaves nothing to test.
+  ClickOn("SP1.UserRulesEnable");
+  TypeKeys("SP1.UserRules", "(12");
+  EXPECT_EQ(TesterText("outboundOutcome"), "The dial plan cannot be read, see below.");
+  EXPECT_THAT(TesterText("outboundDetails"), StartsWith("Cannot read SP1 Digit Map: "));
 }
 
 TEST_F(DialTesterTest, InboundCallsOnTheUsedTrunksAndOnObitalk) {

@@ -15,6 +15,11 @@
 #include "generate/run.h"
 #include "tests/ui/tool_window_fixture.h"
 
+// Frame rectangles in failure messages.
+static void PrintTo(const QRect& rect, std::ostream* os) {
+  *os << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
 namespace routelark::ui::testing {
 namespace {
 
@@ -197,23 +202,27 @@ TEST_F(PreviewTest, OneWindowOfItsOwnThatGoesWithTheMainOne) {
 TEST(ToolWindowPlacement, BesideTheMainWindowAndOnTheScreen) {
   const QRect screen(0, 0, 1600, 900);
   const QSize frame(600, 700);
+  constexpr int kNarrowest = 400;
   struct Case {
     const char* name;
     QRect occupied;
-    QPoint expected;
+    QRect expected;
   };
   const std::vector<Case> cases = {
-      {"RightWhenThereIsRoom", QRect(100, 50, 500, 760), QPoint(608, 50)},
-      {"LeftWhenTheRightIsFull", QRect(900, 50, 500, 760), QPoint(292, 50)},
-      {"FlushRightWhenNeitherFits", QRect(550, 50, 500, 760), QPoint(1000, 50)},
-      {"RaisedToKeepTheBottomOnScreen", QRect(100, 400, 500, 400), QPoint(608, 200)},
-      {"NotAboveTheScreen", QRect(100, -30, 500, 400), QPoint(608, 0)},
+      {"RightWhenThereIsRoom", QRect(100, 50, 500, 760), QRect(608, 50, 600, 700)},
+      {"LeftWhenTheRightIsFull", QRect(900, 50, 500, 760), QRect(292, 50, 600, 700)},
+      {"NarrowedToTheWiderSide", QRect(560, 50, 500, 760), QRect(0, 50, 552, 700)},
+      {"NarrowedOnTheRightWhenItIsWider", QRect(500, 50, 500, 760), QRect(1008, 50, 592, 700)},
+      {"OverTheMainWindowWhenNoSideIsWideEnough", QRect(400, 50, 800, 760), QRect(1000, 50, 600, 700)},
+      {"RaisedToKeepTheBottomOnScreen", QRect(100, 400, 500, 400), QRect(608, 200, 600, 700)},
+      {"NotAboveTheScreen", QRect(100, -30, 500, 400), QRect(608, 0, 600, 700)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PlaceBeside(c.occupied, frame, screen), c.expected) << c.name;
+    EXPECT_EQ(PlaceBeside(c.occupied, frame, screen, kNarrowest), c.expected) << c.name;
   }
-  EXPECT_EQ(PlaceBeside(QRect(0, 0, 100, 100), QSize(800, 1000), QRect(0, 0, 640, 480)), QPoint(0, 0))
-      << "larger than the screen: its top left corner stays on it";
+  EXPECT_EQ(PlaceBeside(QRect(0, 0, 100, 100), QSize(800, 1000), QRect(0, 0, 640, 480), kNarrowest),
+            QRect(108, 0, 532, 480))
+      << "larger than the screen: as high as the screen and narrowed";
 }
 
 }  // namespace
