@@ -4,7 +4,6 @@
 // without ever changing it.
 #pragma once
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 
