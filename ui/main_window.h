@@ -1,4 +1,4 @@
-// The main window: start-up, the event loop, the seven menu commands, the
+// The main window: start-up, the event loop, the menu commands, the
 // Device box and the model change, closing and shutdown.
 #pragma once
 

@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, WindowHasAFixedInnerAreaBelowItsMenuBarAndNoMaximiseButto
   EXPECT_FALSE(window->windowIcon().isNull());
 }
 
-TEST_F(MainWindowTest, MenuBarHoldsTheSevenCommandsInOrder) {
+TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrder) {
   Start();
   auto* window = qobject_cast<QMainWindow*>(MainWindowWidget());
   ASSERT_NE(window, nullptr);
