@@ -5,13 +5,13 @@
 namespace routelark::dialplan {
 namespace {
 
-// Follows every step that takes no key from `seed`, adding the threads that
+// Follows every step that takes no key from `origin`, adding the threads that
 // come to rest at a Match or Accept step. `slot` maps a step to the thread
 // already resting there.
-void Settle(const Program& program, Thread seed, Threads& out, std::vector<int>& slot,
+void Settle(const Program& program, Thread origin, Threads& out, std::vector<int>& slot,
             Preference preference) {
   std::vector<bool> seen(program.code.size(), false);
-  std::vector<Thread> work{std::move(seed)};
+  std::vector<Thread> work{std::move(origin)};
   while (!work.empty()) {
     Thread t = std::move(work.back());
     work.pop_back();
