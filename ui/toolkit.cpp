@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QThreadPool>
 
 #include "ui/toolkit_internal.h"
 
@@ -71,6 +72,11 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
   window->layout()->setSizeConstraint(QLayout::SetFixedSize);
   window->setWindowIcon(ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's raster engine cuts every fill taller than about a hundred lines
+  // into slices for the global thread pool and waits for them. For a window
+  // of small controls waking a dozen threads costs more than it saves; one
+  // helper thread draws the same pixels, sooner.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   detail::WatchWindow(window);
   tk.window = window;
   tk.inner = inner;
@@ -93,6 +99,7 @@ void CloseWindow() {
   tk.destroying = true;
   delete tk.window.data();
   tk.controls.clear();
+  tk.handles.clear();
   tk.queue.clear();
   tk.menu = nullptr;
   tk.openContainer = nullptr;

@@ -21,8 +21,6 @@ using detail::Literal;
 using detail::Toolkit;
 using detail::ToQt;
 
-constexpr const char* kHandleProperty = "routelarkHandle";
-
 QWidget* Parent() {
   auto& tk = Toolkit();
   if (tk.openPage) return tk.openPage;
@@ -33,10 +31,10 @@ QWidget* Parent() {
 Handle Register(QWidget* widget, int x, int y, int w, int h) {
   auto& tk = Toolkit();
   const Handle handle = tk.nextHandle++;
-  widget->setProperty(kHandleProperty, QVariant::fromValue<qulonglong>(handle));
   widget->setGeometry(x, y, w, h);
   widget->show();
   tk.controls.emplace(handle, widget);
+  tk.handles.insert_or_assign(widget, handle);
   return handle;
 }
 
@@ -46,8 +44,9 @@ T* As(Handle control) {
 }
 
 void ForgetFreedControls() {
-  auto& controls = Toolkit().controls;
-  std::erase_if(controls, [](const auto& entry) { return entry.second.isNull(); });
+  auto& tk = Toolkit();
+  std::erase_if(tk.controls, [](const auto& entry) { return entry.second.isNull(); });
+  std::erase_if(tk.handles, [&tk](const auto& entry) { return !tk.controls.contains(entry.second); });
 }
 
 }  // namespace
@@ -242,9 +241,9 @@ QWidget* WidgetOf(Handle control) {
 
 Handle HandleOf(const QWidget* widget) {
   if (!widget) return 0;
-  const QVariant value = widget->property(kHandleProperty);
-  const Handle handle = value.isValid() ? Handle(value.toULongLong()) : 0;
-  return WidgetOf(handle) == widget ? handle : 0;
+  const auto& handles = Toolkit().handles;
+  const auto found = handles.find(widget);
+  return found != handles.end() && WidgetOf(found->second) == widget ? found->second : 0;
 }
 
 }  // namespace routelark::ui

@@ -1,15 +1,12 @@
 #include "ui/toolkit_extra.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QHash>
 #include <QLabel>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
-#include <algorithm>
-#include <vector>
+
+#include "ui/caption_widths.h"
 
 namespace routelark::ui {
 
@@ -25,42 +22,6 @@ void SetTabChain(const std::vector<Handle>& controls) {
 
 namespace {
 
-// Caption widths measured so far, per font and resolution. They hold for
-// one application while its fonts stay as they are.
-struct CaptionWidths {
-  QFont font;
-  int dpi;
-  QHash<QString, int> widths;
-};
-
-std::vector<CaptionWidths>& MeasuredCaptions() {
-  static std::vector<CaptionWidths> measured;
-  static QPointer<QGuiApplication> measuredFor;
-  if (measuredFor != qGuiApp) {
-    measured.clear();
-    measuredFor = qGuiApp;
-    if (qGuiApp) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { MeasuredCaptions().clear(); });
-  }
-  return measured;
-}
-
-// The width of a check box's caption in its font. Every rebuild of a panel
-// measures the same few captions again, and measuring means shaping the
-// text, so each is measured once.
-int CaptionWidth(const QCheckBox* box) {
-  std::vector<CaptionWidths>& measured = MeasuredCaptions();
-  const QFont& font = box->font();
-  const int dpi = box->logicalDpiY();
-  auto entry = std::find_if(measured.begin(), measured.end(),
-                            [&](const CaptionWidths& m) { return m.dpi == dpi && m.font == font; });
-  if (entry == measured.end()) entry = measured.insert(measured.end(), CaptionWidths{font, dpi, {}});
-  const QString text = box->text();
-  if (const auto found = entry->widths.constFind(text); found != entry->widths.cend()) return *found;
-  const int width = box->fontMetrics().size(Qt::TextShowMnemonic, text).width();
-  entry->widths.insert(text, width);
-  return width;
-}
-
 // The width at which the caption is drawn whole: a check box draws it right
 // of its indicator and clips it at its own right edge.
 int WidthForCaption(QWidget* widget) {
@@ -69,7 +30,26 @@ int WidthForCaption(QWidget* widget) {
     option.initFrom(box);
     option.text = box->text();
     const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-    return caption.x() + CaptionWidth(box) + 1;
+    const QString text = box->text();
+    return caption.x() + 1 + RememberedWidth(box, "box " + text, [box, &text] {
+             return box->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+           });
+  }
+  // A label showing one line of plain text is as wide as that text, its
+  // margins, its indent and its frame, and no narrower than it may be.
+  auto* label = qobject_cast<QLabel*>(widget);
+  if (label && label->textFormat() == Qt::PlainText && !label->wordWrap() && !label->text().isEmpty()) {
+    const QMargins margins = label->contentsMargins();
+    const QString key = QString("label %1 %2 %3 %4 %5 %6 %7 ")
+                            .arg(int(label->alignment()))
+                            .arg(label->margin())
+                            .arg(label->indent())
+                            .arg(label->frameWidth())
+                            .arg(margins.left())
+                            .arg(margins.right())
+                            .arg(label->minimumWidth()) +
+                        label->text();
+    return RememberedWidth(label, key, [label] { return label->sizeHint().width(); });
   }
   return widget->sizeHint().width();
 }

@@ -21,6 +21,9 @@ struct ToolkitState {
   QPointer<QWidget> inner;  // the window's area below the menu bar
   QPointer<QMenu> menu;     // the menu that new items join
   std::unordered_map<Handle, QPointer<QWidget>> controls;
+  // The other way round, for HandleOf. It may still name freed widgets
+  // between Frees; HandleOf checks each answer against controls.
+  std::unordered_map<const QWidget*, Handle> handles;
   Handle nextHandle = 1;
   QPointer<QWidget> openContainer;
   QPointer<QWidget> openPage;
