@@ -23,17 +23,15 @@ struct ProcessRun {
 ProcessRun RunToFirstFrame(const std::string& program, const std::string& probe, int timeoutMs);
 
 struct ClickTimings {
-  std::vector<double> handledMs;  // per click: until the window's loop had nothing left to do
-  std::vector<double> paintedMs;  // per click: until the window had painted the result
-  std::vector<double> cpuMs;      // per click: processor time of this thread up to the paint
-  std::string failure;            // empty when every click found its check box and rebuilt the view
+  std::vector<double> ms;     // per click: until the loop is idle and the window has painted the result
+  std::vector<double> cpuMs;  // per click: processor time of this thread over the same span
+  std::string failure;        // empty when every click found its check box and rebuilt the view
 };
 
 // Starts the window with an OBi202 configuration that has every trunk ticked
 // on both phone ports, then clicks PH1's SP2 check box `clicks` times through
 // Qt's mouse event path, timing each click until the window's loop has
-// handled everything, and until the window has painted the result. A
-// QApplication must exist.
+// handled everything and the window has painted. A QApplication must exist.
 ClickTimings TimeTrunkClicks(int clicks);
 
 // The q-quantile (0..1) by the nearest-rank method; 0 for no values.

@@ -96,23 +96,20 @@ int main(int argc, char** argv) {
 
   const double startRoutelark = Median(routelark.wallMs), startMinimal = Median(minimal.wallMs);
   const double startRatio = startRoutelark / startMinimal;
-  const double clickMedian = Median(clicks.paintedMs), clickP95 = Quantile(clicks.paintedMs, 0.95);
+  const double clickP95 = Quantile(clicks.ms, 0.95);
   const double peakRoutelark = Median(routelark.peakMb), peakMinimal = Median(minimal.peakMb);
   const double peakRatio = peakRoutelark / peakMinimal;
 
-  std::printf("(a) start to first frame, median of %d runs: Routelark %.1f ms, minimal window %.1f ms\n",
-              options.runs, startRoutelark, startMinimal);
-  std::printf("    ratio %.2f, target at most %.2f: %s\n", startRatio, kStartRatioTarget,
+  std::printf("(a) start to first frame, median of %d runs:  Routelark %6.1f ms, minimal window %6.1f ms,"
+              " ratio %.2f, target at most %.2f  %s\n",
+              options.runs, startRoutelark, startMinimal, startRatio, kStartRatioTarget,
               Verdict(startRatio <= kStartRatioTarget));
-  std::printf("(b) trunk check box click to painted view, %d clicks: median %.2f ms, 95th percentile %.2f ms\n",
-              options.clicks, clickMedian, clickP95);
-  std::printf("    (loop idle after median %.2f ms, 95th percentile %.2f ms; processor time median %.2f ms)\n",
-              Median(clicks.handledMs), Quantile(clicks.handledMs, 0.95), Median(clicks.cpuMs));
-  std::printf("    target 95th percentile under %.0f ms: %s\n", kClickP95TargetMs,
+  std::printf("(b) trunk check box click, rebuilt and painted, %d clicks:  95th percentile %.2f ms"
+              " (median %.2f ms, processor time %.2f ms), target under %.0f ms  %s\n",
+              options.clicks, clickP95, Median(clicks.ms), Median(clicks.cpuMs), kClickP95TargetMs,
               Verdict(clickP95 < kClickP95TargetMs));
-  std::printf("(c) peak memory up to the first frame, median: Routelark %.1f MB, minimal window %.1f MB\n",
-              peakRoutelark, peakMinimal);
-  std::printf("    ratio %.2f, target at most %.2f: %s\n", peakRatio, kMemoryRatioTarget,
-              Verdict(peakRatio <= kMemoryRatioTarget));
+  std::printf("(c) peak memory (VmHWM) at the first frame, median:  Routelark %5.1f MB, minimal window %5.1f MB,"
+              " ratio %.2f, target at most %.2f  %s\n",
+              peakRoutelark, peakMinimal, peakRatio, kMemoryRatioTarget, Verdict(peakRatio <= kMemoryRatioTarget));
   return 0;
 }

@@ -84,7 +84,8 @@ void Click(AppState& state, QWidget* window, int clicks, ClickTimings& timings) 
     timer.start();
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, Indicator(box));
     ui::ProcessPendingEvents(state);
-    const double handled = Since(timer);
+    // The loop paints on its way to idle; should Qt ever put the paint off,
+    // the wait for it is part of the click.
     while (counter.paints == paintsBefore && timer.elapsed() < kPaintWaitMs) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
@@ -95,8 +96,7 @@ void Click(AppState& state, QWidget* window, int clicks, ClickTimings& timings) 
     } else if (state.config.portFlag(kClickedPort, kClickedTrunk) == (wasTicked ? 1 : 0)) {
       timings.failure = "a click did not change the trunk";
     }
-    timings.handledMs.push_back(handled);
-    timings.paintedMs.push_back(painted);
+    timings.ms.push_back(painted);
     timings.cpuMs.push_back(cpu);
   }
   window->removeEventFilter(&counter);
