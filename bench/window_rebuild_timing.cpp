@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -39,15 +41,26 @@ Configuration EveryTrunkTicked() {
   return config;
 }
 
-// Counts the main window's paint events.
-class PaintCounter : public QObject {
+// Gathers what the main window has painted.
+class PaintWatcher : public QObject {
  public:
-  int paints = 0;
+  QRegion painted;
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
     return QObject::eventFilter(object, event);
   }
 };
+
+// Where the rebuilt panels stand in the window.
+QRegion Panels(const AppState& state, const QWidget* window) {
+  QRegion panels;
+  for (ui::Handle container : {state.portContainer, state.trunkContainer}) {
+    if (const QWidget* widget = ui::WidgetOf(container)) {
+      panels += QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    }
+  }
+  return panels;
+}
 
 // The point a user clicks: the box's indicator.
 QPoint Indicator(QCheckBox* box) {
@@ -68,8 +81,8 @@ double ThreadCpuMs() {
 
 // The clicks themselves, on a started window.
 void Click(AppState& state, QWidget* window, int clicks, ClickTimings& timings) {
-  PaintCounter counter;
-  window->installEventFilter(&counter);
+  PaintWatcher watcher;
+  window->installEventFilter(&watcher);
   const QString name = QString::fromStdString(ui::PortSlotName(kClickedPort, kClickedTrunk));
   for (int k = 0; k < clicks && timings.failure.empty(); ++k) {
     auto* box = window->findChild<QCheckBox*>(name);
@@ -78,28 +91,30 @@ void Click(AppState& state, QWidget* window, int clicks, ClickTimings& timings) 
       break;
     }
     const bool wasTicked = box->isChecked();
-    const int paintsBefore = counter.paints;
+    watcher.painted = QRegion();
     const double cpuBefore = ThreadCpuMs();
     QElapsedTimer timer;
     timer.start();
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, Indicator(box));
     ui::ProcessPendingEvents(state);
-    // The loop paints on its way to idle; should Qt ever put the paint off,
-    // the wait for it is part of the click.
-    while (counter.paints == paintsBefore && timer.elapsed() < kPaintWaitMs) {
+    // The loop paints the new panels on its way to idle; should Qt ever put
+    // that off, the wait for it is part of the click.
+    const QRegion panels = Panels(state, window);
+    const auto unpainted = [&] { return !(panels - watcher.painted).isEmpty(); };
+    while (unpainted() && timer.elapsed() < kPaintWaitMs) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
-    const double painted = Since(timer);
+    const double ms = Since(timer);
     const double cpu = ThreadCpuMs() - cpuBefore;
-    if (counter.paints == paintsBefore) {
-      timings.failure = "the window did not paint after a click";
+    if (unpainted()) {
+      timings.failure = "the window did not paint the rebuilt panels after a click";
     } else if (state.config.portFlag(kClickedPort, kClickedTrunk) == (wasTicked ? 1 : 0)) {
       timings.failure = "a click did not change the trunk";
     }
-    timings.ms.push_back(painted);
+    timings.ms.push_back(ms);
     timings.cpuMs.push_back(cpu);
   }
-  window->removeEventFilter(&counter);
+  window->removeEventFilter(&watcher);
 }
 
 }  // namespace
