@@ -5,6 +5,11 @@
 //       the rebuilt view is painted: 95th percentile under 16 ms;
 //   (c) peak resident memory of the program up to its first frame, at most
 //       1.3 times that of the empty window.
+// Both programs honour the benchmark hook ROUTELARK_EXIT_AFTER_FIRST_FRAME
+// (app/main.cpp, bench/minimal_window.cpp): set, they exit once their window
+// has painted for the first time. make bench runs this on the offscreen
+// platform and on a virtual X server (bench/run_window_bench.sh); it always
+// exits 0 once the figures are measured, MISS or not.
 // Usage: routelark_window_bench [--runs N] [--clicks N]
 #include <QApplication>
 #include <cstdio>
