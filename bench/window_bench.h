@@ -13,6 +13,7 @@ namespace routelark::bench {
 struct ProcessRun {
   bool ok = false;       // exited by itself with status 0 before the time limit
   double wallMs = 0;     // from spawn to exit
+  double cpuMs = 0;      // processor time, user and system, of the program
   long peakKb = 0;       // the program's VmHWM as it exited
   std::string failure;   // why not ok, with what the program wrote to stderr
 };
@@ -21,6 +22,21 @@ struct ProcessRun {
 // offscreen platform unless QT_QPA_PLATFORM is set) and the peak memory
 // probe preloaded, waiting at most timeoutMs.
 ProcessRun RunToFirstFrame(const std::string& program, const std::string& probe, int timeoutMs);
+
+// Keeps this process, and so the programs it starts, on the processor it
+// runs on now, for as long as it lives: a program that starts on a busier or
+// slower processor than the other would skew their comparison.
+class OnOneProcessor {
+ public:
+  OnOneProcessor();
+  ~OnOneProcessor();
+  OnOneProcessor(const OnOneProcessor&) = delete;
+  OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+
+ private:
+  struct Saved;
+  Saved* saved_;
+};
 
 struct ClickTimings {
   std::vector<double> ms;     // per click: until the loop is idle and the window has painted the result

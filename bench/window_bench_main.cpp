@@ -54,12 +54,14 @@ std::string LoadAverage() {
 
 struct ProgramRuns {
   std::vector<double> wallMs;
+  std::vector<double> cpuMs;
   std::vector<double> peakMb;
 };
 
-// Both programs in turns, after one unmeasured run each to warm the caches,
-// so that a change in machine load hits both alike.
+// Both programs in turns, on one processor, after one unmeasured run each
+// to warm the caches, so that a change in machine load hits both alike.
 bool RunBoth(int runs, ProgramRuns& routelark, ProgramRuns& minimal) {
+  const OnOneProcessor pinned;
   const std::pair<const char*, ProgramRuns*> programs[] = {{ROUTELARK_PROGRAM_PATH, &routelark},
                                                            {MINIMAL_WINDOW_PATH, &minimal}};
   for (int k = -1; k < runs; ++k) {
@@ -71,6 +73,7 @@ bool RunBoth(int runs, ProgramRuns& routelark, ProgramRuns& minimal) {
       }
       if (k < 0) continue;
       results->wallMs.push_back(run.wallMs);
+      results->cpuMs.push_back(run.cpuMs);
       results->peakMb.push_back(double(run.peakKb) / 1024);
     }
   }
@@ -109,6 +112,8 @@ int main(int argc, char** argv) {
               " ratio %.2f, target at most %.2f  %s\n",
               options.runs, startRoutelark, startMinimal, startRatio, kStartRatioTarget,
               Verdict(startRatio <= kStartRatioTarget));
+  std::printf("    (processor time: Routelark %.1f ms, minimal window %.1f ms, ratio %.2f)\n", Median(routelark.cpuMs),
+              Median(minimal.cpuMs), Median(routelark.cpuMs) / Median(minimal.cpuMs));
   std::printf("(b) trunk check box click, rebuilt and painted, %d clicks:  95th percentile %.2f ms"
               " (median %.2f ms, processor time %.2f ms), target under %.0f ms  %s\n",
               options.clicks, clickP95, Median(clicks.ms), Median(clicks.cpuMs), kClickP95TargetMs,

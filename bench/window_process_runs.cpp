@@ -3,8 +3,10 @@
 // time limit), and take its wall time and the peak the probe wrote.
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,10 +53,12 @@ std::vector<std::string> ChildEnvironment(const std::string& probe, const std::s
   return env;
 }
 
+double Ms(const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; }
+
 // Waits for the child, at most timeoutMs; false when it had to be killed.
 // A pidfd turns readable when the child exits, which gives the wait a time
 // limit without polling.
-bool WaitFor(pid_t pid, int timeoutMs, int& status) {
+bool WaitFor(pid_t pid, int timeoutMs, int& status, rusage& usage) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   bool timedOut = false;
   if (pidfd >= 0) {
@@ -63,7 +67,7 @@ bool WaitFor(pid_t pid, int timeoutMs, int& status) {
     close(pidfd);
   }
   if (timedOut) kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
+  wait4(pid, &status, 0, &usage);
   return !timedOut;
 }
 
@@ -89,8 +93,10 @@ ProcessRun RunToFirstFrame(const std::string& program, const std::string& probe,
   const int error = posix_spawn(&pid, program.c_str(), &files, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&files);
   int status = 0;
-  const bool exited = error == 0 && WaitFor(pid, timeoutMs, status);
+  rusage usage{};
+  const bool exited = error == 0 && WaitFor(pid, timeoutMs, status, usage);
   run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
   run.peakKb = std::atol(Slurp(peakFile).c_str());
 
   if (error != 0) {
@@ -108,6 +114,25 @@ ProcessRun RunToFirstFrame(const std::string& program, const std::string& probe,
   std::remove(peakFile.c_str());
   std::remove(errorFile.c_str());
   return run;
+}
+
+struct OnOneProcessor::Saved {
+  bool pinned = false;
+  cpu_set_t previous;
+};
+
+OnOneProcessor::OnOneProcessor() : saved_(new Saved) {
+  const int processor = sched_getcpu();
+  if (processor < 0 || sched_getaffinity(0, sizeof saved_->previous, &saved_->previous) != 0) return;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(processor, &one);
+  saved_->pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+}
+
+OnOneProcessor::~OnOneProcessor() {
+  if (saved_->pinned) sched_setaffinity(0, sizeof saved_->previous, &saved_->previous);
+  delete saved_;
 }
 
 }  // namespace routelark::bench
