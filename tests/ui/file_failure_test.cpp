@@ -157,14 +157,19 @@ TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
   });
 }
 
+// Root may write and read anywhere: a child that tests permissions runs as
+// nobody instead.
+void GiveUpRoot() {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(setgroups(0, nullptr), 0);
+  ASSERT_EQ(setgid(65534), 0);
+  ASSERT_EQ(setuid(65534), 0);
+}
+
 // Root may write anywhere, so the child gives up root first.
 TEST_F(FileFailureTest, AFolderWithoutWritePermissionLeavesTheOldFileByteForByte) {
   InChildProcess([this] {
-    if (geteuid() == 0) {
-      ASSERT_EQ(setgroups(0, nullptr), 0);
-      ASSERT_EQ(setgid(65534), 0);
-      ASSERT_EQ(setuid(65534), 0);
-    }
+    GiveUpRoot();
     char pattern[] = "/tmp/routelark-readonly-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
@@ -191,11 +196,7 @@ TEST_F(FileFailureTest, AFolderWithoutWritePermissionLeavesTheOldFileByteForByte
 // and a snapshot is taken.
 TEST_F(FileFailureTest, ReadsOfAFolderAnUnreadableFileAndAnEmptyFile) {
   InChildProcess([this] {
-    if (geteuid() == 0) {  // root could read the unreadable file
-      ASSERT_EQ(setgroups(0, nullptr), 0);
-      ASSERT_EQ(setgid(65534), 0);
-      ASSERT_EQ(setuid(65534), 0);
-    }
+    GiveUpRoot();  // root could read the unreadable file
     char pattern[] = "/tmp/routelark-reads-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
