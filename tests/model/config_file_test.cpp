@@ -184,14 +184,18 @@ TEST(ConfigFileReader, AnyPrefixOrByteSoupReadsWithoutHarm) {
   for (std::size_t n = 0; n <= file.size(); ++n) {
     Configuration read = DefaultConfiguration(Model::OBi110);
     ReadConfigurationFile(std::string_view(file).substr(0, n), read);
-    // Whatever was read must write out as the full layout again.
-    ASSERT_EQ(SplitCrLf(WriteConfigurationFile(read)).size(), 393u) << n;
+    // Whatever was read writes out and reads back unchanged.
+    Configuration again = DefaultConfiguration(Model::OBi302);
+    ReadConfigurationFile(WriteConfigurationFile(read), again);
+    ASSERT_EQ(again, read) << "prefix of " << n << " bytes";
   }
   std::string soup;
   for (int i = 0; i < 4096; ++i) soup += char((i * 7919) % 256);
   Configuration read = DefaultConfiguration(Model::OBi110);
   ReadConfigurationFile(soup, read);
-  EXPECT_EQ(SplitCrLf(WriteConfigurationFile(read)).size(), 393u);
+  Configuration again = DefaultConfiguration(Model::OBi302);
+  ReadConfigurationFile(WriteConfigurationFile(read), again);
+  EXPECT_EQ(again, read);
 }
 
 TEST(ReadNumber, OneRuleForEveryText) {
