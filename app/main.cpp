@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "ui/form/main_window.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace {
 

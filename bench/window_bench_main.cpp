@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "bench/window_bench.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace routelark::bench {
 namespace {

@@ -18,9 +18,9 @@
 #include "bench/window_bench.h"
 #include "model/config_file.h"
 #include "model/defaults.h"
-#include "ui/main_window.h"
-#include "ui/port_panel_layout.h"
-#include "ui/toolkit.h"
+#include "ui/form/main_window.h"
+#include "ui/form/port_panel_layout.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace routelark::bench {
 namespace {

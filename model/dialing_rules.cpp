@@ -28,4 +28,19 @@ bool IsValidAreaCode(std::string_view code) {
   return code.size() == 3 && code[0] != '0' && code[0] != '1';
 }
 
+bool IsValidPhoneNumber(std::string_view text) {
+  // N: a digit that may open an area code or an exchange.
+  const auto n = [&](std::size_t i) { return text[i] != '0' && text[i] != '1'; };
+  switch (text.size()) {
+    case 7:
+      return n(0);
+    case 10:
+      return n(0) && n(3);
+    case 11:
+      return text[0] == '1' && n(1) && n(4);
+    default:
+      return false;
+  }
+}
+
 }  // namespace routelark

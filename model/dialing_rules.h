@@ -20,4 +20,9 @@ void ApplyDialingRulesForPort(Configuration& config, int port);
 // start with 0 or 1.
 bool IsValidAreaCode(std::string_view code);
 
+// A redirect's phone number counts as valid when it is a 7-digit number, a
+// 10-digit one, or 1 and 10 digits, where neither the area code nor the
+// exchange starts with 0 or 1.
+bool IsValidPhoneNumber(std::string_view text);
+
 }  // namespace routelark

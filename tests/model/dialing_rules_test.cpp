@@ -64,5 +64,33 @@ TEST(DialingRules, AreaCodeCheck) {
   for (const auto& c : cases) EXPECT_EQ(IsValidAreaCode(c.code), c.valid) << c.code;
 }
 
+// --- The phone-number check ---------------------------------------------------
+
+struct NumberCase {
+  const char* number;
+  bool valid;
+};
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.number << '"'; }
+
+class PhoneNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(PhoneNumberTest, TellsValidNumbers) {
+  EXPECT_EQ(IsValidPhoneNumber(GetParam().number), GetParam().valid) << GetParam().number;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, PhoneNumberTest,
+                         ::testing::Values(NumberCase{"5551234", true}, NumberCase{"0551234", false},
+                                           NumberCase{"1551234", false}, NumberCase{"2125551234", true},
+                                           NumberCase{"0125551234", false}, NumberCase{"2121551234", false},
+                                           NumberCase{"2120551234", false}, NumberCase{"12125551234", true},
+                                           NumberCase{"22125551234", false}, NumberCase{"11125551234", false},
+                                           NumberCase{"12120551234", false}, NumberCase{"12125551230", true},
+                                           NumberCase{"", false}, NumberCase{"55512345", false},
+                                           NumberCase{"555123456", false}, NumberCase{"121255512345", false}),
+                         [](const auto& info) {
+                           return std::string(info.param.valid ? "Valid" : "Invalid") + "_" +
+                                  (*info.param.number ? info.param.number : "Empty");
+                         });
+
 }  // namespace
 }  // namespace routelark

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app_state.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "ui/form/app_state.h"
+#include "ui/form/main_window.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace routelark::ui::testing {
 

@@ -1,0 +1,23 @@
+# The layering of the source folders, kept by the build: each target gets an
+# include root of its own that links only the folders it may include, so an
+# include of a folder above it does not compile.
+#
+#   model <- generate <- dialplan            the pure core
+#   fileio                                   files through QtCore
+#   cli: the core and fileio                 routelark-gen
+#   ui/toolkit                               the handle toolkit over Qt Widgets
+#   ui/tools: the core                       the plain-Qt tool windows
+#   ui/form: the core, fileio, toolkit, tools
+#   app: the form and the toolkit
+function(routelark_sees target)
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
+  foreach(folder IN LISTS ARGN)
+    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
+      message(FATAL_ERROR "${target} sees ${folder}, which is no folder")
+    endif()
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()

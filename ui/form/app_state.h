@@ -1,0 +1,62 @@
+// The program-wide state of the window: the one Configuration, its snapshot,
+// the page selections and the handles of every control of the form.
+#pragma once
+
+#include <array>
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "model/catalogue.h"
+#include "model/configuration.h"
+#include "ui/toolkit/toolkit.h"
+
+namespace routelark::ui {
+
+inline constexpr int kPortSlotCount = 43;
+inline constexpr int kTrunkSlotCount = 22;
+
+struct SingleStageControls {
+  Handle check = 0;       // "Single Stage Dialing"
+  Handle trunkLabel = 0;  // "Trunk:"
+  Handle trunkChoice = 0;  // created by BuildSingleStageTrunkChoice
+  Handle fromLabel = 0;
+  Handle fromField = 0;
+  Handle toLabel = 0;
+  Handle toField = 0;
+};
+
+struct AppState {
+  Configuration config;
+  ConfigurationSnapshot snapshot;
+  PageSelections pages;
+
+  // Recomputed at the top of every loop turn.
+  int CurrentPort = 0;
+  int CurrentTrunk = kNoTrunk;
+
+  // The event loop's own state.
+  Event DeferredEvent;  // kind None when nothing is stored
+  bool QuitRequested = false;
+
+  // Controls of the form.
+  Handle deviceLabel = 0;
+  Handle deviceChoice = 0;
+  Handle portContainer = 0;
+  Handle portPanel = 0;
+  std::array<std::array<Handle, kPortSlotCount>, kPortCount> PortControls{};
+  Handle trunkContainer = 0;
+  Handle trunkPanel = 0;
+  std::array<std::array<Handle, kTrunkSlotCount>, kTrunkCount> TrunkControls{};
+  SingleStageControls singleStage;
+
+  // Where file dialogs propose names: the current directory and the running
+  // program's full path.
+  std::string currentDirectory;
+  std::string programPath;
+  // The moment stamped into XML output; tests fix it.
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+  bool clockIsUtc = false;  // false: the stamp shows local time
+};
+
+}  // namespace routelark::ui

@@ -1,0 +1,150 @@
+// The menu commands and the file dialogs and prompts around them.
+#include "ui/form/commands.h"
+
+#include <array>
+#include <ctime>
+
+#include "fileio/file_io.h"
+#include "generate/output_texts.h"
+#include "generate/run.h"
+#include "model/config_file.h"
+#include "model/defaults.h"
+#include "ui/form/main_window.h"
+
+namespace routelark::ui {
+namespace {
+
+constexpr std::string_view kInformationTitle = "Information";
+constexpr std::string_view kErrorTitle = "Error";
+constexpr std::string_view kResetToDefaultsText = "                   Reset to Defaults?";
+constexpr std::string_view kAboutTitle = "About";
+constexpr std::string_view kAboutText = "            Routelark\n\n                 Version: 08/05/2013";
+
+// The two output commands differ only in these.
+struct OutputCommand {
+  std::string_view title;
+  std::string_view extension;
+  std::string_view patterns;
+  std::string_view kind;
+};
+constexpr OutputCommand kXmlOutput{kOutputXmlTitle, kXmlExtension, kXmlPattern, kXmlKind};
+constexpr OutputCommand kTextOutput{kOutputTextTitle, kTextExtension, kTextPattern, kTextKind};
+
+std::string ProposedName(const AppState& state, std::string_view extension) {
+  return DefaultFileName(state.currentDirectory, state.programPath, extension);
+}
+
+// Asks before a file at the path is replaced; true when it may be written.
+bool MayWrite(const std::string& path, std::string_view question) {
+  return !PathExists(path) || ShowMessage(kInformationTitle, question, Buttons::YesNo) == Answer::Yes;
+}
+
+Timestamp Now(const AppState& state) {
+  const std::time_t now = state.clock();
+  std::tm parts{};
+  if (state.clockIsUtc) {
+    gmtime_r(&now, &parts);
+  } else {
+    localtime_r(&now, &parts);
+  }
+  return TimestampFromTm(parts);
+}
+
+void TakeStateSnapshot(AppState& state) { state.snapshot = TakeSnapshot(state.config); }
+
+void RunOutputCommand(AppState& state, const OutputCommand& command) {
+  const std::string chosen = SaveFileDialog(command.title, ProposedName(state, command.extension), command.patterns);
+  if (chosen.empty()) return;
+  GenerateOutput(state, WithDefaultExtension(chosen, command.extension), command.kind);
+}
+
+void ExportCommand(AppState& state) {
+  if (ExportConfiguration(state)) TakeStateSnapshot(state);
+}
+
+void ImportCommand(AppState& state) {
+  if (!ConfirmDiscard(state)) return;
+  const std::string chosen =
+      OpenFileDialog(kImportConfigurationTitle, ProposedName(state, kConfigExtension), kConfigPattern);
+  if (chosen.empty()) return;
+  ImportConfiguration(state, chosen);
+  // The view follows the file even when it could not be opened.
+  SetState(state.deviceChoice, state.config.DeviceModel);
+  state.pages = PageSelections{};
+  RebuildView(state);
+  TakeStateSnapshot(state);
+}
+
+void ExitCommand(AppState& state) {
+  if (ConfirmDiscard(state)) state.QuitRequested = true;
+}
+
+void DefaultsCommand(AppState& state) {
+  if (ShowMessage(kInformationTitle, kResetToDefaultsText, Buttons::YesNo) != Answer::Yes) return;
+  if (!ConfirmDiscard(state)) return;
+  ApplyDefaults(state.config, state.pages);
+  RebuildView(state);
+  TakeStateSnapshot(state);
+}
+
+void AboutCommand(AppState&) { ShowMessage(kAboutTitle, kAboutText, Buttons::Ok); }
+
+using Command = void (*)(AppState&);
+constexpr std::array<Command, 7> kCommands = {
+    [](AppState& state) { RunOutputCommand(state, kXmlOutput); },
+    [](AppState& state) { RunOutputCommand(state, kTextOutput); },
+    ExportCommand,
+    ImportCommand,
+    ExitCommand,
+    DefaultsCommand,
+    AboutCommand,
+};
+
+}  // namespace
+
+bool ExportConfiguration(AppState& state) {
+  const std::string chosen =
+      SaveFileDialog(kExportConfigurationTitle, ProposedName(state, kConfigExtension), kConfigPattern);
+  if (chosen.empty()) return false;
+  const std::string path = WithDefaultExtension(chosen, kConfigExtension);
+  if (!MayWrite(path, kConfigExistsText)) return false;
+  if (!WriteFileAtomically(path, WriteConfigurationFile(state.config))) {
+    ShowMessage(kErrorTitle, kUnableToCreateConfigText, Buttons::Ok);
+    return false;
+  }
+  return true;
+}
+
+void ImportConfiguration(AppState& state, std::string_view path) {
+  const std::optional<std::string> bytes = ReadWholeFile(WithDefaultExtension(path, kConfigExtension));
+  if (!bytes) {
+    ShowMessage(kErrorTitle, kUnableToOpenConfigText, Buttons::Ok);
+    return;
+  }
+  ReadConfigurationFile(*bytes, state.config);
+}
+
+bool ConfirmDiscard(AppState& state) {
+  if (IsUnchanged(state.config, state.snapshot)) return true;
+  switch (ShowMessage(kInformationTitle, kConfigChangedText, Buttons::YesNoCancel)) {
+    case Answer::Yes: return ExportConfiguration(state);
+    case Answer::No: return true;
+    default: return false;
+  }
+}
+
+void GenerateOutput(AppState& state, const std::string& path, std::string_view kind) {
+  if (!MayWrite(path, kOutputExistsText)) return;
+  const GeneratedOutput output = GenerateOutputBytes(state.config, kind, Now(state));
+  if (!WriteFileAtomically(path, output.bytes)) {
+    ShowMessage(kErrorTitle, UnableToCreateOutputText(kind), Buttons::Ok);
+    return;
+  }
+  if (kind == kXmlKind && !output.warnings.empty()) ShowMessage(kInformationTitle, kWarningsPresentText, Buttons::Ok);
+}
+
+void RunMenuCommand(AppState& state, int item) {
+  if (item >= 0 && item < int(kCommands.size())) kCommands[std::size_t(item)](state);
+}
+
+}  // namespace routelark::ui

@@ -1,0 +1,35 @@
+// The main window: start-up, the event loop, the menu commands, the
+// Device box and the model change, closing and shutdown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/form/app_state.h"
+
+namespace routelark::ui {
+
+// Menu item numbers.
+namespace MenuItem {
+enum : int { OutputXmlFile, OutputTextFile, ExportConfiguration, ImportConfiguration, Exit,
+             Defaults, About, PreviewOutput, TestDialing };
+}
+
+// Everything main does before it enters the loop: OBi110, the window and its
+// menus (shown at once, so an import error appears over it), the defaults,
+// the import of args[0] if given, the Device box, both panels, the Single
+// Stage Dialing row, the snapshot. A QApplication must exist.
+void StartUp(AppState& state, const std::vector<std::string>& args);
+// One turn of the event loop, blocking until there is an event.
+void RunLoopTurn(AppState& state);
+// Turns of the loop for as long as events are queued or one is stored,
+// without blocking; for tests, after they click or type.
+void ProcessPendingEvents(AppState& state);
+// Turns until Exit or a confirmed close; returns the exit code (0).
+int RunEventLoop(AppState& state);
+void ShutDown(AppState& state);
+
+// "Rebuilding the view": both panels and the Single Stage Dialing row.
+void RebuildView(AppState& state);
+
+}  // namespace routelark::ui

@@ -1,0 +1,42 @@
+// The 43 slots of a phone-port page, in creation (and tab) order.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "model/form_choices.h"
+#include "ui/form/app_state.h"
+
+namespace routelark::ui {
+
+enum class PortSlotKind {
+  TrunkCheck,   // check box of trunk # (slot = trunk index), bound to that port flag
+  Label,
+  Check,        // check box bound to a port flag
+  Choice,       // combo box bound to a port string
+  NumberField,  // digits-only "Redirect To:" field bound to a port string
+};
+
+// The enabling rule a slot belongs to.
+enum class PortRule { None, PrimaryLine, SecondDialTone, NineOneOne, FourOneOne, Redirect };
+
+struct PortSlot {
+  PortSlotKind kind;
+  std::string_view text;  // caption; the tool tip of a number field
+  int x, y, w, h;         // x of trunk check boxes depends on the model
+  int key;                // port flag or port string; -1 for labels
+  TrunkItems items;       // with Choice
+  PortRule onChange;      // rule run when the user changes the control
+  PortRule afterBuild;    // rule run once the control exists
+  std::string_view name;  // object name after "PH1."; key text when empty
+};
+
+extern const std::array<PortSlot, kPortSlotCount> kPortSlots;
+
+// Where the model puts trunk t's check box; x < 0 when it has none.
+int TrunkCheckX(int deviceModel, int trunk);
+
+// "PH1.NineOneOneRedirectTo" and the like.
+std::string PortSlotName(int port, int slot);
+
+}  // namespace routelark::ui

@@ -1,0 +1,80 @@
+#include "ui/form/port_panel_rules.h"
+
+namespace routelark::ui {
+
+namespace {
+
+// The 911 and 411 rows share one rule: "911"/"411", "Trunk:", its combo box,
+// "Redirect To:" and the number field, in consecutive slots.
+struct ServiceRow {
+  int enableFlag;
+  int redirectFlag;
+  int firstSlot;  // the check box "911" or "411"
+};
+constexpr ServiceRow kNineOneOneRow{PortFlag::NineOneOneEnable, PortFlag::NineOneOneRedirectEnable, 15};
+constexpr ServiceRow kFourOneOneRow{PortFlag::FourOneOneEnable, PortFlag::FourOneOneRedirectEnable, 20};
+
+void Enable(Handle control, bool enabled) {
+  if (control != 0) SetEnabled(control, enabled);
+}
+
+void ApplyServiceRow(AppState& state, int port, const ServiceRow& row) {
+  const auto& slots = state.PortControls[port];
+  const Handle label = slots[row.firstSlot + 1];
+  const Handle choice = slots[row.firstSlot + 2];
+  const Handle redirect = slots[row.firstSlot + 3];
+  const Handle number = slots[row.firstSlot + 4];
+  if (state.config.portFlag(port, row.enableFlag) != 1) {
+    for (Handle h : {label, choice, redirect, number}) Enable(h, false);
+    return;
+  }
+  Enable(label, true);
+  Enable(choice, true);
+  const bool trunkChosen = choice != 0 && GetState(choice) >= 0;
+  Enable(redirect, trunkChosen);
+  Enable(number, trunkChosen && state.config.portFlag(port, row.redirectFlag) == 1);
+}
+
+}  // namespace
+
+void LockPrimaryLineTrunk(AppState& state, int port) {
+  const std::string& primary = state.config.portString(port, PortString::PrimaryLine);
+  for (int t = 0; t < kTrunkCount; ++t) {
+    if (!IsVoiceGateway(t)) Enable(state.PortControls[port][t], TrunkNames[t] != primary);
+  }
+}
+
+void ApplyNineOneOneRules(AppState& state, int port) { ApplyServiceRow(state, port, kNineOneOneRow); }
+
+void ApplyFourOneOneRules(AppState& state, int port) { ApplyServiceRow(state, port, kFourOneOneRow); }
+
+void ApplyRedirectRule(AppState& state, int port, int flag, int slot) {
+  Enable(state.PortControls[port][slot], state.config.portFlag(port, flag) == 1);
+}
+
+void RunPortRule(AppState& state, int port, PortRule rule, int slot) {
+  switch (rule) {
+    case PortRule::PrimaryLine:
+      LockPrimaryLineTrunk(state, port);
+      break;
+    case PortRule::SecondDialTone:
+      ApplyRedirectRule(state, port, PortFlag::SecondDialToneEnable, 14);
+      break;
+    case PortRule::NineOneOne:
+      ApplyNineOneOneRules(state, port);
+      break;
+    case PortRule::FourOneOne:
+      ApplyFourOneOneRules(state, port);
+      break;
+    case PortRule::Redirect: {
+      // A redirect check box sits just before its combo box.
+      const int choice = kPortSlots[slot].kind == PortSlotKind::Check ? slot + 1 : slot;
+      ApplyRedirectRule(state, port, kPortSlots[choice - 1].key, choice);
+      break;
+    }
+    case PortRule::None:
+      break;
+  }
+}
+
+}  // namespace routelark::ui

@@ -1,0 +1,78 @@
+// The Single Stage Dialing row: on/off, the trunk it uses, and its From and
+// To lists. Its controls stand on the window itself, below the trunk panel.
+#include "ui/form/single_stage_row.h"
+
+#include "model/form_choices.h"
+#include "ui/form/trunk_panel.h"
+#include "ui/form/trunk_panel_rules.h"
+#include "ui/toolkit/toolkit_extra.h"
+#include "ui/form/form_tab_chain.h"
+
+namespace routelark::ui {
+
+void CreateSingleStageControls(AppState& state) {
+  const SingleStageDialing& dialing = state.config.singleStage;
+  SingleStageControls& row = state.singleStage;
+  row.check = CreateCheckBox(16, 640, 110, 20, "Single Stage Dialing", dialing.Enable == 1);
+  FitWidthToText(row.check);
+  row.trunkLabel = CreateTopLabel(130, 643, 35, 22, "Trunk:");
+  row.fromLabel = CreateTopLabel(245, 643, 35, 22, "From:");
+  row.fromField = CreateTextField(275, 640, 210, 20, dialing.From, false);
+  row.toLabel = CreateTopLabel(254, 678, 15, 22, "To:");
+  row.toField = CreateTextField(275, 675, 210, 20, dialing.To, false);
+  SetName(row.check, "SingleStage.Enable");
+  SetName(row.trunkLabel, "SingleStage.TrunkLabel");
+  SetName(row.fromLabel, "SingleStage.FromLabel");
+  SetName(row.fromField, "SingleStage.From");
+  SetName(row.toLabel, "SingleStage.ToLabel");
+  SetName(row.toField, "SingleStage.To");
+}
+
+void BuildSingleStageTrunkChoice(AppState& state) {
+  SingleStageControls& row = state.singleStage;
+  if (row.trunkChoice != 0 && IsLive(row.trunkChoice)) Free(row.trunkChoice);
+  row.trunkChoice = CreateComboBox(166, 639, 68, 22);
+  SetName(row.trunkChoice, "SingleStage.Trunk");
+  for (const std::string& item : SingleStageTrunkItems(state.config)) AppendItem(row.trunkChoice, item);
+  SelectChoiceByText(row.trunkChoice, state.config.singleStage.Trunk);
+  SetEnabled(row.trunkChoice, state.config.singleStage.Enable == 1);
+  OrderFormTabChain(state);
+}
+
+void RefreshSingleStageDialing(AppState& state) {
+  const SingleStageDialing& dialing = state.config.singleStage;
+  SingleStageControls& row = state.singleStage;
+  SetState(row.check, dialing.Enable == 1 ? 1 : 0);
+  BuildSingleStageTrunkChoice(state);
+  SetText(row.fromField, dialing.From);
+  SetText(row.toField, dialing.To);
+  for (Handle control : {row.trunkLabel, row.trunkChoice, row.fromLabel, row.fromField, row.toLabel,
+                         row.toField}) {
+    SetEnabled(control, dialing.Enable == 1);
+  }
+}
+
+bool HandleSingleStageEvent(AppState& state, const Event& event) {
+  SingleStageControls& row = state.singleStage;
+  SingleStageDialing& dialing = state.config.singleStage;
+  const Handle control = event.control;
+  const bool changed = event.type == ControlEventType::Changed;
+  if (control == row.check) {
+    dialing.Enable = GetState(control);
+    RefreshSingleStageDialing(state);
+  } else if (control == row.trunkChoice) {
+    if (changed) dialing.Trunk = GetText(control);
+  } else if (control == row.fromField || control == row.toField) {
+    std::string& list = control == row.fromField ? dialing.From : dialing.To;
+    if (changed) {
+      list = GetText(control);
+    } else {
+      CleanListField(control, list);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace routelark::ui

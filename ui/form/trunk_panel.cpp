@@ -1,0 +1,97 @@
+// Building the trunk panel: a page per trunk ticked on the selected phone
+// port, in trunk order, each filled slot by slot from the layout table.
+#include "ui/form/trunk_panel.h"
+
+#include "ui/toolkit/toolkit_extra.h"
+#include "ui/form/trunk_panel_layout.h"
+#include "ui/form/trunk_panel_rules.h"
+#include "ui/form/form_tab_chain.h"
+
+namespace routelark::ui {
+
+namespace {
+
+constexpr int kPortPanelBottom = 45 + 325;  // the phone-port container's foot
+constexpr int kContainerHeight = 260;
+constexpr int kLastDialingSlot = 10;  // the dialing rules run once this row exists
+
+Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
+  const TrunkSlot& s = kTrunkSlots[slot];
+  const Configuration& config = state.config;
+  if (!TrunkPageHasSlot(config.DeviceModel, trunk, slot)) return 0;
+  switch (s.kind) {
+    case TrunkSlotKind::Check: {
+      const Handle box = CreateCheckBox(s.x, s.y, s.w, s.h, s.text, config.trunkFlag(trunk, s.key) == 1);
+      FitWidthToText(box);
+      return box;
+    }
+    case TrunkSlotKind::ListField:
+      return CreateTextField(s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), false);
+    case TrunkSlotKind::AreaCodeField: {
+      const Handle field = CreateTextField(s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), true);
+      SetToolTip(field, s.text);
+      return field;
+    }
+  }
+  return 0;
+}
+
+void FillTrunkPage(AppState& state, int trunk) {
+  for (int slot = 0; slot < kTrunkSlotCount; ++slot) {
+    const Handle control = CreateTrunkSlot(state, trunk, slot);
+    if (control != 0) SetName(control, TrunkSlotName(trunk, slot));
+    state.TrunkControls[trunk][slot] = control;
+    if (slot > 0 && kTrunkSlots[slot - 1].rule == TrunkRule::EnablesNext) {
+      EnableNextSlot(state, trunk, slot - 1);
+    }
+    if (slot == kLastDialingSlot) ApplyDialingRules(state, trunk);
+  }
+}
+
+}  // namespace
+
+void BuildTrunkPanel(AppState& state) {
+  if (state.trunkContainer != 0 && IsLive(state.trunkContainer)) Free(state.trunkContainer);
+  state.TrunkControls = {};
+
+  // Built hidden and shown once complete: a tab panel that is not shown
+  // lays out its tabs once when it appears, not once per tab added.
+  const int width = ClientWidth();
+  state.trunkContainer = CreateContainer(0, kPortPanelBottom, width, kContainerHeight);
+  SetName(state.trunkContainer, "TrunkContainer");
+  SetVisible(state.trunkContainer, false);
+  state.trunkPanel = CreateTabPanel(0, 0, width - 6, kContainerHeight - 7);
+  SetName(state.trunkPanel, "TrunkPanel");
+  const int port = state.pages.SelectedPortPage;
+  for (int t = 0; t < kTrunkCount; ++t) {
+    if (state.config.portFlag(port, t) == 1) AppendItem(state.trunkPanel, TrunkNames[t]);
+  }
+  CloseContainer();
+
+  const int tabs = ItemCount(state.trunkPanel);
+  for (int k = 0; k < tabs; ++k) {
+    OpenPage(state.trunkPanel, k);
+    FillTrunkPage(state, TrunkIndexOf(ItemText(state.trunkPanel, k)));
+    ClosePage();
+  }
+
+  // The remembered position survives; a position past the last tab falls
+  // back to the first.
+  if (state.pages.SelectedTrunkPage < 0 || state.pages.SelectedTrunkPage > tabs - 1) {
+    state.pages.SelectedTrunkPage = 0;
+  }
+  if (tabs > 0) SetState(state.trunkPanel, state.pages.SelectedTrunkPage);
+  SetVisible(state.trunkContainer, true);
+  OrderFormTabChain(state);
+}
+
+void SelectChoiceByText(Handle combo, std::string_view text) {
+  const int count = ItemCount(combo);
+  int selected = -1;
+  for (int k = 0; k < count && selected < 0; ++k) {
+    if (ItemText(combo, k) == text) selected = k;
+  }
+  SetState(combo, selected);
+}
+
+}  // namespace routelark::ui

@@ -1,0 +1,66 @@
+// What each control of a trunk page does when the user changes it. Every
+// change is written into the settings of the current trunk at once.
+#include <algorithm>
+
+#include "model/dialing_rules.h"
+#include "ui/form/single_stage_row.h"
+#include "ui/form/trunk_panel.h"
+#include "ui/form/trunk_panel_layout.h"
+#include "ui/form/trunk_panel_rules.h"
+
+namespace routelark::ui {
+
+namespace {
+
+bool HandleTrunkPageEvent(AppState& state, const Event& event) {
+  const int trunk = state.CurrentTrunk;
+  if (trunk < 0 || trunk >= kTrunkCount) return false;  // no trunk page shown
+  const auto& slots = state.TrunkControls[trunk];
+  const auto found = std::find(slots.begin(), slots.end(), event.control);
+  if (found == slots.end()) return false;
+  const int slot = static_cast<int>(found - slots.begin());
+  const TrunkSlot& s = kTrunkSlots[slot];
+  const Handle control = event.control;
+  const bool changed = event.type == ControlEventType::Changed;
+  Configuration& config = state.config;
+
+  switch (s.kind) {
+    case TrunkSlotKind::Check:
+      config.trunkFlag(trunk, s.key) = GetState(control);
+      if (s.rule == TrunkRule::EnablesNext) EnableNextSlot(state, trunk, slot);
+      if (s.rule == TrunkRule::DialingRules) ApplyDialingRules(state, trunk);
+      break;
+    case TrunkSlotKind::ListField:
+      if (changed) {
+        config.trunkString(trunk, s.key) = GetText(control);
+      } else {
+        CleanListField(control, config.trunkString(trunk, s.key));
+      }
+      break;
+    case TrunkSlotKind::AreaCodeField: {
+      std::string& code = config.trunkString(trunk, s.key);
+      if (changed) {
+        code = GetText(control);
+        // No valid area code is longer: check it now rather than on leaving.
+        if (code.size() == 3) ClearFocus();
+      } else {
+        if (!IsValidAreaCode(code)) {
+          code.clear();
+          SetText(control, "");
+        }
+        ApplyDialingRules(state, trunk);
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool HandleTrunkPanelEvent(AppState& state, const Event& event) {
+  if (event.kind != EventKind::Control || event.control == 0) return false;
+  return HandleSingleStageEvent(state, event) || HandleTrunkPageEvent(state, event);
+}
+
+}  // namespace routelark::ui

@@ -1,0 +1,49 @@
+#include "ui/form/trunk_panel_rules.h"
+
+#include "model/dialing_rules.h"
+#include "model/list_text.h"
+#include "ui/form/trunk_panel_layout.h"
+
+namespace routelark::ui {
+
+namespace {
+
+// Slots of the dialing rows.
+enum : int { kElevenDigit = 4, kTenDigit = 5, kTenDigitAddOne = 6, kAddAreaCode = 8,
+             kAreaCode = 9, kSevenDigitAddOne = 10 };
+
+void Enable(Handle control, bool enabled) {
+  if (control != 0) SetEnabled(control, enabled);
+}
+
+}  // namespace
+
+void ApplyDialingRules(AppState& state, int trunk) {
+  using namespace TrunkFlag;
+  Configuration& config = state.config;
+  ApplyDialingRuleFlags(config, trunk);
+  const auto& slots = state.TrunkControls[trunk];
+  const auto set = [&](int key) { return config.trunkFlag(trunk, key) == 1; };
+  SetState(slots[kElevenDigit], set(ElevenDigitDialingEnable) ? 1 : 0);
+  SetState(slots[kTenDigit], set(TenDigitDialingEnable) ? 1 : 0);
+
+  const bool addAreaCode = set(SevenDigitDialingEnable);
+  const bool areaCode = addAreaCode && set(SevenDigitAddAreaCodeEnable);
+  const bool addOne = areaCode && !config.trunkString(trunk, TrunkString::SevenDigitAddAreaCode).empty();
+  Enable(slots[kAddAreaCode], addAreaCode);
+  Enable(slots[kAreaCode], areaCode);
+  Enable(slots[kSevenDigitAddOne], addOne);
+  Enable(slots[kTenDigitAddOne], set(TenDigitDialingEnable));
+}
+
+void EnableNextSlot(AppState& state, int trunk, int slot) {
+  const int key = kTrunkSlots[slot].key;
+  Enable(state.TrunkControls[trunk][slot + 1], state.config.trunkFlag(trunk, key) == 1);
+}
+
+void CleanListField(Handle field, std::string& bound) {
+  bound = CleanListText(bound);
+  SetText(field, bound);
+}
+
+}  // namespace routelark::ui

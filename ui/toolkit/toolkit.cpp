@@ -1,0 +1,136 @@
+// The toolkit's application look, its one window and the menu bar.
+#include "ui/toolkit/toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QThreadPool>
+
+#include "ui/toolkit/toolkit_internal.h"
+
+// Resources of a static library must be registered by name, outside any
+// namespace.
+static void RegisterEmbeddedResources() { Q_INIT_RESOURCE(resources); }
+
+namespace routelark::ui {
+namespace {
+
+using detail::FromQt;
+using detail::Literal;
+using detail::Toolkit;
+using detail::ToQt;
+
+constexpr const char* kFontPath = ":/fonts/RobotoCondensed-Regular.ttf";
+constexpr int kFontPointSize = 8;
+constexpr int kIconSizes[] = {16, 32, 48, 64};
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : kIconSizes) {
+    const QString path = QString(":/icons/routelark-%1.png").arg(size);
+    if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
+  }
+  return icon;
+}
+
+}  // namespace
+
+// --- Application and window -------------------------------------------------
+
+void InstallEmbeddedFont() {
+  RegisterEmbeddedResources();
+  // One style everywhere, so the fixed geometry looks the same on every
+  // desktop; the font ships with the program for the same reason.
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  const int id = QFontDatabase::addApplicationFont(kFontPath);
+  const QStringList families = QFontDatabase::applicationFontFamilies(id);
+  if (families.isEmpty()) return;
+  const QFont font(families.first(), kFontPointSize);
+  // This also drops the fonts a desktop theme gives to kinds of widgets.
+  QApplication::setFont(font);
+}
+
+std::string EmbeddedFontFamily() { return FromQt(QApplication::font().family()); }
+
+void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
+  auto& tk = Toolkit();
+  auto* window = new QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                              Qt::WindowCloseButtonHint);
+  window->setWindowTitle(ToQt(title));
+  window->menuBar()->setNativeMenuBar(false);
+  auto* inner = new QWidget(window);
+  inner->setFixedSize(innerWidth, innerHeight);
+  window->setCentralWidget(inner);
+  window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  window->setWindowIcon(ProgramIcon());
+  QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's raster engine cuts every fill taller than about a hundred lines
+  // into slices for the global thread pool and waits for them. For a window
+  // of small controls waking a dozen threads costs more than it saves; one
+  // helper thread draws the same pixels, sooner.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
+  detail::WatchWindow(window);
+  tk.window = window;
+  tk.inner = inner;
+}
+
+void ShowWindow() {
+  QMainWindow* window = Toolkit().window;
+  if (!window) return;
+  window->adjustSize();
+  if (QScreen* screen = window->screen()) {
+    const QRect area = screen->availableGeometry();
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+  }
+  window->show();
+  window->activateWindow();
+}
+
+void CloseWindow() {
+  auto& tk = Toolkit();
+  tk.destroying = true;
+  delete tk.window.data();
+  tk.controls.clear();
+  tk.handles.clear();
+  tk.queue.clear();
+  tk.menu = nullptr;
+  tk.openContainer = nullptr;
+  tk.openPage = nullptr;
+  tk.editing = nullptr;
+  tk.destroying = false;
+}
+
+int ClientWidth() { return Toolkit().inner ? Toolkit().inner->width() : 0; }
+
+QWidget* MainWindowWidget() { return Toolkit().window; }
+
+// --- Menu bar ---------------------------------------------------------------
+
+void AddMenuTitle(std::string_view text) {
+  auto& tk = Toolkit();
+  if (tk.window) tk.menu = tk.window->menuBar()->addMenu(Literal(text));
+}
+
+void AddMenuItem(int number, std::string_view text, std::string_view shortcut) {
+  auto& tk = Toolkit();
+  if (!tk.menu) return;
+  QAction* action = tk.menu->addAction(Literal(text));
+  if (!shortcut.empty()) action->setShortcut(QKeySequence(ToQt(shortcut)));
+  QObject::connect(action, &QAction::triggered, [number] {
+    detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed});
+  });
+}
+
+void AddMenuSeparator() {
+  if (auto& menu = Toolkit().menu) menu->addSeparator();
+}
+
+}  // namespace routelark::ui

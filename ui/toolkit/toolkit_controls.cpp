@@ -1,0 +1,249 @@
+// The toolkit's controls: creation on the open page, container or window,
+// their state and text, and freeing them by handle.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/toolkit_internal.h"
+
+namespace routelark::ui {
+namespace {
+
+using detail::FromLiteral;
+using detail::FromQt;
+using detail::Literal;
+using detail::Toolkit;
+using detail::ToQt;
+
+QWidget* Parent() {
+  auto& tk = Toolkit();
+  if (tk.openPage) return tk.openPage;
+  if (tk.openContainer) return tk.openContainer;
+  return tk.inner;
+}
+
+Handle Register(QWidget* widget, int x, int y, int w, int h) {
+  auto& tk = Toolkit();
+  const Handle handle = tk.nextHandle++;
+  widget->setGeometry(x, y, w, h);
+  widget->show();
+  tk.controls.emplace(handle, widget);
+  tk.handles.insert_or_assign(widget, handle);
+  return handle;
+}
+
+template <typename T>
+T* As(Handle control) {
+  return qobject_cast<T*>(WidgetOf(control));
+}
+
+void ForgetFreedControls() {
+  auto& tk = Toolkit();
+  std::erase_if(tk.controls, [](const auto& entry) { return entry.second.isNull(); });
+  std::erase_if(tk.handles, [&tk](const auto& entry) { return !tk.controls.contains(entry.second); });
+}
+
+}  // namespace
+
+// --- Controls ---------------------------------------------------------------
+
+Handle CreateLabel(int x, int y, int w, int h, std::string_view text) {
+  auto* label = new QLabel(ToQt(text), Parent());
+  label->setTextFormat(Qt::PlainText);
+  return Register(label, x, y, w, h);
+}
+
+Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool checked) {
+  auto* box = new QCheckBox(Literal(text), Parent());
+  box->setChecked(checked);
+  QObject::connect(box, &QCheckBox::clicked,
+                   [box] { detail::QueueControlEvent(box, ControlEventType::Changed); });
+  return Register(box, x, y, w, h);
+}
+
+Handle CreateComboBox(int x, int y, int w, int h) {
+  auto* combo = new QComboBox(Parent());
+  combo->setEditable(false);
+  QObject::connect(combo, &QComboBox::activated,
+                   [combo] { detail::QueueControlEvent(combo, ControlEventType::Changed); });
+  return Register(combo, x, y, w, h);
+}
+
+Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly) {
+  auto* field = new QLineEdit(ToQt(text), Parent());
+  if (digitsOnly) {
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), field));
+  }
+  QObject::connect(field, &QLineEdit::textEdited,
+                   [field] { detail::QueueControlEvent(field, ControlEventType::Changed); });
+  detail::WatchTextField(field);
+  return Register(field, x, y, w, h);
+}
+
+Handle CreateContainer(int x, int y, int w, int h) {
+  auto* frame = new QFrame(Parent());
+  frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  frame->setLineWidth(2);
+  const Handle handle = Register(frame, x, y, w, h);
+  Toolkit().openContainer = frame;
+  return handle;
+}
+
+void CloseContainer() { Toolkit().openContainer = nullptr; }
+
+Handle CreateTabPanel(int x, int y, int w, int h) {
+  auto* panel = new QTabWidget(Parent());
+  QObject::connect(panel, &QTabWidget::currentChanged,
+                   [panel] { detail::QueueControlEvent(panel, ControlEventType::Changed); });
+  return Register(panel, x, y, w, h);
+}
+
+void AppendItem(Handle control, std::string_view text) {
+  if (auto* combo = As<QComboBox>(control)) {
+    // Appending never selects: a list without a selection keeps none.
+    const QSignalBlocker quiet(combo);
+    const int selected = combo->currentIndex();
+    combo->addItem(ToQt(text));
+    combo->setCurrentIndex(selected);
+  } else if (auto* panel = As<QTabWidget>(control)) {
+    // The first tab becomes selected inside addTab; that is no user's switch.
+    const QSignalBlocker quiet(panel);
+    panel->addTab(new QWidget, ToQt(text));
+  }
+}
+
+int ItemCount(Handle control) {
+  if (auto* combo = As<QComboBox>(control)) return combo->count();
+  if (auto* panel = As<QTabWidget>(control)) return panel->count();
+  return 0;
+}
+
+std::string ItemText(Handle control, int index) {
+  if (auto* combo = As<QComboBox>(control)) return FromQt(combo->itemText(index));
+  if (auto* panel = As<QTabWidget>(control)) return FromQt(panel->tabText(index));
+  return {};
+}
+
+void OpenPage(Handle panel, int index) {
+  if (auto* tabs = As<QTabWidget>(panel)) Toolkit().openPage = tabs->widget(index);
+}
+
+void ClosePage() { Toolkit().openPage = nullptr; }
+
+int GetState(Handle control) {
+  if (auto* box = As<QCheckBox>(control)) return box->isChecked() ? 1 : 0;
+  if (auto* combo = As<QComboBox>(control)) return combo->currentIndex();
+  if (auto* panel = As<QTabWidget>(control)) return panel->currentIndex();
+  return 0;
+}
+
+void SetState(Handle control, int state) {
+  if (auto* box = As<QCheckBox>(control)) {
+    box->setChecked(state == 1);
+  } else if (auto* combo = As<QComboBox>(control)) {
+    combo->setCurrentIndex(state);
+  } else if (auto* panel = As<QTabWidget>(control)) {
+    const QSignalBlocker quiet(panel);
+    panel->setCurrentIndex(state);
+  }
+}
+
+std::string GetText(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (auto* field = qobject_cast<QLineEdit*>(widget)) return FromQt(field->text());
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    return combo->currentIndex() < 0 ? std::string() : FromQt(combo->currentText());
+  }
+  if (auto* label = qobject_cast<QLabel*>(widget)) return FromQt(label->text());
+  if (auto* box = qobject_cast<QCheckBox*>(widget)) return FromLiteral(box->text());
+  if (auto* panel = qobject_cast<QTabWidget*>(widget)) return FromQt(panel->tabText(panel->currentIndex()));
+  return {};
+}
+
+void SetText(Handle control, std::string_view text) {
+  QWidget* widget = WidgetOf(control);
+  if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+    field->setText(ToQt(text));
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(ToQt(text));
+  } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+    box->setText(Literal(text));
+  }
+}
+
+void SetToolTip(Handle control, std::string_view text) {
+  if (QWidget* widget = WidgetOf(control)) widget->setToolTip(ToQt(text));
+}
+
+void SetEnabled(Handle control, bool enabled) {
+  if (QWidget* widget = WidgetOf(control)) widget->setEnabled(enabled);
+}
+
+bool IsEnabled(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  return widget && widget->isEnabled();
+}
+
+void SetVisible(Handle control, bool visible) {
+  if (QWidget* widget = WidgetOf(control)) widget->setVisible(visible);
+}
+
+int Width(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  return widget ? widget->width() : 0;
+}
+
+int Height(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  return widget ? widget->height() : 0;
+}
+
+bool IsLive(Handle control) { return WidgetOf(control) != nullptr; }
+
+void Free(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (!widget) return;
+  // Take the focus off first, so Qt does not hand it on to another field
+  // while the controls go away.
+  if (QWidget* focused = widget->window()->focusWidget();
+      focused && (focused == widget || widget->isAncestorOf(focused))) {
+    focused->clearFocus();
+  }
+  // Nothing that goes away reports anything on its way out.
+  widget->blockSignals(true);
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->blockSignals(true);
+  auto& tk = Toolkit();
+  if (tk.openContainer && (tk.openContainer == widget || widget->isAncestorOf(tk.openContainer))) {
+    tk.openContainer = nullptr;
+  }
+  if (tk.openPage && (tk.openPage == widget || widget->isAncestorOf(tk.openPage))) tk.openPage = nullptr;
+  delete widget;
+  ForgetFreedControls();
+}
+
+void SetName(Handle control, std::string_view name) {
+  if (QWidget* widget = WidgetOf(control)) widget->setObjectName(ToQt(name));
+}
+
+// --- For tests --------------------------------------------------------------
+
+QWidget* WidgetOf(Handle control) {
+  const auto& controls = Toolkit().controls;
+  const auto found = controls.find(control);
+  return found == controls.end() ? nullptr : found->second.data();
+}
+
+Handle HandleOf(const QWidget* widget) {
+  if (!widget) return 0;
+  const auto& handles = Toolkit().handles;
+  const auto found = handles.find(widget);
+  return found != handles.end() && WidgetOf(found->second) == widget ? found->second : 0;
+}
+
+}  // namespace routelark::ui

@@ -1,0 +1,54 @@
+// What the toolkit's files share: the one window, the live controls by
+// handle, the event queue and the conversions between bytes and Qt strings.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+
+#include "ui/toolkit/toolkit.h"
+
+class QLineEdit;
+class QMainWindow;
+class QMenu;
+
+namespace routelark::ui::detail {
+
+struct ToolkitState {
+  QPointer<QMainWindow> window;
+  QPointer<QWidget> inner;  // the window's area below the menu bar
+  QPointer<QMenu> menu;     // the menu that new items join
+  std::unordered_map<Handle, QPointer<QWidget>> controls;
+  // The other way round, for HandleOf. It may still name freed widgets
+  // between Frees; HandleOf checks each answer against controls.
+  std::unordered_map<const QWidget*, Handle> handles;
+  Handle nextHandle = 1;
+  QPointer<QWidget> openContainer;
+  QPointer<QWidget> openPage;
+  std::deque<Event> queue;
+  // The text field that holds the keyboard focus as the user sees it, even
+  // while a popup or another window has taken it for a moment.
+  QPointer<QLineEdit> editing;
+  bool destroying = false;  // CloseWindow is closing the window for good
+};
+
+ToolkitState& Toolkit();
+
+inline QString ToQt(std::string_view text) {
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+inline std::string FromQt(const QString& text) { return text.toLatin1().toStdString(); }
+// Check box and menu captions are shown literally: "&" is no mnemonic.
+inline QString Literal(std::string_view text) { return ToQt(text).replace('&', "&&"); }
+inline std::string FromLiteral(const QString& text) { return FromQt(QString(text).replace("&&", "&")); }
+
+void QueueEvent(const Event& event);
+void QueueControlEvent(QWidget* widget, ControlEventType type);
+
+// Watches focus changes of text fields and the window's close button.
+void WatchTextField(QLineEdit* field);
+void WatchWindow(QMainWindow* window);
+
+}  // namespace routelark::ui::detail

@@ -1,0 +1,139 @@
+#include "ui/tools/preview_window.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "dialplan/check_generation.h"
+#include "generate/run.h"
+
+namespace routelark::ui {
+namespace {
+
+// Warnings in a warm colour that reads on the light Fusion palette.
+const QColor kWarningColour(0xb4, 0x53, 0x09);
+const QColor kFindingColour(0xb9, 0x1c, 0x1c);
+constexpr int kDefaultWidth = 660;
+constexpr int kDefaultHeight = 725;
+constexpr int kFindingsHeight = 110;
+constexpr std::string_view kTextKind = "Text";
+
+QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+
+// The listing as the view shows it: the same lines without their CR.
+QString WithoutCarriageReturns(const std::string& bytes) {
+  QString text = Latin1(bytes);
+  text.remove(QChar('\r'));
+  return text;
+}
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
+  setObjectName("PreviewWindow");
+  setWindowTitle("Preview Output");
+  resize(kDefaultWidth, mainWindow ? mainWindow->height() : kDefaultHeight);
+
+  listing_ = new QPlainTextEdit;
+  listing_->setObjectName("listing");
+  listing_->setReadOnly(true);
+  // Read-only, yet the keys move through it and select, as in a viewer.
+  listing_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  listing_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The one monospace face: the shipped font is a proportional one. A point
+  // above the shipped font's size keeps the two alike on screen.
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(font().pointSize() + 1);
+  listing_->setFont(fixed);
+
+  findings_ = new QListWidget;
+  findings_->setObjectName("findings");
+
+  auto* checkPane = new QWidget;
+  auto* checkLayout = new QVBoxLayout(checkPane);
+  checkLayout->setContentsMargins(0, 0, 0, 0);
+  checkLayout->addWidget(new QLabel("Dial-plan check:"));
+  checkLayout->addWidget(findings_);
+
+  auto* splitter = new QSplitter(Qt::Vertical);
+  splitter->addWidget(listing_);
+  splitter->addWidget(checkPane);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 0);
+  splitter->setSizes({height() - kFindingsHeight, kFindingsHeight});
+  splitter->setChildrenCollapsible(false);
+
+  auto* copy = new QPushButton("Copy Listing");
+  copy->setObjectName("copyListing");
+  connect(copy, &QPushButton::clicked, this, [this] { CopyListing(); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(copy);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(splitter);
+  layout->addLayout(buttons);
+}
+
+void PreviewWindow::Refresh(const Configuration& config) {
+  if (shown_ && *shown_ == config) return;
+  shown_ = config;
+  // The text listing carries no time stamp, so any moment gives its bytes.
+  GeneratedOutput output = GenerateOutputBytes(config, kTextKind, Timestamp{});
+  bytes_ = std::move(output.bytes);
+  ShowListing(output.warnings.size());
+  ShowFindings(config);
+}
+
+void PreviewWindow::ShowListing(std::size_t warningCount) {
+  QScrollBar* vertical = listing_->verticalScrollBar();
+  QScrollBar* horizontal = listing_->horizontalScrollBar();
+  const int top = vertical->value();
+  const int left = horizontal->value();
+  listing_->setPlainText(WithoutCarriageReturns(bytes_));
+  if (warningCount > 0) {
+    // The listing ends with "Warnings:", one line per warning and the empty
+    // block after the last line end.
+    QTextDocument* document = listing_->document();
+    const int first = document->blockCount() - 1 - int(warningCount) - 1;
+    QTextCursor cursor(document->findBlockByNumber(first));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QTextCharFormat warm;
+    warm.setForeground(kWarningColour);
+    cursor.mergeCharFormat(warm);
+    cursor.setPosition(document->findBlockByNumber(first).position());
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat heading;
+    heading.setFontWeight(QFont::Bold);
+    cursor.mergeCharFormat(heading);
+  }
+  vertical->setValue(top);
+  horizontal->setValue(left);
+}
+
+void PreviewWindow::ShowFindings(const Configuration& config) {
+  findings_->clear();
+  const std::vector<dialplan::PlanError> errors = dialplan::CheckGeneration(config, RunGeneration(config));
+  if (errors.empty()) {
+    findings_->addItem("No findings");
+    return;
+  }
+  for (const dialplan::PlanError& error : errors) {
+    auto* item = new QListWidgetItem(Latin1(error.Text()), findings_);
+    item->setForeground(kFindingColour);
+  }
+}
+
+void PreviewWindow::CopyListing() { QGuiApplication::clipboard()->setText(Latin1(bytes_)); }
+
+}  // namespace routelark::ui

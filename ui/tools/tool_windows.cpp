@@ -1,0 +1,102 @@
+#include "ui/tools/tool_windows.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "ui/tools/dial_tester_window.h"
+#include "ui/tools/preview_window.h"
+
+namespace routelark::ui {
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kMinimumWidth = 380;  // narrower than this, a tool window may cover the main one
+constexpr const char* kPreviewName = "PreviewWindow";
+constexpr const char* kTesterName = "DialTesterWindow";
+
+// The tool windows are children of the main window, found by name: they
+// are freed with it, so nothing outlives the window that owns them.
+template <class Window>
+Window* Find(QWidget* main, const char* name) {
+  if (!main) return nullptr;
+  return dynamic_cast<Window*>(main->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly));
+}
+
+QRect OccupiedBy(QWidget* main, const char* otherName) {
+  QRect occupied = main->frameGeometry();
+  if (auto* other = main->findChild<QWidget*>(otherName, Qt::FindDirectChildrenOnly); other && other->isVisible()) {
+    occupied = occupied.united(other->frameGeometry());
+  }
+  return occupied;
+}
+
+void PlaceNew(QWidget* main, QWidget* window, const char* otherName) {
+  const QSize decoration = main->frameGeometry().size() - main->size();
+  QScreen* screen = main->screen();
+  if (!screen) return;
+  const QRect place = PlaceBeside(OccupiedBy(main, otherName), window->size() + decoration,
+                                 screen->availableGeometry(), kMinimumWidth + decoration.width());
+  window->resize(place.size() - decoration);
+  window->move(place.topLeft());
+}
+
+template <class Window>
+void Open(QWidget* main, const Configuration& config, const char* name, const char* otherName) {
+  if (!main) return;
+  Window* window = Find<Window>(main, name);
+  if (!window) {
+    window = new Window(main);
+    PlaceNew(main, window, otherName);
+  }
+  window->Refresh(config);
+  if (window->isVisible()) {
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+  } else {
+    window->show();
+  }
+  window->activateWindow();
+}
+
+template <class Window>
+void RefreshShown(QWidget* main, const Configuration& config, const char* name) {
+  if (Window* window = Find<Window>(main, name); window && window->isVisible()) window->Refresh(config);
+}
+
+}  // namespace
+
+void OpenToolWindow(QWidget* owner, Tool tool, const Configuration& config) {
+  switch (tool) {
+    case Tool::PreviewOutput:
+      Open<PreviewWindow>(owner, config, kPreviewName, kTesterName);
+      break;
+    case Tool::TestDialing:
+      Open<DialTesterWindow>(owner, config, kTesterName, kPreviewName);
+      break;
+  }
+}
+
+void RefreshToolWindows(QWidget* owner, const Configuration& config) {
+  RefreshShown<PreviewWindow>(owner, config, kPreviewName);
+  RefreshShown<DialTesterWindow>(owner, config, kTesterName);
+}
+
+QWidget* ToolWindowWidget(QWidget* owner, Tool tool) {
+  if (tool == Tool::PreviewOutput) return Find<PreviewWindow>(owner, kPreviewName);
+  return Find<DialTesterWindow>(owner, kTesterName);
+}
+
+QRect PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen, int minimumWidth) {
+  const int height = std::min(frame.height(), screen.height());
+  const int top = std::clamp(occupied.top(), screen.top(), screen.bottom() + 1 - height);
+  const int rightStart = occupied.right() + 1 + kGap;
+  const int rightRoom = screen.right() + 1 - rightStart;
+  const int leftRoom = occupied.left() - kGap - screen.left();
+  const int width = std::min(frame.width(), std::max({rightRoom, leftRoom, minimumWidth}));
+  if (rightRoom >= width) return {rightStart, top, width, height};
+  if (leftRoom >= width) return {occupied.left() - kGap - width, top, width, height};
+  return {std::max(screen.left(), screen.right() + 1 - frame.width()), top, frame.width(), height};
+}
+
+}  // namespace routelark::ui
