@@ -1,10 +1,11 @@
 // The window benchmarks and their targets:
 //   (a) start to first frame of the whole program, median of several runs,
-//       at most 1.5 times that of an empty Qt window with the same menu bar;
+//       at most 1.15 times that of an empty Qt window with the same menu bar;
 //   (b) a trunk check box click on an OBi202 with every trunk ticked, until
-//       the rebuilt view is painted: 95th percentile under 16 ms;
+//       the rebuilt view is painted: 95th percentile at most 8 ms, half a
+//       frame at 60 Hz;
 //   (c) peak resident memory of the program up to its first frame, at most
-//       1.3 times that of the empty window.
+//       1.05 times that of the empty window.
 // Both programs honour the benchmark hook ROUTELARK_EXIT_AFTER_FIRST_FRAME
 // (app/main.cpp, bench/minimal_window.cpp): set, they exit once their window
 // has painted for the first time. make bench runs this on the offscreen
@@ -25,9 +26,9 @@
 namespace routelark::bench {
 namespace {
 
-constexpr double kStartRatioTarget = 1.5;
-constexpr double kClickP95TargetMs = 16;
-constexpr double kMemoryRatioTarget = 1.3;
+constexpr double kStartRatioTarget = 1.15;
+constexpr double kClickP95TargetMs = 8;
+constexpr double kMemoryRatioTarget = 1.05;
 constexpr int kRunTimeoutMs = 30000;
 
 struct Options {
@@ -115,9 +116,9 @@ int main(int argc, char** argv) {
   std::printf("    (processor time: Routelark %.1f ms, minimal window %.1f ms, ratio %.2f)\n", Median(routelark.cpuMs),
               Median(minimal.cpuMs), Median(routelark.cpuMs) / Median(minimal.cpuMs));
   std::printf("(b) trunk check box click, rebuilt and painted, %d clicks:  95th percentile %.2f ms"
-              " (median %.2f ms, processor time %.2f ms), target under %.0f ms  %s\n",
+              " (median %.2f ms, processor time %.2f ms), target at most %.0f ms  %s\n",
               options.clicks, clickP95, Median(clicks.ms), Median(clicks.cpuMs), kClickP95TargetMs,
-              Verdict(clickP95 < kClickP95TargetMs));
+              Verdict(clickP95 <= kClickP95TargetMs));
   std::printf("(c) peak memory (VmHWM) at the first frame, median:  Routelark %5.1f MB, minimal window %5.1f MB,"
               " ratio %.2f, target at most %.2f  %s\n",
               peakRoutelark, peakMinimal, peakRatio, kMemoryRatioTarget, Verdict(peakRatio <= kMemoryRatioTarget));

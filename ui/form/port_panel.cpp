@@ -56,6 +56,18 @@ Handle CreatePortSlot(AppState& state, int port, int slot) {
   return 0;
 }
 
+// Walks the slots of the port's page in order, creating each control when
+// asked to and running the rules that follow it. Without controls only the
+// rules run, as for a page that is not shown yet.
+void FillPortPage(AppState& state, int port, bool withControls) {
+  for (int slot = 0; slot < kPortSlotCount; ++slot) {
+    const Handle control = withControls ? CreatePortSlot(state, port, slot) : 0;
+    if (control != 0) SetName(control, PortSlotName(port, slot));
+    state.PortControls[port][slot] = control;
+    RunPortRule(state, port, kPortSlots[slot].afterBuild, slot);
+  }
+}
+
 }  // namespace
 
 void BuildPortPanel(AppState& state) {
@@ -74,21 +86,18 @@ void BuildPortPanel(AppState& state) {
   for (int port = 0; port < pages; ++port) AppendItem(state.portPanel, PortNames[port]);
   CloseContainer();
 
-  for (int port = 0; port < pages; ++port) {
-    OpenPage(state.portPanel, port);
-    for (int slot = 0; slot < kPortSlotCount; ++slot) {
-      const Handle control = CreatePortSlot(state, port, slot);
-      if (control != 0) SetName(control, PortSlotName(port, slot));
-      state.PortControls[port][slot] = control;
-      RunPortRule(state, port, kPortSlots[slot].afterBuild, slot);
-    }
-    ClosePage();
-  }
+  // Every page's rules run now, in page order; only the selected page gets
+  // its controls now, each other one the first time it is shown.
+  for (int port = 0; port < pages; ++port) FillPortPage(state, port, false);
 
   if (state.pages.SelectedPortPage < 0 || state.pages.SelectedPortPage > pages - 1) {
     state.pages.SelectedPortPage = 0;
   }
   SetState(state.portPanel, state.pages.SelectedPortPage);
+  SetPageFiller(state.portPanel, [&state](int port) {
+    FillPortPage(state, port, true);
+    OrderFormTabChain(state);
+  });
   SetVisible(state.portContainer, true);
   OrderFormTabChain(state);
 }

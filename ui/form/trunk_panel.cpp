@@ -36,9 +36,13 @@ Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
   return 0;
 }
 
-void FillTrunkPage(AppState& state, int trunk) {
+// Walks the slots of the trunk's page in order, creating each control when
+// asked to and running the rules that follow it. Without controls only the
+// rules run, as for a page that is not shown yet: the dialing rules still
+// set the trunk's flags.
+void FillTrunkPage(AppState& state, int trunk, bool withControls) {
   for (int slot = 0; slot < kTrunkSlotCount; ++slot) {
-    const Handle control = CreateTrunkSlot(state, trunk, slot);
+    const Handle control = withControls ? CreateTrunkSlot(state, trunk, slot) : 0;
     if (control != 0) SetName(control, TrunkSlotName(trunk, slot));
     state.TrunkControls[trunk][slot] = control;
     if (slot > 0 && kTrunkSlots[slot - 1].rule == TrunkRule::EnablesNext) {
@@ -68,12 +72,10 @@ void BuildTrunkPanel(AppState& state) {
   }
   CloseContainer();
 
+  // Every page's rules run now, in tab order; only the selected page gets
+  // its controls now, each other one the first time it is shown.
   const int tabs = ItemCount(state.trunkPanel);
-  for (int k = 0; k < tabs; ++k) {
-    OpenPage(state.trunkPanel, k);
-    FillTrunkPage(state, TrunkIndexOf(ItemText(state.trunkPanel, k)));
-    ClosePage();
-  }
+  for (int k = 0; k < tabs; ++k) FillTrunkPage(state, TrunkIndexOf(ItemText(state.trunkPanel, k)), false);
 
   // The remembered position survives; a position past the last tab falls
   // back to the first.
@@ -81,6 +83,10 @@ void BuildTrunkPanel(AppState& state) {
     state.pages.SelectedTrunkPage = 0;
   }
   if (tabs > 0) SetState(state.trunkPanel, state.pages.SelectedTrunkPage);
+  SetPageFiller(state.trunkPanel, [&state](int k) {
+    FillTrunkPage(state, TrunkIndexOf(ItemText(state.trunkPanel, k)), true);
+    OrderFormTabChain(state);
+  });
   SetVisible(state.trunkContainer, true);
   OrderFormTabChain(state);
 }

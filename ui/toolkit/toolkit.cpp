@@ -101,6 +101,7 @@ void CloseWindow() {
   tk.controls.clear();
   tk.handles.clear();
   tk.queue.clear();
+  tk.lazyPages.clear();
   tk.menu = nullptr;
   tk.openContainer = nullptr;
   tk.openPage = nullptr;

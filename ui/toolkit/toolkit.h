@@ -78,6 +78,15 @@ std::string ItemText(Handle control, int index);
 void OpenPage(Handle panel, int index);
 void ClosePage();
 
+// Pages whose controls are created only once they are shown. From now on
+// the panel calls the filler for a page the first time that page is the
+// selected one: at once for the page selected now, and on a switch by the
+// user or by SetState, with the page open for new controls and before it is
+// painted. It is called inside the switch, not from the event queue, so it
+// may only create and set up the controls of that page.
+using PageFiller = std::function<void(int index)>;
+void SetPageFiller(Handle panel, PageFiller filler);
+
 // State: a check box's 0/1, a combo box's selected index (-1 = none), a tab
 // panel's selected tab. Setting it never reports an event.
 int GetState(Handle control);

@@ -47,6 +47,7 @@ void ForgetFreedControls() {
   auto& tk = Toolkit();
   std::erase_if(tk.controls, [](const auto& entry) { return entry.second.isNull(); });
   std::erase_if(tk.handles, [&tk](const auto& entry) { return !tk.controls.contains(entry.second); });
+  std::erase_if(tk.lazyPages, [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
 }
 
 }  // namespace
@@ -99,8 +100,10 @@ void CloseContainer() { Toolkit().openContainer = nullptr; }
 
 Handle CreateTabPanel(int x, int y, int w, int h) {
   auto* panel = new QTabWidget(Parent());
-  QObject::connect(panel, &QTabWidget::currentChanged,
-                   [panel] { detail::QueueControlEvent(panel, ControlEventType::Changed); });
+  QObject::connect(panel, &QTabWidget::currentChanged, [panel] {
+    detail::FillSelectedPage(HandleOf(panel));
+    detail::QueueControlEvent(panel, ControlEventType::Changed);
+  });
   return Register(panel, x, y, w, h);
 }
 
@@ -136,6 +139,31 @@ void OpenPage(Handle panel, int index) {
 
 void ClosePage() { Toolkit().openPage = nullptr; }
 
+void SetPageFiller(Handle panel, PageFiller filler) {
+  if (As<QTabWidget>(panel) == nullptr) return;
+  Toolkit().lazyPages.insert_or_assign(panel, detail::ToolkitState::LazyPages{std::move(filler), {}});
+  detail::FillSelectedPage(panel);
+}
+
+void detail::FillSelectedPage(Handle panel) {
+  auto& tk = Toolkit();
+  const auto found = tk.lazyPages.find(panel);
+  auto* tabs = As<QTabWidget>(panel);
+  if (found == tk.lazyPages.end() || tabs == nullptr) return;
+  const int index = tabs->currentIndex();
+  std::vector<bool>& filled = found->second.filled;
+  if (index < 0) return;
+  if (filled.size() < std::size_t(tabs->count())) filled.resize(std::size_t(tabs->count()));
+  if (filled[std::size_t(index)]) return;
+  filled[std::size_t(index)] = true;
+  // The filler may be called while another page or a container is open.
+  const QPointer<QWidget> wasOpen = tk.openPage;
+  tk.openPage = tabs->widget(index);
+  const PageFiller fill = found->second.fill;  // the filler may set another
+  fill(index);
+  tk.openPage = wasOpen;
+}
+
 int GetState(Handle control) {
   if (auto* box = As<QCheckBox>(control)) return box->isChecked() ? 1 : 0;
   if (auto* combo = As<QComboBox>(control)) return combo->currentIndex();
@@ -149,8 +177,11 @@ void SetState(Handle control, int state) {
   } else if (auto* combo = As<QComboBox>(control)) {
     combo->setCurrentIndex(state);
   } else if (auto* panel = As<QTabWidget>(control)) {
-    const QSignalBlocker quiet(panel);
-    panel->setCurrentIndex(state);
+    {
+      const QSignalBlocker quiet(panel);
+      panel->setCurrentIndex(state);
+    }
+    detail::FillSelectedPage(control);
   }
 }
 

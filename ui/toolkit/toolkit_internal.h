@@ -7,6 +7,7 @@
 #include <deque>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "ui/toolkit/toolkit.h"
 
@@ -28,6 +29,13 @@ struct ToolkitState {
   QPointer<QWidget> openContainer;
   QPointer<QWidget> openPage;
   std::deque<Event> queue;
+  // The tab panels that fill their pages when shown, and which pages of
+  // each are filled.
+  struct LazyPages {
+    PageFiller fill;
+    std::vector<bool> filled;
+  };
+  std::unordered_map<Handle, LazyPages> lazyPages;
   // The text field that holds the keyboard focus as the user sees it, even
   // while a popup or another window has taken it for a moment.
   QPointer<QLineEdit> editing;
@@ -46,6 +54,10 @@ inline std::string FromLiteral(const QString& text) { return FromQt(QString(text
 
 void QueueEvent(const Event& event);
 void QueueControlEvent(QWidget* widget, ControlEventType type);
+
+// Calls the panel's page filler for its selected page unless that page is
+// filled already.
+void FillSelectedPage(Handle panel);
 
 // Watches focus changes of text fields and the window's close button.
 void WatchTextField(QLineEdit* field);

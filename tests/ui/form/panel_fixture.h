@@ -48,6 +48,22 @@ class PanelTest : public UiTest {
   }
   std::string Items(std::string_view name) const { return Items(Named(name)); }
 
+  // Only the selected page of a panel has its controls. This selects the
+  // page that holds the named control, by a click on its tab as a user
+  // would: "PH2.PrimaryLine" lies on the PH2 page, "SP2.UserRules" on the
+  // SP2 page. Selecting a phone port's page rebuilds the trunk panel.
+  void ShowPageOf(std::string_view name) {
+    const std::string_view page = name.substr(0, name.find('.'));
+    for (Handle panel : {state.portPanel, state.trunkPanel}) {
+      for (int k = 0; k < ItemCount(panel); ++k) {
+        if (ItemText(panel, k) != page) continue;
+        if (GetState(panel) != k) SwitchTab(panel, k);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no page " << page << " for " << name;
+  }
+
   void ClickOn(std::string_view name) { Click(Named(name)); }
   void PickOn(std::string_view name, std::string_view text) { PickText(Named(name), text); }
   void LeaveField(std::string_view name) { Leave(Named(name)); }

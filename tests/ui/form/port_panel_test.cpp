@@ -7,6 +7,8 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
+#include <map>
 
 #include "tests/ui/form/panel_fixture.h"
 #include "ui/form/port_panel.h"
@@ -65,6 +67,7 @@ TEST_F(PortPanelTest, ComboBoxesOfferTheTrunksTickedOnTheirOwnPort) {
   EXPECT_EQ(Items("PH1.INUMRedirectTrunk"), "SP1 VG6");
   EXPECT_EQ(Items("PH1.SIPURIRedirectTrunk"), "SP1 VG6");
   EXPECT_EQ(Items("PH1.SecondDialTone"), "di di2 od");
+  ShowPageOf("PH2.PrimaryLine");
   EXPECT_EQ(Items("PH2.PrimaryLine"), "SP2");
   EXPECT_EQ(Items("PH2.NineOneOneTrunk"), "SP2");
 }
@@ -89,6 +92,7 @@ TEST_F(PortPanelTest, ControlsShowTheirSettings) {
   config.portString(1, NineOneOneRedirectTo) = "5551234";
   config.portFlag(1, TollFreeRedirectEnable) = 2;  // not 1: shown as not ticked
   StartWith(config);
+  ShowPageOf("PH2.SecondDialToneEnable");
   EXPECT_TRUE(Ticked("PH2.SecondDialToneEnable"));
   EXPECT_EQ(Shown("PH2.SecondDialTone"), "od");
   EXPECT_FALSE(Ticked("PH2.SpeedDialEnable"));
@@ -124,10 +128,12 @@ int CaptionRoom(QWidget* control) {
 TEST_F(PortPanelTest, CaptionsFitAndControlsDoNotOverlap) {
   for (int model = 0; model < kModelCount; ++model) {
     StartWithDefaults(model);
-    for (Handle page : {state.portPanel, state.trunkPanel}) {
-      auto* tabs = qobject_cast<QTabWidget*>(WidgetOf(page));
-      ASSERT_NE(tabs, nullptr);
-      for (int k = 0; k < tabs->count(); ++k) {
+    // The trunk pages first: showing another phone port's page rebuilds them.
+    for (Handle AppState::*panel : {&AppState::trunkPanel, &AppState::portPanel}) {
+      for (int k = 0; k < ItemCount(state.*panel); ++k) {
+        SwitchTab(state.*panel, k);  // a page has its controls once shown
+        auto* tabs = qobject_cast<QTabWidget*>(WidgetOf(state.*panel));
+        ASSERT_NE(tabs, nullptr);
         const QList<QWidget*> controls = tabs->widget(k)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* control : controls) {
           EXPECT_GE(CaptionRoom(control), CaptionWidth(control))
@@ -169,6 +175,40 @@ TEST_F(PortPanelTest, PanelsAppearOnlyWhenComplete) {
   const int trunkBoxes = int(WidgetOf(state.trunkContainer)->findChildren<QCheckBox*>().size());
   ASSERT_FALSE(counter.boxesAtShow.empty());
   for (int boxes : counter.boxesAtShow) EXPECT_TRUE(boxes == portBoxes || boxes == trunkBoxes) << boxes;
+}
+
+// Only the selected page of each panel has controls; another page gets them
+// when the user selects it, all of them before it is first painted.
+TEST_F(PortPanelTest, PagesGetTheirControlsWhenFirstShown) {
+  struct FirstPaint : QObject {
+    std::map<QObject*, int> boxes;  // per page, its check boxes at its first paint
+    bool eventFilter(QObject* page, QEvent* event) override {
+      if (event->type() == QEvent::Paint && !boxes.contains(page)) {
+        boxes[page] = int(page->findChildren<QCheckBox*>().size());
+      }
+      return false;
+    }
+  } firstPaint;
+  const auto pageOf = [](Handle panel, int k) { return qobject_cast<QTabWidget*>(WidgetOf(panel))->widget(k); };
+  const auto controls = [](const auto& page) { return std::count_if(page.begin(), page.end(), IsLive); };
+  StartWithDefaults(Model::OBi202);
+  EXPECT_EQ(controls(state.PortControls[0]), kPortSlotCount - 2) << "all but VG3 and VG4";
+  EXPECT_EQ(controls(state.PortControls[1]), 0);
+  EXPECT_EQ(controls(state.TrunkControls[Trunk::SP1]), kTrunkSlotCount - 1) << "all but Direct Access";
+  EXPECT_EQ(controls(state.TrunkControls[Trunk::SP3]), 0);
+
+  pageOf(state.trunkPanel, 2)->installEventFilter(&firstPaint);
+  SwitchTab(state.trunkPanel, 2);
+  EXPECT_EQ(controls(state.TrunkControls[Trunk::SP3]), kTrunkSlotCount - 1);
+  EXPECT_EQ(firstPaint.boxes[pageOf(state.trunkPanel, 2)], 17);
+  EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
+
+  pageOf(state.portPanel, 1)->installEventFilter(&firstPaint);
+  SwitchTab(state.portPanel, 1);
+  EXPECT_EQ(controls(state.PortControls[1]), kPortSlotCount - 2);
+  EXPECT_EQ(firstPaint.boxes[pageOf(state.portPanel, 1)], 9 + 16);
+  ShowPageOf("PH1.SP1Enable");
+  EXPECT_EQ(controls(state.PortControls[0]), kPortSlotCount - 2) << "a page is filled once";
 }
 
 // --- Enabling rules -----------------------------------------------------------
@@ -420,6 +460,7 @@ TEST_F(PortPanelTest, SelectedPhonePageSurvivesARebuild) {
   EXPECT_EQ(state.pages.SelectedPortPage, 1);
   EXPECT_EQ(Items(state.trunkPanel), "SP1 SP2 SP3 SP4 LINE");
   EXPECT_EQ(Items("PH2.PrimaryLine"), "SP1 SP2 SP3 SP4 LINE");
+  ShowPageOf("PH1.PrimaryLine");
   EXPECT_EQ(Items("PH1.PrimaryLine"), "SP1 SP2 SP3 SP4");
 }
 

@@ -88,6 +88,7 @@ TEST_F(TrunkPanelTest, PagesHaveTheRowsOfTheirTrunk) {
     StartWith(config);
     for (const SlotCase& c : cases) {
       if (c.model == model) {
+        ShowPageOf(c.name);
         EXPECT_EQ(Exists(c.name), c.exists) << DeviceNames[model] << " " << c.name;
       }
     }
@@ -103,6 +104,7 @@ TEST_F(TrunkPanelTest, PagesShowTheSettingsOfTheirTrunk) {
   config.trunkFlag(Trunk::SP2, ServiceCodesEnable) = 3;  // not 1: shown as not ticked
   config.trunkString(Trunk::LINE, ForkCallsTo) = "sp1(5551234)";
   StartWith(config);
+  ShowPageOf("SP2.UserRulesEnable");
   EXPECT_TRUE(Ticked("SP2.UserRulesEnable"));
   EXPECT_EQ(Shown("SP2.UserRules"), "xx.");
   EXPECT_TRUE(Enabled("SP2.UserRules"));
@@ -110,9 +112,11 @@ TEST_F(TrunkPanelTest, PagesShowTheSettingsOfTheirTrunk) {
   EXPECT_TRUE(Ticked("SP2.IPDialingEnable"));
   EXPECT_FALSE(Enabled("SP2.IPDialingEnable"));  // needs SIP URI dialing
   EXPECT_FALSE(Ticked("SP2.ServiceCodesEnable"));
+  ShowPageOf("LINE.ServiceCodesEnable");
   EXPECT_TRUE(Ticked("LINE.ServiceCodesEnable"));
   EXPECT_EQ(Shown("LINE.ForkCallsTo"), "sp1(5551234)");
   EXPECT_FALSE(Enabled("LINE.ForkCallsTo"));
+  ShowPageOf("SP1.SevenDigitAddAreaCode");
   EXPECT_EQ(WidgetOf(Named("SP1.SevenDigitAddAreaCode"))->toolTip().toStdString(), "Must be a valid area code");
 }
 
@@ -251,6 +255,7 @@ TEST_F(TrunkPanelTest, ShowingAPageAppliesItsDialingRules) {
   EXPECT_EQ(state.config.trunkFlag(Trunk::SP4, ElevenDigitDialingEnable), 0);  // no page, no rule
   ClickOn("PH1.SP4Enable");
   EXPECT_EQ(state.config.trunkFlag(Trunk::SP4, ElevenDigitDialingEnable), 1);
+  ShowPageOf("SP4.ElevenDigitDialingEnable");
   EXPECT_TRUE(Ticked("SP4.ElevenDigitDialingEnable"));
 }
 

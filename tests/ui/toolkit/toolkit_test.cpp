@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 #include "ui/toolkit/toolkit.h"
 
@@ -119,6 +120,48 @@ TEST_F(ToolkitTest, TabPanelReportsOnlyTheUsersSwitch) {
   QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
   EXPECT_EQ(GetState(panel), 0);
   EXPECT_THAT(Drain(), ElementsAre(Changed(panel)));
+}
+
+// A filled page has its controls on it before it is first painted, whether
+// the user or the program selects it, and each page is filled only once.
+TEST_F(ToolkitTest, PagesAreFilledOnceWhenFirstSelected) {
+  const Handle panel = CreateTabPanel(0, 0, 300, 200);
+  for (const char* tab : {"SP1", "SP2", "LINE"}) AppendItem(panel, tab);
+  SetState(panel, 1);
+  auto* tabs = qobject_cast<QTabWidget*>(WidgetOf(panel));
+  // For each page: how many controls it had when it was first painted.
+  struct FirstPaint : QObject {
+    std::map<QObject*, int> controls;
+    bool eventFilter(QObject* page, QEvent* event) override {
+      if (event->type() == QEvent::Paint && !controls.contains(page)) {
+        controls[page] = int(page->findChildren<QWidget*>().size());
+      }
+      return false;
+    }
+  } firstPaint;
+  for (int k = 0; k < tabs->count(); ++k) tabs->widget(k)->installEventFilter(&firstPaint);
+  std::vector<int> filled;
+  SetPageFiller(panel, [&filled](int index) {
+    filled.push_back(index);
+    CreateLabel(5, 5, 50, 20, "page " + std::to_string(index));
+  });
+  const Handle outside = CreateLabel(310, 5, 50, 20, "outside");
+  EXPECT_THAT(filled, ElementsAre(1));
+  EXPECT_EQ(WidgetOf(outside)->parentWidget(), WidgetOf(panel)->parentWidget()) << "no page stays open";
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+  EXPECT_THAT(Drain(), ElementsAre(Changed(panel)));
+  SetState(panel, 2);
+  SetState(panel, 1);
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+  Drain();
+  EXPECT_THAT(filled, ElementsAre(1, 0, 2));
+  for (int k = 0; k < tabs->count(); ++k) {
+    EXPECT_EQ(tabs->widget(k)->findChildren<QWidget*>().size(), 1) << k;
+    if (firstPaint.controls.contains(tabs->widget(k))) {
+      EXPECT_EQ(firstPaint.controls[tabs->widget(k)], 1) << k;
+    }
+  }
+  EXPECT_TRUE(firstPaint.controls.contains(tabs->widget(0))) << "the page the user chose was painted";
 }
 
 TEST_F(ToolkitTest, DigitsOnlyFieldRefusesOtherKeysAndProgramTextIsNotReported) {
