@@ -89,7 +89,7 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
   const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
   std::string rule;
   PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(),
-                   Concat("{(<", n, ":").size(), redirectTo.size()};
+                   Concat("{(<", n, ":").size(), redirectTo.size(), true};
   if (redirect && !redirectTo.empty()) {
     rule = Concat("{(<", n, ":", redirectTo, ">)");
   } else {

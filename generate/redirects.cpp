@@ -137,7 +137,8 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
     if (outcome.reason.empty()) {
       const PieceSpan areaCode{{SettingKind::TrunkString, static_cast<std::uint8_t>(TrunkIndexOf(trunk)),
                                 static_cast<std::uint8_t>(TrunkString::SevenDigitAddAreaCode)},
-                               outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength};
+                               outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
+                               true};
       AddRouteRuleWithAutoAttendant(ws, port,
                                     Concat("{(", outcome.pattern, "):", RouteToken(trunk), "},"),
                                     outcome.areaCodeLength ? &areaCode : nullptr);

@@ -62,6 +62,7 @@ struct TypedSpan {
   SettingRef setting;
   TextRef text;
   PieceGrammar grammar = PieceGrammar::None;
+  bool replacementText = false;  // the bytes are the literals of a "<...:literals>"
   std::uint32_t typedFrom = 0;
   std::uint32_t typedLength = 0;
   std::uint32_t textFrom = 0;
@@ -78,7 +79,7 @@ inline TypedSpan& AddSpan(TypedSpans& spans, SettingRef setting, std::size_t typ
                           std::size_t textLength, PieceGrammar grammar = PieceGrammar::None) {
   const auto at = static_cast<std::uint32_t>(textFrom);
   const auto length = static_cast<std::uint32_t>(textLength);
-  spans.push_back({setting, text, grammar, static_cast<std::uint32_t>(typedFrom),
+  spans.push_back({setting, text, grammar, false, static_cast<std::uint32_t>(typedFrom),
                    static_cast<std::uint32_t>(typedLength), at, length, at, length});
   return spans.back();
 }
@@ -100,12 +101,16 @@ struct PieceSpan {
   std::size_t typedLength = 0;
   std::size_t at = 0;
   std::size_t length = 0;
+  bool replacementText = false;
 };
 
 // Appends `piece` to `text` (the text `ref`) and records its span, if any.
 inline void AppendPiece(std::string& text, TypedSpans& spans, TextRef ref, std::string_view piece,
                         const PieceSpan* span = nullptr) {
-  if (span) AddSpan(spans, span->setting, 0, span->typedLength, ref, text.size() + span->at, span->length);
+  if (span) {
+    AddSpan(spans, span->setting, 0, span->typedLength, ref, text.size() + span->at, span->length)
+        .replacementText = span->replacementText;
+  }
   text += piece;
 }
 
