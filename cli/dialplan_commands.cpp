@@ -38,6 +38,7 @@ int RunDial(const std::string& configPath, const std::string& port, const std::s
   const dialplan::OutboundTest test = dialplan::TestOutbound(plan, port, keys);
   std::cout << "Dialing " << keys << " on " << port << "\n";
   PrintLines(dialplan::DescribeOutboundTest(test));
+  if (test.error) return kUnreadablePlan;
   return dialplan::OutboundReachedTarget(test) ? int(kOk) : int(kNoTarget);
 }
 
@@ -54,6 +55,7 @@ int RunInbound(const std::string& configPath, const std::string& trunk, const st
   }
   const dialplan::InboundTest test = dialplan::TestInbound(plan, token, caller, called);
   PrintLines(dialplan::DescribeInboundTest(test));
+  if (test.error) return kUnreadablePlan;
   return dialplan::InboundReachedTarget(test) ? int(kOk) : int(kNoTarget);
 }
 

@@ -7,7 +7,9 @@
 
 namespace routelark::cli {
 
-enum DialplanExitCode : int { kNoTarget = 4, kSyntaxErrors = 5 };
+// kUnreadablePlan: --dial or --inbound found a text the question needs
+// that does not read; the answer names the setting to fix.
+enum DialplanExitCode : int { kNoTarget = 4, kSyntaxErrors = 5, kUnreadablePlan = 6 };
 
 // PORT is "PH1" or "PH2".
 int RunDial(const std::string& configPath, const std::string& port, const std::string& keys);

@@ -1,22 +1,45 @@
 #include "dialplan/from_generation.h"
 
 #include "generate/port_plan.h"
+#include "generate/user_digit_maps.h"
 
 namespace routelark::dialplan {
+namespace {
+
+std::string TrunkLabel(int trunk) { return RouteToken(TrunkNames[trunk]); }
+
+// The plan's name of a text of the workspace.
+std::string ObjectName(TextRef text) {
+  const std::string port(PortNames[text.index]);
+  const std::string aa(kAutoAttendantDialer);
+  switch (text.kind) {
+    case TextKind::PortDigitMap: return port + " Digit Map";
+    case TextKind::PortOutboundCallRoute: return port + " Outbound Call Route";
+    case TextKind::AutoAttendantDigitMap: return aa + " Digit Map";
+    case TextKind::AutoAttendantOutboundCallRoute: return aa + " Outbound Call Route";
+    case TextKind::TrunkDigitMap: return MapObjectName(TrunkLabel(text.index));
+    case TextKind::TrunkInboundCallRoute: return InboundRouteName(TrunkLabel(text.index));
+    case TextKind::P2PInboundCallRoute: return InboundRouteName("pp");
+    case TextKind::TocDigitMap: return MapObjectName("toc");
+    case TextKind::TscDigitMap: return MapObjectName("tsc");
+    case TextKind::P2pDigitMap: return MapObjectName("p2p");
+  }
+  return {};
+}
+
+}  // namespace
 
 DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWorkspace& ws) {
   DialPlan plan;
   for (int t = 0; t < kTrunkCount; ++t) {
     const TrunkPlan& trunk = ws.TrunkPlans[t];
     if (trunk.Used != 1) continue;
-    std::string token = RouteToken(TrunkNames[t]);
+    std::string token = TrunkLabel(t);
     plan.digitMaps[token] = trunk.DigitMap;
     if (!IsVoiceGateway(t)) plan.inboundRoutes.push_back({token, trunk.InboundCallRoute});
   }
-  const std::pair<const char*, const std::string*> userMaps[] = {
-      {"toc", &ws.TocDigitMap}, {"tsc", &ws.TscDigitMap}, {"p2p", &ws.P2pDigitMap}};
-  for (const auto& [label, text] : userMaps) {
-    if (!text->empty()) plan.digitMaps[label] = *text;
+  for (const UserDigitMap& map : kUserDigitMaps) {
+    if (!(ws.*map.text).empty()) plan.digitMaps[std::string(map.label)] = ws.*map.text;
   }
   for (int p = 0; p < PortCountOf(config.DeviceModel); ++p) {
     const PortPlan& port = ws.PortPlans[p];
@@ -27,6 +50,12 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
   plan.dialers.push_back({std::string(kAutoAttendantDialer), ws.AutoAttendantDigitMap,
                           ws.AutoAttendantOutboundCallRoute, plan.dialers.front().primaryLine});
   if (!ws.P2PInboundCallRoute.empty()) plan.inboundRoutes.push_back({"pp", ws.P2PInboundCallRoute});
+  plan.settingSpans.reserve(ws.Spans.size());
+  for (const TypedSpan& span : ws.Spans) {
+    plan.settingSpans.push_back({SettingName(span.setting), ObjectName(span.text), span.grammar,
+                                 span.replacementText, span.typedFrom, span.typedLength, span.textFrom, span.textLength,
+                                 span.pieceFrom, span.pieceLength});
+  }
   return plan;
 }
 

@@ -1,10 +1,13 @@
 #include "dialplan/tester.h"
 
+#include "dialplan/setting_errors.h"
+
 namespace routelark::dialplan {
 namespace {
 
-PlanError Placed(const CompileError& error, const std::string& topObject) {
-  return PlanError{error.label.empty() ? topObject : MapObjectName(error.label), error.error};
+// Named by the setting to fix where one decides the faulty stretch.
+PlanError Placed(const DialPlan& plan, const CompileError& error, const std::string& topObject) {
+  return PlaceError(plan, {error.label.empty() ? topObject : MapObjectName(error.label), error.error});
 }
 
 }  // namespace
@@ -21,9 +24,9 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName) 
   prepared.route = CompileOutboundRoute(dialer->outboundRoute, resolve);
   prepared.primaryLine = dialer->primaryLine;
   if (prepared.map.error) {
-    prepared.error = Placed(*prepared.map.error, DialerMapName(*dialer));
+    prepared.error = Placed(plan, *prepared.map.error, DialerMapName(*dialer));
   } else if (prepared.route.error) {
-    prepared.error = Placed(*prepared.route.error, DialerRouteName(*dialer));
+    prepared.error = Placed(plan, *prepared.route.error, DialerRouteName(*dialer));
   }
   return prepared;
 }
@@ -58,7 +61,7 @@ InboundTest TestInbound(const DialPlan& plan, std::string_view trunk, std::strin
   }
   CompiledInboundRoute route = CompileInboundRoute(text->route, ResolverFor(plan, nullptr));
   if (route.error) {
-    test.error = Placed(*route.error, InboundRouteName(trunk));
+    test.error = Placed(plan, *route.error, InboundRouteName(trunk));
     return test;
   }
   test.route = RouteInbound(route, caller, called);

@@ -4,41 +4,54 @@
 
 #include "generate/access_codes.h"
 #include "generate/redirects.h"
+#include "generate/route_tokens.h"
 
 namespace routelark {
 
 namespace {
 
+TextRef PortText(TextKind kind, int port) { return {kind, static_cast<std::uint8_t>(port)}; }
+
 // The two texts of one port, with the auto attendant's attached while PH1
-// is handled.
+// is handled; a piece may carry the span of a setting that decides part of it.
 struct PortTexts {
-  std::string& map;
-  std::string& route;
-  std::string* aaMap;
-  std::string* aaRoute;
+  GenerationWorkspace& ws;
+  int port;
 
-  void Map(std::string_view piece, bool alsoAA) {
-    map += piece;
-    if (alsoAA && aaMap) *aaMap += piece;
+  void Map(std::string_view piece, bool alsoAA, const PieceSpan* span = nullptr) {
+    AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, PortText(TextKind::PortDigitMap, port),
+                piece, span);
+    if (alsoAA) AutoAttendantMap(piece, span);
   }
-  void Route(std::string_view piece, bool alsoAA) {
-    route += piece;
-    if (alsoAA && aaRoute) *aaRoute += piece;
+  void AutoAttendantMap(std::string_view piece, const PieceSpan* span = nullptr) {
+    if (port != 0) return;
+    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, PortText(TextKind::AutoAttendantDigitMap, 0),
+                piece, span);
+  }
+  void Route(std::string_view piece, bool alsoAA, const PieceSpan* span = nullptr) {
+    if (alsoAA) {
+      AddRouteRuleWithAutoAttendant(ws, port, piece, span);
+    } else {
+      AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
+                  PortText(TextKind::PortOutboundCallRoute, port), piece, span);
+    }
   }
 };
 
-struct PrimaryLineName {
-  std::string_view token;
-  std::string_view text;
-};
+SettingRef PortSetting(int port, int key) {
+  return {SettingKind::PortString, static_cast<std::uint8_t>(port), static_cast<std::uint8_t>(key)};
+}
 
-constexpr PrimaryLineName kPrimaryLineNames[] = {
-    {"LINE", "PSTN Line"}, {"BT1", "OBiBlueTooth"}, {"BT2", "OBiBlueTooth 2"}};
+// The reference "(Mpli)" at `at` of a piece: the port's primary line decides the map it names.
+PieceSpan PrimaryLineReference(const Configuration& config, int port, std::size_t at) {
+  constexpr std::size_t kReferenceLength = std::string_view("(Mpli)").size();
+  return {PortSetting(port, PortString::PrimaryLine),
+          config.portString(port, PortString::PrimaryLine).size(), at, kReferenceLength};
+}
 
 std::string PrimaryLineText(std::string_view token) {
-  for (const auto& name : kPrimaryLineNames) {
-    if (name.token == token) return std::string(name.text);
-  }
+  const RouteTokenName* entry = FindFormToken(token);
+  if (entry && entry->primaryLineName) return std::string(entry->display);
   return Concat(token, " Service");
 }
 
@@ -75,9 +88,12 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
   const std::string& redirectTo = config.portString(port, service.redirectTo);
   const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
   std::string rule;
+  PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(),
+                   Concat("{(<", n, ":").size(), redirectTo.size(), true};
   if (redirect && !redirectTo.empty()) {
     rule = Concat("{(<", n, ":", redirectTo, ">)");
   } else {
+    number.length = 0;
     if (redirect) {
       AddWarning(warnings, Concat(n, " 'Redirect To:' requested", prefix,
                                   "but target phone number not specified: ", n,
@@ -85,7 +101,7 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
     }
     rule = Concat("{", n);
   }
-  texts.Route(Concat(rule, ":", trunk, "},"), service.alsoAA);
+  texts.Route(Concat(rule, ":", trunk, "},"), service.alsoAA, number.length ? &number : nullptr);
 }
 
 // OBiTALK dialing: single stage dialing, else the ad hoc gateway.
@@ -95,11 +111,15 @@ void AddObitalkDialing(const Configuration& config, int port, PortTexts& texts) 
     texts.Map("[1-9]x?*@@.|", true);
     texts.Route("{([1-9]x?*@@.):pp},", true);
   } else if (IsSet(single.Enable)) {
-    texts.Map("<P2P>(Mp2p)|", true);
+    // The To list defines the p2p map.
+    const PieceSpan p2p{{SettingKind::SingleStageTo}, single.To.size(), 5, 6};
+    texts.Map("<P2P>(Mp2p)|", true, &p2p);
     texts.Route(Concat("{(<P2P:>@@.):", RouteToken(single.Trunk), "},"), true);
   } else if (IsSet(config.portFlag(port, PortFlag::AdHocGatewayEnable))) {
-    texts.Map("[1-9]x?*(Mpli)|", true);
-    texts.Route("{([1-9]x?*(Mpli)):pp},", true);
+    const PieceSpan inMap = PrimaryLineReference(config, port, 8);
+    const PieceSpan inRoute = PrimaryLineReference(config, port, 10);
+    texts.Map("[1-9]x?*(Mpli)|", true, &inMap);
+    texts.Route("{([1-9]x?*(Mpli)):pp},", true, &inRoute);
   }
 }
 
@@ -142,7 +162,7 @@ void AddAccessCode(std::string_view code, std::string_view token, std::string_vi
                    PortTexts& texts) {
   const std::string target = Concat("(M", token, ")");
   texts.Map(Concat(code, suffix, target, "|"), false);
-  if (texts.aaMap) *texts.aaMap += Concat(code, target, "|");
+  texts.AutoAttendantMap(Concat(code, target, "|"));
   texts.Route(Concat("{(<", code, ":>", target, "):", token, "},"), true);
 }
 
@@ -165,9 +185,14 @@ std::string SecondDialToneSuffix(const Configuration& config, int port) {
   return Concat("{t=", config.portString(port, PortString::SecondDialTone), "}");
 }
 
-void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule) {
-  ws.PortPlans[port].OutboundCallRoute += rule;
-  if (port == 0) ws.AutoAttendantOutboundCallRoute += rule;
+void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule,
+                                   const PieceSpan* span) {
+  AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
+              PortText(TextKind::PortOutboundCallRoute, port), rule, span);
+  if (port == 0) {
+    AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans,
+                PortText(TextKind::AutoAttendantOutboundCallRoute, 0), rule, span);
+  }
 }
 
 void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int port) {
@@ -180,9 +205,7 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
     ws.AutoAttendantDigitMap.assign(1, '(');
     ws.AutoAttendantOutboundCallRoute = "";
   }
-  PortTexts texts{plan.DigitMap, plan.OutboundCallRoute,
-                  feedsAA ? &ws.AutoAttendantDigitMap : nullptr,
-                  feedsAA ? &ws.AutoAttendantOutboundCallRoute : nullptr};
+  PortTexts texts{ws, port};
 
   AddObitalkDialing(config, port, texts);
   AddFlagPieces(config, port, PortFlag::SpeedDialEnable, "[1-9]|[1-9]x|", "", true, texts);
@@ -212,8 +235,10 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
 
   AddRedirectRules(config, ws, port);
 
-  texts.Map("(Mpli))", true);
-  texts.Route("{(Mpli):pli}", true);
+  const PieceSpan closingMap = PrimaryLineReference(config, port, 0);
+  const PieceSpan closingRoute = PrimaryLineReference(config, port, 1);
+  texts.Map("(Mpli))", true, &closingMap);
+  texts.Route("{(Mpli):pli}", true, &closingRoute);
 }
 
 }  // namespace routelark

@@ -49,10 +49,13 @@ const TrunkSettings& TrunkNamed(const Configuration& config, std::string_view to
 bool Has(const TrunkSettings& trunk, int flag) { return IsSet(trunk.flags[flag]); }
 bool Lacks(const TrunkSettings& trunk, int flag) { return trunk.flags[flag] == 0; }
 
-// The pattern of a request, or the reason it is dropped.
+// The pattern of a request, or the reason it is dropped; the target's area
+// code stands at areaCodeAt of the pattern when areaCodeLength is not 0.
 struct Outcome {
   std::string pattern;
   std::string reason;
+  std::size_t areaCodeAt = 0;
+  std::size_t areaCodeLength = 0;
 };
 
 Outcome Refuse(std::string_view reason) { return {"", std::string(reason)}; }
@@ -108,8 +111,13 @@ Outcome RedirectPattern(const RedirectRequest& request, const TrunkSettings& tar
       return {Concat(Has(target, TrunkFlag::TenDigitAddOneEnable) ? "<1>" : "",
                      "[2-9]xx[2-9]xxxxxx"),
               ""};
-    case RedirectKind::SevenDigit:
-      return {Concat(SevenDigitPrefix(target), "[2-9]xxxxxx"), ""};
+    case RedirectKind::SevenDigit: {
+      const std::string prefix = SevenDigitPrefix(target);
+      const std::size_t areaCode =
+          prefix.empty() ? 0 : target.strings[TrunkString::SevenDigitAddAreaCode].size();
+      return {Concat(prefix, "[2-9]xxxxxx"), "", prefix.size() - areaCode - (areaCode ? 1 : 0),
+              areaCode};
+    }
     default:
       return {std::string(request.pattern), ""};
   }
@@ -127,8 +135,13 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
                                 ? Refuse("but target trunk not specified: ")
                                 : RedirectPattern(request, TrunkNamed(config, trunk), primary);
     if (outcome.reason.empty()) {
-      AddRouteRuleWithAutoAttendant(
-          ws, port, Concat("{(", outcome.pattern, "):", RouteToken(trunk), "},"));
+      const PieceSpan areaCode{{SettingKind::TrunkString, static_cast<std::uint8_t>(TrunkIndexOf(trunk)),
+                                static_cast<std::uint8_t>(TrunkString::SevenDigitAddAreaCode)},
+                               outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
+                               true};
+      AddRouteRuleWithAutoAttendant(ws, port,
+                                    Concat("{(", outcome.pattern, "):", RouteToken(trunk), "},"),
+                                    outcome.areaCodeLength ? &areaCode : nullptr);
     } else {
       AddWarning(ws.Warnings, Concat(tag, " requested", WarningPrefix(config, port),
                                      outcome.reason, tag, " request ignored"));

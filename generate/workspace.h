@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/typed_spans.h"
 #include "model/catalogue.h"
 #include "model/configuration.h"
 
@@ -45,7 +46,11 @@ struct GenerationWorkspace {
   std::string TscDigitMap;
   std::string P2pDigitMap;
   WarningList Warnings;
+  TypedSpans Spans;  // where the values of settings stand in the texts above
 };
+
+// The text of the workspace that a span refers to.
+std::string_view WorkspaceText(const GenerationWorkspace& ws, TextRef text);
 
 // A flag counts as set only when it is exactly 1.
 inline bool IsSet(Flag flag) { return flag == 1; }

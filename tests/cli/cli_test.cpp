@@ -234,6 +234,14 @@ TEST_F(Cli, DialPlanQuestions) {
   config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
   config.trunkString(Trunk::SP1, TrunkString::UserRules) = "(1xx|2";
   WriteFile(Path("broken.cfg"), WriteConfigurationFile(config));
+  config = DefaultConfiguration(Model::OBi110);
+  config.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;
+  config.trunkString(Trunk::SP1, TrunkString::TrustedCallers) = "(408|650)5551234";
+  WriteFile(Path("joined.cfg"), WriteConfigurationFile(config));
+  config = DefaultConfiguration(Model::OBi100);
+  config.portString(0, PortString::PrimaryLine) = "SP3";
+  config.singleStage = {1, "SP1", "5551230001", "2=1"};
+  WriteFile(Path("sp3.cfg"), WriteConfigurationFile(config));
   const QString plain = Path("obi110.cfg");
   const struct { QStringList args; int code; const char* output; } cases[] = {
       {{"--dial", "PH1", "**114085551234", plain}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
@@ -245,6 +253,14 @@ TEST_F(Cli, DialPlanQuestions) {
       {{"--inbound", "VG6", "1", "2", plain}, 4, "VG6 has no inbound call route"},
       {{"--check", plain}, 0, "Every digit map and call route reads correctly.\n"},
       {{"--check", Path("broken.cfg")}, 5, "SP1 User Rules: unbalanced parenthesis at 0\n"},
+      {{"--dial", "PH1", "911", Path("broken.cfg")}, 6,
+       "Cannot read SP1 User Rules: unbalanced parenthesis at 0\n"},
+      {{"--check", Path("joined.cfg")}, 0, "Every digit map and call route reads correctly.\n"},
+      {{"--dial", "PH1", "5551234", Path("sp3.cfg")}, 6,
+       "Cannot read PH1 Primary Line: undefined map 'pli' at 0\n"},
+      {{"--inbound", "SP1", "5551230001", "*24085551234", Path("sp3.cfg")}, 6,
+       "Cannot read PH1 Primary Line: undefined map 'sp3' at 0\n"},
+      {{"--help"}, 0, "6 when a map or route it needs does not read"},
       {{"--check", "--dial", "PH1", plain}, 2, ""},
   };
   for (const auto& c : cases) {
