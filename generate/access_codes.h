@@ -27,6 +27,9 @@ inline constexpr TrunkAccessCode kTrunkAccessCodes[] = {
 
 // The digits of the OBiTALK service, which follow the trunk codes.
 inline constexpr std::string_view kObitalkDigits = "9";
+// The same after the phone port's star prefix.
+inline constexpr std::string_view kObitalkAccessCode = "**9";
+static_assert(kObitalkAccessCode.substr(2) == kObitalkDigits);
 
 inline std::string_view AccessDigits(const TrunkAccessCode& code, bool partnerOn) {
   return partnerOn && code.partner != kNoTrunk ? code.pairedDigits : code.digits;

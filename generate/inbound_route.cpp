@@ -29,11 +29,11 @@ void AddTrustedCallersRoute(const Configuration& config, GenerationWorkspace& ws
   const std::size_t firstSpan = ws.Spans.size();
   route += "{(";
   const std::string& list = settings.strings[TrunkString::TrustedCallers];
-  for (std::string_view caller : SplitList(list)) {
+  ForEachListField(list, [&](std::string_view caller) {
     AddSpan(ws.Spans, Typed(trunk, TrunkString::TrustedCallers), OffsetIn(list, caller),
             caller.size(), RouteOf(trunk), route.size(), caller.size());
-    route += Concat(caller, "|");
-  }
+    Append(route, caller, "|");
+  });
   if (ws.Spans.size() == firstSpan) {
     route.erase(start);
     AddWarning(ws.Warnings, Concat("Trusted Callers requested (", TrunkNames[trunk],
@@ -53,7 +53,7 @@ void AddForkGroup(const Configuration& config, GenerationWorkspace& ws, int trun
   route += "{";
   int forks = 0;
   auto fork = [&](std::string_view target) {
-    route += Concat(target, ",");
+    Append(route, target, ",");
     ++forks;
   };
   if (on(TrunkFlag::ForkCallsToAAEnable)) fork("aa");
@@ -65,7 +65,7 @@ void AddForkGroup(const Configuration& config, GenerationWorkspace& ws, int trun
       AddWarning(ws.Warnings, Concat("Fork Calls To requested (", token,
                                      ") but no destinations specified: Fork Calls To ignored"));
     }
-    for (std::string_view destination : SplitList(destinations)) {
+    ForEachListField(destinations, [&](std::string_view destination) {
       if (forks >= kMaxForks) {
         AddWarning(ws.Warnings, Concat("InboundCallRoute forks (", token,
                                        ") exceeds four: ", destination, " ignored"));
@@ -75,7 +75,7 @@ void AddForkGroup(const Configuration& config, GenerationWorkspace& ws, int trun
                 route.size(), destination.size(), PieceGrammar::Terminal);
         fork(destination);
       }
-    }
+    });
   }
   DropTrailing(route, ',');
   route += "}";

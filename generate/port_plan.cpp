@@ -13,27 +13,32 @@ namespace {
 TextRef PortText(TextKind kind, int port) { return {kind, static_cast<std::uint8_t>(port)}; }
 
 // The two texts of one port, with the auto attendant's attached while PH1
-// is handled; a piece may carry the span of a setting that decides part of it.
+// is handled. A piece is appended part by part, in place; it may carry the
+// span of a setting that decides part of it.
 struct PortTexts {
   GenerationWorkspace& ws;
   int port;
 
-  void Map(std::string_view piece, bool alsoAA, const PieceSpan* span = nullptr) {
-    AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, PortText(TextKind::PortDigitMap, port),
-                piece, span);
-    if (alsoAA) AutoAttendantMap(piece, span);
+  template <typename... Parts>
+  void Map(bool alsoAA, const PieceSpan* span, const Parts&... parts) {
+    AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, PortText(TextKind::PortDigitMap, port), {}, span);
+    Append(ws.PortPlans[port].DigitMap, parts...);
+    if (alsoAA) AutoAttendantMap(span, parts...);
   }
-  void AutoAttendantMap(std::string_view piece, const PieceSpan* span = nullptr) {
+  template <typename... Parts>
+  void AutoAttendantMap(const PieceSpan* span, const Parts&... parts) {
     if (port != 0) return;
-    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, PortText(TextKind::AutoAttendantDigitMap, 0),
-                piece, span);
+    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, PortText(TextKind::AutoAttendantDigitMap, 0), {}, span);
+    Append(ws.AutoAttendantDigitMap, parts...);
   }
-  void Route(std::string_view piece, bool alsoAA, const PieceSpan* span = nullptr) {
+  template <typename... Parts>
+  void Route(bool alsoAA, const PieceSpan* span, const Parts&... parts) {
     if (alsoAA) {
-      AddRouteRuleWithAutoAttendant(ws, port, piece, span);
+      AddRouteRuleWithAutoAttendant(ws, port, span, parts...);
     } else {
       AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
-                  PortText(TextKind::PortOutboundCallRoute, port), piece, span);
+                  PortText(TextKind::PortOutboundCallRoute, port), {}, span);
+      Append(ws.PortPlans[port].OutboundCallRoute, parts...);
     }
   }
 };
@@ -84,42 +89,39 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
                                 "but target trunk not specified: ", n, " support request ignored"));
     return;
   }
-  texts.Map(Concat(n, "|"), service.alsoAA);
+  texts.Map(service.alsoAA, nullptr, n, "|");
   const std::string& redirectTo = config.portString(port, service.redirectTo);
   const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
-  std::string rule;
-  PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(),
-                   Concat("{(<", n, ":").size(), redirectTo.size(), true};
   if (redirect && !redirectTo.empty()) {
-    rule = Concat("{(<", n, ":", redirectTo, ">)");
-  } else {
-    number.length = 0;
-    if (redirect) {
-      AddWarning(warnings, Concat(n, " 'Redirect To:' requested", prefix,
-                                  "but target phone number not specified: ", n,
-                                  " 'Redirect To:' request ignored"));
-    }
-    rule = Concat("{", n);
+    const PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(),
+                           std::string_view("{(<:").size() + n.size(), redirectTo.size(), true};
+    texts.Route(service.alsoAA, &number, "{(<", n, ":", redirectTo, ">):", trunk, "},");
+    return;
   }
-  texts.Route(Concat(rule, ":", trunk, "},"), service.alsoAA, number.length ? &number : nullptr);
+  if (redirect) {
+    AddWarning(warnings, Concat(n, " 'Redirect To:' requested", prefix,
+                                "but target phone number not specified: ", n,
+                                " 'Redirect To:' request ignored"));
+  }
+  texts.Route(service.alsoAA, nullptr, "{", n, ":", trunk, "},");
 }
 
 // OBiTALK dialing: single stage dialing, else the ad hoc gateway.
 void AddObitalkDialing(const Configuration& config, int port, PortTexts& texts) {
   const SingleStageDialing& single = config.singleStage;
   if (IsSet(single.Enable) && single.Trunk == "OBiTALK") {
-    texts.Map("[1-9]x?*@@.|", true);
-    texts.Route("{([1-9]x?*@@.):pp},", true);
+    texts.Map(true, nullptr, "[1-9]x?*@@.|");
+    texts.Route(true, nullptr, "{([1-9]x?*@@.):pp},");
   } else if (IsSet(single.Enable)) {
     // The To list defines the p2p map.
     const PieceSpan p2p{{SettingKind::SingleStageTo}, single.To.size(), 5, 6};
-    texts.Map("<P2P>(Mp2p)|", true, &p2p);
-    texts.Route(Concat("{(<P2P:>@@.):", RouteToken(single.Trunk), "},"), true);
+    texts.Map(true, &p2p, "<P2P>(Mp2p)|");
+    texts.Route(true, nullptr, "{(<P2P:>@@.):", RouteToken(single.Trunk), "},");
   } else if (IsSet(config.portFlag(port, PortFlag::AdHocGatewayEnable))) {
     const PieceSpan inMap = PrimaryLineReference(config, port, 8);
     const PieceSpan inRoute = PrimaryLineReference(config, port, 10);
-    texts.Map("[1-9]x?*(Mpli)|", true, &inMap);
-    texts.Route("{([1-9]x?*(Mpli)):pp},", true, &inRoute);
+    texts.Map(true, &inMap, "[1-9]x?*(Mpli)|");
+    texts.Route(true, &inRoute, "{([1-9]x?*(Mpli)):pp},");
   }
 }
 
@@ -130,19 +132,19 @@ void AddDirectLineAccess(const Configuration& config, int port, PortTexts& texts
     return;
   }
   if (FourServiceModel(config.DeviceModel)) {
-    texts.Map("##|", false);
-    texts.Route("{(<##:>):li},", false);
+    texts.Map(false, nullptr, "##|");
+    texts.Route(false, nullptr, "{(<##:>):li},");
   } else if (config.DeviceModel == Model::OBi110) {
-    texts.Map("#|", false);
-    texts.Route("{(<#:>):li},", false);
+    texts.Map(false, nullptr, "#|");
+    texts.Route(false, nullptr, "{(<#:>):li},");
   }
 }
 
 void AddFlagPieces(const Configuration& config, int port, int flag, std::string_view mapPiece,
                    std::string_view routePiece, bool alsoAA, PortTexts& texts) {
   if (!IsSet(config.portFlag(port, flag))) return;
-  texts.Map(mapPiece, alsoAA);
-  texts.Route(routePiece, alsoAA);
+  texts.Map(alsoAA, nullptr, mapPiece);
+  texts.Route(alsoAA, nullptr, routePiece);
 }
 
 // The access code that selects a trunk from the port, or "" when the model
@@ -160,10 +162,9 @@ std::string PortAccessCode(const Configuration& config, int port, const TrunkAcc
 // and the matching route rule in both routes.
 void AddAccessCode(std::string_view code, std::string_view token, std::string_view suffix,
                    PortTexts& texts) {
-  const std::string target = Concat("(M", token, ")");
-  texts.Map(Concat(code, suffix, target, "|"), false);
-  texts.AutoAttendantMap(Concat(code, target, "|"));
-  texts.Route(Concat("{(<", code, ":>", target, "):", token, "},"), true);
+  texts.Map(false, nullptr, code, suffix, "(M", token, ")|");
+  texts.AutoAttendantMap(nullptr, code, "(M", token, ")|");
+  texts.Route(true, nullptr, "{(<", code, ":>(M", token, ")):", token, "},");
 }
 
 }  // namespace
@@ -185,16 +186,6 @@ std::string SecondDialToneSuffix(const Configuration& config, int port) {
   return Concat("{t=", config.portString(port, PortString::SecondDialTone), "}");
 }
 
-void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule,
-                                   const PieceSpan* span) {
-  AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
-              PortText(TextKind::PortOutboundCallRoute, port), rule, span);
-  if (port == 0) {
-    AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans,
-                PortText(TextKind::AutoAttendantOutboundCallRoute, 0), rule, span);
-  }
-}
-
 void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int port) {
   PortPlan& plan = ws.PortPlans[port];
   plan.PrimaryLine = PrimaryLineText(config.portString(port, PortString::PrimaryLine));
@@ -214,8 +205,8 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
   }
   AddDirectLineAccess(config, port, texts);
   if (TwoPortModel(config.DeviceModel)) {
-    texts.Map("#|", false);
-    texts.Route(port == 0 ? "{(<#:>):ph2}," : "{(<#:>):ph1},", false);
+    texts.Map(false, nullptr, "#|");
+    texts.Route(false, nullptr, port == 0 ? "{(<#:>):ph2}," : "{(<#:>):ph1},");
   }
   AddFlagPieces(config, port, PortFlag::AutoAttendantEnable, "**0|", "{**0:aa},", false, texts);
   AddFlagPieces(config, port, PortFlag::ConfigurationEnable, "***|", "{***:aa2},", false, texts);
@@ -231,14 +222,14 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
     const std::string access = PortAccessCode(config, port, code);
     if (!access.empty()) AddAccessCode(access, RouteToken(TrunkNames[code.trunk]), suffix, texts);
   }
-  AddAccessCode(Concat("**", kObitalkDigits), "pp", suffix, texts);
+  AddAccessCode(kObitalkAccessCode, "pp", suffix, texts);
 
   AddRedirectRules(config, ws, port);
 
   const PieceSpan closingMap = PrimaryLineReference(config, port, 0);
   const PieceSpan closingRoute = PrimaryLineReference(config, port, 1);
-  texts.Map("(Mpli))", true, &closingMap);
-  texts.Route("{(Mpli):pli}", true, &closingRoute);
+  texts.Map(true, &closingMap, "(Mpli))");
+  texts.Route(true, &closingRoute, "{(Mpli):pli}");
 }
 
 }  // namespace routelark

@@ -19,10 +19,20 @@ std::string WarningPrefix(const Configuration& config, int port);
 // "{t=" tone "}" when the port's second dial tone flag is not 0, else "".
 std::string SecondDialToneSuffix(const Configuration& config, int port);
 
-// Appends a route rule to the port's outbound route and, for PH1, to the
-// auto attendant's outbound route as well, with the span of a setting in it.
-void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule,
-                                   const PieceSpan* span = nullptr);
+// Appends a route rule, made of the parts, to the port's outbound route
+// and, for PH1, to the auto attendant's outbound route as well, with the
+// span of a setting in it.
+template <typename... Parts>
+void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, const PieceSpan* span,
+                                   const Parts&... parts) {
+  std::string& route = ws.PortPlans[port].OutboundCallRoute;
+  AppendPiece(route, ws.Spans, {TextKind::PortOutboundCallRoute, static_cast<std::uint8_t>(port)}, {}, span);
+  Append(route, parts...);
+  if (port != 0) return;
+  AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans, {TextKind::AutoAttendantOutboundCallRoute, 0}, {},
+              span);
+  Append(ws.AutoAttendantOutboundCallRoute, parts...);
+}
 
 // Fills ws.PortPlans[port]; port 0 also starts and fills the auto attendant
 // texts, so it must run before port 1.

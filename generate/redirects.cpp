@@ -130,7 +130,6 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
   for (const auto& request : kRedirectRequests) {
     if (!IsSet(config.portFlag(port, request.portFlag))) continue;
     const std::string& trunk = config.portString(port, request.portString);
-    const std::string tag = Concat("'Redirect ", request.name, " Calls To:'");
     const Outcome outcome = trunk.empty()
                                 ? Refuse("but target trunk not specified: ")
                                 : RedirectPattern(request, TrunkNamed(config, trunk), primary);
@@ -139,12 +138,12 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
                                 static_cast<std::uint8_t>(TrunkString::SevenDigitAddAreaCode)},
                                outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
                                true};
-      AddRouteRuleWithAutoAttendant(ws, port,
-                                    Concat("{(", outcome.pattern, "):", RouteToken(trunk), "},"),
-                                    outcome.areaCodeLength ? &areaCode : nullptr);
+      AddRouteRuleWithAutoAttendant(ws, port, outcome.areaCodeLength ? &areaCode : nullptr, "{(",
+                                    outcome.pattern, "):", RouteToken(trunk), "},");
     } else {
-      AddWarning(ws.Warnings, Concat(tag, " requested", WarningPrefix(config, port),
-                                     outcome.reason, tag, " request ignored"));
+      const std::string_view tag[] = {"'Redirect ", request.name, " Calls To:'"};
+      AddWarning(ws.Warnings, Concat(tag[0], tag[1], tag[2], " requested", WarningPrefix(config, port),
+                                     outcome.reason, tag[0], tag[1], tag[2], " request ignored"));
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "generate/run.h"
 
+#include <algorithm>
+
 #include "generate/inbound_route.h"
 #include "generate/port_plan.h"
 #include "generate/single_stage.h"
@@ -12,10 +14,47 @@ namespace {
 // The trunks that take inbound calls: all but the voice gateways.
 bool TakesInboundCalls(int trunk) { return !IsVoiceGateway(trunk); }
 
+// Room for the fixed pieces of a text, beyond what the settings copied into
+// it take. Generous: too little only means the text grows once more.
+constexpr std::size_t kMapRoom = 256;
+constexpr std::size_t kRouteRoom = 1024;
+constexpr std::size_t kFixedSpans = 64;
+constexpr std::size_t kFixedWarnings = 32;
+
+std::size_t FieldCount(std::string_view list) {
+  return static_cast<std::size_t>(std::count(list.begin(), list.end(), '|')) + 1;
+}
+
+// Reserves every text and list of the run once, from the lengths of the
+// settings that the rules copy into them: each list field takes one span or
+// one warning at most.
+void ReserveRoom(const Configuration& config, GenerationWorkspace& ws) {
+  const SingleStageDialing& single = config.singleStage;
+  std::size_t fields = 2 * (FieldCount(single.From) + FieldCount(single.To));
+  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
+    const TrunkSettings& settings = config.trunks[trunk];
+    const std::string& callers = settings.strings[TrunkString::TrustedCallers];
+    const std::string& forks = settings.strings[TrunkString::ForkCallsTo];
+    fields += FieldCount(callers) + FieldCount(forks);
+    TrunkPlan& plan = ws.TrunkPlans[trunk];
+    plan.DigitMap.reserve(settings.strings[TrunkString::UserRules].size() + kMapRoom);
+    plan.InboundCallRoute.reserve(callers.size() + forks.size() + kRouteRoom);
+  }
+  for (PortPlan& plan : ws.PortPlans) {
+    plan.DigitMap.reserve(kRouteRoom);
+    plan.OutboundCallRoute.reserve(kRouteRoom);
+  }
+  ws.AutoAttendantDigitMap.reserve(kRouteRoom);
+  ws.AutoAttendantOutboundCallRoute.reserve(kRouteRoom);
+  ws.Spans.reserve(fields + kFixedSpans);
+  ws.Warnings.reserve(fields + kFixedWarnings);
+}
+
 }  // namespace
 
 GenerationWorkspace RunGeneration(const Configuration& config) {
   GenerationWorkspace ws;
+  ReserveRoom(config, ws);
   const int ports = PortCountOf(config.DeviceModel);
   for (int port = 0; port < ports; ++port) BuildPortPlan(config, ws, port);
 

@@ -56,7 +56,7 @@ void AddCaller(GenerationWorkspace& ws, std::string& map, TextKind kind, std::st
                std::string_view caller) {
   AddSpan(ws.Spans, {SettingKind::SingleStageFrom}, OffsetIn(list, caller), caller.size(),
           {kind}, map.size(), caller.size());
-  map += Concat(caller, "|");
+  Append(map, caller, "|");
 }
 
 // Appends the pieces that pass a call from a listed caller on to each used
@@ -66,8 +66,8 @@ void AddAccessPieces(const Configuration& config, GenerationWorkspace& ws, std::
                      std::string& route, TextRef text) {
   auto used = [&](int trunk) { return ws.TrunkPlans[trunk].Used == 1; };
   auto piece = [&](std::string_view digits, std::string_view token) {
-    route += Concat("{", from, ">(<*", digits, ":>(M", token, ")),", from, ">(<**", digits,
-                    ":>(M", token, ")):", token, "},");
+    Append(route, "{", from, ">(<*", digits, ":>(M", token, ")),", from, ">(<**", digits, ":>(M",
+           token, ")):", token, "},");
   };
   for (const auto& code : kTrunkAccessCodes) {
     if (!used(code.trunk)) continue;
@@ -82,8 +82,8 @@ void AddAccessPieces(const Configuration& config, GenerationWorkspace& ws, std::
   const std::size_t reference = route.size() + 1 + from.size() + 1;
   AddSpan(ws.Spans, setting, 0, typed.size(), text, reference, primary.size() + 3);
   AddSpan(ws.Spans, setting, 0, typed.size(), text, reference + primary.size() + 4, primary.size());
-  route += Concat("{", from, ">(M", primary, "):", primary, "},");
-  route += Concat("{", from, TwoPortModel(config.DeviceModel) ? ">0:ph1,ph2}," : ">0:ph},");
+  Append(route, "{", from, ">(M", primary, "):", primary, "},");
+  Append(route, "{", from, TwoPortModel(config.DeviceModel) ? ">0:ph1,ph2}," : ">0:ph},");
 }
 
 }  // namespace
@@ -94,19 +94,19 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
   // The callers, joined again with "|", read as one list of rules.
   std::size_t firstSpan = ws.Spans.size();
   OpenMap(ws.TscDigitMap);
-  for (std::string_view caller : SplitList(single.From)) {
+  ForEachListField(single.From, [&](std::string_view caller) {
     AddCaller(ws, ws.TscDigitMap, TextKind::TscDigitMap, single.From, caller);
-  }
+  });
   CloseMap(ws, ws.TscDigitMap, firstSpan, true);
   // Each To entry is one rule "<slot*:>(@@.)<:@number>" of its own.
   constexpr std::string_view kBeforeNumber = "*:>(@@.)<:@";
   std::string& p2p = ws.P2pDigitMap;
   OpenMap(p2p);
-  for (std::string_view entry : SplitList(single.To)) {
+  ForEachListField(single.To, [&](std::string_view entry) {
     const SlotEntry slot = SplitSlotEntry(entry);
     if (!SlotInRange(slot.slot)) {
       WarnInvalidEntry(ws, "To", entry);
-      continue;
+      return;
     }
     const std::size_t start = p2p.size();
     firstSpan = ws.Spans.size();
@@ -117,10 +117,10 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
             {TextKind::P2pDigitMap}, start + 1 + slot.slot.size() + kBeforeNumber.size(),
             slot.number.size())
         .replacementText = true;
-    p2p += Concat("<", slot.slot, kBeforeNumber, slot.number, ">");
+    Append(p2p, "<", slot.slot, kBeforeNumber, slot.number, ">");
     SetPiece(ws.Spans, firstSpan, PieceGrammar::Rules, start, p2p.size());
     p2p += "|";
-  }
+  });
   CloseMap(ws, p2p, firstSpan, false);
   if (ws.TscDigitMap.empty()) {
     AddWarning(ws.Warnings, std::string(kNoFromWarning));
@@ -139,22 +139,22 @@ void AddSingleStageP2PRules(const Configuration& config, GenerationWorkspace& ws
   constexpr std::size_t kObitalkNumberLength = 9;
   const std::size_t firstSpan = ws.Spans.size();
   OpenMap(ws.TocDigitMap);
-  for (std::string_view caller : SplitList(single.From)) {
+  ForEachListField(single.From, [&](std::string_view caller) {
     if (caller.size() == kObitalkNumberLength) {
       AddCaller(ws, ws.TocDigitMap, TextKind::TocDigitMap, single.From, caller);
     } else {
       WarnInvalidEntry(ws, "From", caller);
     }
-  }
+  });
   CloseMap(ws, ws.TocDigitMap, firstSpan, true);
-  for (std::string_view entry : SplitList(single.To)) {
+  ForEachListField(single.To, [&](std::string_view entry) {
     const SlotEntry slot = SplitSlotEntry(entry);
     if (!SlotInRange(slot.slot) || slot.number.size() != kObitalkNumberLength) {
       WarnInvalidEntry(ws, "To", entry);
     } else {
       ws.SpeedDials.emplace_back(entry);
     }
-  }
+  });
   if (ws.TocDigitMap.empty()) {
     AddWarning(ws.Warnings, std::string(kNoFromWarning));
   } else {

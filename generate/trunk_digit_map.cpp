@@ -43,7 +43,7 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
     } else {
       AddSpan(ws.Spans, Typed(trunk, TrunkString::UserRules), 0, rules.size(), text, map.size(),
               rules.size(), PieceGrammar::Rules);
-      map += Concat(rules, "|");
+      Append(map, rules, "|");
     }
   }
   if (on(TrunkFlag::ServiceCodesEnable)) map += "[2-9]11S0|";
@@ -58,7 +58,7 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
       } else {
         const std::string_view one = on(TrunkFlag::SevenDigitAddOneEnable) ? "1" : "";
         const std::size_t start = map.size();
-        map += Concat("<", one, areaCode, ">");
+        Append(map, "<", one, areaCode, ">");
         TypedSpan& span = AddSpan(ws.Spans, Typed(trunk, TrunkString::SevenDigitAddAreaCode), 0,
                                   areaCode.size(), text, start + 1 + one.size(), areaCode.size(),
                                   PieceGrammar::Rules);
@@ -70,7 +70,7 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
     map += "[2-9]xxxxxx|";
   }
   if (on(TrunkFlag::TenDigitDialingEnable)) {
-    map += Concat(on(TrunkFlag::TenDigitAddOneEnable) ? "<1>" : "", "[2-9]xx[2-9]xxxxxx|");
+    Append(map, on(TrunkFlag::TenDigitAddOneEnable) ? "<1>" : "", "[2-9]xx[2-9]xxxxxx|");
   }
   for (const auto& alternative : kLaterAlternatives) {
     if (on(alternative.flag)) map += alternative.pieces;

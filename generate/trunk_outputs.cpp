@@ -5,19 +5,19 @@
 namespace routelark {
 
 TrunkOutput OtherTrunkOutput(int trunk, const TrunkPlan& plan) {
-  const NamedValues withRoute = {{"DigitMap", plan.DigitMap},
-                                 {"InboundCallRoute", plan.InboundCallRoute}};
+  const std::array<NamedValue, 2> values = {{{"DigitMap", plan.DigitMap},
+                                             {"InboundCallRoute", plan.InboundCallRoute}}};
   if (trunk == Trunk::LINE) {
-    return {"VoiceService.1.X_FXO.1.", "Physical Interfaces -> LINE Port -> ", withRoute};
+    return {{"VoiceService.1.X_FXO.1.", {}, {}}, {"Physical Interfaces -> LINE Port -> ", {}, {}}, values, 2};
   }
   const std::string_view number = TrunkNames[trunk].substr(TrunkNames[trunk].size() - 1);
   if (IsVoiceGateway(trunk)) {
-    return {Concat("VoiceService.1.X_VoiceGateway.", number, "."),
-            Concat("Voice Services -> Gateways and Trunk Groups -> Voice Gateway", number, " -> "),
-            {{"DigitMap", plan.DigitMap}}};
+    return {{"VoiceService.1.X_VoiceGateway.", number, "."},
+            {"Voice Services -> Gateways and Trunk Groups -> Voice Gateway", number, " -> "},
+            values,
+            1};
   }
-  return {Concat("VoiceService.1.X_BT.", number, "."),
-          Concat("Voice Services -> OBiBlueTooth ", number, " -> "), withRoute};
+  return {{"VoiceService.1.X_BT.", number, "."}, {"Voice Services -> OBiBlueTooth ", number, " -> "}, values, 2};
 }
 
 }  // namespace routelark

@@ -3,9 +3,9 @@
 // trunk as one object, described here.
 #pragma once
 
-#include <string>
+#include <array>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "generate/workspace.h"
 
@@ -16,12 +16,22 @@ struct NamedValue {
   std::string_view name;
   std::string_view value;
 };
-using NamedValues = std::vector<NamedValue>;
+using NamedValues = std::span<const NamedValue>;
+
+// A name written in three pieces: its head, the trunk's number, its tail.
+struct NameParts {
+  std::string_view head;
+  std::string_view number;
+  std::string_view tail;
+};
 
 struct TrunkOutput {
-  std::string xmlObject;    // "VoiceService.1.X_FXO.1."
-  std::string listingPath;  // "Physical Interfaces -> LINE Port -> "
-  NamedValues values;       // the digit map, then the inbound route unless a voice gateway
+  NameParts xmlObject;    // "VoiceService.1.X_BT.", "1", "."
+  NameParts listingPath;  // "Voice Services -> OBiBlueTooth ", "1", " -> "
+  std::array<NamedValue, 2> values;
+  std::size_t valueCount;  // the digit map, then the inbound route unless a voice gateway
+
+  NamedValues Values() const { return {values.data(), valueCount}; }
 };
 
 // For LINE, BT1, BT2 and the voice gateways; the values refer into `plan`.

@@ -2,15 +2,13 @@
 
 namespace routelark {
 
-std::vector<UserDigitMapSlot> UserDigitMapSlots(const GenerationWorkspace& ws) {
+UserDigitMapSlots::UserDigitMapSlots(const GenerationWorkspace& ws) {
   constexpr int kLastSlot = 10;
-  std::vector<UserDigitMapSlot> maps;
   for (const UserDigitMap& map : kUserDigitMaps) {
-    if (!(ws.*map.text).empty()) maps.push_back({0, map.label, ws.*map.text});
+    if (!(ws.*map.text).empty()) slots_[count_++] = {0, map.label, ws.*map.text};
   }
-  int slot = kLastSlot + 1 - static_cast<int>(maps.size());
-  for (auto& map : maps) map.slot = slot++;
-  return maps;
+  int slot = kLastSlot + 1 - static_cast<int>(count_);
+  for (auto& map : *this) map.slot = slot++;
 }
 
 }  // namespace routelark

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "generate/workspace.h"
 
@@ -28,6 +27,18 @@ struct UserDigitMapSlot {
   std::string_view map;
 };
 
-std::vector<UserDigitMapSlot> UserDigitMapSlots(const GenerationWorkspace& ws);
+// The non-empty maps of the workspace with their slots, in slot order.
+class UserDigitMapSlots {
+ public:
+  explicit UserDigitMapSlots(const GenerationWorkspace& ws);
+  UserDigitMapSlot* begin() { return slots_.data(); }
+  UserDigitMapSlot* end() { return slots_.data() + count_; }
+  const UserDigitMapSlot* begin() const { return slots_.data(); }
+  const UserDigitMapSlot* end() const { return slots_.data() + count_; }
+
+ private:
+  std::array<UserDigitMapSlot, kUserDigitMaps.size()> slots_{};
+  std::size_t count_ = 0;
+};
 
 }  // namespace routelark

@@ -20,13 +20,7 @@ std::string_view WorkspaceText(const GenerationWorkspace& ws, TextRef text) {
 
 std::vector<std::string_view> SplitList(std::string_view text) {
   std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t bar = text.find('|', start);
-    if (bar == std::string_view::npos) bar = text.size();
-    if (bar > start) fields.push_back(text.substr(start, bar - start));
-    start = bar + 1;
-  }
+  ForEachListField(text, [&fields](std::string_view field) { fields.push_back(field); });
   return fields;
 }
 

@@ -3,6 +3,7 @@
 // A workspace lives for one run only.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -55,15 +56,47 @@ std::string_view WorkspaceText(const GenerationWorkspace& ws, TextRef text);
 // A flag counts as set only when it is exactly 1.
 inline bool IsSet(Flag flag) { return flag == 1; }
 
+// A part of a text as a view; a string literal's length is known without
+// counting.
+template <std::size_t N>
+constexpr std::string_view PartView(const char (&literal)[N]) {
+  return {literal, N - 1};
+}
+constexpr std::string_view PartView(std::string_view text) { return text; }
+
+// Appends texts of any string kind to `text`, growing it at most once. No
+// part may lie inside `text` itself; char arrays must be string literals.
+template <typename... Parts>
+void Append(std::string& text, const Parts&... parts) {
+  const std::string_view views[] = {PartView(parts)...};
+  std::size_t size = text.size();
+  for (std::string_view view : views) size += view.size();
+  if (size > text.capacity()) text.reserve(std::max(size, 2 * text.capacity()));
+  for (std::string_view view : views) text.append(view);
+}
+
 // Joins texts of any string kind into one new text.
 template <typename... Parts>
 std::string Concat(const Parts&... parts) {
   std::string text;
-  (text.append(std::string_view(parts)), ...);
+  Append(text, parts...);
   return text;
 }
 
-// The non-empty fields of a bar list ("a||b|" gives "a", "b"), untrimmed.
+// Calls visit(field) for each non-empty field of a bar list in order ("a||b|"
+// gives "a", "b"), untrimmed; the fields lie inside `text`.
+template <typename Visit>
+void ForEachListField(std::string_view text, Visit&& visit) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t bar = text.find('|', start);
+    if (bar == std::string_view::npos) bar = text.size();
+    if (bar > start) visit(text.substr(start, bar - start));
+    start = bar + 1;
+  }
+}
+
+// The same fields as a list.
 std::vector<std::string_view> SplitList(std::string_view text);
 
 // Removes the whole run of `separator` at the end of the text.

@@ -1,5 +1,12 @@
 #include "generate/xml_writer.h"
 
+#include <array>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "generate/output_sink.h"
 #include "generate/trunk_outputs.h"
 #include "generate/user_digit_maps.h"
 
@@ -7,110 +14,215 @@ namespace routelark {
 
 namespace {
 
-void XmlObject(std::string& out, std::string_view name, const NamedValues& parameters) {
-  XmlObjectStart(out, name);
-  for (const auto& parameter : parameters) XmlParameter(out, parameter.name, parameter.value);
-  XmlObjectEnd(out);
+// What each byte becomes: itself, or the entity of a markup character. The
+// bytes are padded to eight so that writing one is a single 8-byte copy.
+struct Escaped {
+  char bytes[8];
+  std::uint8_t length;
+};
+constexpr std::array<Escaped, 256> kEscaped = [] {
+  std::array<Escaped, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = {{static_cast<char>(c)}, 1};
+  const auto entity = [&table](unsigned char c, std::string_view text) {
+    table[c] = {};
+    std::copy(text.begin(), text.end(), table[c].bytes);
+    table[c].length = static_cast<std::uint8_t>(text.size());
+  };
+  entity('&', "&amp;");
+  entity('<', "&lt;");
+  entity('>', "&gt;");
+  entity('\'', "&apos;");
+  entity('"', "&quot;");
+  return table;
+}();
+
+// The top bit of each byte of the word that is a markup character, exactly:
+// a byte equal to c turns zero under the XOR, and only a zero byte keeps its
+// top bit clear once its low seven bits are added to 0x7F.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Fu;
+constexpr std::uint64_t BytesEqualTo(std::uint64_t word, unsigned char c) {
+  const std::uint64_t x = word ^ (kEveryByte * c);
+  return ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven);
+}
+constexpr std::uint64_t MarkupBytes(std::uint64_t word) {
+  return BytesEqualTo(word, '&') | BytesEqualTo(word, '<') | BytesEqualTo(word, '>') |
+         BytesEqualTo(word, '\'') | BytesEqualTo(word, '"');
+}
+static_assert(MarkupBytes(0x2020202020202020u) == 0);
+static_assert(MarkupBytes(0x203C202020202620u) == 0x0080000000008000u);
+
+// How many bytes escaping adds to the text. Written as a plain sum over the
+// bytes so that the compiler can test many of them at once.
+std::size_t EscapingGrowth(std::string_view text) {
+  // Bytes of a block add up in a byte without overflowing: 51 * 5 < 256.
+  constexpr std::size_t kBlock = 48;
+  std::size_t growth = 0;
+  for (std::size_t at = 0; at < text.size(); at += kBlock) {
+    const std::string_view block = text.substr(at, kBlock);
+    unsigned char sum = 0;
+    for (const char c : block) {
+      sum += static_cast<unsigned char>((c == '&') * 4 + (c == '<' || c == '>') * 3 + (c == '\'' || c == '"') * 5);
+    }
+    growth += sum;
+  }
+  return growth;
 }
 
-void WriteTrunkObjects(std::string& out, int trunk, const TrunkPlan& plan) {
+// The text with the markup characters as entities, written straight into
+// the room it needs at the end of the output.
+void AddEscaped(OutputSink& sink, std::string_view text) {
+  const std::size_t growth = EscapingGrowth(text);
+  if (!sink.out) {
+    sink.size += text.size() + growth;
+    return;
+  }
+  if (growth == 0) {
+    sink.out->append(text);
+    return;
+  }
+  std::string& out = *sink.out;
+  const std::size_t start = out.size();
+  out.resize(start + text.size() + growth);
+  char* at = out.data() + start;
+  char* const end = out.data() + out.size();
+  // Eight bytes at a time while eight bytes of room are left: a word without
+  // markup is copied whole; else the bytes before the first markup
+  // character, then its entity. The last few bytes go one by one.
+  std::size_t i = 0;
+  while (i + 8 <= text.size() && end - at >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    std::memcpy(at, &word, sizeof word);
+    const std::uint64_t markup = MarkupBytes(word);
+    if (markup == 0) {
+      at += 8;
+      i += 8;
+      continue;
+    }
+    const int before = std::countr_zero(markup) / 8;
+    const Escaped& escaped = kEscaped[static_cast<unsigned char>(text[i + before])];
+    std::memcpy(at + before, escaped.bytes, sizeof escaped.bytes);
+    at += before + escaped.length;
+    i += before + 1;
+  }
+  for (; i < text.size(); ++i) {
+    const Escaped& escaped = kEscaped[static_cast<unsigned char>(text[i])];
+    at = std::copy_n(escaped.bytes, escaped.length, at);
+  }
+}
+
+template <typename... NameParts>
+void ObjectStart(OutputSink& sink, const NameParts&... name) {
+  sink.Add("  <O>\n    <N>", name..., "</N>\n");
+}
+
+// The name is written as given; the value is escaped.
+void Parameter(OutputSink& sink, std::string_view name, std::string_view value) {
+  sink.Add("    <P>\n      <N>", name, "</N>\n      <V>");
+  AddEscaped(sink, value);
+  sink.Add("</V>\n    </P>\n");
+}
+
+void ObjectEnd(OutputSink& sink) { sink.Add("  </O>\n"); }
+
+void Object(OutputSink& sink, const NameParts& name, NamedValues parameters) {
+  ObjectStart(sink, name.head, name.number, name.tail);
+  for (const NamedValue& parameter : parameters) Parameter(sink, parameter.name, parameter.value);
+  ObjectEnd(sink);
+}
+
+
+void TrunkObjects(OutputSink& sink, int trunk, const TrunkPlan& plan) {
   if (!plan.ServProvProfile.empty()) {
-    const std::string n = std::to_string(trunk + 1);
-    XmlObject(out, Concat("VoiceService.1.VoiceProfile.", n, "."), {{"DigitMap", plan.DigitMap}});
-    XmlObject(out, Concat("VoiceService.1.VoiceProfile.1.Line.", n, "."),
-              {{"X_ServProvProfile", plan.ServProvProfile},
-               {"X_InboundCallRoute", plan.InboundCallRoute}});
+    const std::string_view n = SmallNumberText(trunk + 1);
+    const NamedValue profile[] = {{"DigitMap", plan.DigitMap}};
+    Object(sink, {"VoiceService.1.VoiceProfile.", n, "."}, profile);
+    const NamedValue line[] = {{"X_ServProvProfile", plan.ServProvProfile},
+                               {"X_InboundCallRoute", plan.InboundCallRoute}};
+    Object(sink, {"VoiceService.1.VoiceProfile.1.Line.", n, "."}, line);
     return;
   }
   if (trunk <= Trunk::SP4) return;
   const TrunkOutput output = OtherTrunkOutput(trunk, plan);
-  XmlObject(out, output.xmlObject, output.values);
+  Object(sink, output.xmlObject, output.Values());
 }
 
-void WriteSpeedDials(std::string& out, const GenerationWorkspace& ws) {
+void SpeedDials(OutputSink& sink, const GenerationWorkspace& ws) {
   if (ws.SpeedDials.empty()) return;
-  XmlObjectStart(out, "SpeedDial.");
+  ObjectStart(sink, "SpeedDial.");
   for (const std::string& entry : ws.SpeedDials) {
     const SlotEntry slot = SplitSlotEntry(entry);
     // The slot comes from the user's To list, so it is escaped as well.
-    XmlParameter(out, XmlEscape(slot.slot), Concat("PP(", slot.number, ")"));
+    sink.Add("    <P>\n      <N>");
+    AddEscaped(sink, slot.slot);
+    sink.Add("</N>\n      <V>PP(");
+    AddEscaped(sink, slot.number);
+    sink.Add(")</V>\n    </P>\n");
   }
-  XmlObjectEnd(out);
+  ObjectEnd(sink);
 }
 
-// Appends the text to `out` with the markup characters as entities.
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
+void Xml(OutputSink& sink, const Configuration& config, const GenerationWorkspace& ws, std::string_view stamp) {
+  sink.Add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- OBi Configuration File (", stamp,
+           ") -->\n<ParameterList>\n");
+  for (int port = 0; port < PortCountOf(config.DeviceModel); ++port) {
+    const PortPlan& plan = ws.PortPlans[port];
+    const NamedValue values[] = {{"DigitMap", plan.DigitMap},
+                                 {"OutboundCallRoute", plan.OutboundCallRoute},
+                                 {"PrimaryLine", plan.PrimaryLine}};
+    Object(sink, {"VoiceService.1.X_FXS.", SmallNumberText(port + 1), "."}, values);
   }
+  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
+    if (ws.TrunkPlans[trunk].Used == 1) TrunkObjects(sink, trunk, ws.TrunkPlans[trunk]);
+  }
+  const NamedValue attendant[] = {{"DigitMap", ws.AutoAttendantDigitMap},
+                                  {"OutboundCallRoute", ws.AutoAttendantOutboundCallRoute}};
+  Object(sink, {"VoiceService.1.X_AA.1.", {}, {}}, attendant);
+  if (!ws.P2PInboundCallRoute.empty()) {
+    const NamedValue obitalk[] = {{"InboundCallRoute", ws.P2PInboundCallRoute}};
+    Object(sink, {"VoiceService.1.X_P2P.1.", {}, {}}, obitalk);
+  }
+  SpeedDials(sink, ws);
+  for (const auto& map : UserDigitMapSlots(ws)) {
+    const NamedValue values[] = {{"Label", map.label}, {"DigitMap", map.map}};
+    Object(sink, {"UserDigitMap.", SmallNumberText(map.slot), "."}, values);
+  }
+  sink.Add("</ParameterList>\n");
 }
 
 }  // namespace
 
 std::string XmlEscape(std::string_view text) {
   std::string escaped;
-  escaped.reserve(text.size());
-  AppendEscaped(escaped, text);
+  OutputSink sink{&escaped};
+  AddEscaped(sink, text);
   return escaped;
 }
 
 void XmlLine(std::string& out, std::string_view text) {
-  out += text;
-  out += '\n';
+  OutputSink sink{&out};
+  sink.Add(text, "\n");
 }
 
 void XmlObjectStart(std::string& out, std::string_view name) {
-  XmlLine(out, "  <O>");
-  XmlLine(out, Concat("    <N>", name, "</N>"));
+  OutputSink sink{&out};
+  ObjectStart(sink, name);
 }
 
 void XmlParameter(std::string& out, std::string_view name, std::string_view value) {
-  XmlLine(out, "    <P>");
-  XmlLine(out, Concat("      <N>", name, "</N>"));
-  out += "      <V>";
-  AppendEscaped(out, value);
-  out += "</V>\n";
-  XmlLine(out, "    </P>");
+  OutputSink sink{&out};
+  Parameter(sink, name, value);
 }
 
-void XmlObjectEnd(std::string& out) { XmlLine(out, "  </O>"); }
+void XmlObjectEnd(std::string& out) {
+  OutputSink sink{&out};
+  ObjectEnd(sink);
+}
 
-std::string WriteXml(const Configuration& config, const GenerationWorkspace& ws,
-                     const Timestamp& when) {
-  std::string out;
-  XmlLine(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  XmlLine(out, Concat("<!-- OBi Configuration File (", StampText(when), ") -->"));
-  XmlLine(out, "<ParameterList>");
-  for (int port = 0; port < PortCountOf(config.DeviceModel); ++port) {
-    const PortPlan& plan = ws.PortPlans[port];
-    XmlObject(out, Concat("VoiceService.1.X_FXS.", std::to_string(port + 1), "."),
-              {{"DigitMap", plan.DigitMap},
-               {"OutboundCallRoute", plan.OutboundCallRoute},
-               {"PrimaryLine", plan.PrimaryLine}});
-  }
-  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
-    if (ws.TrunkPlans[trunk].Used == 1) WriteTrunkObjects(out, trunk, ws.TrunkPlans[trunk]);
-  }
-  XmlObject(out, "VoiceService.1.X_AA.1.",
-            {{"DigitMap", ws.AutoAttendantDigitMap},
-             {"OutboundCallRoute", ws.AutoAttendantOutboundCallRoute}});
-  if (!ws.P2PInboundCallRoute.empty()) {
-    XmlObject(out, "VoiceService.1.X_P2P.1.", {{"InboundCallRoute", ws.P2PInboundCallRoute}});
-  }
-  WriteSpeedDials(out, ws);
-  for (const auto& map : UserDigitMapSlots(ws)) {
-    XmlObject(out, Concat("UserDigitMap.", std::to_string(map.slot), "."),
-              {{"Label", map.label}, {"DigitMap", map.map}});
-  }
-  XmlLine(out, "</ParameterList>");
-  return out;
+std::string WriteXml(const Configuration& config, const GenerationWorkspace& ws, const Timestamp& when) {
+  const std::string stamp = StampText(when);
+  return WriteMeasured([&](OutputSink& sink) { Xml(sink, config, ws, stamp); });
 }
 
 }  // namespace routelark

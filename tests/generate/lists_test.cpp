@@ -63,6 +63,36 @@ TEST(XmlEscape, EscapesTheFiveCharactersAndEntitiesAgain) {
   EXPECT_EQ(XmlEscape(""), "");
 }
 
+// Long texts are escaped a word at a time: every markup character at every
+// place of texts around the word size, alone, doubled and next to bytes one
+// bit away from it, and bytes with the top bit set.
+TEST(XmlEscape, EveryPlaceInLongTextsAsByteByByte) {
+  const auto byteByByte = [](std::string_view text) {
+    std::string escaped;
+    for (char c : text) {
+      switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '\'': escaped += "&apos;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+      }
+    }
+    return escaped;
+  };
+  for (std::size_t size = 1; size <= 41; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (std::string_view markup : {"&", "<", ">", "'", "\"", "<<", "&'", "=\xbc"}) {
+        std::string text(size, 'x');
+        text.replace(at, std::min(markup.size(), size - at), markup.substr(0, size - at));
+        for (std::size_t k = 0; k < size; k += 7) text[k] = static_cast<char>(k % 2 ? '=' : '\x80');
+        EXPECT_EQ(XmlEscape(text), byteByByte(text)) << size << " " << at << " " << markup;
+      }
+    }
+  }
+}
+
 TEST(XmlLineWriters, WriteTheObjectAndParameterLines) {
   std::string out;
   XmlObjectStart(out, "SpeedDial.");
