@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QResource>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QThreadPool>
@@ -49,7 +50,14 @@ void InstallEmbeddedFont() {
   // One style everywhere, so the fixed geometry looks the same on every
   // desktop; the font ships with the program for the same reason.
   QApplication::setStyle(QStyleFactory::create("Fusion"));
-  const int id = QFontDatabase::addApplicationFont(kFontPath);
+  // The font's bytes are read where the program holds them: added from a
+  // file, Qt and then FreeType would each copy all of it onto the heap.
+  const QResource resource(kFontPath);
+  const QByteArray bytes =
+      resource.compressionAlgorithm() == QResource::NoCompression
+          ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
+          : resource.uncompressedData();
+  const int id = QFontDatabase::addApplicationFontFromData(bytes);
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
   if (families.isEmpty()) return;
   const QFont font(families.first(), kFontPointSize);
