@@ -2,7 +2,12 @@
 // defaults of every model and for heavy OBi202 configurations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "generate/run.h"
 #include "model/defaults.h"
@@ -83,13 +88,48 @@ void RegisterAll() {
   }
 }
 
+// The slowest run may take this long at most.
+constexpr double kSlowestRunTargetUs = 20;
+
+// Shows every run as the console does and remembers the slowest: its time
+// per run, or the median when the runs are repeated.
+class SlowestRun : public benchmark::ConsoleReporter {
+ public:
+  // In colour only on a terminal, as the library's own reporter.
+  SlowestRun() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const double us = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (median) times_.erase(run.run_name.function_name);
+      if (!times_.contains(run.run_name.function_name) || median) times_[run.run_name.function_name] = us;
+    }
+  }
+
+  void PrintVerdict() const {
+    if (times_.empty()) return;
+    const auto slowest = std::max_element(times_.begin(), times_.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::printf("slowest generation run: %s %.1f us, target at most %.0f us  %s\n", slowest->first.c_str(),
+                slowest->second, kSlowestRunTargetUs, slowest->second <= kSlowestRunTargetUs ? "PASS" : "MISS");
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
 }  // namespace
 }  // namespace routelark
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   routelark::RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
+  routelark::SlowestRun reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintVerdict();
   benchmark::Shutdown();
   return 0;
 }
