@@ -18,28 +18,34 @@ struct PortTexts {
   GenerationWorkspace& ws;
   int port;
 
-  void Map(std::string_view piece, bool alsoAA, const PieceSpan* span = nullptr) {
+  void Map(std::string_view piece, bool alsoAA, PieceSpans spans = {}) {
     AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, PortText(TextKind::PortDigitMap, port),
-                piece, span);
-    if (alsoAA) AutoAttendantMap(piece, span);
+                piece, spans);
+    if (alsoAA) AutoAttendantMap(piece, spans);
   }
-  void AutoAttendantMap(std::string_view piece, const PieceSpan* span = nullptr) {
+  void AutoAttendantMap(std::string_view piece, PieceSpans spans = {}) {
     if (port != 0) return;
     AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, PortText(TextKind::AutoAttendantDigitMap, 0),
-                piece, span);
+                piece, spans);
   }
-  void Route(std::string_view piece, bool alsoAA, const PieceSpan* span = nullptr) {
+  void Route(std::string_view piece, bool alsoAA, PieceSpans spans = {}) {
     if (alsoAA) {
-      AddRouteRuleWithAutoAttendant(ws, port, piece, span);
+      AddRouteRuleWithAutoAttendant(ws, port, piece, spans);
     } else {
       AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
-                  PortText(TextKind::PortOutboundCallRoute, port), piece, span);
+                  PortText(TextKind::PortOutboundCallRoute, port), piece, spans);
     }
   }
 };
 
 SettingRef PortSetting(int port, int key) {
   return {SettingKind::PortString, static_cast<std::uint8_t>(port), static_cast<std::uint8_t>(key)};
+}
+
+// A trunk token at `at` of a piece, chosen by the port's setting `key`.
+PieceSpan ChosenTrunk(const Configuration& config, int port, int key, std::size_t at,
+                      std::size_t length) {
+  return {PortSetting(port, key), config.portString(port, key).size(), at, length};
 }
 
 // The reference "(Mpli)" at `at` of a piece: the port's primary line decides the map it names.
@@ -88,12 +94,9 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
   const std::string& redirectTo = config.portString(port, service.redirectTo);
   const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
   std::string rule;
-  PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(),
-                   Concat("{(<", n, ":").size(), redirectTo.size(), true};
   if (redirect && !redirectTo.empty()) {
     rule = Concat("{(<", n, ":", redirectTo, ">)");
   } else {
-    number.length = 0;
     if (redirect) {
       AddWarning(warnings, Concat(n, " 'Redirect To:' requested", prefix,
                                   "but target phone number not specified: ", n,
@@ -101,7 +104,15 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
     }
     rule = Concat("{", n);
   }
-  texts.Route(Concat(rule, ":", trunk, "},"), service.alsoAA, number.length ? &number : nullptr);
+  const PieceSpan chosen = ChosenTrunk(config, port, service.trunk, rule.size() + 1, trunk.size());
+  const std::string piece = Concat(rule, ":", trunk, "},");
+  if (rule.size() > 1 + n.size()) {
+    const PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(),
+                           Concat("{(<", n, ":").size(), redirectTo.size(), Literals::Replacement};
+    texts.Route(piece, service.alsoAA, {number, chosen});
+  } else {
+    texts.Route(piece, service.alsoAA, {chosen});
+  }
 }
 
 // OBiTALK dialing: single stage dialing, else the ad hoc gateway.
@@ -112,14 +123,13 @@ void AddObitalkDialing(const Configuration& config, int port, PortTexts& texts) 
     texts.Route("{([1-9]x?*@@.):pp},", true);
   } else if (IsSet(single.Enable)) {
     // The To list defines the p2p map.
-    const PieceSpan p2p{{SettingKind::SingleStageTo}, single.To.size(), 5, 6};
-    texts.Map("<P2P>(Mp2p)|", true, &p2p);
-    texts.Route(Concat("{(<P2P:>@@.):", RouteToken(single.Trunk), "},"), true);
+    texts.Map("<P2P>(Mp2p)|", true, {{{SettingKind::SingleStageTo}, single.To.size(), 5, 6}});
+    const std::string token = RouteToken(single.Trunk);
+    texts.Route(Concat("{(<P2P:>@@.):", token, "},"), true,
+                {{{SettingKind::SingleStageTrunk}, single.Trunk.size(), 13, token.size()}});
   } else if (IsSet(config.portFlag(port, PortFlag::AdHocGatewayEnable))) {
-    const PieceSpan inMap = PrimaryLineReference(config, port, 8);
-    const PieceSpan inRoute = PrimaryLineReference(config, port, 10);
-    texts.Map("[1-9]x?*(Mpli)|", true, &inMap);
-    texts.Route("{([1-9]x?*(Mpli)):pp},", true, &inRoute);
+    texts.Map("[1-9]x?*(Mpli)|", true, {PrimaryLineReference(config, port, 8)});
+    texts.Route("{([1-9]x?*(Mpli)):pp},", true, {PrimaryLineReference(config, port, 10)});
   }
 }
 
@@ -156,12 +166,21 @@ std::string PortAccessCode(const Configuration& config, int port, const TrunkAcc
   return Concat("**", AccessDigits(code, partnerOn));
 }
 
-// "code(Mtoken)|" in the maps (the dial tone suffix in the port's map only)
-// and the matching route rule in both routes.
+// "code(Mtoken)|" in the maps (the dial tone suffix "{t=tone}" in the
+// port's map only) and the matching route rule in both routes.
 void AddAccessCode(std::string_view code, std::string_view token, std::string_view suffix,
                    PortTexts& texts) {
   const std::string target = Concat("(M", token, ")");
-  texts.Map(Concat(code, suffix, target, "|"), false);
+  const std::string piece = Concat(code, suffix, target, "|");
+  if (suffix.empty()) {
+    texts.Map(piece, false);
+  } else {
+    constexpr std::size_t kToneAt = std::string_view("{t=").size();
+    const std::size_t tone = suffix.size() - kToneAt - 1;
+    texts.Map(piece, false,
+              {{PortSetting(texts.port, PortString::SecondDialTone), tone, code.size() + kToneAt, tone,
+                Literals::Tone}});
+  }
   texts.AutoAttendantMap(Concat(code, target, "|"));
   texts.Route(Concat("{(<", code, ":>", target, "):", token, "},"), true);
 }
@@ -186,12 +205,12 @@ std::string SecondDialToneSuffix(const Configuration& config, int port) {
 }
 
 void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule,
-                                   const PieceSpan* span) {
+                                   PieceSpans spans) {
   AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
-              PortText(TextKind::PortOutboundCallRoute, port), rule, span);
+              PortText(TextKind::PortOutboundCallRoute, port), rule, spans);
   if (port == 0) {
     AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans,
-                PortText(TextKind::AutoAttendantOutboundCallRoute, 0), rule, span);
+                PortText(TextKind::AutoAttendantOutboundCallRoute, 0), rule, spans);
   }
 }
 
@@ -235,10 +254,8 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
 
   AddRedirectRules(config, ws, port);
 
-  const PieceSpan closingMap = PrimaryLineReference(config, port, 0);
-  const PieceSpan closingRoute = PrimaryLineReference(config, port, 1);
-  texts.Map("(Mpli))", true, &closingMap);
-  texts.Route("{(Mpli):pli}", true, &closingRoute);
+  texts.Map("(Mpli))", true, {PrimaryLineReference(config, port, 0)});
+  texts.Route("{(Mpli):pli}", true, {PrimaryLineReference(config, port, 1)});
 }
 
 }  // namespace routelark

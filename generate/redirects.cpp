@@ -135,13 +135,17 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
                                 ? Refuse("but target trunk not specified: ")
                                 : RedirectPattern(request, TrunkNamed(config, trunk), primary);
     if (outcome.reason.empty()) {
+      const std::string token = RouteToken(trunk);
+      const std::string rule = Concat("{(", outcome.pattern, "):", token, "},");
       const PieceSpan areaCode{{SettingKind::TrunkString, static_cast<std::uint8_t>(TrunkIndexOf(trunk)),
                                 static_cast<std::uint8_t>(TrunkString::SevenDigitAddAreaCode)},
                                outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
-                               true};
-      AddRouteRuleWithAutoAttendant(ws, port,
-                                    Concat("{(", outcome.pattern, "):", RouteToken(trunk), "},"),
-                                    outcome.areaCodeLength ? &areaCode : nullptr);
+                               Literals::Replacement};
+      if (outcome.areaCodeLength) {
+        AddRouteRuleWithAutoAttendant(ws, port, rule, {areaCode});
+      } else {
+        AddRouteRuleWithAutoAttendant(ws, port, rule);
+      }
     } else {
       AddWarning(ws.Warnings, Concat(tag, " requested", WarningPrefix(config, port),
                                      outcome.reason, tag, " request ignored"));

@@ -116,7 +116,7 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
     AddSpan(ws.Spans, to, OffsetIn(single.To, entry) + slot.slot.size() + 1, slot.number.size(),
             {TextKind::P2pDigitMap}, start + 1 + slot.slot.size() + kBeforeNumber.size(),
             slot.number.size())
-        .replacementText = true;
+        .literals = Literals::Replacement;
     p2p += Concat("<", slot.slot, kBeforeNumber, slot.number, ">");
     SetPiece(ws.Spans, firstSpan, PieceGrammar::Rules, start, p2p.size());
     p2p += "|";

@@ -62,7 +62,7 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
         TypedSpan& span = AddSpan(ws.Spans, Typed(trunk, TrunkString::SevenDigitAddAreaCode), 0,
                                   areaCode.size(), text, start + 1 + one.size(), areaCode.size(),
                                   PieceGrammar::Rules);
-        span.replacementText = true;
+        span.literals = Literals::Replacement;
         span.pieceFrom = static_cast<std::uint32_t>(start);
         span.pieceLength = static_cast<std::uint32_t>(map.size() - start);
       }

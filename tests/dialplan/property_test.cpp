@@ -217,14 +217,8 @@ TEST(PropertyTest, FaultsInTypedTextsAreNamedInsideTheSettingAsTheCheckNamesThem
       }
       if (!typed) continue;
       ++spoilt;
-      std::size_t length = 0;
-      switch (typed->setting.kind) {
-        case SettingKind::TrunkString: length = c.trunkString(typed->setting.owner, typed->setting.key).size(); break;
-        case SettingKind::PortString: length = c.portString(typed->setting.owner, typed->setting.key).size(); break;
-        case SettingKind::SingleStageFrom: length = c.singleStage.From.size(); break;
-        case SettingKind::SingleStageTo: length = c.singleStage.To.size(); break;
-      }
-      EXPECT_LE(e.error.position, length) << "round " << round << ": " << e.Text();
+      EXPECT_LE(e.error.position, SettingValue(c, typed->setting).size())
+          << "round " << round << ": " << e.Text();
     }
     EXPECT_EQ(std::set<std::string>(checked.begin(), checked.end()).size(), checked.size());
     const DialPlan plan = DialPlanFromGeneration(c, ws);
