@@ -10,8 +10,6 @@ namespace routelark {
 
 namespace {
 
-TextRef PortText(TextKind kind, int port) { return {kind, static_cast<std::uint8_t>(port)}; }
-
 // The two texts of one port, with the auto attendant's attached while PH1
 // is handled; a piece may carry the span of a setting that decides part of it.
 struct PortTexts {
@@ -19,13 +17,13 @@ struct PortTexts {
   int port;
 
   void Map(std::string_view piece, bool alsoAA, PieceSpans spans = {}) {
-    AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, PortText(TextKind::PortDigitMap, port),
+    AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, TextOf(TextKind::PortDigitMap, port),
                 piece, spans);
     if (alsoAA) AutoAttendantMap(piece, spans);
   }
   void AutoAttendantMap(std::string_view piece, PieceSpans spans = {}) {
     if (port != 0) return;
-    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, PortText(TextKind::AutoAttendantDigitMap, 0),
+    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, TextOf(TextKind::AutoAttendantDigitMap, 0),
                 piece, spans);
   }
   void Route(std::string_view piece, bool alsoAA, PieceSpans spans = {}) {
@@ -33,14 +31,10 @@ struct PortTexts {
       AddRouteRuleWithAutoAttendant(ws, port, piece, spans);
     } else {
       AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
-                  PortText(TextKind::PortOutboundCallRoute, port), piece, spans);
+                  TextOf(TextKind::PortOutboundCallRoute, port), piece, spans);
     }
   }
 };
-
-SettingRef PortSetting(int port, int key) {
-  return {SettingKind::PortString, static_cast<std::uint8_t>(port), static_cast<std::uint8_t>(key)};
-}
 
 // A trunk token at `at` of a piece, chosen by the port's setting `key`.
 PieceSpan ChosenTrunk(const Configuration& config, int port, int key, std::size_t at,
@@ -93,8 +87,9 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
   texts.Map(Concat(n, "|"), service.alsoAA);
   const std::string& redirectTo = config.portString(port, service.redirectTo);
   const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
+  const bool redirected = redirect && !redirectTo.empty();
   std::string rule;
-  if (redirect && !redirectTo.empty()) {
+  if (redirected) {
     rule = Concat("{(<", n, ":", redirectTo, ">)");
   } else {
     if (redirect) {
@@ -106,7 +101,7 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
   }
   const PieceSpan chosen = ChosenTrunk(config, port, service.trunk, rule.size() + 1, trunk.size());
   const std::string piece = Concat(rule, ":", trunk, "},");
-  if (rule.size() > 1 + n.size()) {
+  if (redirected) {
     const PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(),
                            Concat("{(<", n, ":").size(), redirectTo.size(), Literals::Replacement};
     texts.Route(piece, service.alsoAA, {number, chosen});
@@ -207,10 +202,10 @@ std::string SecondDialToneSuffix(const Configuration& config, int port) {
 void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule,
                                    PieceSpans spans) {
   AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
-              PortText(TextKind::PortOutboundCallRoute, port), rule, spans);
+              TextOf(TextKind::PortOutboundCallRoute, port), rule, spans);
   if (port == 0) {
     AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans,
-                PortText(TextKind::AutoAttendantOutboundCallRoute, 0), rule, spans);
+                TextOf(TextKind::AutoAttendantOutboundCallRoute, 0), rule, spans);
   }
 }
 

@@ -137,8 +137,7 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
     if (outcome.reason.empty()) {
       const std::string token = RouteToken(trunk);
       const std::string rule = Concat("{(", outcome.pattern, "):", token, "},");
-      const PieceSpan areaCode{{SettingKind::TrunkString, static_cast<std::uint8_t>(TrunkIndexOf(trunk)),
-                                static_cast<std::uint8_t>(TrunkString::SevenDigitAddAreaCode)},
+      const PieceSpan areaCode{TrunkSetting(TrunkIndexOf(trunk), TrunkString::SevenDigitAddAreaCode),
                                outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
                                Literals::Replacement};
       if (outcome.areaCodeLength) {

@@ -47,10 +47,6 @@ void CloseMap(GenerationWorkspace& ws, std::string& map, std::size_t firstSpan, 
   map += ")";
 }
 
-std::size_t OffsetIn(std::string_view list, std::string_view field) {
-  return static_cast<std::size_t>(field.data() - list.data());
-}
-
 // Appends "field|" to a caller map, with its span.
 void AddCaller(GenerationWorkspace& ws, std::string& map, TextKind kind, std::string_view list,
                std::string_view caller) {
@@ -78,7 +74,7 @@ void AddAccessPieces(const Configuration& config, GenerationWorkspace& ws, std::
   // PH1's primary line decides the map and the terminal of this rule.
   const std::string& typed = config.portString(0, PortString::PrimaryLine);
   const std::string primary = RouteToken(typed);
-  const SettingRef setting{SettingKind::PortString, 0, PortString::PrimaryLine};
+  const SettingRef setting = PortSetting(0, PortString::PrimaryLine);
   const std::size_t reference = route.size() + 1 + from.size() + 1;
   AddSpan(ws.Spans, setting, 0, typed.size(), text, reference, primary.size() + 3);
   AddSpan(ws.Spans, setting, 0, typed.size(), text, reference + primary.size() + 4, primary.size());
@@ -127,7 +123,7 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
   } else {
     std::string& route = ws.TrunkPlans[trunk].InboundCallRoute;
     AddAccessPieces(config, ws, "(Mtsc)", route,
-                    {TextKind::TrunkInboundCallRoute, static_cast<std::uint8_t>(trunk)});
+                    TextOf(TextKind::TrunkInboundCallRoute, trunk));
     route += "{(Mtsc):aa},";
   }
   if (ws.P2pDigitMap.empty()) AddWarning(ws.Warnings, std::string(kNoToMapWarning));

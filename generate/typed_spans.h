@@ -29,6 +29,13 @@ struct SettingRef {
   std::uint8_t key = 0;
 };
 
+constexpr SettingRef TrunkSetting(int trunk, int key) {
+  return {SettingKind::TrunkString, static_cast<std::uint8_t>(trunk), static_cast<std::uint8_t>(key)};
+}
+constexpr SettingRef PortSetting(int port, int key) {
+  return {SettingKind::PortString, static_cast<std::uint8_t>(port), static_cast<std::uint8_t>(key)};
+}
+
 // "SP1 User Rules", "PH1 Primary Line", "Single Stage Dialing To".
 std::string SettingName(SettingRef setting);
 // The setting's value, which the span offsets count in.
@@ -52,6 +59,8 @@ struct TextRef {
   TextKind kind = TextKind::PortDigitMap;
   std::uint8_t index = 0;
 };
+
+constexpr TextRef TextOf(TextKind kind, int index) { return {kind, static_cast<std::uint8_t>(index)}; }
 
 // Bytes copied as literals into a construct that a few characters end: a
 // replacement "<...:literals>" or a second dial tone "{t=tone}".
