@@ -53,8 +53,8 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
   plan.settingSpans.reserve(ws.Spans.size());
   for (const TypedSpan& span : ws.Spans) {
     plan.settingSpans.push_back({SettingName(span.setting), ObjectName(span.text), span.grammar,
-                                 span.literals, span.typedFrom, span.typedLength, span.textFrom, span.textLength,
-                                 span.pieceFrom, span.pieceLength});
+                                 span.literals, span.typedFrom, span.typedLength, span.textFrom,
+                                 span.textLength, span.pieceFrom, span.pieceLength});
   }
   return plan;
 }

@@ -17,13 +17,17 @@ std::optional<ObjectText> FindObject(const DialPlan& plan, std::string_view obje
     if (MapObjectName(label) == object) return ObjectText{text, DefinedLabels(plan, nullptr)};
   }
   for (const Dialer& dialer : plan.dialers) {
-    if (DialerMapName(dialer) == object) return ObjectText{dialer.digitMap, DefinedLabels(plan, &dialer)};
+    if (DialerMapName(dialer) == object) {
+      return ObjectText{dialer.digitMap, DefinedLabels(plan, &dialer)};
+    }
     if (DialerRouteName(dialer) == object) {
       return ObjectText{dialer.outboundRoute, DefinedLabels(plan, &dialer)};
     }
   }
   for (const InboundRouteText& route : plan.inboundRoutes) {
-    if (InboundRouteName(route.trunk) == object) return ObjectText{route.route, DefinedLabels(plan, nullptr)};
+    if (InboundRouteName(route.trunk) == object) {
+      return ObjectText{route.route, DefinedLabels(plan, nullptr)};
+    }
   }
   return std::nullopt;
 }
@@ -130,7 +134,8 @@ std::vector<PlanError> SettingFaults(const DialPlan& plan, const std::string* ob
     const SettingSpan& span = spans[i];
     if (object && span.object != *object) continue;
     const bool alone = span.grammar == PieceGrammar::None;
-    if ((alone && span.literals == Literals::None) || (!alone && i > 0 && SamePiece(spans[i - 1], span))) {
+    if ((alone && span.literals == Literals::None) ||
+        (!alone && i > 0 && SamePiece(spans[i - 1], span))) {
       continue;
     }
     std::optional<ObjectText> text = FindObject(plan, span.object);

@@ -19,7 +19,8 @@ void AddTrustedCallersRoute(const Configuration& config, GenerationWorkspace& ws
   const std::string& list = settings.strings[TrunkString::TrustedCallers];
   for (std::string_view caller : SplitList(list)) {
     AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::TrustedCallers), OffsetIn(list, caller),
-            caller.size(), TextOf(TextKind::TrunkInboundCallRoute, trunk), route.size(), caller.size());
+            caller.size(), TextOf(TextKind::TrunkInboundCallRoute, trunk), route.size(),
+            caller.size());
     route += Concat(caller, "|");
   }
   if (ws.Spans.size() == firstSpan) {
@@ -59,8 +60,9 @@ void AddForkGroup(const Configuration& config, GenerationWorkspace& ws, int trun
                                        ") exceeds four: ", destination, " ignored"));
       } else {
         AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::ForkCallsTo),
-                OffsetIn(destinations, destination), destination.size(), TextOf(TextKind::TrunkInboundCallRoute, trunk),
-                route.size(), destination.size(), PieceGrammar::Terminal);
+                OffsetIn(destinations, destination), destination.size(),
+                TextOf(TextKind::TrunkInboundCallRoute, trunk), route.size(), destination.size(),
+                PieceGrammar::Terminal);
         fork(destination);
       }
     }

@@ -17,8 +17,8 @@ struct PortTexts {
   int port;
 
   void Map(std::string_view piece, bool alsoAA, PieceSpans spans = {}) {
-    AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, TextOf(TextKind::PortDigitMap, port),
-                piece, spans);
+    AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, TextOf(TextKind::PortDigitMap, port), piece,
+                spans);
     if (alsoAA) AutoAttendantMap(piece, spans);
   }
   void AutoAttendantMap(std::string_view piece, PieceSpans spans = {}) {
@@ -173,8 +173,8 @@ void AddAccessCode(std::string_view code, std::string_view token, std::string_vi
     constexpr std::size_t kToneAt = std::string_view("{t=").size();
     const std::size_t tone = suffix.size() - kToneAt - 1;
     texts.Map(piece, false,
-              {{PortSetting(texts.port, PortString::SecondDialTone), tone, code.size() + kToneAt, tone,
-                Literals::Tone}});
+              {{PortSetting(texts.port, PortString::SecondDialTone), tone, code.size() + kToneAt,
+                tone, Literals::Tone}});
   }
   texts.AutoAttendantMap(Concat(code, target, "|"));
   texts.Route(Concat("{(<", code, ":>", target, "):", token, "},"), true);

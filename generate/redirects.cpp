@@ -137,9 +137,10 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
     if (outcome.reason.empty()) {
       const std::string token = RouteToken(trunk);
       const std::string rule = Concat("{(", outcome.pattern, "):", token, "},");
-      const PieceSpan areaCode{TrunkSetting(TrunkIndexOf(trunk), TrunkString::SevenDigitAddAreaCode),
-                               outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
-                               Literals::Replacement};
+      const PieceSpan areaCode{
+          TrunkSetting(TrunkIndexOf(trunk), TrunkString::SevenDigitAddAreaCode),
+          outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
+          Literals::Replacement};
       if (outcome.areaCodeLength) {
         AddRouteRuleWithAutoAttendant(ws, port, rule, {areaCode});
       } else {

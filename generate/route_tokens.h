@@ -50,7 +50,8 @@ constexpr std::size_t RouteTokenIndex(std::string_view token) {
 
 constexpr std::size_t FormTokenIndex(std::string_view formToken) {
   std::size_t i = 0;
-  while (i < kRouteTokens.size() && (formToken.empty() || kRouteTokens[i].formToken != formToken)) ++i;
+  if (formToken.empty()) return kRouteTokens.size();
+  while (i < kRouteTokens.size() && kRouteTokens[i].formToken != formToken) ++i;
   return i;
 }
 

@@ -50,8 +50,8 @@ void CloseMap(GenerationWorkspace& ws, std::string& map, std::size_t firstSpan, 
 // Appends "field|" to a caller map, with its span.
 void AddCaller(GenerationWorkspace& ws, std::string& map, TextKind kind, std::string_view list,
                std::string_view caller) {
-  AddSpan(ws.Spans, {SettingKind::SingleStageFrom}, OffsetIn(list, caller), caller.size(),
-          {kind}, map.size(), caller.size());
+  AddSpan(ws.Spans, {SettingKind::SingleStageFrom}, OffsetIn(list, caller), caller.size(), {kind},
+          map.size(), caller.size());
   map += Concat(caller, "|");
 }
 
@@ -62,8 +62,8 @@ void AddAccessPieces(const Configuration& config, GenerationWorkspace& ws, std::
                      std::string& route, TextRef text) {
   auto used = [&](int trunk) { return ws.TrunkPlans[trunk].Used == 1; };
   auto piece = [&](std::string_view digits, std::string_view token) {
-    route += Concat("{", from, ">(<*", digits, ":>(M", token, ")),", from, ">(<**", digits,
-                    ":>(M", token, ")):", token, "},");
+    route += Concat("{", from, ">(<*", digits, ":>(M", token, ")),", from, ">(<**", digits, ":>(M",
+                    token, ")):", token, "},");
   };
   for (const auto& code : kTrunkAccessCodes) {
     if (!used(code.trunk)) continue;
@@ -122,8 +122,7 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
     AddWarning(ws.Warnings, std::string(kNoFromWarning));
   } else {
     std::string& route = ws.TrunkPlans[trunk].InboundCallRoute;
-    AddAccessPieces(config, ws, "(Mtsc)", route,
-                    TextOf(TextKind::TrunkInboundCallRoute, trunk));
+    AddAccessPieces(config, ws, "(Mtsc)", route, TextOf(TextKind::TrunkInboundCallRoute, trunk));
     route += "{(Mtsc):aa},";
   }
   if (ws.P2pDigitMap.empty()) AddWarning(ws.Warnings, std::string(kNoToMapWarning));

@@ -37,8 +37,8 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
       AddWarning(ws.Warnings, Concat("User Rules requested (", token,
                                      ") but user rules not specified: User Rules request ignored"));
     } else {
-      AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::UserRules), 0, rules.size(), text, map.size(),
-              rules.size(), PieceGrammar::Rules);
+      AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::UserRules), 0, rules.size(), text,
+              map.size(), rules.size(), PieceGrammar::Rules);
       map += Concat(rules, "|");
     }
   }
@@ -55,8 +55,8 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
         const std::string_view one = on(TrunkFlag::SevenDigitAddOneEnable) ? "1" : "";
         const std::size_t start = map.size();
         map += Concat("<", one, areaCode, ">");
-        TypedSpan& span = AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::SevenDigitAddAreaCode), 0,
-                                  areaCode.size(), text, start + 1 + one.size(), areaCode.size(),
+        TypedSpan& span = AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::SevenDigitAddAreaCode),
+                                  0, areaCode.size(), text, start + 1 + one.size(), areaCode.size(),
                                   PieceGrammar::Rules);
         span.literals = Literals::Replacement;
         span.pieceFrom = static_cast<std::uint32_t>(start);

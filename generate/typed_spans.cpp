@@ -37,13 +37,11 @@ std::string SettingName(SettingRef setting) {
       return std::string(TrunkNames[setting.owner]) + " " +
              std::string(kTrunkStringNames[setting.key]);
     case SettingKind::PortString:
-      return std::string(PortNames[setting.owner]) + " " + std::string(kPortStringNames[setting.key]);
-    case SettingKind::SingleStageFrom:
-      return "Single Stage Dialing From";
-    case SettingKind::SingleStageTo:
-      return "Single Stage Dialing To";
-    case SettingKind::SingleStageTrunk:
-      return "Single Stage Dialing Trunk";
+      return std::string(PortNames[setting.owner]) + " " +
+             std::string(kPortStringNames[setting.key]);
+    case SettingKind::SingleStageFrom: return "Single Stage Dialing From";
+    case SettingKind::SingleStageTo: return "Single Stage Dialing To";
+    case SettingKind::SingleStageTrunk: return "Single Stage Dialing Trunk";
   }
   return {};
 }

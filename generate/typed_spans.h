@@ -16,8 +16,8 @@ struct Configuration;
 
 // A setting whose value the generator writes into its texts.
 enum class SettingKind : std::uint8_t {
-  TrunkString,      // owner: trunk, key: TrunkString index
-  PortString,       // owner: port, key: PortString index
+  TrunkString,  // owner: trunk, key: TrunkString index
+  PortString,   // owner: port, key: PortString index
   SingleStageFrom,
   SingleStageTo,
   SingleStageTrunk,
@@ -30,7 +30,8 @@ struct SettingRef {
 };
 
 constexpr SettingRef TrunkSetting(int trunk, int key) {
-  return {SettingKind::TrunkString, static_cast<std::uint8_t>(trunk), static_cast<std::uint8_t>(key)};
+  return {SettingKind::TrunkString, static_cast<std::uint8_t>(trunk),
+          static_cast<std::uint8_t>(key)};
 }
 constexpr SettingRef PortSetting(int port, int key) {
   return {SettingKind::PortString, static_cast<std::uint8_t>(port), static_cast<std::uint8_t>(key)};
@@ -60,7 +61,9 @@ struct TextRef {
   std::uint8_t index = 0;
 };
 
-constexpr TextRef TextOf(TextKind kind, int index) { return {kind, static_cast<std::uint8_t>(index)}; }
+constexpr TextRef TextOf(TextKind kind, int index) {
+  return {kind, static_cast<std::uint8_t>(index)};
+}
 
 // Bytes copied as literals into a construct that a few characters end: a
 // replacement "<...:literals>" or a second dial tone "{t=tone}".

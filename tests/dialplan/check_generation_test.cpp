@@ -171,7 +171,8 @@ TEST(CheckGenerationTest, GeneratedObjectsAreNamedWhenNoSettingIsToBlame) {
   for (const PlanError& e : CheckGeneration(config, ws)) texts.push_back(e.Text());
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "SP1 Digit Map: text after the closing ) at " + std::to_string(mapEnd),
-                       "PH1 Outbound Call Route: expected , between rules at " + std::to_string(routeEnd)}));
+                       "PH1 Outbound Call Route: expected , between rules at " +
+                           std::to_string(routeEnd)}));
 }
 
 }  // namespace
