@@ -77,9 +77,9 @@ enum class PieceGrammar : std::uint8_t {
 };
 
 // The bytes [typedFrom, typedFrom + typedLength) of a setting's value stand
-// at [textFrom, textFrom + textLength) of a text: copied unchanged when the
-// lengths agree, else as a token or reference the value decides. The piece
-// is the stretch of the text, holding the span, that reads on its own.
+// at [textFrom, textFrom + textLength) of a text: copied unchanged for a
+// typed text, as the token or map reference it decides for a choice. The
+// piece is the stretch of the text, holding the span, that reads on its own.
 struct TypedSpan {
   SettingRef setting;
   TextRef text;
