@@ -1,10 +1,10 @@
 // Checks every digit map and route of a generation run. A fault in a
 // stretch that a setting decides (user rules, an area code, trusted
-// callers, fork destinations, the single stage dialing From and To lists,
-// a redirect number, a primary line) is named by that setting, with the
-// position inside its value, and each piece such a setting contributes is
-// read on its own so that all its faults are found. Every other fault
-// names the generated object.
+// callers, fork destinations, the single stage dialing lists and trunk, a
+// redirect number, a primary line or 911/411 trunk, a dial tone) is named
+// by that setting, with the position inside its value, and each piece
+// such a setting contributes is read on its own so that all its faults are
+// found. Every other fault names the generated object.
 #pragma once
 
 #include <vector>

@@ -37,7 +37,7 @@ struct SettingSpan {
   std::string setting;  // "SP1 User Rules"
   std::string object;   // the text it stands in, "SP1 Digit Map"
   PieceGrammar grammar = PieceGrammar::None;
-  bool replacementText = false;  // the literals of a "<...:literals>"
+  Literals literals = Literals::None;  // what the copied bytes must not hold
   std::size_t typedFrom = 0;
   std::size_t typedLength = 0;
   std::size_t from = 0;  // in the object's text

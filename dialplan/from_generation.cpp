@@ -10,11 +10,11 @@ std::string TrunkLabel(int trunk) { return RouteToken(TrunkNames[trunk]); }
 
 // The plan's name of a text of the workspace.
 std::string ObjectName(TextRef text) {
-  const std::string port(PortNames[text.index]);
   const std::string aa(kAutoAttendantDialer);
   switch (text.kind) {
-    case TextKind::PortDigitMap: return port + " Digit Map";
-    case TextKind::PortOutboundCallRoute: return port + " Outbound Call Route";
+    case TextKind::PortDigitMap: return std::string(PortNames[text.index]) + " Digit Map";
+    case TextKind::PortOutboundCallRoute:
+      return std::string(PortNames[text.index]) + " Outbound Call Route";
     case TextKind::AutoAttendantDigitMap: return aa + " Digit Map";
     case TextKind::AutoAttendantOutboundCallRoute: return aa + " Outbound Call Route";
     case TextKind::TrunkDigitMap: return MapObjectName(TrunkLabel(text.index));
@@ -53,8 +53,8 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
   plan.settingSpans.reserve(ws.Spans.size());
   for (const TypedSpan& span : ws.Spans) {
     plan.settingSpans.push_back({SettingName(span.setting), ObjectName(span.text), span.grammar,
-                                 span.replacementText, span.typedFrom, span.typedLength, span.textFrom, span.textLength,
-                                 span.pieceFrom, span.pieceLength});
+                                 span.literals, span.typedFrom, span.typedLength, span.textFrom,
+                                 span.textLength, span.pieceFrom, span.pieceLength});
   }
   return plan;
 }

@@ -17,13 +17,17 @@ std::optional<ObjectText> FindObject(const DialPlan& plan, std::string_view obje
     if (MapObjectName(label) == object) return ObjectText{text, DefinedLabels(plan, nullptr)};
   }
   for (const Dialer& dialer : plan.dialers) {
-    if (DialerMapName(dialer) == object) return ObjectText{dialer.digitMap, DefinedLabels(plan, &dialer)};
+    if (DialerMapName(dialer) == object) {
+      return ObjectText{dialer.digitMap, DefinedLabels(plan, &dialer)};
+    }
     if (DialerRouteName(dialer) == object) {
       return ObjectText{dialer.outboundRoute, DefinedLabels(plan, &dialer)};
     }
   }
   for (const InboundRouteText& route : plan.inboundRoutes) {
-    if (InboundRouteName(route.trunk) == object) return ObjectText{route.route, DefinedLabels(plan, nullptr)};
+    if (InboundRouteName(route.trunk) == object) {
+      return ObjectText{route.route, DefinedLabels(plan, nullptr)};
+    }
   }
   return std::nullopt;
 }
@@ -106,14 +110,15 @@ std::vector<SyntaxError> PieceFaults(const SettingSpan& span, const ObjectText& 
   return faults;
 }
 
-// A byte of a replacement's literals that would end or break the
-// replacement: the value was meant to be copied as literals.
+// A byte of copied literals that would end or break the replacement or
+// tone that holds them: the value was meant to stand as literals.
 std::optional<SyntaxError> LiteralsFault(const SettingSpan& span, std::string_view text) {
+  const bool tone = span.literals == Literals::Tone;
+  const std::string_view enders = tone ? "}" : "<>'";
   for (std::size_t i = span.from; i < span.from + span.length && i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '<' || c == '>' || c == '\'') {
-      return SyntaxError{i, std::string("unexpected '") + c + "' in replacement text"};
-    }
+    if (enders.find(text[i]) == std::string_view::npos) continue;
+    return SyntaxError{i, std::string("unexpected '") + text[i] + "' in " +
+                              (tone ? "a dial tone" : "replacement text")};
   }
   return std::nullopt;
 }
@@ -129,7 +134,8 @@ std::vector<PlanError> SettingFaults(const DialPlan& plan, const std::string* ob
     const SettingSpan& span = spans[i];
     if (object && span.object != *object) continue;
     const bool alone = span.grammar == PieceGrammar::None;
-    if ((alone && !span.replacementText) || (!alone && i > 0 && SamePiece(spans[i - 1], span))) {
+    if ((alone && span.literals == Literals::None) ||
+        (!alone && i > 0 && SamePiece(spans[i - 1], span))) {
       continue;
     }
     std::optional<ObjectText> text = FindObject(plan, span.object);
@@ -137,7 +143,7 @@ std::vector<PlanError> SettingFaults(const DialPlan& plan, const std::string* ob
     std::vector<SyntaxError> faults;
     for (std::size_t j = i; j < spans.size() && (j == i || (!alone && SamePiece(spans[j], span)));
          ++j) {
-      if (!spans[j].replacementText) continue;
+      if (spans[j].literals == Literals::None) continue;
       if (auto fault = LiteralsFault(spans[j], text->text)) faults.push_back(*fault);
     }
     if (faults.empty() && !alone) faults = PieceFaults(span, *text);

@@ -7,7 +7,8 @@ namespace {
 
 // Named by the setting to fix where one decides the faulty stretch.
 PlanError Placed(const DialPlan& plan, const CompileError& error, const std::string& topObject) {
-  return PlaceError(plan, {error.label.empty() ? topObject : MapObjectName(error.label), error.error});
+  return PlaceError(plan,
+                    {error.label.empty() ? topObject : MapObjectName(error.label), error.error});
 }
 
 }  // namespace

@@ -6,18 +6,6 @@ namespace {
 
 constexpr int kMaxForks = 4;
 
-SettingRef Typed(int trunk, int key) {
-  return {SettingKind::TrunkString, static_cast<std::uint8_t>(trunk), static_cast<std::uint8_t>(key)};
-}
-
-TextRef RouteOf(int trunk) {
-  return {TextKind::TrunkInboundCallRoute, static_cast<std::uint8_t>(trunk)};
-}
-
-std::size_t OffsetIn(std::string_view list, std::string_view field) {
-  return static_cast<std::size_t>(field.data() - list.data());
-}
-
 }  // namespace
 
 void AddTrustedCallersRoute(const Configuration& config, GenerationWorkspace& ws, int trunk) {
@@ -30,8 +18,9 @@ void AddTrustedCallersRoute(const Configuration& config, GenerationWorkspace& ws
   route += "{(";
   const std::string& list = settings.strings[TrunkString::TrustedCallers];
   ForEachListField(list, [&](std::string_view caller) {
-    AddSpan(ws.Spans, Typed(trunk, TrunkString::TrustedCallers), OffsetIn(list, caller),
-            caller.size(), RouteOf(trunk), route.size(), caller.size());
+    AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::TrustedCallers), OffsetIn(list, caller),
+            caller.size(), TextOf(TextKind::TrunkInboundCallRoute, trunk), route.size(),
+            caller.size());
     Append(route, caller, "|");
   });
   if (ws.Spans.size() == firstSpan) {
@@ -70,9 +59,10 @@ void AddForkGroup(const Configuration& config, GenerationWorkspace& ws, int trun
         AddWarning(ws.Warnings, Concat("InboundCallRoute forks (", token,
                                        ") exceeds four: ", destination, " ignored"));
       } else {
-        AddSpan(ws.Spans, Typed(trunk, TrunkString::ForkCallsTo),
-                OffsetIn(destinations, destination), destination.size(), RouteOf(trunk),
-                route.size(), destination.size(), PieceGrammar::Terminal);
+        AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::ForkCallsTo),
+                OffsetIn(destinations, destination), destination.size(),
+                TextOf(TextKind::TrunkInboundCallRoute, trunk), route.size(), destination.size(),
+                PieceGrammar::Terminal);
         fork(destination);
       }
     });

@@ -10,41 +10,42 @@ namespace routelark {
 
 namespace {
 
-TextRef PortText(TextKind kind, int port) { return {kind, static_cast<std::uint8_t>(port)}; }
-
 // The two texts of one port, with the auto attendant's attached while PH1
 // is handled. A piece is appended part by part, in place; it may carry the
-// span of a setting that decides part of it.
+// spans of settings that decide parts of it.
 struct PortTexts {
   GenerationWorkspace& ws;
   int port;
 
   template <typename... Parts>
-  void Map(bool alsoAA, const PieceSpan* span, const Parts&... parts) {
-    AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, PortText(TextKind::PortDigitMap, port), {}, span);
-    Append(ws.PortPlans[port].DigitMap, parts...);
-    if (alsoAA) AutoAttendantMap(span, parts...);
+  void Map(bool alsoAA, PieceSpans spans, const Parts&... parts) {
+    std::string& map = ws.PortPlans[port].DigitMap;
+    AppendPiece(map, ws.Spans, TextOf(TextKind::PortDigitMap, port), {}, spans);
+    Append(map, parts...);
+    if (alsoAA) AutoAttendantMap(spans, parts...);
   }
   template <typename... Parts>
-  void AutoAttendantMap(const PieceSpan* span, const Parts&... parts) {
+  void AutoAttendantMap(PieceSpans spans, const Parts&... parts) {
     if (port != 0) return;
-    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, PortText(TextKind::AutoAttendantDigitMap, 0), {}, span);
+    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, TextOf(TextKind::AutoAttendantDigitMap, 0), {}, spans);
     Append(ws.AutoAttendantDigitMap, parts...);
   }
   template <typename... Parts>
-  void Route(bool alsoAA, const PieceSpan* span, const Parts&... parts) {
+  void Route(bool alsoAA, PieceSpans spans, const Parts&... parts) {
     if (alsoAA) {
-      AddRouteRuleWithAutoAttendant(ws, port, span, parts...);
+      AddRouteRuleWithAutoAttendant(ws, port, spans, parts...);
     } else {
-      AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
-                  PortText(TextKind::PortOutboundCallRoute, port), {}, span);
-      Append(ws.PortPlans[port].OutboundCallRoute, parts...);
+      std::string& route = ws.PortPlans[port].OutboundCallRoute;
+      AppendPiece(route, ws.Spans, TextOf(TextKind::PortOutboundCallRoute, port), {}, spans);
+      Append(route, parts...);
     }
   }
 };
 
-SettingRef PortSetting(int port, int key) {
-  return {SettingKind::PortString, static_cast<std::uint8_t>(port), static_cast<std::uint8_t>(key)};
+// A trunk token at `at` of a piece, chosen by the port's setting `key`.
+PieceSpan ChosenTrunk(const Configuration& config, int port, int key, std::size_t at,
+                      std::size_t length) {
+  return {PortSetting(port, key), config.portString(port, key).size(), at, length};
 }
 
 // The reference "(Mpli)" at `at` of a piece: the port's primary line decides the map it names.
@@ -89,13 +90,17 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
                                 "but target trunk not specified: ", n, " support request ignored"));
     return;
   }
-  texts.Map(service.alsoAA, nullptr, n, "|");
+  texts.Map(service.alsoAA, {}, n, "|");
   const std::string& redirectTo = config.portString(port, service.redirectTo);
   const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
   if (redirect && !redirectTo.empty()) {
-    const PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(),
-                           std::string_view("{(<:").size() + n.size(), redirectTo.size(), true};
-    texts.Route(service.alsoAA, &number, "{(<", n, ":", redirectTo, ">):", trunk, "},");
+    // "{(<n:number>):trunk},"
+    const std::size_t numberAt = std::string_view("{(<:").size() + n.size();
+    const PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(), numberAt,
+                           redirectTo.size(), Literals::Replacement};
+    const std::size_t trunkAt = numberAt + redirectTo.size() + std::string_view(">):").size();
+    texts.Route(service.alsoAA, {number, ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())}, "{(<",
+                n, ":", redirectTo, ">):", trunk, "},");
     return;
   }
   if (redirect) {
@@ -103,25 +108,27 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
                                 "but target phone number not specified: ", n,
                                 " 'Redirect To:' request ignored"));
   }
-  texts.Route(service.alsoAA, nullptr, "{", n, ":", trunk, "},");
+  // "{n:trunk},"
+  const std::size_t trunkAt = std::string_view("{:").size() + n.size();
+  texts.Route(service.alsoAA, {ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())}, "{", n, ":",
+              trunk, "},");
 }
 
 // OBiTALK dialing: single stage dialing, else the ad hoc gateway.
 void AddObitalkDialing(const Configuration& config, int port, PortTexts& texts) {
   const SingleStageDialing& single = config.singleStage;
   if (IsSet(single.Enable) && single.Trunk == "OBiTALK") {
-    texts.Map(true, nullptr, "[1-9]x?*@@.|");
-    texts.Route(true, nullptr, "{([1-9]x?*@@.):pp},");
+    texts.Map(true, {}, "[1-9]x?*@@.|");
+    texts.Route(true, {}, "{([1-9]x?*@@.):pp},");
   } else if (IsSet(single.Enable)) {
     // The To list defines the p2p map.
-    const PieceSpan p2p{{SettingKind::SingleStageTo}, single.To.size(), 5, 6};
-    texts.Map(true, &p2p, "<P2P>(Mp2p)|");
-    texts.Route(true, nullptr, "{(<P2P:>@@.):", RouteToken(single.Trunk), "},");
+    texts.Map(true, {{{SettingKind::SingleStageTo}, single.To.size(), 5, 6}}, "<P2P>(Mp2p)|");
+    const std::string token = RouteToken(single.Trunk);
+    texts.Route(true, {{{SettingKind::SingleStageTrunk}, single.Trunk.size(), 13, token.size()}},
+                "{(<P2P:>@@.):", token, "},");
   } else if (IsSet(config.portFlag(port, PortFlag::AdHocGatewayEnable))) {
-    const PieceSpan inMap = PrimaryLineReference(config, port, 8);
-    const PieceSpan inRoute = PrimaryLineReference(config, port, 10);
-    texts.Map(true, &inMap, "[1-9]x?*(Mpli)|");
-    texts.Route(true, &inRoute, "{([1-9]x?*(Mpli)):pp},");
+    texts.Map(true, {PrimaryLineReference(config, port, 8)}, "[1-9]x?*(Mpli)|");
+    texts.Route(true, {PrimaryLineReference(config, port, 10)}, "{([1-9]x?*(Mpli)):pp},");
   }
 }
 
@@ -132,19 +139,19 @@ void AddDirectLineAccess(const Configuration& config, int port, PortTexts& texts
     return;
   }
   if (FourServiceModel(config.DeviceModel)) {
-    texts.Map(false, nullptr, "##|");
-    texts.Route(false, nullptr, "{(<##:>):li},");
+    texts.Map(false, {}, "##|");
+    texts.Route(false, {}, "{(<##:>):li},");
   } else if (config.DeviceModel == Model::OBi110) {
-    texts.Map(false, nullptr, "#|");
-    texts.Route(false, nullptr, "{(<#:>):li},");
+    texts.Map(false, {}, "#|");
+    texts.Route(false, {}, "{(<#:>):li},");
   }
 }
 
 void AddFlagPieces(const Configuration& config, int port, int flag, std::string_view mapPiece,
                    std::string_view routePiece, bool alsoAA, PortTexts& texts) {
   if (!IsSet(config.portFlag(port, flag))) return;
-  texts.Map(alsoAA, nullptr, mapPiece);
-  texts.Route(alsoAA, nullptr, routePiece);
+  texts.Map(alsoAA, {}, mapPiece);
+  texts.Route(alsoAA, {}, routePiece);
 }
 
 // The access code that selects a trunk from the port, or "" when the model
@@ -158,13 +165,22 @@ std::string PortAccessCode(const Configuration& config, int port, const TrunkAcc
   return Concat("**", AccessDigits(code, partnerOn));
 }
 
-// "code(Mtoken)|" in the maps (the dial tone suffix in the port's map only)
-// and the matching route rule in both routes.
+// "code(Mtoken)|" in the maps (the dial tone suffix "{t=tone}" in the
+// port's map only) and the matching route rule in both routes.
 void AddAccessCode(std::string_view code, std::string_view token, std::string_view suffix,
                    PortTexts& texts) {
-  texts.Map(false, nullptr, code, suffix, "(M", token, ")|");
-  texts.AutoAttendantMap(nullptr, code, "(M", token, ")|");
-  texts.Route(true, nullptr, "{(<", code, ":>(M", token, ")):", token, "},");
+  if (suffix.empty()) {
+    texts.Map(false, {}, code, "(M", token, ")|");
+  } else {
+    constexpr std::size_t kToneAt = std::string_view("{t=").size();
+    const std::size_t tone = suffix.size() - kToneAt - 1;
+    texts.Map(false,
+              {{PortSetting(texts.port, PortString::SecondDialTone), tone, code.size() + kToneAt, tone,
+                Literals::Tone}},
+              code, suffix, "(M", token, ")|");
+  }
+  texts.AutoAttendantMap({}, code, "(M", token, ")|");
+  texts.Route(true, {}, "{(<", code, ":>(M", token, ")):", token, "},");
 }
 
 }  // namespace
@@ -205,8 +221,8 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
   }
   AddDirectLineAccess(config, port, texts);
   if (TwoPortModel(config.DeviceModel)) {
-    texts.Map(false, nullptr, "#|");
-    texts.Route(false, nullptr, port == 0 ? "{(<#:>):ph2}," : "{(<#:>):ph1},");
+    texts.Map(false, {}, "#|");
+    texts.Route(false, {}, port == 0 ? "{(<#:>):ph2}," : "{(<#:>):ph1},");
   }
   AddFlagPieces(config, port, PortFlag::AutoAttendantEnable, "**0|", "{**0:aa},", false, texts);
   AddFlagPieces(config, port, PortFlag::ConfigurationEnable, "***|", "{***:aa2},", false, texts);
@@ -226,10 +242,8 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
 
   AddRedirectRules(config, ws, port);
 
-  const PieceSpan closingMap = PrimaryLineReference(config, port, 0);
-  const PieceSpan closingRoute = PrimaryLineReference(config, port, 1);
-  texts.Map(true, &closingMap, "(Mpli))");
-  texts.Route(true, &closingRoute, "{(Mpli):pli}");
+  texts.Map(true, {PrimaryLineReference(config, port, 0)}, "(Mpli))");
+  texts.Route(true, {PrimaryLineReference(config, port, 1)}, "{(Mpli):pli}");
 }
 
 }  // namespace routelark

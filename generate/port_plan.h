@@ -21,16 +21,16 @@ std::string SecondDialToneSuffix(const Configuration& config, int port);
 
 // Appends a route rule, made of the parts, to the port's outbound route
 // and, for PH1, to the auto attendant's outbound route as well, with the
-// span of a setting in it.
+// spans of the settings in it.
 template <typename... Parts>
-void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, const PieceSpan* span,
+void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, PieceSpans spans,
                                    const Parts&... parts) {
   std::string& route = ws.PortPlans[port].OutboundCallRoute;
-  AppendPiece(route, ws.Spans, {TextKind::PortOutboundCallRoute, static_cast<std::uint8_t>(port)}, {}, span);
+  AppendPiece(route, ws.Spans, TextOf(TextKind::PortOutboundCallRoute, port), {}, spans);
   Append(route, parts...);
   if (port != 0) return;
-  AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans, {TextKind::AutoAttendantOutboundCallRoute, 0}, {},
-              span);
+  AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans, TextOf(TextKind::AutoAttendantOutboundCallRoute, 0),
+              {}, spans);
   Append(ws.AutoAttendantOutboundCallRoute, parts...);
 }
 

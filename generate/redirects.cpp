@@ -134,12 +134,19 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
                                 ? Refuse("but target trunk not specified: ")
                                 : RedirectPattern(request, TrunkNamed(config, trunk), primary);
     if (outcome.reason.empty()) {
-      const PieceSpan areaCode{{SettingKind::TrunkString, static_cast<std::uint8_t>(TrunkIndexOf(trunk)),
-                                static_cast<std::uint8_t>(TrunkString::SevenDigitAddAreaCode)},
-                               outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
-                               true};
-      AddRouteRuleWithAutoAttendant(ws, port, outcome.areaCodeLength ? &areaCode : nullptr, "{(",
-                                    outcome.pattern, "):", RouteToken(trunk), "},");
+      const std::string token = RouteToken(trunk);
+      const auto addRule = [&](PieceSpans spans) {
+        AddRouteRuleWithAutoAttendant(ws, port, spans, "{(", outcome.pattern, "):", token, "},");
+      };
+      const PieceSpan areaCode{
+          TrunkSetting(TrunkIndexOf(trunk), TrunkString::SevenDigitAddAreaCode),
+          outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
+          Literals::Replacement};
+      if (outcome.areaCodeLength) {
+        addRule({areaCode});
+      } else {
+        addRule({});
+      }
     } else {
       const std::string_view tag[] = {"'Redirect ", request.name, " Calls To:'"};
       AddWarning(ws.Warnings, Concat(tag[0], tag[1], tag[2], " requested", WarningPrefix(config, port),

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "model/catalogue.h"
@@ -40,31 +41,39 @@ inline constexpr std::array<RouteTokenName, 19> kRouteTokens = {{
     {"pli", "", "Primary Line", false},
 }};
 
-// The entry of a token, or nullptr.
-constexpr const RouteTokenName* FindRouteToken(std::string_view token) {
-  for (const RouteTokenName& entry : kRouteTokens) {
-    if (entry.token == token) return &entry;
-  }
-  return nullptr;
+// The index of a token's entry, or kRouteTokens.size() when there is none.
+constexpr std::size_t RouteTokenIndex(std::string_view token) {
+  std::size_t i = 0;
+  while (i < kRouteTokens.size() && kRouteTokens[i].token != token) ++i;
+  return i;
 }
 
-constexpr const RouteTokenName* FindFormToken(std::string_view formToken) {
-  if (formToken.empty()) return nullptr;
-  for (const RouteTokenName& entry : kRouteTokens) {
-    if (entry.formToken == formToken) return &entry;
-  }
-  return nullptr;
+constexpr std::size_t FormTokenIndex(std::string_view formToken) {
+  std::size_t i = 0;
+  if (formToken.empty()) return kRouteTokens.size();
+  while (i < kRouteTokens.size() && kRouteTokens[i].formToken != formToken) ++i;
+  return i;
+}
+
+// The entry of a token, or nullptr.
+inline const RouteTokenName* FindRouteToken(std::string_view token) {
+  const std::size_t i = RouteTokenIndex(token);
+  return i < kRouteTokens.size() ? &kRouteTokens[i] : nullptr;
+}
+
+inline const RouteTokenName* FindFormToken(std::string_view formToken) {
+  const std::size_t i = FormTokenIndex(formToken);
+  return i < kRouteTokens.size() ? &kRouteTokens[i] : nullptr;
 }
 
 constexpr bool EveryTrunkHasAToken() {
   for (std::string_view trunk : TrunkNames) {
-    if (!FindFormToken(trunk)) return false;
+    if (FormTokenIndex(trunk) == kRouteTokens.size()) return false;
   }
   return true;
 }
 static_assert(EveryTrunkHasAToken());
-static_assert(FindRouteToken("li")->formToken == "LINE");
-static_assert(FindFormToken("OBiTALK")->token == "pp");
-static_assert(FindRouteToken("pli") == &kRouteTokens.back(), "pli, the port's own line, comes last");
+static_assert(kRouteTokens[RouteTokenIndex("li")].formToken == "LINE");
+static_assert(kRouteTokens[FormTokenIndex("OBiTALK")].token == "pp");
 
 }  // namespace routelark

@@ -47,15 +47,11 @@ void CloseMap(GenerationWorkspace& ws, std::string& map, std::size_t firstSpan, 
   map += ")";
 }
 
-std::size_t OffsetIn(std::string_view list, std::string_view field) {
-  return static_cast<std::size_t>(field.data() - list.data());
-}
-
 // Appends "field|" to a caller map, with its span.
 void AddCaller(GenerationWorkspace& ws, std::string& map, TextKind kind, std::string_view list,
                std::string_view caller) {
-  AddSpan(ws.Spans, {SettingKind::SingleStageFrom}, OffsetIn(list, caller), caller.size(),
-          {kind}, map.size(), caller.size());
+  AddSpan(ws.Spans, {SettingKind::SingleStageFrom}, OffsetIn(list, caller), caller.size(), {kind},
+          map.size(), caller.size());
   Append(map, caller, "|");
 }
 
@@ -78,7 +74,7 @@ void AddAccessPieces(const Configuration& config, GenerationWorkspace& ws, std::
   // PH1's primary line decides the map and the terminal of this rule.
   const std::string& typed = config.portString(0, PortString::PrimaryLine);
   const std::string primary = RouteToken(typed);
-  const SettingRef setting{SettingKind::PortString, 0, PortString::PrimaryLine};
+  const SettingRef setting = PortSetting(0, PortString::PrimaryLine);
   const std::size_t reference = route.size() + 1 + from.size() + 1;
   AddSpan(ws.Spans, setting, 0, typed.size(), text, reference, primary.size() + 3);
   AddSpan(ws.Spans, setting, 0, typed.size(), text, reference + primary.size() + 4, primary.size());
@@ -116,7 +112,7 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
     AddSpan(ws.Spans, to, OffsetIn(single.To, entry) + slot.slot.size() + 1, slot.number.size(),
             {TextKind::P2pDigitMap}, start + 1 + slot.slot.size() + kBeforeNumber.size(),
             slot.number.size())
-        .replacementText = true;
+        .literals = Literals::Replacement;
     Append(p2p, "<", slot.slot, kBeforeNumber, slot.number, ">");
     SetPiece(ws.Spans, firstSpan, PieceGrammar::Rules, start, p2p.size());
     p2p += "|";
@@ -126,8 +122,7 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
     AddWarning(ws.Warnings, std::string(kNoFromWarning));
   } else {
     std::string& route = ws.TrunkPlans[trunk].InboundCallRoute;
-    AddAccessPieces(config, ws, "(Mtsc)", route,
-                    {TextKind::TrunkInboundCallRoute, static_cast<std::uint8_t>(trunk)});
+    AddAccessPieces(config, ws, "(Mtsc)", route, TextOf(TextKind::TrunkInboundCallRoute, trunk));
     route += "{(Mtsc):aa},";
   }
   if (ws.P2pDigitMap.empty()) AddWarning(ws.Warnings, std::string(kNoToMapWarning));

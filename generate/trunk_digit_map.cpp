@@ -17,10 +17,6 @@ constexpr FixedAlternative kLaterAlternatives[] = {
     {TrunkFlag::INUMDialingEnable, "<8835100>xxxxxxxx|8835100xxxxxxxx|"},
 };
 
-SettingRef Typed(int trunk, int key) {
-  return {SettingKind::TrunkString, static_cast<std::uint8_t>(trunk), static_cast<std::uint8_t>(key)};
-}
-
 }  // namespace
 
 void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, int trunk) {
@@ -32,7 +28,7 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
   auto on = [&](int flag) { return IsSet(settings.flags[flag]); };
   const std::string_view token = TrunkNames[trunk];
   std::string& map = plan.DigitMap;
-  const TextRef text{TextKind::TrunkDigitMap, static_cast<std::uint8_t>(trunk)};
+  const TextRef text = TextOf(TextKind::TrunkDigitMap, trunk);
   map.assign(1, '(');  // assigning a literal trips a false -Wrestrict in GCC 12
 
   if (on(TrunkFlag::UserRulesEnable)) {
@@ -41,8 +37,8 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
       AddWarning(ws.Warnings, Concat("User Rules requested (", token,
                                      ") but user rules not specified: User Rules request ignored"));
     } else {
-      AddSpan(ws.Spans, Typed(trunk, TrunkString::UserRules), 0, rules.size(), text, map.size(),
-              rules.size(), PieceGrammar::Rules);
+      AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::UserRules), 0, rules.size(), text,
+              map.size(), rules.size(), PieceGrammar::Rules);
       Append(map, rules, "|");
     }
   }
@@ -59,10 +55,10 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
         const std::string_view one = on(TrunkFlag::SevenDigitAddOneEnable) ? "1" : "";
         const std::size_t start = map.size();
         Append(map, "<", one, areaCode, ">");
-        TypedSpan& span = AddSpan(ws.Spans, Typed(trunk, TrunkString::SevenDigitAddAreaCode), 0,
-                                  areaCode.size(), text, start + 1 + one.size(), areaCode.size(),
+        TypedSpan& span = AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::SevenDigitAddAreaCode),
+                                  0, areaCode.size(), text, start + 1 + one.size(), areaCode.size(),
                                   PieceGrammar::Rules);
-        span.replacementText = true;
+        span.literals = Literals::Replacement;
         span.pieceFrom = static_cast<std::uint32_t>(start);
         span.pieceLength = static_cast<std::uint32_t>(map.size() - start);
       }

@@ -5,18 +5,22 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace routelark {
 
+struct Configuration;
+
 // A setting whose value the generator writes into its texts.
 enum class SettingKind : std::uint8_t {
-  TrunkString,      // owner: trunk, key: TrunkString index
-  PortString,       // owner: port, key: PortString index
+  TrunkString,  // owner: trunk, key: TrunkString index
+  PortString,   // owner: port, key: PortString index
   SingleStageFrom,
   SingleStageTo,
+  SingleStageTrunk,
 };
 
 struct SettingRef {
@@ -25,8 +29,18 @@ struct SettingRef {
   std::uint8_t key = 0;
 };
 
+constexpr SettingRef TrunkSetting(int trunk, int key) {
+  return {SettingKind::TrunkString, static_cast<std::uint8_t>(trunk),
+          static_cast<std::uint8_t>(key)};
+}
+constexpr SettingRef PortSetting(int port, int key) {
+  return {SettingKind::PortString, static_cast<std::uint8_t>(port), static_cast<std::uint8_t>(key)};
+}
+
 // "SP1 User Rules", "PH1 Primary Line", "Single Stage Dialing To".
 std::string SettingName(SettingRef setting);
+// The setting's value, which the span offsets count in.
+const std::string& SettingValue(const Configuration& config, SettingRef setting);
 
 // One generated text of the workspace; index is the port or trunk.
 enum class TextKind : std::uint8_t {
@@ -47,6 +61,14 @@ struct TextRef {
   std::uint8_t index = 0;
 };
 
+constexpr TextRef TextOf(TextKind kind, int index) {
+  return {kind, static_cast<std::uint8_t>(index)};
+}
+
+// Bytes copied as literals into a construct that a few characters end: a
+// replacement "<...:literals>" or a second dial tone "{t=tone}".
+enum class Literals : std::uint8_t { None, Replacement, Tone };
+
 // How the piece around a span reads on its own.
 enum class PieceGrammar : std::uint8_t {
   None,      // it does not: a trunk token or a map reference that the setting decides
@@ -55,14 +77,14 @@ enum class PieceGrammar : std::uint8_t {
 };
 
 // The bytes [typedFrom, typedFrom + typedLength) of a setting's value stand
-// at [textFrom, textFrom + textLength) of a text: copied unchanged when the
-// lengths agree, else as a token or reference the value decides. The piece
-// is the stretch of the text, holding the span, that reads on its own.
+// at [textFrom, textFrom + textLength) of a text: copied unchanged for a
+// typed text, as the token or map reference it decides for a choice. The
+// piece is the stretch of the text, holding the span, that reads on its own.
 struct TypedSpan {
   SettingRef setting;
   TextRef text;
   PieceGrammar grammar = PieceGrammar::None;
-  bool replacementText = false;  // the bytes are the literals of a "<...:literals>"
+  Literals literals = Literals::None;
   std::uint32_t typedFrom = 0;
   std::uint32_t typedLength = 0;
   std::uint32_t textFrom = 0;
@@ -79,7 +101,7 @@ inline TypedSpan& AddSpan(TypedSpans& spans, SettingRef setting, std::size_t typ
                           std::size_t textLength, PieceGrammar grammar = PieceGrammar::None) {
   const auto at = static_cast<std::uint32_t>(textFrom);
   const auto length = static_cast<std::uint32_t>(textLength);
-  spans.push_back({setting, text, grammar, false, static_cast<std::uint32_t>(typedFrom),
+  spans.push_back({setting, text, grammar, Literals::None, static_cast<std::uint32_t>(typedFrom),
                    static_cast<std::uint32_t>(typedLength), at, length, at, length});
   return spans.back();
 }
@@ -101,15 +123,17 @@ struct PieceSpan {
   std::size_t typedLength = 0;
   std::size_t at = 0;
   std::size_t length = 0;
-  bool replacementText = false;
+  Literals literals = Literals::None;
 };
 
-// Appends `piece` to `text` (the text `ref`) and records its span, if any.
+using PieceSpans = std::initializer_list<PieceSpan>;
+
+// Appends `piece` to `text` (the text `ref`) and records its spans.
 inline void AppendPiece(std::string& text, TypedSpans& spans, TextRef ref, std::string_view piece,
-                        const PieceSpan* span = nullptr) {
-  if (span) {
-    AddSpan(spans, span->setting, 0, span->typedLength, ref, text.size() + span->at, span->length)
-        .replacementText = span->replacementText;
+                        PieceSpans pieceSpans = {}) {
+  for (const PieceSpan& span : pieceSpans) {
+    AddSpan(spans, span.setting, 0, span.typedLength, ref, text.size() + span.at, span.length)
+        .literals = span.literals;
   }
   text += piece;
 }

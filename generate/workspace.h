@@ -99,6 +99,11 @@ void ForEachListField(std::string_view text, Visit&& visit) {
 // The same fields as a list.
 std::vector<std::string_view> SplitList(std::string_view text);
 
+// Where a field that SplitList (or SplitSlotEntry) found starts in its text.
+inline std::size_t OffsetIn(std::string_view text, std::string_view field) {
+  return static_cast<std::size_t>(field.data() - text.data());
+}
+
 // Removes the whole run of `separator` at the end of the text.
 void DropTrailing(std::string& text, char separator);
 

@@ -120,6 +120,23 @@ const Case kCases[] = {
        c.singleStage = {1, "SP1", "5551230001", "2=1"};
      },
      {"PH1 Primary Line: undefined map 'pli' at 0", "PH1 Primary Line: undefined map 'sp3' at 0"}},
+    // Choices that a hand-edited file can spoil are named too.
+    {"a 911 trunk that is no terminal",
+     [](Configuration& c) {
+       c.portFlag(0, PortFlag::NineOneOneEnable) = 1;
+       c.portString(0, PortString::NineOneOneTrunk) = "SP9";
+     },
+     {"PH1 911 Trunk: unknown terminal 'sp9' at 0"}},
+    {"a single stage dialing trunk that is no terminal",
+     [](Configuration& c) { c.singleStage = {1, "SP9", "5551230001", "2=1"}; },
+     {"Single Stage Dialing To: undefined map 'p2p' at 0",
+      "Single Stage Dialing Trunk: unknown terminal 'sp9' at 0"}},
+    {"a second dial tone that ends early, after every access code alike",
+     [](Configuration& c) {
+       c.portFlag(0, PortFlag::SecondDialToneEnable) = 1;
+       c.portString(0, PortString::SecondDialTone) = "d}i";
+     },
+     {"PH1 Second Dial Tone: unexpected '}' in a dial tone at 1"}},
 };
 
 TEST(CheckGenerationTest, BlamesTheTypedSetting) {
@@ -154,7 +171,8 @@ TEST(CheckGenerationTest, GeneratedObjectsAreNamedWhenNoSettingIsToBlame) {
   for (const PlanError& e : CheckGeneration(config, ws)) texts.push_back(e.Text());
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "SP1 Digit Map: text after the closing ) at " + std::to_string(mapEnd),
-                       "PH1 Outbound Call Route: expected , between rules at " + std::to_string(routeEnd)}));
+                       "PH1 Outbound Call Route: expected , between rules at " +
+                           std::to_string(routeEnd)}));
 }
 
 }  // namespace

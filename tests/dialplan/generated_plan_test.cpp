@@ -142,8 +142,10 @@ TEST(GeneratedPlanTest, AnUnreadablePlanNamesTheSettingToFixAsTheCheckDoes) {
       {"user rules that do not read", [&](Configuration& c) { userRules(c, "1|(2"); }, false,
        "SP1 User Rules: unbalanced parenthesis at 2"},
       {"a To entry that does not read",
-       [](Configuration& c) { c.singleStage = {1, "SP1", "5551230001", "2=12>3"}; }, false,
-       "Single Stage Dialing To: unexpected '>' in replacement text at 4"},
+       [](Configuration& c) {
+         c.singleStage = {1, "SP1", "5551230001", "2=12>3"};
+       },
+       false, "Single Stage Dialing To: unexpected '>' in replacement text at 4"},
       {"trusted callers that do not read",
        [](Configuration& c) {
          c.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;

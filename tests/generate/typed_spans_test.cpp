@@ -12,16 +12,6 @@
 namespace routelark {
 namespace {
 
-const std::string& Value(const Configuration& c, SettingRef s) {
-  switch (s.kind) {
-    case SettingKind::TrunkString: return c.trunkString(s.owner, s.key);
-    case SettingKind::PortString: return c.portString(s.owner, s.key);
-    case SettingKind::SingleStageFrom: return c.singleStage.From;
-    case SettingKind::SingleStageTo: return c.singleStage.To;
-  }
-  return c.singleStage.To;
-}
-
 // Setting, its bytes, the text's bytes at the span, the piece (empty when
 // it does not read on its own).
 using Row = std::tuple<std::string, std::string, std::string, std::string>;
@@ -37,7 +27,7 @@ std::vector<Row> Rows(const Configuration& c, const GenerationWorkspace& ws) {
                                 ? std::string_view()
                                 : text.substr(span.pieceFrom, span.pieceLength));
     rows.emplace_back(SettingName(span.setting),
-                      Value(c, span.setting).substr(span.typedFrom, span.typedLength),
+                      SettingValue(c, span.setting).substr(span.typedFrom, span.typedLength),
                       std::string(text.substr(span.textFrom, span.textLength)), piece);
   }
   return rows;
@@ -88,6 +78,8 @@ TEST(TypedSpans, EveryTypedTextIsFoundWhereItLands) {
       {"PH1 Primary Line", "SP1", "(Msp1)", ""},
       {"PH1 Primary Line", "SP1", "sp1", ""},
       {"PH1 911 Redirect To", "5550911", "5550911", ""},
+      {"PH1 911 Trunk", "SP1", "sp1", ""},
+      {"Single Stage Dialing Trunk", "SP1", "sp1", ""},
   };
   for (const Row& row : expected) {
     EXPECT_TRUE(Has(rows, row)) << std::get<0>(row) << " " << std::get<2>(row);
