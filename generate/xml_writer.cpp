@@ -86,11 +86,12 @@ void AddEscaped(OutputSink& sink, std::string_view text) {
   out.resize(start + text.size() + growth);
   char* at = out.data() + start;
   char* const end = out.data() + out.size();
-  // Eight bytes at a time while eight bytes of room are left: a word without
-  // markup is copied whole; else the bytes before the first markup
+  // Eight bytes at a time while sixteen bytes of room are left (a word,
+  // then an entity stored as eight bytes up to seven bytes into it): a word
+  // without markup is copied whole; else the bytes before the first markup
   // character, then its entity. The last few bytes go one by one.
   std::size_t i = 0;
-  while (i + 8 <= text.size() && end - at >= 8) {
+  while (i + 8 <= text.size() && end - at >= 16) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
     std::memcpy(at, &word, sizeof word);
