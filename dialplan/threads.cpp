@@ -9,7 +9,7 @@ namespace {
 // come to rest at a Match or Accept step. `slot` maps a step to the thread
 // already resting there.
 void Settle(const Program& program, Thread origin, Threads& out, std::vector<int>& slot,
-            Preference preference) {
+            Preference preference, bool laterWins) {
   std::vector<bool> seen(program.code.size(), false);
   std::vector<Thread> work{std::move(origin)};
   while (!work.empty()) {
@@ -51,12 +51,9 @@ void Settle(const Program& program, Thread origin, Threads& out, std::vector<int
           out.push_back(std::move(t));
         } else {
           Thread& kept = out[static_cast<std::size_t>(at)];
-          if (preference == Preference::MostLiterals && t.literals > kept.literals) {
-            kept = std::move(t);
-          } else if ((preference == Preference::WrittenOrder || t.literals == kept.literals) &&
-                     t.number != kept.number) {
-            kept.choices |= Choice::FirstOfEqualRules;
-          }
+          bool better = preference == Preference::MostLiterals && t.literals > kept.literals;
+          bool equal = preference == Preference::WrittenOrder || t.literals == kept.literals;
+          if (better || (equal && laterWins)) kept = std::move(t);
         }
         continue;
       }
@@ -68,15 +65,15 @@ void Settle(const Program& program, Thread origin, Threads& out, std::vector<int
 
 }  // namespace
 
-Threads StartThreads(const Program& program, Preference preference) {
+Threads StartThreads(const Program& program, Preference preference, bool laterWins) {
   Threads out;
   std::vector<int> slot(program.code.size(), -1);
-  Settle(program, Thread{.pc = program.start}, out, slot, preference);
+  Settle(program, Thread{.pc = program.start}, out, slot, preference, laterWins);
   return out;
 }
 
 Threads StepThreads(const Program& program, const Threads& threads, char key,
-                    Preference preference) {
+                    Preference preference, bool laterWins) {
   Threads moved;
   for (const Thread& t : threads) {
     const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
@@ -95,7 +92,7 @@ Threads StepThreads(const Program& program, const Threads& threads, char key,
   }
   Threads out;
   std::vector<int> slot(program.code.size(), -1);
-  for (Thread& t : moved) Settle(program, std::move(t), out, slot, preference);
+  for (Thread& t : moved) Settle(program, std::move(t), out, slot, preference, laterWins);
   return out;
 }
 
@@ -119,11 +116,11 @@ bool CanTake(const Program& program, const Threads& threads, char key) {
   });
 }
 
-std::optional<Thread> MatchWhole(const Program& program, std::string_view text) {
-  Threads threads = StartThreads(program, Preference::WrittenOrder);
+std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins) {
+  Threads threads = StartThreads(program, Preference::WrittenOrder, laterWins);
   for (char key : text) {
     if (threads.empty()) return std::nullopt;
-    threads = StepThreads(program, threads, key, Preference::WrittenOrder);
+    threads = StepThreads(program, threads, key, Preference::WrittenOrder, laterWins);
   }
   if (const Thread* t = AcceptingThread(program, threads)) return *t;
   return std::nullopt;

@@ -129,5 +129,29 @@ TEST(GeneratedPlanTest, AutoAttendantDialsWithPh1sPrimaryLine) {
   EXPECT_EQ(test.route.terminals[0].number, "5551234");
 }
 
+// SP1's own rules, reached through (Mpli), compete with the rest of its map
+// as rules of the phone port's map would.
+TEST(GeneratedPlanTest, UserRulesReachedThroughThePrimaryLineCompeteInPlace) {
+  const struct {
+    const char* rules;
+    const char* keys;
+    const char* number;
+  } cases[] = {
+      {"<011:00>xx.|<0:1408555>xxxx", "01144", "14085551144"},
+      {"*1|<*1#:14085551234>", "*1#", "14085551234"},
+      {"*1|<*1#:14085551234>", "*1", "*1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rules) + " " + c.keys);
+    Configuration config = DefaultConfiguration(Model::OBi100);
+    config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+    config.trunkString(Trunk::SP1, TrunkString::UserRules) = c.rules;
+    OutboundTest test = TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)), "PH1", c.keys);
+    ASSERT_EQ(test.route.terminals.size(), 1u);
+    EXPECT_EQ(test.route.terminals[0].target, "sp1");
+    EXPECT_EQ(test.route.terminals[0].number, c.number);
+  }
+}
+
 }  // namespace
 }  // namespace routelark::dialplan
