@@ -30,14 +30,16 @@ std::string StepText(const DialStep& step) {
   return text;
 }
 
-std::string EndText(const DialOutcome& outcome) {
+std::string EndText(const OutboundTest& test) {
+  const DialOutcome& outcome = test.dialed;
   switch (outcome.end) {
     case DialEnd::Dialing:
       return "Dialing has not ended.";
     case DialEnd::Failed:
-      return "Dialing fails: no rule of the digit map matches.";
+      return "Dialing fails.";
     case DialEnd::Barred:
-      return "Dialing is barred by the rule " + outcome.ruleText + ".";
+      return "Dialing is barred by the rule " +
+             (test.rule.object.empty() ? outcome.ruleText : test.rule.Text()) + ".";
     case DialEnd::Dialed:
       break;
   }
@@ -54,19 +56,23 @@ std::string EndText(const DialOutcome& outcome) {
   return "Dialing ends " + how + " after " + std::to_string(outcome.keysUsed) + " key(s).";
 }
 
-void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route) {
+std::string Destination(const RoutedTerminal& t) {
+  std::string line = "Goes to: " + t.name + " (" + t.target + ")";
+  if (!t.number.empty()) return line + ", number " + ShowNumber(t.number);
+  // Direct access: the call takes the line or port and sends no number.
+  return line + ", with no number";
+}
+
+void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route, const RuleName& inner) {
   if (!route.matched) {
     lines.push_back("No rule of the call route matches: the call is not placed.");
     return;
   }
-  lines.push_back("Route rule: " + route.ruleText);
+  if (!route.ruleText.empty()) lines.push_back("Route rule: " + route.ruleText);
   if (!route.pattern.empty()) lines.push_back("Matched by: " + route.pattern);
+  if (!inner.object.empty()) lines.push_back("Pattern rule: " + inner.Text());
   if (route.terminals.empty()) lines.push_back("The rule rejects the call.");
-  for (const RoutedTerminal& t : route.terminals) {
-    std::string line = "Goes to: " + t.name + " (" + t.target + ")";
-    if (!t.number.empty()) line += ", number " + ShowNumber(t.number);
-    lines.push_back(line);
-  }
+  for (const RoutedTerminal& t : route.terminals) lines.push_back(Destination(t));
 }
 
 void AddChoices(std::vector<std::string>& lines, ModelChoices choices) {
@@ -74,7 +80,6 @@ void AddChoices(std::vector<std::string>& lines, ModelChoices choices) {
     lines.push_back("Model choice: " + std::string(words));
   }
 }
-
 }  // namespace
 
 std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
@@ -85,11 +90,12 @@ std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
   }
   lines.push_back("Steps:");
   for (const DialStep& step : test.steps) lines.push_back(StepText(step));
-  lines.push_back(EndText(test.dialed));
+  lines.push_back(EndText(test));
+  for (const std::string& reason : test.reasons) lines.push_back(reason);
   if (test.dialed.end == DialEnd::Dialed) {
-    lines.push_back("Digit map rule: " + test.dialed.ruleText);
+    lines.push_back("Digit map rule: " + (test.rule.object.empty() ? test.dialed.ruleText : test.rule.Text()));
     lines.push_back("Number: " + ShowNumber(test.dialed.number));
-    AddRoute(lines, test.route);
+    AddRoute(lines, test.route, test.routeRule);
   }
   AddChoices(lines, test.choices);
   return lines;
@@ -101,7 +107,7 @@ std::vector<std::string> DescribeInboundTest(const InboundTest& test) {
     lines.push_back("Cannot read " + test.error->Text());
     return lines;
   }
-  AddRoute(lines, test.route);
+  AddRoute(lines, test.route, test.routeRule);
   AddChoices(lines, test.choices);
   return lines;
 }

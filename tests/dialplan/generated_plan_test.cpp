@@ -115,7 +115,11 @@ TEST(GeneratedPlanTest, SingleStageDialingPassesACallOnThroughTheChosenTrunk) {
   ASSERT_EQ(through.route.terminals.size(), 1u);
   EXPECT_EQ(through.route.terminals[0].target, "sp2");
   EXPECT_EQ(through.route.terminals[0].number, "14085551234");
-  EXPECT_TRUE(through.choices & Choice::PeeringList);
+  // The first peering matched: read alone, it gives the same answer.
+  EXPECT_FALSE(through.choices & Choice::PeeringList);
+  InboundTest second = TestInbound(plan, "sp1", "5551230002", "**24085551234");
+  EXPECT_EQ(second.route.rule, through.route.rule);
+  EXPECT_TRUE(second.choices & Choice::PeeringList);
   InboundTest stranger = TestInbound(plan, "sp1", "5559999999", "*24085551234");
   EXPECT_EQ(stranger.route.ruleText, "{ph}");
 }
