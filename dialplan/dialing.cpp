@@ -178,21 +178,33 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
     Reading reading;
     ModelChoices choice;
   };
+  auto compare = [&map, &d](ModelChoices choice, const DialOutcome& other) {
+    if (SameOutcome(map, d.outcome, other)) return;
+    d.outcome.choices |= choice;
+    d.outcome.otherReadings.push_back({choice, other.end, other.keysUsed, other.way, other.number});
+  };
   for (const Other& other : {Other{{.partialEndsWait = true}, Choice::PartialAsIndefinite},
                              Other{{.laterOfEqual = true}, Choice::FirstOfEqualRules}}) {
-    if (!SameOutcome(d.outcome, DialKeys(map, keys, other.reading).outcome)) {
-      d.outcome.choices |= other.choice;
-    }
+    compare(other.choice, DialKeys(map, keys, other.reading).outcome);
   }
-  if (map.emptyMatching &&
-      !SameOutcome(d.outcome, DialKeys(*map.emptyMatching, keys, Reading{}).outcome)) {
-    d.outcome.choices |= Choice::EmptyAlternative;
+  if (map.emptyMatching) {
+    compare(Choice::EmptyAlternative, DialKeys(*map.emptyMatching, keys, Reading{}).outcome);
   }
   return d;
 }
 
-bool SameOutcome(const DialOutcome& a, const DialOutcome& b) {
-  return a.end == b.end && a.way == b.way && a.number == b.number && a.keysUsed == b.keysUsed;
+bool SameOutcome(const CompiledMap& map, const DialOutcome& a, const DialOutcome& b) {
+  if (a.end != b.end || a.number != b.number || a.keysUsed != b.keysUsed) return false;
+  if (a.way == b.way) return true;
+  if (a.way < 0 || b.way < 0) return false;
+  // Two ways written alike read the same to the person at the phone.
+  auto texts = [&map](int way) {
+    auto w = static_cast<std::size_t>(way);
+    std::vector<std::string> chain{map.ruleTexts[static_cast<std::size_t>(map.written[w])]};
+    for (const RulePlace& place : map.through[w]) chain.push_back(place.label + ":" + place.text);
+    return chain;
+  };
+  return texts(a.way) == texts(b.way);
 }
 
 std::string_view RuleStateName(RuleState state) {

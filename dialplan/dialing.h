@@ -65,6 +65,16 @@ struct DialStep {
   std::string tone;               // a second dial tone that starts after this key
 };
 
+// How dialing ends under the other reading of a choice that changed the
+// outcome.
+struct OtherReading {
+  ModelChoices choice = 0;
+  DialEnd end = DialEnd::Dialing;
+  std::size_t keysUsed = 0;
+  int way = -1;
+  std::string number;
+};
+
 struct DialOutcome {
   DialEnd end = DialEnd::Dialing;
   DialCause cause = DialCause::None;
@@ -76,8 +86,9 @@ struct DialOutcome {
   std::string number;        // the rewritten number
   std::string unusedKeys;    // keys given after dialing ended
   // Choices that changed this outcome: dialing again with the other reading
-  // of that point ends differently.
+  // of that point ends differently, as `otherReadings` tells.
   ModelChoices choices = 0;
+  std::vector<OtherReading> otherReadings;
 };
 
 // How the points the documentation leaves open are read. The tester's own
@@ -105,8 +116,9 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys);
 // The same under one reading, choices left unmarked but those the winning
 // way passes through.
 Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading);
-// Whether two outcomes end the same way with the same rule and number.
-bool SameOutcome(const DialOutcome& a, const DialOutcome& b);
+// Whether two outcomes of dialing on `map` end alike: after the same key,
+// with the same number and a rule written alike.
+bool SameOutcome(const CompiledMap& map, const DialOutcome& a, const DialOutcome& b);
 
 std::string_view RuleStateName(RuleState state);
 

@@ -75,9 +75,15 @@ void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route, const 
   for (const RoutedTerminal& t : route.terminals) lines.push_back(Destination(t));
 }
 
-void AddChoices(std::vector<std::string>& lines, ModelChoices choices) {
-  for (std::string_view words : DescribeModelChoices(choices)) {
-    lines.push_back("Model choice: " + std::string(words));
+void AddChoices(std::vector<std::string>& lines, ModelChoices choices,
+                const std::vector<ChoiceNote>& notes = {}) {
+  for (ModelChoices choice = 1; choice != 0 && choice <= choices; choice <<= 1) {
+    if (!(choices & choice)) continue;
+    std::string line = "Model choice: " + std::string(DescribeModelChoices(choice).at(0));
+    for (const ChoiceNote& note : notes) {
+      if (note.choice == choice) line += " " + note.text;
+    }
+    lines.push_back(line);
   }
 }
 }  // namespace
@@ -91,13 +97,14 @@ std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
   lines.push_back("Steps:");
   for (const DialStep& step : test.steps) lines.push_back(StepText(step));
   lines.push_back(EndText(test));
-  for (const std::string& reason : test.reasons) lines.push_back(reason);
-  if (test.dialed.end == DialEnd::Dialed) {
+  const bool dialed = test.dialed.end == DialEnd::Dialed;
+  if (dialed) {
     lines.push_back("Digit map rule: " + (test.rule.object.empty() ? test.dialed.ruleText : test.rule.Text()));
     lines.push_back("Number: " + ShowNumber(test.dialed.number));
-    AddRoute(lines, test.route, test.routeRule);
   }
-  AddChoices(lines, test.choices);
+  for (const std::string& reason : test.reasons) lines.push_back(reason);
+  if (dialed) AddRoute(lines, test.route, test.routeRule);
+  AddChoices(lines, test.choices, test.choiceNotes);
   return lines;
 }
 

@@ -71,6 +71,20 @@ void AddDialReasons(OutboundTest& test) {
   }
 }
 
+// "Read otherwise, dialing would end after the 1st key with the rule [1-9], number 4."
+std::string OtherText(const PreparedDialer& dialer, const OtherReading& other) {
+  std::string text = "Read otherwise, dialing would ";
+  std::string after = " after the " + Ordinal(other.keysUsed) + " key";
+  if (other.way < 0) return text + "fail" + after + ".";
+  auto way = static_cast<std::size_t>(other.way);
+  std::string top = dialer.map.ruleTexts[static_cast<std::size_t>(dialer.map.written[way])];
+  RuleName name = NameOf(dialer.map.through[way], top, dialer.typedTexts);
+  text += (other.end == DialEnd::Barred ? "be barred" : "end") + after + " with the rule " +
+          (name.object.empty() ? top : name.Text());
+  if (other.end == DialEnd::Dialed) text += ", number " + ShowNumber(other.number);
+  return text + ".";
+}
+
 // The route, or the speed dial that takes the number's place.
 void Route(const PreparedDialer& dialer, OutboundTest& test) {
   const std::string& number = test.dialed.number;
@@ -80,10 +94,10 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
     if (slot && entry.slot == *slot) stored = &entry;
   }
   if (!stored) {
-    if (slot && !dialer.speedDials.empty()) {
+    test.route = RouteOutbound(dialer.route, number, dialer.primaryLine);
+    if (slot && (!dialer.speedDials.empty() || !test.route.matched)) {
       test.reasons.push_back("No speed dial is stored in slot " + number + ".");
     }
-    test.route = RouteOutbound(dialer.route, number, dialer.primaryLine);
     return;
   }
   test.speedDial = SpeedDialUse{stored->slot, stored->value};
@@ -150,6 +164,9 @@ OutboundTest TestOutbound(const PreparedDialer& dialer, std::string_view keys) {
                        test.dialed.ruleText, dialer.typedTexts);
   }
   AddDialReasons(test);
+  for (const OtherReading& other : test.dialed.otherReadings) {
+    test.choiceNotes.push_back({other.choice, OtherText(dialer, other)});
+  }
   if (test.dialed.end == DialEnd::Dialed) {
     Route(dialer, test);
     test.routeRule = NameOf(test.route.through, test.route.pattern, dialer.typedTexts);

@@ -31,6 +31,13 @@ struct SpeedDialUse {
   std::string value;  // as stored: "PP(987654321)"
 };
 
+// What a model choice changed in one answer, in words: "Read otherwise,
+// dialing would end after the 1st key with the rule [1-9], number 4."
+struct ChoiceNote {
+  ModelChoices choice = 0;
+  std::string text;
+};
+
 struct OutboundTest {
   std::optional<PlanError> error;      // a text the test needed could not be read
   std::vector<std::string> ruleTexts;  // the rules of the dialer's digit map
@@ -46,6 +53,7 @@ struct OutboundTest {
   // slot holds: one sentence each.
   std::vector<std::string> reasons;
   ModelChoices choices = 0;            // choices that changed this answer
+  std::vector<ChoiceNote> choiceNotes;
 };
 
 // A dialer's map and route read once, for any number of tests.

@@ -138,6 +138,9 @@ TEST(DialingTest, HashThatEndsDialingIsNotTaken) {
 TEST(DialingTest, ModelChoicesAreMarkedOnlyWhereUsed) {
   EXPECT_EQ(Dial("(1xxx|123x)", "1234").outcome.choices, 0u);
   EXPECT_TRUE(Dial("(1x|x2)", "12").outcome.choices & Choice::FirstOfEqualRules);
+  // Equal rules written alike, or only one rule that matches: no choice made.
+  EXPECT_FALSE(Dial("(911|911)", "911").outcome.choices & Choice::FirstOfEqualRules);
+  EXPECT_FALSE(Dial("(1x|12)", "12").outcome.choices & Choice::FirstOfEqualRules);
   DialOutcome caller = Dial("(<00:$1>|0)", "00").outcome;
   EXPECT_EQ(caller.number, "$1");
   EXPECT_TRUE(caller.choices & Choice::CallerNumber);
