@@ -22,7 +22,7 @@ std::vector<RuleState> States(const CompiledMap& map, const Dialing& d) {
 // The way that wins, -1 for none.
 using Best = int;
 
-Best FindBest(const CompiledMap& map, const Dialing& d, const std::vector<RuleState>& states) {
+Best FindBest(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
   Best best = -1;
   int bestExact = 0;
   int bestLiterals = 0;
@@ -30,7 +30,8 @@ Best FindBest(const CompiledMap& map, const Dialing& d, const std::vector<RuleSt
     if (states[i] != RuleState::EM && states[i] != RuleState::IM) continue;
     int exact = states[i] == RuleState::EM ? 1 : 0;
     int literals = AcceptingThread(map.rules[i], d.threads[i])->literals;
-    bool equal = exact == bestExact && literals == bestLiterals;
+    bool equal = best >= 0 && exact == bestExact && literals == bestLiterals;
+    d.tie = d.tie || equal;
     if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals) ||
         (equal && d.reading.laterOfEqual)) {
       best = static_cast<int>(i);
@@ -75,6 +76,7 @@ void Decide(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& st
   if (exact > 0 && indefinite == 0 && (partial == 0 || d.reading.partialEndsWait)) {
     return Finish(map, d, DialCause::Key, best);
   }
+  d.partialWaited = d.partialWaited || (exact > 0 && indefinite == 0);
   if (best < 0) {
     d.waitSeconds = kLongTimerSeconds;
     return;
@@ -119,7 +121,7 @@ Dialing StartDialing(const CompiledMap& map, Reading reading) {
   Dialing d;
   d.reading = reading;
   for (const Program& program : map.rules) {
-    d.threads.push_back(StartThreads(program, Preference::MostLiterals, reading.laterOfEqual));
+    d.threads.push_back(StartThreads(program, Preference::MostLiterals, reading.laterOfEqual, &d.tie));
   }
   return d;
 }
@@ -146,7 +148,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   }
   for (std::size_t i = 0; i < map.rules.size(); ++i) {
     d.threads[i] = StepThreads(map.rules[i], d.threads[i], key, Preference::MostLiterals,
-                               d.reading.laterOfEqual);
+                               d.reading.laterOfEqual, &d.tie);
     for (const Thread& t : d.threads[i]) {
       if (step.tone.empty()) step.tone = t.tone;
     }
@@ -174,19 +176,16 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading)
 
 Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
   Dialing d = DialKeys(map, keys, Reading{});
-  struct Other {
-    Reading reading;
-    ModelChoices choice;
-  };
   auto compare = [&map, &d](ModelChoices choice, const DialOutcome& other) {
     if (SameOutcome(map, d.outcome, other)) return;
     d.outcome.choices |= choice;
     d.outcome.otherReadings.push_back({choice, other.end, other.keysUsed, other.way, other.number});
   };
-  for (const Other& other : {Other{{.partialEndsWait = true}, Choice::PartialAsIndefinite},
-                             Other{{.laterOfEqual = true}, Choice::FirstOfEqualRules}}) {
-    compare(other.choice, DialKeys(map, keys, other.reading).outcome);
+  // Only where the other reading could differ is dialing tried again.
+  if (d.partialWaited) {
+    compare(Choice::PartialAsIndefinite, DialKeys(map, keys, {.partialEndsWait = true}).outcome);
   }
+  if (d.tie) compare(Choice::FirstOfEqualRules, DialKeys(map, keys, {.laterOfEqual = true}).outcome);
   if (map.emptyMatching) {
     compare(Choice::EmptyAlternative, DialKeys(*map.emptyMatching, keys, Reading{}).outcome);
   }

@@ -104,6 +104,10 @@ struct Dialing {
   DialOutcome outcome;
   int waitSeconds = kLongTimerSeconds;
   Reading reading;
+  // Where another reading could end differently: a partly matched rule
+  // kept dialing open beside an exact match; equally good ways met.
+  bool partialWaited = false;
+  bool tie = false;
 };
 
 Dialing StartDialing(const CompiledMap& map, Reading reading = {});

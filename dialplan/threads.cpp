@@ -9,7 +9,7 @@ namespace {
 // come to rest at a Match or Accept step. `slot` maps a step to the thread
 // already resting there.
 void Settle(const Program& program, Thread origin, Threads& out, std::vector<int>& slot,
-            Preference preference, bool laterWins) {
+            Preference preference, bool laterWins, bool* tie) {
   std::vector<bool> seen(program.code.size(), false);
   std::vector<Thread> work{std::move(origin)};
   while (!work.empty()) {
@@ -53,6 +53,10 @@ void Settle(const Program& program, Thread origin, Threads& out, std::vector<int
           Thread& kept = out[static_cast<std::size_t>(at)];
           bool better = preference == Preference::MostLiterals && t.literals > kept.literals;
           bool equal = preference == Preference::WrittenOrder || t.literals == kept.literals;
+          if (equal && tie &&
+              (t.number != kept.number || t.timer != kept.timer || t.barred != kept.barred)) {
+            *tie = true;
+          }
           if (better || (equal && laterWins)) kept = std::move(t);
         }
         continue;
@@ -65,15 +69,16 @@ void Settle(const Program& program, Thread origin, Threads& out, std::vector<int
 
 }  // namespace
 
-Threads StartThreads(const Program& program, Preference preference, bool laterWins) {
+Threads StartThreads(const Program& program, Preference preference, bool laterWins, bool* tie) {
   Threads out;
   std::vector<int> slot(program.code.size(), -1);
-  Settle(program, Thread{.pc = program.start}, out, slot, preference, laterWins);
+  Settle(program, Thread{.pc = program.start}, out, slot, preference, laterWins, tie);
   return out;
 }
 
 Threads StepThreads(const Program& program, const Threads& threads, char key,
-                    Preference preference, bool laterWins) {
+                    Preference preference, bool laterWins, bool* tie) {
+  if (threads.empty()) return {};
   Threads moved;
   for (const Thread& t : threads) {
     const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
@@ -86,13 +91,14 @@ Threads StepThreads(const Program& program, const Threads& threads, char key,
     next.tone.clear();
     moved.push_back(std::move(next));
   }
+  if (moved.empty()) return {};
   if (preference == Preference::MostLiterals) {
     std::stable_sort(moved.begin(), moved.end(),
                      [](const Thread& a, const Thread& b) { return a.literals > b.literals; });
   }
   Threads out;
   std::vector<int> slot(program.code.size(), -1);
-  for (Thread& t : moved) Settle(program, std::move(t), out, slot, preference, laterWins);
+  for (Thread& t : moved) Settle(program, std::move(t), out, slot, preference, laterWins, tie);
   return out;
 }
 

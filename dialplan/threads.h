@@ -29,10 +29,11 @@ enum class Preference { MostLiterals, WrittenOrder };
 using Threads = std::vector<Thread>;
 
 // Where two threads meet and neither is preferred, the first is kept, or
-// with `laterWins` the later one.
-Threads StartThreads(const Program& program, Preference preference, bool laterWins = false);
+// with `laterWins` the later one; `tie` is set when the two differ.
+Threads StartThreads(const Program& program, Preference preference, bool laterWins = false,
+                     bool* tie = nullptr);
 Threads StepThreads(const Program& program, const Threads& threads, char key,
-                    Preference preference, bool laterWins = false);
+                    Preference preference, bool laterWins = false, bool* tie = nullptr);
 
 // The thread that has matched everything so far, if any.
 const Thread* AcceptingThread(const Program& program, const Threads& threads);
