@@ -59,7 +59,7 @@ enum class DialCause {
 struct DialStep {
   char key = '\0';
   bool taken = true;              // false for a "#" that ended dialing
-  std::vector<RuleState> states;  // of every rule after the key
+  std::vector<RuleState> states;  // of every way (CompiledMap::rules) after the key
   DialEnd end = DialEnd::Dialing;
   int waitSeconds = 0;            // while dialing goes on: the timer that now runs
   std::string tone;               // a second dial tone that starts after this key
