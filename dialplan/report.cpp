@@ -30,6 +30,12 @@ std::string StepText(const DialStep& step) {
   return text;
 }
 
+// A rule of the dialer's own map as written; one of a referenced map with
+// where it stands and how it was reached.
+std::string RuleText(const OutboundTest& test) {
+  return test.rule.through.empty() ? test.rule.text : test.rule.Text();
+}
+
 std::string EndText(const OutboundTest& test) {
   const DialOutcome& outcome = test.dialed;
   switch (outcome.end) {
@@ -38,8 +44,7 @@ std::string EndText(const OutboundTest& test) {
     case DialEnd::Failed:
       return "Dialing fails.";
     case DialEnd::Barred:
-      return "Dialing is barred by the rule " +
-             (test.rule.object.empty() ? outcome.ruleText : test.rule.Text()) + ".";
+      return "Dialing is barred by the rule " + RuleText(test) + ".";
     case DialEnd::Dialed:
       break;
   }
@@ -99,7 +104,7 @@ std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
   lines.push_back(EndText(test));
   const bool dialed = test.dialed.end == DialEnd::Dialed;
   if (dialed) {
-    lines.push_back("Digit map rule: " + (test.rule.object.empty() ? test.dialed.ruleText : test.rule.Text()));
+    lines.push_back("Digit map rule: " + RuleText(test));
     lines.push_back("Number: " + ShowNumber(test.dialed.number));
   }
   for (const std::string& reason : test.reasons) lines.push_back(reason);

@@ -162,6 +162,7 @@ OutboundTest TestOutbound(const PreparedDialer& dialer, std::string_view keys) {
   if (test.dialed.way >= 0) {
     test.rule = NameOf(dialer.map.through[static_cast<std::size_t>(test.dialed.way)],
                        test.dialed.ruleText, dialer.typedTexts);
+    if (test.rule.object.empty()) test.rule = RuleName{dialer.mapObject, test.dialed.ruleText, {}};
   }
   AddDialReasons(test);
   for (const OtherReading& other : test.dialed.otherReadings) {

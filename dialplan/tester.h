@@ -43,7 +43,7 @@ struct OutboundTest {
   std::vector<std::string> ruleTexts;  // the rules of the dialer's digit map
   std::vector<DialStep> steps;
   DialOutcome dialed;
-  RuleName rule;                       // the digit-map rule that ended dialing
+  RuleName rule;                       // the digit-map rule that ended dialing, when one did
   std::optional<SpeedDialUse> speedDial;
   RouteOutcome route;                  // filled when dialing produced a number
   // The rule of a referenced map through which the route's pattern

@@ -8,7 +8,7 @@
 namespace routelark::dialplan {
 namespace {
 
-constexpr std::string_view kSp1UserRules = "*1|<*1#:14085551234>";
+constexpr std::string_view kSp1UserRules = "*1|<*1#:14085551234>|!1900xxxxxxx";
 
 // PH1 with speed dials, direct access to the line and SP1, whose map begins
 // with the user's own rules, as its primary line.
@@ -52,6 +52,8 @@ const Case kCases[] = {
       // The speed-dial rule [1-9] matched exactly after the 4; only the
       // partly matched rules kept dialing open.
       "Read otherwise, dialing would end after the 1st key with the rule [1-9], number 4.\n"}},
+    {"19005551234",
+     {"Dialing is barred by the rule SP1 User Rules: `!1900xxxxxxx`, reached through (Mpli).\n"}},
     {"**0999", {"999 after the 3rd key is not dialed.\n"}},
     {"*1##", {"# after the 3rd key is not dialed.\n"}},
     {"**7", {"Dialing fails.\nNo rule can take key 3, \"7\".\n"}, {"Digit map rule"}},
@@ -83,7 +85,9 @@ TEST(ReportTest, TheDecidingRuleIsKeptAsFields) {
   EXPECT_TRUE(test.reasons.empty());
   OutboundTest unused = TestOutbound(Plan(), "PH1", "**0999");
   EXPECT_EQ(unused.dialed.unusedKeys, "999");
-  EXPECT_EQ(unused.rule.object, "");  // a rule of the dialer's own map
+  EXPECT_EQ(unused.rule.object, "PH1 Digit Map");
+  EXPECT_EQ(unused.rule.text, "**0");
+  EXPECT_TRUE(unused.rule.through.empty());
 }
 
 TEST(ReportTest, OrdinalsReadAsWords) {
