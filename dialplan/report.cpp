@@ -48,9 +48,11 @@ std::string EndText(const OutboundTest& test) {
     case DialEnd::Dialed:
       break;
   }
+  // The key itself left no choice; keys after it are named among the reasons.
+  if (outcome.cause == DialCause::Key) return "Dialing ends at the " + Ordinal(outcome.keysUsed) + " key.";
   std::string how;
   switch (outcome.cause) {
-    case DialCause::Key: how = "at the last key"; break;
+    case DialCause::Key: break;
     case DialCause::Timer:
       how = outcome.timerSeconds == 0 ? "at once (no timer)"
                                       : "when the " + std::to_string(outcome.timerSeconds) + " s timer runs out";
@@ -102,13 +104,16 @@ std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
   lines.push_back("Steps:");
   for (const DialStep& step : test.steps) lines.push_back(StepText(step));
   lines.push_back(EndText(test));
-  const bool dialed = test.dialed.end == DialEnd::Dialed;
-  if (dialed) {
+  for (const std::string& reason : test.reasons) lines.push_back(reason);
+  if (test.dialed.end == DialEnd::Dialed) {
     lines.push_back("Digit map rule: " + RuleText(test));
     lines.push_back("Number: " + ShowNumber(test.dialed.number));
+    if (test.speedDial) {
+      lines.push_back("Speed dial " + std::to_string(test.speedDial->slot) + " holds " +
+                      test.speedDial->value + ".");
+    }
+    AddRoute(lines, test.route, test.routeRule);
   }
-  for (const std::string& reason : test.reasons) lines.push_back(reason);
-  if (dialed) AddRoute(lines, test.route, test.routeRule);
   AddChoices(lines, test.choices, test.choiceNotes);
   return lines;
 }

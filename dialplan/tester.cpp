@@ -102,7 +102,6 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
   }
   test.speedDial = SpeedDialUse{stored->slot, stored->value};
   test.choices |= Choice::SpeedDialSlot;
-  test.reasons.push_back("Speed dial " + number + " holds " + stored->value + ".");
   if (std::optional<Terminal> target = StoredTarget(stored->value)) {
     RouteOutcome& route = test.route;
     route.matched = true;

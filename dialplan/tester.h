@@ -49,8 +49,8 @@ struct OutboundTest {
   // The rule of a referenced map through which the route's pattern
   // matched (and rewrote) the number; empty object when none.
   RuleName routeRule;
-  // Why dialing failed, which keys were not dialed, what a speed-dial
-  // slot holds: one sentence each.
+  // Why dialing failed, which keys were not dialed, that a slot dialed
+  // holds no speed dial: one sentence each.
   std::vector<std::string> reasons;
   ModelChoices choices = 0;            // choices that changed this answer
   std::vector<ChoiceNote> choiceNotes;
