@@ -29,12 +29,29 @@ struct InboundRouteText {
   std::string route;
 };
 
+// A stretch of a labelled map's text that a person typed into a setting,
+// so that a rule found there is named by that setting.
+struct TypedText {
+  std::string label;
+  std::size_t from = 0;
+  std::size_t length = 0;
+  std::string setting;  // "SP1 User Rules"
+};
+
+// A stored speed dial: the adapter dials `value` when slot is dialed.
+struct SpeedDial {
+  int slot = 0;
+  std::string value;  // as stored: "PP(987654321)"
+};
+
 struct DialPlan {
   // label -> map text: sp1..sp4, li, bt1, bt2, vg3..vg7 for the trunks in
   // use, tsc, toc, p2p when generated.
   std::map<std::string, std::string, std::less<>> digitMaps;
   std::vector<Dialer> dialers;
   std::vector<InboundRouteText> inboundRoutes;
+  std::vector<TypedText> typedTexts;
+  std::vector<SpeedDial> speedDials;
 };
 
 // Maps the adapter knows by itself and the configuration does not hold.
@@ -88,6 +105,10 @@ struct PlanError {
 
 // "sp1" -> "SP1 Digit Map", "li" -> "LINE Digit Map", "tsc" -> "User Digit Map tsc".
 std::string MapObjectName(std::string_view label);
+// The setting that holds the rule at [position, end) of the map `label`,
+// else the map's object name.
+std::string RuleHolderName(const std::vector<TypedText>& typed, std::string_view label, std::size_t position,
+                           std::size_t end);
 std::string DialerMapName(const Dialer& dialer);    // "PH1 Digit Map"
 std::string DialerRouteName(const Dialer& dialer);  // "PH1 Outbound Call Route"
 // "sp1" -> "SP1 Inbound Call Route", "pp" -> "OBiTALK Inbound Call Route".

@@ -1,6 +1,7 @@
 #include "dialplan/from_generation.h"
 
 #include "generate/port_plan.h"
+#include "model/config_file.h"
 
 namespace routelark::dialplan {
 
@@ -11,6 +12,11 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
     if (trunk.Used != 1) continue;
     std::string token = RouteToken(TrunkNames[t]);
     plan.digitMaps[token] = trunk.DigitMap;
+    // The user's rules stand first in the map, right after its "(".
+    const std::string& rules = config.trunkString(t, TrunkString::UserRules);
+    if (IsSet(config.trunkFlag(t, TrunkFlag::UserRulesEnable)) && !rules.empty()) {
+      plan.typedTexts.push_back({token, 1, rules.size(), std::string(TrunkNames[t]) + " User Rules"});
+    }
     if (!IsVoiceGateway(t)) plan.inboundRoutes.push_back({token, trunk.InboundCallRoute});
   }
   const std::pair<const char*, const std::string*> userMaps[] = {
@@ -26,6 +32,11 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
   // The auto attendant places calls with PH1's primary line.
   plan.dialers.push_back({std::string(kAutoAttendantDialer), ws.AutoAttendantDigitMap,
                           ws.AutoAttendantOutboundCallRoute, plan.dialers.front().primaryLine});
+  for (const std::string& entry : ws.SpeedDials) {
+    SlotEntry slot = SplitSlotEntry(entry);
+    plan.speedDials.push_back({static_cast<int>(ReadNumber(slot.slot)),
+                               "PP(" + std::string(slot.number) + ")"});
+  }
   if (!ws.P2PInboundCallRoute.empty()) plan.inboundRoutes.push_back({"pp", ws.P2PInboundCallRoute});
   return plan;
 }

@@ -234,7 +234,12 @@ TEST_F(Cli, DialPlanQuestions) {
   config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
   config.trunkString(Trunk::SP1, TrunkString::UserRules) = "(1xx|2";
   WriteFile(Path("broken.cfg"), WriteConfigurationFile(config));
+  Configuration obi100 = DefaultConfiguration(Model::OBi100);
+  obi100.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+  obi100.trunkString(Trunk::SP1, TrunkString::UserRules) = "<011:00>xx.|<0:1408555>xxxx|*1|<*1#:14085551234>";
+  WriteFile(Path("rules.cfg"), WriteConfigurationFile(obi100));
   const QString plain = Path("obi110.cfg");
+  const QString rules = Path("rules.cfg");
   const struct { QStringList args; int code; const char* output; } cases[] = {
       {{"--dial", "PH1", "**114085551234", plain}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
       {{"--dial", "PH1", "911", plain}, 0, "Goes to: PSTN Line (li), number 911\n"},
@@ -242,7 +247,20 @@ TEST_F(Cli, DialPlanQuestions) {
       {{"--dial", "PH2", "911", plain}, 2, ""},
       {{"--dial", "PH1", plain}, 2, ""},
       {{"--inbound", "LINE", "5551234567", "5550000", plain}, 0, "Goes to: PHONE Port (ph)"},
-      {{"--inbound", "VG6", "1", "2", plain}, 4, "VG6 has no inbound call route"},
+      {{"--inbound", "VG6", "1", "2", plain}, 4, "VG6 has no inbound call route: VG trunks never have one.\n"},
+      {{"--inbound", "line", "5551234567", "5550000", plain}, 0, "Goes to: PHONE Port (ph)"},
+      {{"--inbound", "XY1", "1", "2", plain}, 2, ""},
+      {{"--dial", "ph1", "911", plain}, 0, "Goes to: PSTN Line (li), number 911\n"},
+      {{"--dial", "aa", "0", plain}, 0, "Goes to: PHONE Port (ph), number 0\n"},
+      {{"--dial", "PH1", "", plain}, 2, ""},
+      {{"--dial", "PH3", "911", plain}, 2, ""},
+      {{"--dial", "PH1", "**0999", plain}, 0, "999 after the 3rd key is not dialed.\n"},
+      {{"--dial", "PH1", "**0#", plain}, 0, "# after the 3rd key is not dialed.\n"},
+      {{"--dial", "PH1", "**7", plain}, 4, "Dialing fails.\nNo rule can take key 3, \"7\".\n"},
+      {{"--dial", "PH1", "01144", rules}, 0,
+       "Digit map rule: SP1 User Rules: `<0:1408555>xxxx`, reached through (Mpli)\n"},
+      {{"--dial", "PH1", "01144", rules}, 0, "Goes to: SP1 Service (sp1), number 14085551144\n"},
+      {{"--dial", "PH1", "*1#", rules}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
       {{"--check", plain}, 0, "Every digit map and call route reads correctly.\n"},
       {{"--check", Path("broken.cfg")}, 5, "SP1 User Rules: unbalanced parenthesis at 0\n"},
       {{"--check", "--dial", "PH1", plain}, 2, ""},
