@@ -33,7 +33,7 @@ bool HandlePortPanelEvent(AppState& state, const Event& event) {
       config.portFlag(port, s.key) = GetState(control);
       BuildPortPanel(state);
       BuildTrunkPanel(state);
-      if (slot <= Trunk::BT2) BuildSingleStageTrunkChoice(state);
+      if (TrunkOfCheckSlot(slot) <= Trunk::BT2) BuildSingleStageTrunkChoice(state);
       break;
     case PortSlotKind::Check:
       config.portFlag(port, s.key) = GetState(control);

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kPortPanelBottom = 45 + 325;  // the phone-port container's foot
 constexpr int kContainerHeight = 260;
-constexpr int kLastDialingSlot = 10;  // the dialing rules run once this row exists
 
 Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
   const TrunkSlot& s = kTrunkSlots[slot];
