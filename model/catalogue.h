@@ -38,13 +38,14 @@ inline constexpr std::array<std::string_view, kTrunkCount> TrunkNames = {
 // the two cannot drift apart; the array's size is the count declared above.
 #define ROUTELARK_ENUMERATOR(name) name,
 #define ROUTELARK_KEY_TEXT(name) #name,
-#define ROUTELARK_KEYS(Space, Keys, count, LIST)                                              \
-  namespace Space {                                                                           \
-  enum : int { LIST(ROUTELARK_ENUMERATOR) };                                                  \
-  }                                                                                           \
-  inline constexpr std::array<std::string_view, count> Keys = {LIST(ROUTELARK_KEY_TEXT)};     \
+#define ROUTELARK_KEYS(Space, Keys, count, LIST)                                          \
+  namespace Space {                                                                       \
+  enum : int { LIST(ROUTELARK_ENUMERATOR) };                                              \
+  }                                                                                       \
+  inline constexpr std::array<std::string_view, count> Keys = {LIST(ROUTELARK_KEY_TEXT)}; \
   static_assert(!Keys.back().empty(), #LIST " names fewer keys than " #count)
 
+// clang-format off
 // Port flags. The first eleven share their index with the trunk they enable.
 #define ROUTELARK_PORT_FLAGS(X) X(SP1Enable) X(SP2Enable) X(SP3Enable) X(SP4Enable) X(BT1Enable) \
   X(BT2Enable) X(VG3Enable) X(VG4Enable) X(VG6Enable) X(VG7Enable) X(LINEEnable) \
@@ -54,6 +55,7 @@ inline constexpr std::array<std::string_view, kTrunkCount> TrunkNames = {
   X(TenDigitRedirectEnable) X(SevenDigitRedirectEnable) X(TollFreeRedirectEnable) \
   X(INUMRedirectEnable) X(SIPURIRedirectEnable)
 ROUTELARK_KEYS(PortFlag, PortFlagKeys, kPortFlagCount, ROUTELARK_PORT_FLAGS);
+// clang-format on
 
 constexpr bool FirstPortFlagsEnableTheTrunks() {
   for (int t = 0; t < kTrunkCount; ++t) {
@@ -67,6 +69,7 @@ constexpr bool FirstPortFlagsEnableTheTrunks() {
 }
 static_assert(FirstPortFlagsEnableTheTrunks(), "port flag t is \"<trunk t>Enable\"");
 
+// clang-format off
 #define ROUTELARK_PORT_STRINGS(X) X(PrimaryLine) X(SecondDialTone) X(NineOneOneTrunk) \
   X(NineOneOneRedirectTo) X(FourOneOneTrunk) X(FourOneOneRedirectTo) X(InternationalRedirectTrunk) \
   X(ElevenDigitRedirectTrunk) X(TenDigitRedirectTrunk) X(SevenDigitRedirectTrunk) \
@@ -84,6 +87,7 @@ ROUTELARK_KEYS(TrunkFlag, TrunkFlagKeys, kTrunkFlagCount, ROUTELARK_TRUNK_FLAGS)
 #define ROUTELARK_TRUNK_STRINGS(X) X(UserRules) X(SevenDigitAddAreaCode) X(TrustedCallers) \
   X(ForkCallsTo)
 ROUTELARK_KEYS(TrunkString, TrunkStringKeys, kTrunkStringCount, ROUTELARK_TRUNK_STRINGS);
+// clang-format on
 
 // Index 0..10 of the trunk whose token equals the text exactly, else kNoTrunk.
 int TrunkIndexOf(std::string_view text);

@@ -22,6 +22,7 @@ constexpr std::string_view NameAfterPort(const PortSlot& s) {
 
 // Trunk check boxes are placed by TrunkCheckX; after the last of them the
 // primary line's box is locked.
+// clang-format off
 constexpr std::array<PortSlot, kPortSlotCount> kPortSlots = {{
     {K::TrunkCheck, "SP1", 0, 15, 37, 20, SP1Enable, I::None, R::None, R::None, {}},
     {K::TrunkCheck, "SP2", 0, 15, 37, 20, SP2Enable, I::None, R::None, R::None, {}},
@@ -67,6 +68,7 @@ constexpr std::array<PortSlot, kPortSlotCount> kPortSlots = {{
     {K::Check, "Redirect SIP URI Calls To:", 269, 225, 145, 20, SIPURIRedirectEnable, I::None, R::Redirect, R::None, {}},
     {K::Choice, "", 417, 224, 60, 22, SIPURIRedirectTrunk, I::TrunksNoBtOrLine, R::None, R::Redirect, {}},
 }};
+// clang-format on
 
 namespace {
 
@@ -120,7 +122,7 @@ constexpr bool RedirectChecksPrecedeTheirChoices() {
     const bool pairedChoice =
         s.kind == PortSlotKind::Choice && (s.afterBuild == PortRule::Redirect || s.afterBuild == PortRule::SecondDialTone);
     if (s.kind == PortSlotKind::Check && pairedRule) {
-      if (slot + 1 >= kPortSlotCount || !ChoicePairedWith(slot)) return false;
+      if (ChoiceAfterCheck(slot) >= kPortSlotCount || !ChoicePairedWith(slot)) return false;
       ++pairs;
     } else if (pairedChoice) {
       if (slot == 0 || !ChoicePairedWith(CheckBeforeChoice(slot))) return false;

@@ -36,6 +36,7 @@ extern const std::array<PortSlot, kPortSlotCount> kPortSlots;
 
 // The slots by name, each named as its control after "PH1." (checked under
 // the table).
+// clang-format off
 #define ROUTELARK_PORT_SLOTS(X)                                                                  \
   X(SP1Enable) X(SP2Enable) X(SP3Enable) X(SP4Enable) X(BT1Enable) X(BT2Enable) X(VG3Enable)      \
   X(VG4Enable) X(VG6Enable) X(VG7Enable) X(LINEEnable) X(PrimaryLineLabel) X(PrimaryLine)        \
@@ -49,6 +50,7 @@ extern const std::array<PortSlot, kPortSlotCount> kPortSlots;
   X(TollFreeRedirectTrunk) X(INUMRedirectEnable) X(INUMRedirectTrunk) X(SIPURIRedirectEnable)    \
   X(SIPURIRedirectTrunk)
 ROUTELARK_KEYS(PortSlotId, kPortSlotNames, kPortSlotCount, ROUTELARK_PORT_SLOTS);
+// clang-format on
 
 // The first eleven slots are the trunks' check boxes in trunk order.
 constexpr int TrunkCheckSlot(int trunk) { return PortSlotId::SP1Enable + trunk; }

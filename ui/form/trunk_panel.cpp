@@ -40,8 +40,8 @@ void FillTrunkPage(AppState& state, int trunk) {
     const Handle control = CreateTrunkSlot(state, trunk, slot);
     if (control != 0) SetName(control, TrunkSlotName(trunk, slot));
     state.TrunkControls[trunk][slot] = control;
-    if (slot > 0 && kTrunkSlots[slot - 1].rule == TrunkRule::EnablesNext) {
-      EnableNextSlot(state, trunk, slot - 1);
+    if (slot > 0 && kTrunkSlots[SlotEnabling(slot)].rule == TrunkRule::EnablesNext) {
+      EnableNextSlot(state, trunk, SlotEnabling(slot));
     }
     if (slot == kLastDialingSlot) ApplyDialingRules(state, trunk);
   }

@@ -17,6 +17,7 @@ constexpr std::string_view NameAfterTrunk(const TrunkSlot& s) {
 
 // The first "Add '1'" belongs to "10-Digit Dialing", the second to "Add Area
 // Code:".
+// clang-format off
 constexpr std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots = {{
     {K::Check, "Service Codes (x11)", 10, 15, 115, 20, ServiceCodesEnable, P::All, R::None},
     {K::Check, "User Rules:", 150, 15, 70, 20, UserRulesEnable, P::All, R::EnablesNext},
@@ -41,6 +42,7 @@ constexpr std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots = {{
     {K::Check, "PH1", 370, 196, 38, 20, ForkCallsToPH1Enable, P::Inbound, R::None},
     {K::Check, "PH2", 420, 196, 40, 20, ForkCallsToPH2Enable, P::InboundTwoPort, R::None},
 }};
+// clang-format on
 
 namespace {
 
@@ -59,8 +61,9 @@ constexpr bool NextSlotsExist() {
   for (int slot = 0; slot < kTrunkSlotCount; ++slot) {
     const TrunkSlot& s = kTrunkSlots[slot];
     if (s.rule != TrunkRule::EnablesNext) continue;
-    if (s.kind != TrunkSlotKind::Check || slot + 1 == kTrunkSlotCount ||
-        kTrunkSlots[slot + 1].pages != s.pages) {
+    const int next = SlotEnabledBy(slot);
+    if (s.kind != TrunkSlotKind::Check || next >= kTrunkSlotCount || SlotEnabling(next) != slot ||
+        kTrunkSlots[next].pages != s.pages) {
       return false;
     }
   }

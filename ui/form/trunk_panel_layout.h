@@ -43,6 +43,7 @@ extern const std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots;
 
 // The slots by name, each named as its control after "SP1." (checked under
 // the table).
+// clang-format off
 #define ROUTELARK_TRUNK_SLOTS(X)                                                                \
   X(ServiceCodesEnable) X(UserRulesEnable) X(UserRules) X(DirectAccessEnable)                   \
   X(ElevenDigitDialingEnable) X(TenDigitDialingEnable) X(TenDigitAddOneEnable)                  \
@@ -52,6 +53,11 @@ extern const std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots;
   X(ForkCallsToEnable) X(ForkCallsTo) X(ForkCallsToAAEnable) X(ForkCallsToPH1Enable)            \
   X(ForkCallsToPH2Enable)
 ROUTELARK_KEYS(TrunkSlotId, kTrunkSlotNames, kTrunkSlotCount, ROUTELARK_TRUNK_SLOTS);
+// clang-format on
+
+// A check box of rule EnablesNext enables the control in the slot after it.
+constexpr int SlotEnabledBy(int checkSlot) { return checkSlot + 1; }
+constexpr int SlotEnabling(int slot) { return slot - 1; }
 
 // The last of the controls that the dialing rules set or grey: on a page
 // being built they run once it exists.

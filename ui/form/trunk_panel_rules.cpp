@@ -34,7 +34,7 @@ void ApplyDialingRules(AppState& state, int trunk) {
 
 void EnableNextSlot(AppState& state, int trunk, int slot) {
   const int key = kTrunkSlots[slot].key;
-  Enable(state.TrunkControls[trunk][slot + 1], state.config.trunkFlag(trunk, key) == 1);
+  Enable(state.TrunkControls[trunk][SlotEnabledBy(slot)], state.config.trunkFlag(trunk, key) == 1);
 }
 
 void CleanListField(Handle field, std::string& bound) {
