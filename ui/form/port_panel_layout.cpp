@@ -102,25 +102,28 @@ constexpr bool ChoicePairedWith(int checkSlot) {
   const PortSlot& check = kPortSlots[checkSlot];
   const PortSlot& choice = kPortSlots[ChoiceAfterCheck(checkSlot)];
   if (check.kind != PortSlotKind::Check || choice.kind != PortSlotKind::Choice) return false;
-  if (check.onChange != choice.afterBuild || CheckBeforeChoice(ChoiceAfterCheck(checkSlot)) != checkSlot) {
+  if (check.onChange != choice.afterBuild ||
+      CheckBeforeChoice(ChoiceAfterCheck(checkSlot)) != checkSlot) {
     return false;
   }
   std::string_view flag = PortFlagKeys[check.key];
   const std::string_view string = PortStringKeys[choice.key];
   if (!flag.ends_with("Enable")) return false;
   flag.remove_suffix(std::string_view("Enable").size());
-  return string == flag ||
-         (flag.ends_with("Redirect") && string.substr(0, flag.size()) == flag &&
-          string.substr(flag.size()) == "Trunk");
+  if (string == flag) return true;  // "2nd Dial Tone:"
+  return flag.ends_with("Redirect") && string.starts_with(flag) &&
+         string.substr(flag.size()) == "Trunk";
 }
 
 constexpr bool RedirectChecksPrecedeTheirChoices() {
   int pairs = 0;
   for (int slot = 0; slot < kPortSlotCount; ++slot) {
     const PortSlot& s = kPortSlots[slot];
-    const bool pairedRule = s.onChange == PortRule::Redirect || s.onChange == PortRule::SecondDialTone;
+    const bool pairedRule =
+        s.onChange == PortRule::Redirect || s.onChange == PortRule::SecondDialTone;
     const bool pairedChoice =
-        s.kind == PortSlotKind::Choice && (s.afterBuild == PortRule::Redirect || s.afterBuild == PortRule::SecondDialTone);
+        s.kind == PortSlotKind::Choice &&
+        (s.afterBuild == PortRule::Redirect || s.afterBuild == PortRule::SecondDialTone);
     if (s.kind == PortSlotKind::Check && pairedRule) {
       if (ChoiceAfterCheck(slot) >= kPortSlotCount || !ChoicePairedWith(slot)) return false;
       ++pairs;
@@ -130,7 +133,8 @@ constexpr bool RedirectChecksPrecedeTheirChoices() {
   }
   return pairs == 8;  // "2nd Dial Tone:" and the seven redirects
 }
-static_assert(RedirectChecksPrecedeTheirChoices(), "a redirect check box is followed by its combo box");
+static_assert(RedirectChecksPrecedeTheirChoices(),
+              "a redirect check box is followed by its combo box");
 
 }  // namespace
 

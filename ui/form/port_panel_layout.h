@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "model/form_choices.h"
 #include "model/catalogue.h"
+#include "model/form_choices.h"
 #include "ui/form/app_state.h"
 
 namespace routelark::ui {

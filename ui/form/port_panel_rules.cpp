@@ -11,12 +11,14 @@ struct ServiceRow {
   int redirectFlag;
   int label, choice, redirect, number;  // slots
 };
-constexpr ServiceRow kNineOneOneRow{PortFlag::NineOneOneEnable, PortFlag::NineOneOneRedirectEnable,
-                                   PortSlotId::NineOneOneTrunkLabel, PortSlotId::NineOneOneTrunk,
-                                   PortSlotId::NineOneOneRedirectEnable, PortSlotId::NineOneOneRedirectTo};
-constexpr ServiceRow kFourOneOneRow{PortFlag::FourOneOneEnable, PortFlag::FourOneOneRedirectEnable,
-                                    PortSlotId::FourOneOneTrunkLabel, PortSlotId::FourOneOneTrunk,
-                                    PortSlotId::FourOneOneRedirectEnable, PortSlotId::FourOneOneRedirectTo};
+constexpr ServiceRow kNineOneOneRow{
+    PortFlag::NineOneOneEnable,           PortFlag::NineOneOneRedirectEnable,
+    PortSlotId::NineOneOneTrunkLabel,     PortSlotId::NineOneOneTrunk,
+    PortSlotId::NineOneOneRedirectEnable, PortSlotId::NineOneOneRedirectTo};
+constexpr ServiceRow kFourOneOneRow{
+    PortFlag::FourOneOneEnable,           PortFlag::FourOneOneRedirectEnable,
+    PortSlotId::FourOneOneTrunkLabel,     PortSlotId::FourOneOneTrunk,
+    PortSlotId::FourOneOneRedirectEnable, PortSlotId::FourOneOneRedirectTo};
 
 void Enable(Handle control, bool enabled) {
   if (control != 0) SetEnabled(control, enabled);
@@ -44,7 +46,8 @@ void ApplyServiceRow(AppState& state, int port, const ServiceRow& row) {
 void LockPrimaryLineTrunk(AppState& state, int port) {
   const std::string& primary = state.config.portString(port, PortString::PrimaryLine);
   for (int t = 0; t < kTrunkCount; ++t) {
-    if (!IsVoiceGateway(t)) Enable(state.PortControls[port][TrunkCheckSlot(t)], TrunkNames[t] != primary);
+    if (!IsVoiceGateway(t))
+      Enable(state.PortControls[port][TrunkCheckSlot(t)], TrunkNames[t] != primary);
   }
 }
 
@@ -72,7 +75,8 @@ void RunPortRule(AppState& state, int port, PortRule rule, int slot) {
       break;
     case PortRule::Redirect: {
       // Run from the check box or from its combo box.
-      const int check = kPortSlots[slot].kind == PortSlotKind::Check ? slot : CheckBeforeChoice(slot);
+      const int check =
+          kPortSlots[slot].kind == PortSlotKind::Check ? slot : CheckBeforeChoice(slot);
       ApplyRedirectRule(state, port, kPortSlots[check].key, ChoiceAfterCheck(check));
       break;
     }

@@ -79,7 +79,8 @@ constexpr bool DialingRowsEndAtTheLastDialingSlot() {
   return kTrunkSlots[kLastDialingSlot].rule == TrunkRule::DialingRules &&
          TrunkSlotId::SevenDigitAddAreaCode < kLastDialingSlot;
 }
-static_assert(DialingRowsEndAtTheLastDialingSlot(), "the dialing rules' controls end at kLastDialingSlot");
+static_assert(DialingRowsEndAtTheLastDialingSlot(),
+              "the dialing rules' controls end at kLastDialingSlot");
 
 }  // namespace
 
