@@ -50,7 +50,7 @@ bool HandlePortPanelEvent(AppState& state, const Event& event) {
       if (changed) {
         number = GetText(control);
         // No valid number is longer: check it now rather than on leaving.
-        if (number.size() == 11) ClearFocus();
+        if (number.size() == kLongestPhoneNumberLength) ClearFocus();
       } else if (!IsValidPhoneNumber(number)) {
         number.clear();
         SetText(control, "");
