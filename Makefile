@@ -53,16 +53,19 @@ package: deps
 	cd build/release && cpack -G DEB
 	cp build/release/routelark_*.deb .
 
+# Every tracked C++ file; outside a git checkout, every one in the source
+# folders.
 CLANG_FORMAT ?= clang-format
-CXX_SOURCES = git ls-files -z -- '*.cpp' '*.h'
+CXX_SOURCES = { git ls-files -z -- '*.cpp' '*.h' 2>/dev/null || \
+  find app bench cli dialplan fileio generate model tests ui \( -name '*.cpp' -o -name '*.h' \) -print0; }
 
 format: deps
-	$(CXX_SOURCES) | xargs -0 $(CLANG_FORMAT) -i
+	$(CXX_SOURCES) | xargs -0 -r $(CLANG_FORMAT) -i
 
 # Fails, naming each place, when a tracked C++ file is not laid out as
 # `make format` would lay it out.
 format-check: deps
-	$(CXX_SOURCES) | xargs -0 $(CLANG_FORMAT) --dry-run --Werror
+	$(CXX_SOURCES) | xargs -0 -r $(CLANG_FORMAT) --dry-run --Werror
 
 clean:
 	rm -rf build
