@@ -1,6 +1,5 @@
 #include "ui/form/port_panel_layout.h"
 
-#include <algorithm>
 #include <string>
 
 namespace routelark::ui {
