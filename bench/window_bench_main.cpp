@@ -5,9 +5,9 @@
 //       the rebuilt view is painted: 95th percentile under 16 ms;
 //   (c) peak resident memory of the program up to its first frame, at most
 //       1.3 times that of the empty window.
-// Both programs honour the benchmark hook ROUTELARK_EXIT_AFTER_FIRST_FRAME
-// (app/main.cpp, bench/minimal_window.cpp): set, they exit once their window
-// has painted for the first time. make bench runs this on the offscreen
+// Both programs run with the first-frame hook preloaded
+// (bench/first_frame_hook.cpp), which closes their window once it has painted
+// for the first time. make bench runs this on the offscreen
 // platform and on a virtual X server (bench/run_window_bench.sh); it always
 // exits 0 once the figures are measured, MISS or not.
 // Usage: routelark_window_bench [--runs N] [--clicks N]
@@ -29,6 +29,7 @@ constexpr double kStartRatioTarget = 1.5;
 constexpr double kClickP95TargetMs = 16;
 constexpr double kMemoryRatioTarget = 1.3;
 constexpr int kRunTimeoutMs = 30000;
+constexpr const char* kPreload = PEAK_MEMORY_PROBE_PATH ":" FIRST_FRAME_HOOK_PATH;
 
 struct Options {
   int runs = 15;
@@ -66,7 +67,7 @@ bool RunBoth(int runs, ProgramRuns& routelark, ProgramRuns& minimal) {
                                                            {MINIMAL_WINDOW_PATH, &minimal}};
   for (int k = -1; k < runs; ++k) {
     for (const auto& [path, results] : programs) {
-      const ProcessRun run = RunToFirstFrame(path, PEAK_MEMORY_PROBE_PATH, kRunTimeoutMs);
+      const ProcessRun run = RunToFirstFrame(path, kPreload, kRunTimeoutMs);
       if (!run.ok) {
         std::fprintf(stderr, "%s\n", run.failure.c_str());
         return false;

@@ -28,7 +28,7 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
   auto on = [&](int flag) { return IsSet(settings.flags[flag]); };
   const std::string_view token = TrunkNames[trunk];
   std::string& map = plan.DigitMap;
-  map.assign(1, '(');  // assigning a literal trips a false -Wrestrict in GCC 12
+  map = "(";
 
   if (on(TrunkFlag::UserRulesEnable)) {
     const std::string& rules = settings.strings[TrunkString::UserRules];
