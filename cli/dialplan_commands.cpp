@@ -53,6 +53,7 @@ int RunDial(const std::string& configPath, const std::string& port, const std::s
   const dialplan::OutboundTest test = dialplan::TestOutbound(plan, *dialer, keys);
   std::cout << "Dialing " << keys << " on " << *dialer << "\n";
   PrintLines(dialplan::DescribeOutboundTest(test));
+  if (test.error) return kUnreadablePlan;
   return dialplan::OutboundReachedTarget(test) ? int(kOk) : int(kNoTarget);
 }
 
@@ -75,6 +76,7 @@ int RunInbound(const std::string& configPath, const std::string& trunk, const st
   }
   const dialplan::InboundTest test = dialplan::TestInbound(plan, *token, caller, called);
   PrintLines(dialplan::DescribeInboundTest(test));
+  if (test.error) return kUnreadablePlan;
   return dialplan::InboundReachedTarget(test) ? int(kOk) : int(kNoTarget);
 }
 

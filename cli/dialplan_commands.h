@@ -8,7 +8,9 @@
 
 namespace routelark::cli {
 
-enum DialplanExitCode : int { kNoTarget = 4, kSyntaxErrors = 5 };
+// kUnreadablePlan: --dial or --inbound found a text the question needs
+// that does not read; the answer names the setting to fix.
+enum DialplanExitCode : int { kNoTarget = 4, kSyntaxErrors = 5, kUnreadablePlan = 6 };
 
 // The dialer a PORT names, in any case: "PH1", "PH2", "AA" (the auto
 // attendant); nothing for any other name.

@@ -51,8 +51,8 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption defaults("defaults", "Write the default configuration file of MODEL (OBi100, OBi110, OBi200, OBi202, OBi300 or OBi302).", "MODEL");
   const QCommandLineOption quiet("quiet", "Do not print the warnings on standard error.");
   const QCommandLineOption strict("strict", "Exit with status 3 when the run has warnings.");
-  const QCommandLineOption dial("dial", "Show where KEYS (at least one key) dialed on PORT go. PORT, in any case: PH1, PH2 (OBi202 and OBi302) or AA (the auto attendant). Exit status 4 when dialing fails or no rule matches.", "PORT");
-  const QCommandLineOption inbound("inbound", "Show what a call from CALLER to CALLED arriving on TRUNK rings. TRUNK, in any case: SP1, SP2, SP3, SP4, BT1, BT2, LINE or OBiTALK; VG3, VG4, VG6 and VG7 never have an inbound route. Exit status 4 when no rule matches.", "TRUNK");
+  const QCommandLineOption dial("dial", "Show where KEYS (at least one key) dialed on PORT go. PORT, in any case: PH1, PH2 (OBi202 and OBi302) or AA (the auto attendant). Exit status 4 when dialing fails or no rule matches, 6 when a map or route it needs does not read (the setting to fix is named).", "PORT");
+  const QCommandLineOption inbound("inbound", "Show what a call from CALLER to CALLED arriving on TRUNK rings. TRUNK, in any case: SP1, SP2, SP3, SP4, BT1, BT2, LINE or OBiTALK; VG3, VG4, VG6 and VG7 never have an inbound route. Exit status 4 when no rule matches, 6 when the route or a map it names does not read.", "TRUNK");
   const QCommandLineOption check("check", "Read every generated digit map and call route and report each syntax error with the setting it comes from. Exit status 5 when there is any.");
   parser.addOptions({format, output, defaults, quiet, strict, dial, inbound, check});
   parser.addHelpOption();

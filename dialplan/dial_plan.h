@@ -12,6 +12,7 @@
 
 #include "dialplan/model_choices.h"
 #include "dialplan/syntax.h"
+#include "generate/typed_spans.h"
 
 namespace routelark::dialplan {
 
@@ -44,6 +45,22 @@ struct SpeedDial {
   std::string value;  // as stored: "PP(987654321)"
 };
 
+// Where a setting's value stands in one text of the plan, as the generator
+// recorded it (generate/typed_spans.h): a fault found there is the
+// setting's, at the byte the user typed.
+struct SettingSpan {
+  std::string setting;  // "SP1 User Rules"
+  std::string object;   // the text it stands in, "SP1 Digit Map"
+  PieceGrammar grammar = PieceGrammar::None;
+  Literals literals = Literals::None;  // what the copied bytes must not hold
+  std::size_t typedFrom = 0;
+  std::size_t typedLength = 0;
+  std::size_t from = 0;  // in the object's text
+  std::size_t length = 0;
+  std::size_t pieceFrom = 0;  // the stretch that reads on its own
+  std::size_t pieceLength = 0;
+};
+
 struct DialPlan {
   // label -> map text: sp1..sp4, li, bt1, bt2, vg3..vg7 for the trunks in
   // use, tsc, toc, p2p when generated.
@@ -52,6 +69,7 @@ struct DialPlan {
   std::vector<InboundRouteText> inboundRoutes;
   std::vector<TypedText> typedTexts;
   std::vector<SpeedDial> speedDials;
+  std::vector<SettingSpan> settingSpans;  // none for a plan the generator did not write
 };
 
 // Maps the adapter knows by itself and the configuration does not hold.
@@ -94,7 +112,8 @@ const Dialer* FindDialer(const DialPlan& plan, std::string_view name);
 const InboundRouteText* FindInboundRoute(const DialPlan& plan, std::string_view trunk);
 
 // A fault found in one text of the plan, named by the object it is in
-// ("SP1 Digit Map") or, where the text came from the user, by the setting.
+// ("SP1 Digit Map") or, where a setting decides that stretch, by the
+// setting ("SP1 User Rules") with the position in its value.
 struct PlanError {
   std::string object;
   SyntaxError error;

@@ -1,12 +1,15 @@
 #include "dialplan/tester.h"
 
 #include <cctype>
+#include "dialplan/setting_errors.h"
 
 namespace routelark::dialplan {
 namespace {
 
-PlanError Placed(const CompileError& error, const std::string& topObject) {
-  return PlanError{error.label.empty() ? topObject : MapObjectName(error.label), error.error};
+// Named by the setting to fix where one decides the faulty stretch.
+PlanError Placed(const DialPlan& plan, const CompileError& error, const std::string& topObject) {
+  return PlaceError(plan,
+                    {error.label.empty() ? topObject : MapObjectName(error.label), error.error});
 }
 
 // The innermost referenced rule of a way, reached through the rule as
@@ -138,9 +141,9 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName) 
   prepared.typedTexts = plan.typedTexts;
   prepared.speedDials = plan.speedDials;
   if (prepared.map.error) {
-    prepared.error = Placed(*prepared.map.error, prepared.mapObject);
+    prepared.error = Placed(plan, *prepared.map.error, prepared.mapObject);
   } else if (prepared.route.error) {
-    prepared.error = Placed(*prepared.route.error, prepared.routeObject);
+    prepared.error = Placed(plan, *prepared.route.error, prepared.routeObject);
   }
   return prepared;
 }
@@ -189,7 +192,7 @@ InboundTest TestInbound(const DialPlan& plan, std::string_view trunk, std::strin
   }
   CompiledInboundRoute route = CompileInboundRoute(text->route, ResolverFor(plan, nullptr));
   if (route.error) {
-    test.error = Placed(*route.error, InboundRouteName(trunk));
+    test.error = Placed(plan, *route.error, InboundRouteName(trunk));
     return test;
   }
   test.route = RouteInbound(route, caller, called);

@@ -238,6 +238,14 @@ TEST_F(Cli, DialPlanQuestions) {
   obi100.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
   obi100.trunkString(Trunk::SP1, TrunkString::UserRules) = "<011:00>xx.|<0:1408555>xxxx|*1|<*1#:14085551234>";
   WriteFile(Path("rules.cfg"), WriteConfigurationFile(obi100));
+  config = DefaultConfiguration(Model::OBi110);
+  config.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;
+  config.trunkString(Trunk::SP1, TrunkString::TrustedCallers) = "(408|650)5551234";
+  WriteFile(Path("joined.cfg"), WriteConfigurationFile(config));
+  config = DefaultConfiguration(Model::OBi100);
+  config.portString(0, PortString::PrimaryLine) = "SP3";
+  config.singleStage = {1, "SP1", "5551230001", "2=1"};
+  WriteFile(Path("sp3.cfg"), WriteConfigurationFile(config));
   const QString plain = Path("obi110.cfg");
   const QString rules = Path("rules.cfg");
   const struct { QStringList args; int code; const char* output; } cases[] = {
@@ -263,6 +271,14 @@ TEST_F(Cli, DialPlanQuestions) {
       {{"--dial", "PH1", "*1#", rules}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
       {{"--check", plain}, 0, "Every digit map and call route reads correctly.\n"},
       {{"--check", Path("broken.cfg")}, 5, "SP1 User Rules: unbalanced parenthesis at 0\n"},
+      {{"--dial", "PH1", "911", Path("broken.cfg")}, 6,
+       "Cannot read SP1 User Rules: unbalanced parenthesis at 0\n"},
+      {{"--check", Path("joined.cfg")}, 0, "Every digit map and call route reads correctly.\n"},
+      {{"--dial", "PH1", "5551234", Path("sp3.cfg")}, 6,
+       "Cannot read PH1 Primary Line: undefined map 'pli' at 0\n"},
+      {{"--inbound", "SP1", "5551230001", "*24085551234", Path("sp3.cfg")}, 6,
+       "Cannot read PH1 Primary Line: undefined map 'sp3' at 0\n"},
+      {{"--help"}, 0, "6 when a map or route it needs does"},
       {{"--check", "--dial", "PH1", plain}, 2, ""},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 // The tester over what the generator writes for each model's defaults.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dialplan/check_generation.h"
 #include "dialplan/from_generation.h"
 #include "dialplan/tester.h"
@@ -122,6 +124,60 @@ TEST(GeneratedPlanTest, SingleStageDialingPassesACallOnThroughTheChosenTrunk) {
   EXPECT_TRUE(second.choices & Choice::PeeringList);
   InboundTest stranger = TestInbound(plan, "sp1", "5559999999", "*24085551234");
   EXPECT_EQ(stranger.route.ruleText, "{ph}");
+}
+
+// A plan that cannot be read names the setting to fix, at the byte --check names.
+TEST(GeneratedPlanTest, AnUnreadablePlanNamesTheSettingToFixAsTheCheckDoes) {
+  auto userRules = [](Configuration& c, const char* rules) {
+    c.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+    c.trunkString(Trunk::SP1, TrunkString::UserRules) = rules;
+  };
+  const struct {
+    const char* what;
+    std::function<void(Configuration&)> set;
+    bool inbound;
+    const char* error;
+  } cases[] = {
+      {"a primary line whose trunk is not in use",
+       [](Configuration& c) { c.portString(0, PortString::PrimaryLine) = "SP3"; }, false,
+       "PH1 Primary Line: undefined map 'pli' at 0"},
+      {"user rules that refer to their own map", [&](Configuration& c) { userRules(c, "9(Msp1)"); },
+       false, "SP1 User Rules: reference loop through map 'sp1' at 1"},
+      {"user rules that do not read", [&](Configuration& c) { userRules(c, "1|(2"); }, false,
+       "SP1 User Rules: unbalanced parenthesis at 2"},
+      {"a To entry that does not read",
+       [](Configuration& c) {
+         c.singleStage = {1, "SP1", "5551230001", "2=12>3"};
+       },
+       false, "Single Stage Dialing To: unexpected '>' in replacement text at 4"},
+      {"trusted callers that do not read",
+       [](Configuration& c) {
+         c.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;
+         c.trunkString(Trunk::SP1, TrunkString::TrustedCallers) = "555|(1";
+       },
+       true, "SP1 Trusted Callers: unbalanced parenthesis at 4"},
+      {"single stage dialing passing calls to a primary line not in use",
+       [](Configuration& c) {
+         c.portString(0, PortString::PrimaryLine) = "SP3";
+         c.singleStage = {1, "SP1", "5551230001", "2=1"};
+       },
+       true, "PH1 Primary Line: undefined map 'sp3' at 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Configuration config = DefaultConfiguration(Model::OBi100);
+    c.set(config);
+    const GenerationWorkspace ws = RunGeneration(config);
+    const DialPlan plan = DialPlanFromGeneration(config, ws);
+    const std::optional<PlanError> error =
+        c.inbound ? TestInbound(plan, "sp1", "5551230001", "*24085551234").error
+                  : TestOutbound(plan, "PH1", "5551234").error;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Text(), c.error);
+    std::vector<std::string> checked;
+    for (const PlanError& e : CheckGeneration(config, ws)) checked.push_back(e.Text());
+    EXPECT_NE(std::find(checked.begin(), checked.end(), c.error), checked.end());
+  }
 }
 
 TEST(GeneratedPlanTest, AutoAttendantDialsWithPh1sPrimaryLine) {

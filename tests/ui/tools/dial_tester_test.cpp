@@ -100,7 +100,7 @@ TEST_F(DialTesterTest, KeysThatReachNothingOrAPlanThatDoesNotReadSaySo) {
   ClickOn("SP1.UserRulesEnable");
   TypeKeys("SP1.UserRules", "(12");
   EXPECT_EQ(TesterText("outboundOutcome"), "The dial plan cannot be read, see below.");
-  EXPECT_THAT(TesterText("outboundDetails"), StartsWith("Cannot read SP1 Digit Map: "));
+  EXPECT_THAT(TesterText("outboundDetails"), StartsWith("Cannot read SP1 User Rules: "));
 }
 
 TEST_F(DialTesterTest, InboundCallsOnTheUsedTrunksAndOnObitalk) {
