@@ -1,5 +1,7 @@
 #include "ui/form/port_panel_rules.h"
 
+#include "ui/toolkit/toolkit_extra.h"
+
 namespace routelark::ui {
 
 namespace {
@@ -40,7 +42,16 @@ void ApplyServiceRow(AppState& state, int port, const ServiceRow& row) {
 void LockPrimaryLineTrunk(AppState& state, int port) {
   const std::string& primary = state.config.portString(port, PortString::PrimaryLine);
   for (int t = 0; t < kTrunkCount; ++t) {
-    if (!IsVoiceGateway(t)) Enable(state.PortControls[port][t], TrunkNames[t] != primary);
+    const Handle box = state.PortControls[port][t];
+    if (IsVoiceGateway(t) || box == 0) continue;
+    const bool locked = TrunkNames[t] == primary;
+    Enable(box, !locked);
+    // A greyed-out box says why it cannot be unticked.
+    const std::string why =
+        locked ? primary + " is this phone port's Primary Line, so it stays ticked; pick another Primary Line first"
+               : std::string();
+    SetAccessibleDescription(box, why);
+    SetToolTip(box, why);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QWheelEvent>
 
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/toolkit_internal.h"
@@ -43,6 +44,22 @@ T* As(Handle control) {
   return qobject_cast<T*>(WidgetOf(control));
 }
 
+// A form scrolled with the wheel passes over combo boxes: only one the user
+// has focused takes the wheel. The others pass it on to what holds them.
+class FocusWheelComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (hasFocus()) {
+      QComboBox::wheelEvent(event);
+    } else {
+      event->ignore();
+    }
+  }
+};
+
 void ForgetFreedControls() {
   auto& tk = Toolkit();
   std::erase_if(tk.controls, [](const auto& entry) { return entry.second.isNull(); });
@@ -68,8 +85,9 @@ Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool ch
 }
 
 Handle CreateComboBox(int x, int y, int w, int h) {
-  auto* combo = new QComboBox(Parent());
+  auto* combo = new FocusWheelComboBox(Parent());
   combo->setEditable(false);
+  combo->setFocusPolicy(Qt::StrongFocus);  // the wheel gives no focus either
   QObject::connect(combo, &QComboBox::activated,
                    [combo] { detail::QueueControlEvent(combo, ControlEventType::Changed); });
   return Register(combo, x, y, w, h);
