@@ -6,7 +6,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include "ui/colour/contrast.h"
+#include "ui/access/contrast.h"
 
 namespace routelark::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QWheelEvent>
 
+#include "ui/access/combo_box.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/toolkit_internal.h"
 
@@ -44,22 +44,6 @@ T* As(Handle control) {
   return qobject_cast<T*>(WidgetOf(control));
 }
 
-// A form scrolled with the wheel passes over combo boxes: only one the user
-// has focused takes the wheel. The others pass it on to what holds them.
-class FocusWheelComboBox : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-
- protected:
-  void wheelEvent(QWheelEvent* event) override {
-    if (hasFocus()) {
-      QComboBox::wheelEvent(event);
-    } else {
-      event->ignore();
-    }
-  }
-};
-
 void ForgetFreedControls() {
   auto& tk = Toolkit();
   std::erase_if(tk.controls, [](const auto& entry) { return entry.second.isNull(); });
@@ -85,9 +69,8 @@ Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool ch
 }
 
 Handle CreateComboBox(int x, int y, int w, int h) {
-  auto* combo = new FocusWheelComboBox(Parent());
+  auto* combo = new ComboBox(Parent());
   combo->setEditable(false);
-  combo->setFocusPolicy(Qt::StrongFocus);  // the wheel gives no focus either
   QObject::connect(combo, &QComboBox::activated,
                    [combo] { detail::QueueControlEvent(combo, ControlEventType::Changed); });
   return Register(combo, x, y, w, h);
