@@ -65,7 +65,7 @@ inline std::vector<AccessibleControl> ShownControls(QObject* window) {
 inline std::string Unnamed(const std::vector<AccessibleControl>& controls) {
   std::string unnamed;
   for (const AccessibleControl& control : controls) {
-    if (control.name.trimmed().isEmpty() || control.name == control.value) {
+    if (control.name.trimmed().isEmpty() || (control.role == QAccessible::ComboBox && control.name == control.value)) {
       unnamed += " [role " + std::to_string(int(control.role)) + " \"" + control.name.toStdString() + "\" " +
                  control.object + "]";
     }

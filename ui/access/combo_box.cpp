@@ -8,7 +8,8 @@
 namespace routelark::ui {
 namespace {
 
-// Name: the accessible name, else the selected item; value: the selected
+// Name: the accessible name or the label that names the box, else the
+// selected item; value: the selected
 // item. Pressing opens the list.
 class ComboBoxInterface : public QAccessibleWidget {
  public:
@@ -17,7 +18,11 @@ class ComboBoxInterface : public QAccessibleWidget {
   QString text(QAccessible::Text kind) const override {
     const auto* box = static_cast<const QComboBox*>(widget());
     if (kind == QAccessible::Value) return box->currentText();
-    if (kind == QAccessible::Name) return box->accessibleName().isEmpty() ? box->currentText() : box->accessibleName();
+    if (kind == QAccessible::Name) {
+      // The accessible name or a label's for the box, as for other widgets.
+      const QString name = QAccessibleWidget::text(kind);
+      return name.isEmpty() ? box->currentText() : name;
+    }
     return QAccessibleWidget::text(kind);
   }
 
