@@ -50,10 +50,11 @@ QString WithChoiceNote(QString outcome, dialplan::ModelChoices choices) {
   return outcome;
 }
 
-QLabel* OutcomeLabel(const char* name, const char* accessibleName) {
+// A screen reader reads the outcome itself as the label's name.
+QLabel* OutcomeLabel(const char* name, const char* description) {
   auto* label = new QLabel;
   label->setObjectName(name);
-  label->setAccessibleName(accessibleName);
+  label->setAccessibleDescription(description);
   label->setWordWrap(true);
   QFont bold = label->font();
   bold.setBold(true);
