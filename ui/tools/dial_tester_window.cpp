@@ -161,6 +161,7 @@ void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool re
 }
 
 void DialTesterWindow::ColourOutcome(ResultView& view) {
+  if (!view.outcome) return;  // a scheme change while the window is still being built
   QPalette palette = view.outcome->palette();
   palette.setColor(QPalette::WindowText,
                    MeaningColour(view.reached ? Meaning::Reached : Meaning::NotReached, this->palette()));

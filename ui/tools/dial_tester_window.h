@@ -33,8 +33,8 @@ class DialTesterWindow : public QWidget {
  private:
   // One call's answer: a line that says where it goes, then the details.
   struct ResultView {
-    QLabel* outcome;
-    QPlainTextEdit* details;
+    QLabel* outcome = nullptr;
+    QPlainTextEdit* details = nullptr;
     bool reached = true;  // whether the outcome is shown in the colour of a reached target
   };
 
