@@ -90,6 +90,7 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   buttons->addWidget(wrap_);
   buttons->addStretch();
   buttons->addWidget(copy);
+  QWidget::setTabOrder(wrap_, copy);  // left to right, as they stand
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter);

@@ -146,6 +146,7 @@ TEST_F(ToolWindowAccessTest, LongLinesWrapInTestDialingAndOnRequestInThePreview)
   QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(wrap);
   EXPECT_EQ(shown->role(), QAccessible::CheckBox);
   EXPECT_THAT(shown->text(QAccessible::Name).toStdString(), StartsWith("Wrap"));
+  EXPECT_EQ(wrap->nextInFocusChain(), In<QWidget>(PreviewWindowWidget(), "copyListing")) << "Tab goes left to right";
   QApplication::processEvents();
   EXPECT_FALSE(SomeLineWraps(Listing()));
   QTest::mouseClick(wrap, Qt::LeftButton);
