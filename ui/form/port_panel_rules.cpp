@@ -45,13 +45,16 @@ void LockPrimaryLineTrunk(AppState& state, int port) {
     const Handle box = state.PortControls[port][t];
     if (IsVoiceGateway(t) || box == 0) continue;
     const bool locked = TrunkNames[t] == primary;
+    // A greyed-out box says why it cannot be unticked; one that was locked
+    // until now says nothing any more.
+    if (locked || !IsEnabled(box)) {
+      const std::string why =
+          locked ? primary + " is this phone port's Primary Line, so it stays ticked; pick another Primary Line first"
+                 : std::string();
+      SetAccessibleDescription(box, why);
+      SetToolTip(box, why);
+    }
     Enable(box, !locked);
-    // A greyed-out box says why it cannot be unticked.
-    const std::string why =
-        locked ? primary + " is this phone port's Primary Line, so it stays ticked; pick another Primary Line first"
-               : std::string();
-    SetAccessibleDescription(box, why);
-    SetToolTip(box, why);
   }
 }
 
