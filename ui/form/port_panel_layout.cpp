@@ -13,11 +13,15 @@ using R = PortRule;
 using namespace PortFlag;
 using namespace PortString;
 
+// What the terms of the trade on a port page mean.
+constexpr std::string_view kConfigurationHelp = "The adapter's voice configuration menu, reached by dialing ***";
+constexpr std::string_view kAdHocGatewayHelp =
+    "Dialing the OBiTALK number of another OBi device, then * and a phone number, places the call through that "
+    "device as a gateway";
 constexpr std::string_view kDialToneHelp =
     "The tone played after a trunk's access code: di is the dial tone, di2 the second dial tone, od the "
     "outside dial tone";
 }  // namespace
-
 
 // Trunk check boxes are placed by TrunkCheckX; after the last of them the
 // primary line's box is locked.
@@ -48,8 +52,8 @@ const std::array<PortSlot, kPortSlotCount> kPortSlots = {{
     {K::Check, "Redirect To:", 323, 85, 75, 20, FourOneOneRedirectEnable, I::None, R::FourOneOne, R::None, {}, "411 Redirect To", ""},
     {K::NumberField, "Must be a valid phone number", 402, 85, 75, 20, FourOneOneRedirectTo, I::None, R::None, R::FourOneOne, {}, "411 Redirect To number", ""},
     {K::Check, "Auto Attendant (**0)", 10, 120, 110, 20, AutoAttendantEnable, I::None, R::None, R::None, {}, "", kAutoAttendantHelp},
-    {K::Check, "Configuration (***)", 150, 120, 100, 20, ConfigurationEnable, I::None, R::None, R::None, {}, "", "The adapter's voice configuration menu, reached by dialing ***"},
-    {K::Check, "Ad Hoc Gateway", 280, 120, 100, 20, AdHocGatewayEnable, I::None, R::None, R::None, {}, "", "Dialing the OBiTALK number of another OBi device, then * and a phone number, places the call through that device as a gateway"},
+    {K::Check, "Configuration (***)", 150, 120, 100, 20, ConfigurationEnable, I::None, R::None, R::None, {}, "", kConfigurationHelp},
+    {K::Check, "Ad Hoc Gateway", 280, 120, 100, 20, AdHocGatewayEnable, I::None, R::None, R::None, {}, "", kAdHocGatewayHelp},
     {K::Check, "Speed Dial", 406, 120, 70, 20, SpeedDialEnable, I::None, R::None, R::None, {}, "", ""},
     {K::Check, "Redirect International Calls To:", 10, 155, 160, 20, InternationalRedirectEnable, I::None, R::Redirect, R::None, {}, "", ""},
     {K::Choice, "", 174, 154, 60, 22, InternationalRedirectTrunk, I::Trunks, R::None, R::Redirect, {}, "International calls redirect trunk", ""},
