@@ -56,6 +56,17 @@ const char* KindName(DialogRequest::Kind kind) {
 
 }  // namespace
 
+QString ShownText(const QString& text) {
+  QString shown;
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    if (text[k] == '&' && k + 1 < text.size()) ++k;  // "&x" shows x, "&&" shows &
+    shown += text[k];
+  }
+  return shown;
+}
+
+QString ShownText(const QAction* action) { return ShownText(action->text()); }
+
 void UiTest::SetUp() {
   dir_ = MakeTestDir();
   SetDialogResponder([this](const DialogRequest& request) {
@@ -189,7 +200,7 @@ void UiTest::Choose(int menuItem) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(menuItem >= 0 && menuItem < 7);
   for (QAction* action : window->findChildren<QAction*>()) {
-    if (action->text() == Qt(kTexts[menuItem])) {
+    if (ShownText(action) == Qt(kTexts[menuItem])) {
       action->trigger();
       Process();
       return;

@@ -16,7 +16,15 @@
 #include "ui/form/main_window.h"
 #include "ui/toolkit/toolkit.h"
 
+class QAction;
+class QString;
+
 namespace routelark::ui::testing {
+
+// A menu's or menu item's text as the user reads it: without the mark of
+// its mnemonic.
+QString ShownText(const QString& text);
+QString ShownText(const QAction* action);
 
 class UiTest : public ::testing::Test {
  protected:

@@ -53,15 +53,20 @@ int ClientWidth();
 QWidget* MainWindowWidget();  // for tests and screenshots
 
 // --- Menu bar ---------------------------------------------------------------
-void AddMenuTitle(std::string_view text);
-void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {});
+// The mnemonic, when given, is the letter of the text that Alt or the open
+// menu takes as its key, underlined where the desktop shows mnemonics; the
+// text itself stays as written.
+void AddMenuTitle(std::string_view text, char mnemonic = 0);
+void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {}, char mnemonic = 0);
 void AddMenuSeparator();
 
 // --- Controls ---------------------------------------------------------------
 // Each is created on the open container or page, else on the window.
 Handle CreateLabel(int x, int y, int w, int h, std::string_view text);
 Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool checked);
-Handle CreateComboBox(int x, int y, int w, int h);  // drop-down list, no typing
+// A drop-down list, no typing. The mouse wheel picks items only while it has
+// the focus; over a combo box without it the wheel changes nothing.
+Handle CreateComboBox(int x, int y, int w, int h);
 Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly);
 // A container with a raised border; it stays open for new controls until
 // CloseContainer.
