@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QThreadPool>
 
@@ -68,7 +67,7 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
   window->menuBar()->setNativeMenuBar(false);
   auto* inner = new QWidget(window);
   inner->setFixedSize(innerWidth, innerHeight);
-  window->setCentralWidget(inner);
+  window->setCentralWidget(detail::PutInScrollArea(window, inner));
   window->layout()->setSizeConstraint(QLayout::SetFixedSize);
   window->setWindowIcon(ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);
@@ -85,11 +84,9 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
 void ShowWindow() {
   QMainWindow* window = Toolkit().window;
   if (!window) return;
+  detail::FitToScreen(window);
   window->adjustSize();
-  if (QScreen* screen = window->screen()) {
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-  }
+  detail::PlaceOnScreen(window);
   window->show();
   window->activateWindow();
 }

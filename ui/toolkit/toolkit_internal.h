@@ -47,6 +47,15 @@ inline std::string FromLiteral(const QString& text) { return FromQt(QString(text
 void QueueEvent(const Event& event);
 void QueueControlEvent(QWidget* widget, ControlEventType type);
 
+// The form inside a scroll area that is as large as the form wherever the
+// screen holds the window; the window then fits itself to its screen.
+QWidget* PutInScrollArea(QMainWindow* window, QWidget* form);
+// Shrinks the scroll area to the screen's free area when the window would
+// not fit it, and back to the form's size when it would.
+void FitToScreen(QMainWindow* window);
+// Centres the window on the screen's free area, its top left corner on it.
+void PlaceOnScreen(QMainWindow* window);
+
 // Watches focus changes of text fields and the window's close button.
 void WatchTextField(QLineEdit* field);
 void WatchWindow(QMainWindow* window);

@@ -110,29 +110,6 @@ TEST_F(FileFailureTest, ADeviceIsWrittenIntoNotReplaced) {
   }
 }
 
-// The child's failures, on its standard error, which the parent shows.
-void ReportFailuresOfThisProcess() {
-  const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-  for (int i = 0; i < result->total_part_count(); ++i) {
-    const ::testing::TestPartResult& part = result->GetTestPartResult(i);
-    if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
-  }
-}
-
-// Runs the body in a child process; the test fails unless the child ends
-// with no failure of its own. Qt may have started pool threads by now, so
-// the child is a fresh run of this program, not a bare fork.
-void InChildProcess(const std::function<void()>& body) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        body();
-        ReportFailuresOfThisProcess();
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
 TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
   InChildProcess([this] {
     Start();
