@@ -39,6 +39,9 @@ bool MayWrite(const std::string& path, std::string_view question) {
   return !PathExists(path) || ShowMessage(kInformationTitle, question, Buttons::YesNo) == Answer::Yes;
 }
 
+// Below a file error: which file, and what the system said.
+std::string FileDetail(const std::string& path, const std::string& reason) { return path + "\n" + reason; }
+
 Timestamp Now(const AppState& state) {
   const std::time_t now = state.clock();
   std::tm parts{};
@@ -108,17 +111,20 @@ bool ExportConfiguration(AppState& state) {
   if (chosen.empty()) return false;
   const std::string path = WithDefaultExtension(chosen, kConfigExtension);
   if (!MayWrite(path, kConfigExistsText)) return false;
-  if (!WriteFileAtomically(path, WriteConfigurationFile(state.config))) {
-    ShowMessage(kErrorTitle, kUnableToCreateConfigText, Buttons::Ok);
+  std::string reason;
+  if (!WriteFileAtomically(path, WriteConfigurationFile(state.config), &reason)) {
+    ShowMessage(kErrorTitle, kUnableToCreateConfigText, Buttons::Ok, FileDetail(path, reason));
     return false;
   }
   return true;
 }
 
 void ImportConfiguration(AppState& state, std::string_view path) {
-  const std::optional<std::string> bytes = ReadWholeFile(WithDefaultExtension(path, kConfigExtension));
+  const std::string file = WithDefaultExtension(path, kConfigExtension);
+  std::string reason;
+  const std::optional<std::string> bytes = ReadWholeFile(file, &reason);
   if (!bytes) {
-    ShowMessage(kErrorTitle, kUnableToOpenConfigText, Buttons::Ok);
+    ShowMessage(kErrorTitle, kUnableToOpenConfigText, Buttons::Ok, FileDetail(file, reason));
     return;
   }
   ReadConfigurationFile(*bytes, state.config);
@@ -136,8 +142,9 @@ bool ConfirmDiscard(AppState& state) {
 void GenerateOutput(AppState& state, const std::string& path, std::string_view kind) {
   if (!MayWrite(path, kOutputExistsText)) return;
   const GeneratedOutput output = GenerateOutputBytes(state.config, kind, Now(state));
-  if (!WriteFileAtomically(path, output.bytes)) {
-    ShowMessage(kErrorTitle, UnableToCreateOutputText(kind), Buttons::Ok);
+  std::string reason;
+  if (!WriteFileAtomically(path, output.bytes, &reason)) {
+    ShowMessage(kErrorTitle, UnableToCreateOutputText(kind), Buttons::Ok, FileDetail(path, reason));
     return;
   }
   if (kind == kXmlKind && !output.warnings.empty()) ShowMessage(kInformationTitle, kWarningsPresentText, Buttons::Ok);

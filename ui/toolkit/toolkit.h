@@ -111,7 +111,10 @@ Event PollEvent();  // the next queued event, or kind None when there is none
 enum class Buttons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
-Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons);
+// The detail, if any, is shown below the text in a smaller hand: lines such
+// as a file's path and the system's reason, in the file system's encoding.
+Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons,
+                   std::string_view detail = {});
 // Patterns come as "Name (*.ext)|*.ext|All files (*.*)|*.*"; the first is
 // selected. Both return "" on cancel; neither asks before overwriting.
 std::string OpenFileDialog(std::string_view title, std::string_view proposed,
@@ -127,6 +130,7 @@ struct DialogRequest {
   std::string text;      // the message, or the proposed file name
   Buttons buttons;       // with Message
   std::string patterns;  // with file dialogs
+  std::string detail;    // with Message: what goes below the text
 };
 struct DialogResponse {
   Answer answer = Answer::Ok;  // with Message
