@@ -65,10 +65,12 @@ void ExportCommand(AppState& state) {
   if (ExportConfiguration(state)) TakeStateSnapshot(state);
 }
 
-void ImportCommand(AppState& state) {
+// Import Configuration; a file dropped on the window comes already chosen.
+void ImportCommand(AppState& state, const std::string& dropped) {
   if (!ConfirmDiscard(state)) return;
   const std::string chosen =
-      OpenFileDialog(kImportConfigurationTitle, ProposedName(state, kConfigExtension), kConfigPattern);
+      !dropped.empty() ? dropped
+                       : OpenFileDialog(kImportConfigurationTitle, ProposedName(state, kConfigExtension), kConfigPattern);
   if (chosen.empty()) return;
   ImportConfiguration(state, chosen);
   // The view follows the file even when it could not be opened.
@@ -97,7 +99,7 @@ constexpr std::array<Command, 7> kCommands = {
     [](AppState& state) { RunOutputCommand(state, kXmlOutput); },
     [](AppState& state) { RunOutputCommand(state, kTextOutput); },
     ExportCommand,
-    ImportCommand,
+    [](AppState& state) { ImportCommand(state, {}); },
     ExitCommand,
     DefaultsCommand,
     AboutCommand,
@@ -149,6 +151,8 @@ void GenerateOutput(AppState& state, const std::string& path, std::string_view k
   }
   if (kind == kXmlKind && !output.warnings.empty()) ShowMessage(kInformationTitle, kWarningsPresentText, Buttons::Ok);
 }
+
+void ImportDroppedFile(AppState& state, const std::string& path) { ImportCommand(state, path); }
 
 void RunMenuCommand(AppState& state, int item) {
   if (item >= 0 && item < int(kCommands.size())) kCommands[std::size_t(item)](state);

@@ -122,7 +122,7 @@ void AddMenuItem(int number, std::string_view text, std::string_view shortcut) {
   QAction* action = tk.menu->addAction(Literal(text));
   if (!shortcut.empty()) action->setShortcut(QKeySequence(ToQt(shortcut)));
   QObject::connect(action, &QAction::triggered, [number] {
-    detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed});
+    detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed, {}});
   });
 }
 

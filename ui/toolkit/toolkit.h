@@ -36,6 +36,7 @@ struct Event {
   int menuItem = -1;  // with Menu
   Handle control = 0;  // with Control
   ControlEventType type = ControlEventType::Changed;
+  std::string path;  // with Menu: the file dropped on the window, if any
 };
 
 // --- Application and window -------------------------------------------------
@@ -56,6 +57,10 @@ QWidget* MainWindowWidget();  // for tests and screenshots
 void AddMenuTitle(std::string_view text);
 void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {});
 void AddMenuSeparator();
+// A single file whose name ends in the extension (".cfg", in any case),
+// dropped anywhere on the window, arrives as the menu event of the item,
+// its path set to the file's path in the file system's bytes.
+void AcceptDroppedFiles(int menuItem, std::string_view extension);
 
 // --- Controls ---------------------------------------------------------------
 // Each is created on the open container or page, else on the window.
