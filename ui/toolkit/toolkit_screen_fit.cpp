@@ -102,6 +102,9 @@ QWidget* PutInScrollArea(QMainWindow* window, QWidget* form) {
   area->setFrameShape(QFrame::NoFrame);
   area->setFocusPolicy(Qt::NoFocus);  // the controls take the focus, not the area
   area->setWidget(form);
+  // The window's own background shows through, as without the area.
+  form->setAutoFillBackground(false);
+  area->viewport()->setAutoFillBackground(false);
   area->setFixedSize(form->size());
   // Whatever takes the keyboard focus (Tab, a mnemonic, the program) is
   // scrolled into view.
