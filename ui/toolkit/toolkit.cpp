@@ -67,7 +67,8 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
   window->menuBar()->setNativeMenuBar(false);
   auto* inner = new QWidget(window);
   inner->setFixedSize(innerWidth, innerHeight);
-  window->setCentralWidget(detail::PutInScrollArea(window, inner));
+  window->setCentralWidget(inner);
+  detail::WatchScreen(window, inner);
   window->layout()->setSizeConstraint(QLayout::SetFixedSize);
   window->setWindowIcon(ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);

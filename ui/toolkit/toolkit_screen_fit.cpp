@@ -1,13 +1,12 @@
-// Fitting the window to its screen: the fixed-size form sits in a scroll
-// area that is exactly as large as the form wherever the screen holds the
-// window, and shrinks to the screen's free area where it does not, so the
-// menu bar stays in view and the form scrolls below it.
+// Fitting the window to its screen: where the screen's free area cannot
+// hold the window, the fixed-size form goes into a scroll area as large as
+// that area allows, so the menu bar stays in view and the form scrolls below
+// it. Where the screen holds the window, the form stays as it is.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QWindow>
 
@@ -43,7 +42,7 @@ QSize ViewSize(QSize form, QSize room, int bar) {
 // other than it was when the window was last fitted.
 class ScreenFitter : public QObject {
  public:
-  explicit ScreenFitter(QMainWindow* window) : QObject(window), window_(window) {}
+  ScreenFitter(QMainWindow* window, QWidget* form) : QObject(window), window_(window), form_(form) {}
 
   bool eventFilter(QObject* object, QEvent* event) override {
     if (object == window_ && !Toolkit().destroying) {
@@ -58,15 +57,19 @@ class ScreenFitter : public QObject {
   }
 
   void Fit() {
-    QScrollArea* area = FormArea(window_);
-    QWidget* form = area != nullptr ? area->widget() : nullptr;
     const QRect free = FreeArea(window_);
-    if (form == nullptr || free.isEmpty()) return;
+    if (form_ == nullptr || free.isEmpty()) return;
     fitted_ = FrameMargins(window_);
     const QSize frame(fitted_.left() + fitted_.right(), fitted_.top() + fitted_.bottom());
     const QSize room = free.size() - frame - QSize(0, window_->menuBar()->sizeHint().height());
-    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-    const QSize view = ViewSize(form->size(), room.expandedTo(QSize(1, 1)), bar);
+    const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
+    const QSize view = ViewSize(form_->size(), room.expandedTo(QSize(1, 1)), bar);
+    QScrollArea* area = FormArea(window_);
+    if (view == form_->size()) {
+      if (area != nullptr) TakeOutOf(area);
+      return;
+    }
+    if (area == nullptr) area = PutInArea();
     if (area->size() == view && area->minimumSize() == view) return;
     area->setFixedSize(view);
     window_->adjustSize();
@@ -82,7 +85,40 @@ class ScreenFitter : public QObject {
   }
 
  private:
+  // The form goes into a scroll area only where the screen needs one, so a
+  // screen that holds the window draws it as plainly as ever.
+  QScrollArea* PutInArea() {
+    window_->takeCentralWidget();
+    auto* area = new QScrollArea(window_);
+    area->setObjectName("formScrollArea");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);  // the controls take the focus, not the area
+    area->setWidget(form_);
+    // The window's own background shows through, as without the area.
+    form_->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    window_->setCentralWidget(area);
+    // Whatever takes the keyboard focus (Tab, a mnemonic, the program) is
+    // scrolled into view.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+      if (now != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(now)) {
+        area->ensureWidgetVisible(now);
+      }
+    });
+    return area;
+  }
+
+  void TakeOutOf(QScrollArea* area) {
+    window_->takeCentralWidget();
+    QWidget* form = area->takeWidget();
+    window_->setCentralWidget(form);
+    form->show();
+    delete area;
+    window_->adjustSize();
+  }
+
   QMainWindow* window_;
+  QPointer<QWidget> form_;
   QMargins fitted_;
 };
 
@@ -96,26 +132,7 @@ ScreenFitter* FitterOf(QMainWindow* window) {
 
 }  // namespace
 
-QWidget* PutInScrollArea(QMainWindow* window, QWidget* form) {
-  auto* area = new QScrollArea(window);
-  area->setObjectName("formScrollArea");
-  area->setFrameShape(QFrame::NoFrame);
-  area->setFocusPolicy(Qt::NoFocus);  // the controls take the focus, not the area
-  area->setWidget(form);
-  // The window's own background shows through, as without the area.
-  form->setAutoFillBackground(false);
-  area->viewport()->setAutoFillBackground(false);
-  area->setFixedSize(form->size());
-  // Whatever takes the keyboard focus (Tab, a mnemonic, the program) is
-  // scrolled into view.
-  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
-    if (now != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(now)) {
-      area->ensureWidgetVisible(now);
-    }
-  });
-  window->installEventFilter(new ScreenFitter(window));
-  return area;
-}
+void WatchScreen(QMainWindow* window, QWidget* form) { window->installEventFilter(new ScreenFitter(window, form)); }
 
 void FitToScreen(QMainWindow* window) {
   if (ScreenFitter* fitter = FitterOf(window)) fitter->Fit();
