@@ -4,11 +4,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/terminal_options.h"
-
 #include "ui/form/main_window.h"
 #include "ui/toolkit/toolkit.h"
 

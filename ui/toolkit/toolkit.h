@@ -116,8 +116,8 @@ Event PollEvent();  // the next queued event, or kind None when there is none
 enum class Buttons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
-// The detail, if any, is shown below the text in a smaller hand: lines such
-// as a file's path and the system's reason, in the file system's encoding.
+// The detail, if any, is shown below the text: lines such as a file's path
+// and the system's reason, in the file system's encoding.
 Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons,
                    std::string_view detail = {});
 // Patterns come as "Name (*.ext)|*.ext|All files (*.*)|*.*"; the first is

@@ -15,6 +15,11 @@ namespace {
 using detail::FromQt;
 using detail::ToQt;
 
+// Paths (and what names them) are the file system's bytes, not Latin-1.
+QString FromFileSystem(std::string_view bytes) {
+  return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
 DialogResponder& Responder() {
   static DialogResponder responder;
   return responder;
@@ -81,8 +86,7 @@ std::string RunFileDialog(DialogRequest::Kind kind, std::string_view title, std:
   const QStringList filters = QtFilters(patterns);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.first());
-  // Paths are the file system's bytes, not Latin-1 texts.
-  const QFileInfo proposal(QFile::decodeName(QByteArray(proposed.data(), qsizetype(proposed.size()))));
+  const QFileInfo proposal(FromFileSystem(proposed));
   dialog.setDirectory(proposal.absolutePath());
   dialog.selectFile(proposal.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -102,7 +106,7 @@ Answer ShowMessage(std::string_view title, std::string_view text, Buttons button
   // Informative text, unlike detailed text, shows without a click and is
   // read out with the box.
   if (!detail.empty()) {
-    box.setInformativeText(QFile::decodeName(QByteArray(detail.data(), qsizetype(detail.size()))));
+    box.setInformativeText(FromFileSystem(detail));
     // A path is never markup.
     if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel")) label->setTextFormat(Qt::PlainText);
   }
