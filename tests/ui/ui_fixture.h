@@ -93,4 +93,9 @@ class UiTest : public ::testing::Test {
   bool started_ = false;
 };
 
+// Runs the body in a child process, a fresh run of this program that starts
+// with the environment as it is now; the test fails unless the child ends
+// with no failure of its own.
+void InChildProcess(const std::function<void()>& body);
+
 }  // namespace routelark::ui::testing

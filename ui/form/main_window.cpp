@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "fileio/file_io.h"
+#include "model/config_file.h"
 #include "model/defaults.h"
 #include "ui/form/commands.h"
 #include "ui/form/port_panel.h"
@@ -121,7 +122,9 @@ void HandleControlEvent(AppState& state, const Event& event) {
 void Dispatch(AppState& state, const Event& event) {
   switch (event.kind) {
     case EventKind::Menu:
-      if (event.menuItem == MenuItem::PreviewOutput) {
+      if (event.menuItem == MenuItem::ImportConfiguration && !event.path.empty()) {
+        ImportDroppedFile(state, event.path);
+      } else if (event.menuItem == MenuItem::PreviewOutput) {
         OpenToolWindow(MainWindowWidget(), Tool::PreviewOutput, state.config);
       } else if (event.menuItem == MenuItem::TestDialing) {
         OpenToolWindow(MainWindowWidget(), Tool::TestDialing, state.config);
@@ -194,6 +197,7 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
   if (state.programPath.empty()) state.programPath = FromQtPath(QCoreApplication::applicationFilePath());
   OpenWindow(kWindowTitle, kInnerWidth, kInnerHeight);
   CreateMenus();
+  AcceptDroppedFiles(MenuItem::ImportConfiguration, kConfigExtension);
   ShowWindow();
   ApplyDefaults(state.config, state.pages);
   if (!args.empty()) ImportConfiguration(state, args.front());

@@ -79,6 +79,7 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
   auto* inner = new QWidget(window);
   inner->setFixedSize(innerWidth, innerHeight);
   window->setCentralWidget(inner);
+  detail::WatchScreen(window, inner);
   window->layout()->setSizeConstraint(QLayout::SetFixedSize);
   window->setWindowIcon(ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);
@@ -95,11 +96,9 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
 void ShowWindow() {
   QMainWindow* window = Toolkit().window;
   if (!window) return;
+  detail::FitToScreen(window);
   window->adjustSize();
-  if (QScreen* screen = window->screen()) {
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-  }
+  detail::PlaceOnScreen(window);
   window->show();
   window->activateWindow();
 }
@@ -135,7 +134,7 @@ void AddMenuItem(int number, std::string_view text, std::string_view shortcut, c
   QAction* action = tk.menu->addAction(MenuText(text, mnemonic));
   if (!shortcut.empty()) action->setShortcut(QKeySequence(ToQt(shortcut)));
   QObject::connect(action, &QAction::triggered, [number] {
-    detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed});
+    detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed, {}});
   });
 }
 
