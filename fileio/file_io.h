@@ -20,8 +20,13 @@ bool PathExists(const std::string& path);
 // rename would replace the device node itself. Returns false on any failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// The file's bytes, or nothing when it cannot be opened and read.
+// The file's bytes, or nothing when it cannot be opened and read or is not
+// a regular file (a folder, a pipe, a socket, a device, also behind a link).
 std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// A write past the file size limit then fails like a full disk instead of
+// ending the process with SIGXFSZ. Call once at start-up.
+void KeepRunningPastFileSizeLimit();
 
 // A path from Qt (a file dialog, the command line) as the file system's bytes.
 std::string FromQtPath(const QString& path);

@@ -5,11 +5,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/text_field.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
@@ -76,10 +76,7 @@ Handle CreateComboBox(int x, int y, int w, int h) {
 }
 
 Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly) {
-  auto* field = new QLineEdit(ToQt(text), Parent());
-  if (digitsOnly) {
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), field));
-  }
+  auto* field = new detail::TextField(ToQt(text), digitsOnly, Parent());
   QObject::connect(field, &QLineEdit::textEdited,
                    [field] { detail::QueueControlEvent(field, ControlEventType::Changed); });
   detail::WatchTextField(field);
@@ -156,7 +153,7 @@ void SetState(Handle control, int state) {
 
 std::string GetText(Handle control) {
   QWidget* widget = WidgetOf(control);
-  if (auto* field = qobject_cast<QLineEdit*>(widget)) return FromQt(field->text());
+  if (auto* field = dynamic_cast<detail::TextField*>(widget)) return FromQt(field->Value());
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     return combo->currentIndex() < 0 ? std::string() : FromQt(combo->currentText());
   }
@@ -168,8 +165,8 @@ std::string GetText(Handle control) {
 
 void SetText(Handle control, std::string_view text) {
   QWidget* widget = WidgetOf(control);
-  if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-    field->setText(ToQt(text));
+  if (auto* field = dynamic_cast<detail::TextField*>(widget)) {
+    field->SetValue(ToQt(text));
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(ToQt(text));
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
