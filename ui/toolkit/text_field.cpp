@@ -24,6 +24,16 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool AllDigits(const QString& text) { return std::all_of(text.begin(), text.end(), IsDigit); }
 
+bool IsModifierKey(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta: case Qt::Key_Alt: case Qt::Key_AltGr:
+    case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Super_L: case Qt::Key_Super_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsTyping(const QKeyEvent* event) {
   const QString text = event->text();
   return !text.isEmpty() && text.at(0).isPrint() &&
@@ -213,7 +223,7 @@ void TextField::keyPressEvent(QKeyEvent* event) {
     if (MatchesAny(event, kSelectToStart)) return SelectWhole(Anchor(), 0);
     if (MatchesAny(event, kSelectToEnd)) return SelectWhole(Anchor(), size);
   }
-  if (HasWholeSelection()) {
+  if (HasWholeSelection() && !IsModifierKey(event)) {
     if (event->matches(QKeySequence::Copy)) return CopyWhole();
     if (event->matches(QKeySequence::Cut)) {
       CopyWhole();
