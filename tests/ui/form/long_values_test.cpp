@@ -15,21 +15,13 @@
 #include "model/config_file.h"
 #include "model/list_text.h"
 #include "tests/ui/form/panel_fixture.h"
+#include "tests/ui/same_text.h"
 
 namespace routelark::ui::testing {
 namespace {
 
 using namespace TrunkFlag;
 using namespace TrunkString;
-
-// Equal texts, or where they part, without printing megabytes.
-::testing::AssertionResult Same(const std::string& got, const std::string& want) {
-  if (got == want) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  return ::testing::AssertionFailure() << "got " << got.size() << " bytes, want " << want.size()
-                                       << "; they part at " << at;
-}
 
 std::string Repeated(std::string_view unit, std::size_t atLeast) {
   std::string text;

@@ -9,10 +9,13 @@
 #include <QTest>
 #include <string>
 
+#include "tests/ui/same_text.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace routelark::ui {
 namespace {
+
+using testing::Same;
 
 class TextFieldTest : public ::testing::Test {
  protected:
@@ -50,15 +53,6 @@ std::string Varied(std::size_t length) {
   text.reserve(length);
   for (std::size_t i = 0; i < length; ++i) text += char('a' + (i * 7 + i / 26) % 26);
   return text;
-}
-
-// Equal texts, or where they part, without printing megabytes.
-::testing::AssertionResult Same(const std::string& got, const std::string& want) {
-  if (got == want) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  return ::testing::AssertionFailure() << "got " << got.size() << " characters, want " << want.size()
-                                       << "; they part at " << at;
 }
 
 // Past the 32,767 characters that Qt keeps by default, and far past the
