@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QValidator>
+#include <functional>
 #include <algorithm>
 #include <climits>
 
@@ -177,6 +178,10 @@ qsizetype TextField::Anchor() const {
 }
 
 void TextField::ReplaceSelection(const QString& text) {
+  if (!HasWholeSelection()) {
+    insert(text);  // the line edit's own edit, which its undo history keeps
+    return;
+  }
   const qsizetype begin = SelectionBegin();
   QString whole = Value();
   whole.replace(begin, SelectionEnd() - begin, text);
@@ -195,6 +200,11 @@ void TextField::SelectWhole(qsizetype anchor, qsizetype cursor) {
 void TextField::CopyWhole() const {
   const qsizetype begin = SelectionBegin();
   if (SelectionEnd() > begin) QGuiApplication::clipboard()->setText(Value().mid(begin, SelectionEnd() - begin));
+}
+
+void TextField::Cut() {
+  CopyWhole();
+  ReplaceSelection({});
 }
 
 bool TextField::Refuses(const QString& inserted) const { return digitsOnly_ && !AllDigits(inserted); }
@@ -225,10 +235,7 @@ void TextField::keyPressEvent(QKeyEvent* event) {
   }
   if (HasWholeSelection() && !IsModifierKey(event)) {
     if (event->matches(QKeySequence::Copy)) return CopyWhole();
-    if (event->matches(QKeySequence::Cut)) {
-      CopyWhole();
-      return ReplaceSelection({});
-    }
+    if (event->matches(QKeySequence::Cut)) return Cut();
     if (event->matches(QKeySequence::Paste)) return Paste();
     if (MatchesAny(event, kDeletes)) return ReplaceSelection({});
     if (IsTyping(event)) {
@@ -251,32 +258,49 @@ void TextField::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
 }
 
+// The line edit's own menu, with each entry acting on the whole text.
 void TextField::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu* menu = createStandardContextMenu();
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  // The menu's own actions work on the shown text only and judge no undo.
-  const auto rewire = [menu, this](const char* name, bool enabled, auto action) {
-    if (QAction* item = menu->findChild<QAction*>(name)) {
-      QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
-      connect(item, &QAction::triggered, this, action);
-      item->setEnabled(enabled);
-    }
+  struct Entry {
+    const char* name;  // empty: a separator
+    const char* text;
+    QKeySequence::StandardKey key;
+    bool enabled;
+    std::function<void()> act;
   };
-  const bool span = HasWholeSelection();
-  const bool selected = span || hasSelectedText();
-  if (digitsOnly_) {
-    rewire("edit-undo", isUndoAvailable(), [this] { Undo(false); });
-    rewire("edit-redo", isRedoAvailable(), [this] { Undo(true); });
-  }
-  if (windowed_) {
-    rewire("select-all", true, [this] { SelectWhole(0, whole_.size()); });
-    rewire("edit-copy", selected, [this] { CopyWhole(); });
-    rewire("edit-cut", selected, [this] {
-      CopyWhole();
-      ReplaceSelection({});
-    });
-    rewire("edit-delete", selected, [this] { ReplaceSelection({}); });
-    rewire("edit-paste", !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(); });
+  const bool selected = HasWholeSelection() || hasSelectedText();
+  const bool editable = !isReadOnly();
+  const Entry entries[] = {
+      {"edit-undo", QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), QKeySequence::Undo, editable && isUndoAvailable(),
+       [this] { Undo(false); }},
+      {"edit-redo", QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), QKeySequence::Redo, editable && isRedoAvailable(),
+       [this] { Undo(true); }},
+      {"", "", QKeySequence::UnknownKey, false, {}},
+      {"edit-cut", QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"), QKeySequence::Cut, editable && selected,
+       [this] { Cut(); }},
+      {"edit-copy", QT_TRANSLATE_NOOP("QLineEdit", "&Copy"), QKeySequence::Copy, selected, [this] { CopyWhole(); }},
+      {"edit-paste", QT_TRANSLATE_NOOP("QLineEdit", "&Paste"), QKeySequence::Paste,
+       editable && !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(); }},
+      {"edit-delete", QT_TRANSLATE_NOOP("QLineEdit", "Delete"), QKeySequence::UnknownKey, editable && selected,
+       [this] { ReplaceSelection({}); }},
+      {"", "", QKeySequence::UnknownKey, false, {}},
+      {"select-all", QT_TRANSLATE_NOOP("QLineEdit", "Select All"), QKeySequence::SelectAll, !Value().isEmpty(),
+       [this] { SelectWhole(0, Value().size()); }},
+  };
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const Entry& entry : entries) {
+    if (!*entry.name) {
+      menu->addSeparator();
+      continue;
+    }
+    QString text = QLineEdit::tr(entry.text);
+    if (entry.key != QKeySequence::UnknownKey) {
+      text += '\t' + QKeySequence(entry.key).toString(QKeySequence::NativeText);
+    }
+    QAction* action = menu->addAction(text);
+    action->setObjectName(entry.name);
+    action->setEnabled(entry.enabled);
+    connect(action, &QAction::triggered, this, entry.act);
   }
   menu->popup(event->globalPos());
 }

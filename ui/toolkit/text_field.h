@@ -6,8 +6,9 @@
 // whose text is longer than kLongText therefore hands the line edit only a
 // stretch of it around the cursor and moves that stretch along as the cursor
 // nears either end; Home, End, select-all, the extended selections to either
-// end, cut, copy, paste and delete act on the whole text. The line edit's
-// undo history starts afresh when the stretch moves.
+// end, cut, copy, paste and delete, from the keyboard or the field's menu,
+// act on the whole text. The line edit's undo history starts afresh when the
+// stretch moves.
 //
 // A digits-only field refuses what would bring in any other character: a
 // typed, pasted or dropped text that is not all digits. Digits are taken
@@ -61,6 +62,7 @@ class TextField : public QLineEdit {
   void ReplaceSelection(const QString& text);
   void SelectWhole(qsizetype anchor, qsizetype cursor);
   void CopyWhole() const;
+  void Cut();
   void Paste();
   void Undo(bool again);  // redo when again
   bool Refuses(const QString& inserted) const;

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <string>
 
@@ -105,6 +107,31 @@ TEST_P(LongTextTest, IsHeldWholeAndEditedExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongTextTest, ::testing::Values(40000, 200000));
+
+// The field's own menu works on the whole text too.
+TEST_F(TextFieldTest, TheMenuSelectsAndDeletesTheWholeLongText) {
+  const Handle field = CreateTextField(10, 10, 200, 20, Varied(200000), false);
+  ClickInto(field);
+  const auto choose = [field](const char* action) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, Edit(field)->rect().center(),
+                            Edit(field)->mapToGlobal(Edit(field)->rect().center()));
+    QApplication::sendEvent(Edit(field), &event);
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* candidate = qobject_cast<QMenu*>(widget); candidate && candidate->isVisible()) menu = candidate;
+    }
+    ASSERT_NE(menu, nullptr);
+    auto* item = menu->findChild<QAction*>(action);
+    ASSERT_NE(item, nullptr) << action;
+    ASSERT_TRUE(item->isEnabled()) << action;
+    item->trigger();
+    menu->close();
+  };
+  choose("select-all");
+  choose("edit-delete");
+  EXPECT_TRUE(Same(GetText(field), ""));
+  EXPECT_TRUE(ReportedChange(field));
+}
 
 // A paste can make a short text long; it is held whole all the same.
 TEST_F(TextFieldTest, APasteMakesAShortTextLong) {
