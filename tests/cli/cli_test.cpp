@@ -35,6 +35,7 @@ struct RunOptions {
   long fileSizeLimit = -1;  // bytes, simulating a full disk
   bool asNobody = false;    // root may write and read anything, so give it up
   int timeoutMs = 30000;
+  long addressSpaceLimit = -1;  // bytes; ignored under the sanitizers, which map far more than they use
 };
 
 // The user nobody may not be able to enter the folders above the build (a
@@ -81,6 +82,11 @@ Result RunGen(const QStringList& args, const RunOptions& options = {}) {
   }
   process.setEnvironment(env);
   const long limit = options.fileSizeLimit;
+#if defined(__SANITIZE_ADDRESS__)
+  const long addressSpace = -1;
+#else
+  const long addressSpace = options.addressSpaceLimit;
+#endif
   const bool asNobody = options.asNobody && geteuid() == 0;
   std::optional<ProgramCopy> copy;
   if (asNobody) {
@@ -89,11 +95,15 @@ Result RunGen(const QStringList& args, const RunOptions& options = {}) {
   }
   // The program finds SIGXFSZ as a shell leaves it: the default, which ends
   // the process.
-  process.setChildProcessModifier([limit, asNobody] {
+  process.setChildProcessModifier([limit, addressSpace, asNobody] {
     signal(SIGXFSZ, SIG_DFL);
     if (limit >= 0) {
       const rlimit rl{rlim_t(limit), rlim_t(limit)};
       setrlimit(RLIMIT_FSIZE, &rl);
+    }
+    if (addressSpace >= 0) {
+      const rlimit rl{rlim_t(addressSpace), rlim_t(addressSpace)};
+      setrlimit(RLIMIT_AS, &rl);
     }
     if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
   });
@@ -160,7 +170,7 @@ TEST_F(Cli, UsageErrorsAndUnreadableInput) {
 
 // Only a regular file is read: a pipe would block the read until someone
 // writes to it, a device may never end. Each is refused at once, also behind
-// a link, and standard input still reads as before.
+// a link.
 TEST_F(Cli, PipesSocketsAndDevicesAreNotRead) {
   const std::string fifo = Path("pipe.cfg").toStdString();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -174,13 +184,13 @@ TEST_F(Cli, PipesSocketsAndDevicesAreNotRead) {
   ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(symlink("/dev/zero", Path("zero.cfg").toLocal8Bit().constData()), 0);
   ASSERT_EQ(symlink(fifo.c_str(), Path("to-pipe.cfg").toLocal8Bit().constData()), 0);
-  // What the unbounded read of /dev/zero may take before the run fails.
+  // What an unbounded read of /dev/zero may take before the run fails.
   const QStringList bounded = {"ASAN_OPTIONS=hard_rss_limit_mb=1024:allocator_may_return_null=1"};
   for (const char* name : {"pipe.cfg", "to-pipe.cfg", "socket.cfg", "zero.cfg", "zero"}) {
     SCOPED_TRACE(name);
     const Result r =
         RunGen({"-f", "cfg", Path(name)}, {.input = {}, .environment = bounded, .fileSizeLimit = -1,
-                                           .asNobody = false, .timeoutMs = 10000});
+                                           .asNobody = false, .timeoutMs = 10000, .addressSpaceLimit = 2L << 30});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Unable to open Configuration file\n");
     EXPECT_EQ(r.out, "");
