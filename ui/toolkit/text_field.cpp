@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QValidator>
-#include <functional>
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace routelark::ui::detail {
 namespace {
