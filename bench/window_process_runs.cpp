@@ -72,7 +72,8 @@ bool WaitFor(pid_t pid, int timeoutMs, int& status, rusage& usage) {
 
 }  // namespace
 
-ProcessRun RunToFirstFrame(const std::string& program, const std::string& preload, int timeoutMs) {
+ProcessRun RunToFirstFrame(const std::string& program, const std::string& preload, int timeoutMs,
+                           const std::vector<std::string>& args) {
   ProcessRun run;
   const std::string peakFile = ScratchFile("peak");
   const std::string errorFile = ScratchFile("stderr");
@@ -80,8 +81,11 @@ ProcessRun RunToFirstFrame(const std::string& program, const std::string& preloa
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string arg0 = program;
-  char* argv[] = {arg0.data(), nullptr};
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -89,7 +93,7 @@ ProcessRun RunToFirstFrame(const std::string& program, const std::string& preloa
 
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, program.c_str(), &files, nullptr, argv, envp.data());
+  const int error = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);
   int status = 0;
   rusage usage{};

@@ -31,6 +31,7 @@ std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString()
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  routelark::KeepRunningPastFileSizeLimit();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("routelark-gen");
   QCoreApplication::setApplicationVersion(ROUTELARK_VERSION);

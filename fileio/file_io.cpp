@@ -1,10 +1,17 @@
 #include "fileio/file_io.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
-#include <cerrno>
 
 namespace routelark {
 namespace {
@@ -60,28 +67,54 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason) {
-  QFile file(ToQt(path));
-  if (QFileInfo(file).isDir()) {
+  // Only a regular file has an end. A pipe would block the open until a
+  // writer comes, a device may never end; neither is opened for reading.
+  // The open does not block, and the opened file is checked again, so that
+  // a pipe put in the file's place in between is refused all the same.
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) {
+    Failed(reason, path.empty() ? ENOENT : errno);
+    return std::nullopt;
+  }
+  if (S_ISDIR(info.st_mode)) {
     Failed(reason, EISDIR);
     return std::nullopt;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    Failed(reason, file.errorString());
+  if (!S_ISREG(info.st_mode)) {
+    Failed(reason, QStringLiteral("Not a regular file"));
     return std::nullopt;
   }
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const qint64 n = file.read(buffer, sizeof buffer);
-    if (n < 0) {
-      Failed(reason, file.errorString());
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, std::size_t(n));
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    Failed(reason, errno);
+    return std::nullopt;
   }
+  std::optional<std::string> bytes;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.emplace();
+    // Room for what the file holds now, within reason: a sparse file may
+    // claim far more than it will ever give.
+    bytes->reserve(std::size_t(std::min<off_t>(info.st_size, off_t(1) << 28)));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Failed(reason, errno);
+        bytes.reset();
+        break;
+      }
+      if (n == 0) break;
+      bytes->append(buffer, std::size_t(n));
+    }
+  } else {
+    Failed(reason, QStringLiteral("Not a regular file"));
+  }
+  close(fd);
   return bytes;
 }
+
+void KeepRunningPastFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
 
 std::string FromQtPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 

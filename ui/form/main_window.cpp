@@ -191,6 +191,7 @@ bool Turn(AppState& state, bool wait) {
 }  // namespace
 
 void StartUp(AppState& state, const std::vector<std::string>& args) {
+  KeepRunningPastFileSizeLimit();
   state.config = Configuration{};
   state.config.DeviceModel = Model::OBi110;
   if (state.currentDirectory.empty()) state.currentDirectory = FromQtPath(QDir::currentPath());

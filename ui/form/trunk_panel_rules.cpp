@@ -17,11 +17,16 @@ void Enable(Handle control, bool enabled) {
 void ApplyDialingRules(AppState& state, int trunk) {
   using namespace TrunkFlag;
   Configuration& config = state.config;
-  ApplyDialingRuleFlags(config, trunk);
   const auto& slots = state.TrunkControls[trunk];
   const auto set = [&](int key) { return config.trunkFlag(trunk, key) == 1; };
-  SetState(slots[TrunkSlotId::ElevenDigitDialingEnable], set(ElevenDigitDialingEnable) ? 1 : 0);
-  SetState(slots[TrunkSlotId::TenDigitDialingEnable], set(TenDigitDialingEnable) ? 1 : 0);
+  // Only a box whose flag the rules set just now is ticked. Any other box
+  // shows what the user made of it, even a click not yet handled: putting
+  // it back to its flag would undo that click.
+  const bool elevenBefore = set(ElevenDigitDialingEnable);
+  const bool tenBefore = set(TenDigitDialingEnable);
+  ApplyDialingRuleFlags(config, trunk);
+  if (!elevenBefore && set(ElevenDigitDialingEnable)) SetState(slots[TrunkSlotId::ElevenDigitDialingEnable], 1);
+  if (!tenBefore && set(TenDigitDialingEnable)) SetState(slots[TrunkSlotId::TenDigitDialingEnable], 1);
 
   const bool addAreaCode = set(SevenDigitDialingEnable);
   const bool areaCode = addAreaCode && set(SevenDigitAddAreaCodeEnable);

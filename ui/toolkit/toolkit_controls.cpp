@@ -5,12 +5,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "ui/access/combo_box.h"
 #include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/text_field.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
@@ -77,10 +77,7 @@ Handle CreateComboBox(int x, int y, int w, int h) {
 }
 
 Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly) {
-  auto* field = new QLineEdit(ToQt(text), Parent());
-  if (digitsOnly) {
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), field));
-  }
+  auto* field = new detail::TextField(ToQt(text), digitsOnly, Parent());
   QObject::connect(field, &QLineEdit::textEdited,
                    [field] { detail::QueueControlEvent(field, ControlEventType::Changed); });
   detail::WatchTextField(field);
@@ -157,7 +154,7 @@ void SetState(Handle control, int state) {
 
 std::string GetText(Handle control) {
   QWidget* widget = WidgetOf(control);
-  if (auto* field = qobject_cast<QLineEdit*>(widget)) return FromQt(field->text());
+  if (auto* field = dynamic_cast<detail::TextField*>(widget)) return FromQt(field->Value());
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     return combo->currentIndex() < 0 ? std::string() : FromQt(combo->currentText());
   }
@@ -169,8 +166,8 @@ std::string GetText(Handle control) {
 
 void SetText(Handle control, std::string_view text) {
   QWidget* widget = WidgetOf(control);
-  if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-    field->setText(ToQt(text));
+  if (auto* field = dynamic_cast<detail::TextField*>(widget)) {
+    field->SetValue(ToQt(text));
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(ToQt(text));
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {

@@ -6,15 +6,20 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include "model/config_file.h"
+#include "model/defaults.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace routelark::ui::testing {
@@ -116,8 +121,11 @@ TEST_F(FileFailureTest, ADeviceIsWrittenIntoNotReplaced) {
   }
 }
 
+// The signal a write past the limit raises ends the process unless it is
+// ignored; the window ignores it from its start, so the write just fails.
 TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
   InChildProcess([this] {
+    signal(SIGXFSZ, SIG_DFL);
     Start();
     for (const Writer& writer : kWriters) {
       SCOPED_TRACE(writer.name);
@@ -127,7 +135,6 @@ TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
       rlimit before{};
       ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
       const rlimit limit{64, before.rlim_max};
-      signal(SIGXFSZ, SIG_IGN);
       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
       Edit();
       EXPECT_THAT(WriteThrough(writer, path), ElementsAre(Question(writer), writer.error));
@@ -220,6 +227,90 @@ TEST_F(FileFailureTest, ReadsOfAFolderAnUnreadableFileAndAnEmptyFile) {
     EXPECT_EQ(state.config, expected);
     EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
     QDir(QString::fromStdString(dir)).removeRecursively();
+  });
+}
+
+}  // namespace
+}  // namespace routelark::ui::testing
+
+namespace routelark::ui::testing {
+namespace {
+
+// A read that never ends, of /dev/zero, grows until the child is stopped
+// here, not until the machine runs out of memory. The sanitizers' runtime
+// maps far more than it uses, so under it its own limit applies instead.
+void BoundMemoryOfThisProcess() {
+#if !defined(__SANITIZE_ADDRESS__)
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t bound = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+  const rlimit limit{bound, bound};
+  setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+class ScopedAsanOptions {
+ public:
+  explicit ScopedAsanOptions(const std::string& more) {
+    const char* old = std::getenv("ASAN_OPTIONS");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("ASAN_OPTIONS", (had_ ? old_ + ":" : std::string()).append(more).c_str(), 1);
+  }
+  ~ScopedAsanOptions() {
+    if (had_) {
+      setenv("ASAN_OPTIONS", old_.c_str(), 1);
+    } else {
+      unsetenv("ASAN_OPTIONS");
+    }
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+// A socket file in the folder, bound and so present while the test runs.
+int BindSocket(const std::string& path) {
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (listener < 0 || path.size() >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? listener : -1;
+}
+
+// Only a regular file is read: a pipe would block the window until someone
+// writes to it, a device may never end. Each gets the open error at once,
+// given on the command line or picked for Import, also behind a link. A
+// child runs it, stopped after a while should the window hang.
+TEST_F(FileFailureTest, PipesSocketsAndDevicesGetTheOpenError) {
+  const ScopedAsanOptions bounded("hard_rss_limit_mb=2048:allocator_may_return_null=1");
+  InChildProcess([this] {
+    alarm(20);
+    BoundMemoryOfThisProcess();
+    const std::string fifo = PathIn("pipe.cfg");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), PathIn("to-pipe.cfg").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", PathIn("zero.cfg").c_str()), 0);
+    const int listener = BindSocket(PathIn("socket.cfg"));
+    ASSERT_GE(listener, 0);
+    const std::string openError = "Error: " + std::string(kUnableToOpenConfigText);
+
+    Answer(Answer::Ok);
+    Start({PathIn("pipe")});
+    EXPECT_THAT(DialogTexts(), ElementsAre(openError));
+    EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi110));
+    for (const char* name : {"pipe.cfg", "to-pipe.cfg", "socket.cfg", "zero.cfg"}) {
+      SCOPED_TRACE(name);
+      ForgetDialogs();
+      AnswerPath(PathIn(name));
+      Answer(Answer::Ok);
+      Choose(MenuItem::ImportConfiguration);
+      EXPECT_THAT(DialogTexts(), ElementsAre(::testing::HasSubstr("Import Configuration"), openError));
+      EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi110));
+    }
+    close(listener);
   });
 }
 
