@@ -18,10 +18,35 @@ struct ProcessRun {
   std::string failure;   // why not ok, with what the program wrote to stderr
 };
 
-// Runs the program with ROUTELARK_EXIT_AFTER_FIRST_FRAME set (and the
-// offscreen platform unless QT_QPA_PLATFORM is set) and the peak memory
-// probe preloaded, waiting at most timeoutMs.
-ProcessRun RunToFirstFrame(const std::string& program, const std::string& probe, int timeoutMs);
+// Runs the program with the libraries in preload (LD_PRELOAD's list: the
+// first-frame hook and the peak memory probe) and the offscreen platform
+// unless QT_QPA_PLATFORM is set, waiting at most timeoutMs. The arguments
+// follow the program's name.
+ProcessRun RunToFirstFrame(const std::string& program, const std::string& preload, int timeoutMs,
+                           const std::vector<std::string>& args = {});
+
+// A configuration file a user may open, made in a folder of its own for as
+// long as the object lives.
+struct LargeFile {
+  std::string what;  // "a 20 MB value"
+  std::string path;
+  long bytes = 0;
+};
+// A configuration whose SP1 User Rules are one line of 20 MB, and 50 MB of
+// pseudo-random bytes, the same on every run.
+class LargeFiles {
+ public:
+  LargeFiles();
+  ~LargeFiles();
+  LargeFiles(const LargeFiles&) = delete;
+  LargeFiles& operator=(const LargeFiles&) = delete;
+  const std::vector<LargeFile>& Files() const { return files_; }
+  bool Ok() const { return !files_.empty(); }
+
+ private:
+  std::string dir_;
+  std::vector<LargeFile> files_;
+};
 
 // Keeps this process, and so the programs it starts, on the processor it
 // runs on now, for as long as it lives: a program that starts on a busier or

@@ -5,10 +5,13 @@
 //       the rebuilt view is painted: 95th percentile at most 8 ms, half a
 //       frame at 60 Hz;
 //   (c) peak resident memory of the program up to its first frame, at most
-//       1.05 times that of the empty window.
-// Both programs honour the benchmark hook ROUTELARK_EXIT_AFTER_FIRST_FRAME
-// (app/main.cpp, bench/minimal_window.cpp): set, they exit once their window
-// has painted for the first time. make bench runs this on the offscreen
+//       1.05 times that of the empty window;
+//   (d) opening a configuration with a value of 20 MB, and 50 MB of junk,
+//       given on the command line: start to first frame under a second, and
+//       peak resident memory under ten times the file's size.
+// Both programs run with the first-frame hook preloaded
+// (bench/first_frame_hook.cpp), which closes their window once it has painted
+// for the first time. make bench runs this on the offscreen
 // platform and on a virtual X server (bench/run_window_bench.sh); it always
 // exits 0 once the figures are measured, MISS or not.
 // Usage: routelark_window_bench [--runs N] [--clicks N]
@@ -30,6 +33,10 @@ constexpr double kStartRatioTarget = 1.15;
 constexpr double kClickP95TargetMs = 8;
 constexpr double kMemoryRatioTarget = 1.05;
 constexpr int kRunTimeoutMs = 30000;
+constexpr const char* kPreload = PEAK_MEMORY_PROBE_PATH ":" FIRST_FRAME_HOOK_PATH;
+constexpr double kLargeFileOpenTargetMs = 1000;
+constexpr double kLargeFileMemoryTarget = 10;  // times the file's size
+constexpr int kLargeFileRuns = 3;
 
 struct Options {
   int runs = 15;
@@ -67,7 +74,7 @@ bool RunBoth(int runs, ProgramRuns& routelark, ProgramRuns& minimal) {
                                                            {MINIMAL_WINDOW_PATH, &minimal}};
   for (int k = -1; k < runs; ++k) {
     for (const auto& [path, results] : programs) {
-      const ProcessRun run = RunToFirstFrame(path, PEAK_MEMORY_PROBE_PATH, kRunTimeoutMs);
+      const ProcessRun run = RunToFirstFrame(path, kPreload, kRunTimeoutMs);
       if (!run.ok) {
         std::fprintf(stderr, "%s\n", run.failure.c_str());
         return false;
@@ -82,6 +89,38 @@ bool RunBoth(int runs, ProgramRuns& routelark, ProgramRuns& minimal) {
 }
 
 const char* Verdict(bool pass) { return pass ? "PASS" : "MISS"; }
+
+// Opens each large file in the window, a few times; false when a run failed.
+bool ReportLargeFiles() {
+  const LargeFiles files;
+  if (!files.Ok()) {
+    std::fprintf(stderr, "cannot write the large files\n");
+    return false;
+  }
+  const OnOneProcessor pinned;
+  for (const LargeFile& file : files.Files()) {
+    ProgramRuns runs;
+    for (int k = 0; k < kLargeFileRuns; ++k) {
+      const ProcessRun run = RunToFirstFrame(ROUTELARK_PROGRAM_PATH, kPreload, kRunTimeoutMs, {file.path});
+      if (!run.ok) {
+        std::fprintf(stderr, "%s: %s\n", file.what.c_str(), run.failure.c_str());
+        return false;
+      }
+      runs.wallMs.push_back(run.wallMs);
+      runs.peakMb.push_back(double(run.peakKb) / 1024);
+    }
+    const double openMs = Median(runs.wallMs);
+    const double peakMb = Median(runs.peakMb);
+    const double fileMb = double(file.bytes) / (1024 * 1024);
+    const double peakRatio = peakMb / fileMb;
+    std::printf("(d) opening %s, median of %d runs:  start to first frame %7.1f ms, target under %.0f ms  %s;"
+                " peak memory %6.1f MB, %.1f times the file, target under %.0f times  %s\n",
+                file.what.c_str(), kLargeFileRuns, openMs, kLargeFileOpenTargetMs,
+                Verdict(openMs < kLargeFileOpenTargetMs), peakMb, peakRatio, kLargeFileMemoryTarget,
+                Verdict(peakRatio < kLargeFileMemoryTarget));
+  }
+  return true;
+}
 
 }  // namespace
 }  // namespace routelark::bench
@@ -122,5 +161,5 @@ int main(int argc, char** argv) {
   std::printf("(c) peak memory (VmHWM) at the first frame, median:  Routelark %5.1f MB, minimal window %5.1f MB,"
               " ratio %.2f, target at most %.2f  %s\n",
               peakRoutelark, peakMinimal, peakRatio, kMemoryRatioTarget, Verdict(peakRatio <= kMemoryRatioTarget));
-  return 0;
+  return ReportLargeFiles() ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "cli/dialplan_commands.h"
 
+#include <cctype>
 #include <iostream>
 #include <optional>
 
@@ -18,25 +19,39 @@ void PrintLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) std::cout << line << '\n';
 }
 
-// The trunk's token as routes name it: "sp1", "li", "pp" for OBiTALK.
-std::string InboundToken(const std::string& trunk) {
-  return trunk == "OBiTALK" ? "pp" : RouteToken(trunk);
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
 }  // namespace
 
+std::optional<std::string> DialerOf(const std::string& port) {
+  const std::string name = Upper(port);
+  if (name == "PH1" || name == "PH2") return name;
+  if (name == "AA") return std::string(dialplan::kAutoAttendantDialer);
+  return std::nullopt;
+}
+
+std::optional<std::string> InboundTokenOf(const std::string& trunk) {
+  const std::string name = Upper(trunk);
+  if (name == "OBITALK") return "pp";
+  if (TrunkIndexOf(name) == kNoTrunk) return std::nullopt;
+  return RouteToken(name);
+}
+
 int RunDial(const std::string& configPath, const std::string& port, const std::string& keys) {
+  const std::optional<std::string> dialer = DialerOf(port);
+  if (!dialer) return kUsage;
   const std::optional<Configuration> config = LoadStartConfiguration(configPath);
   if (!config) return kFailure;
-  const int portIndex = port == "PH1" ? 0 : port == "PH2" ? 1 : -1;
-  if (portIndex < 0 || portIndex >= PortCountOf(config->DeviceModel)) {
-    std::cerr << "routelark-gen: " << DeviceNames[config->DeviceModel] << " has no phone port "
-              << port << "\n";
+  if (*dialer == "PH2" && PortCountOf(config->DeviceModel) < 2) {
+    std::cerr << "routelark-gen: " << DeviceNames[config->DeviceModel] << " has no phone port PH2\n";
     return kUsage;
   }
   const dialplan::DialPlan plan = dialplan::DialPlanFromGeneration(*config, RunGeneration(*config));
-  const dialplan::OutboundTest test = dialplan::TestOutbound(plan, port, keys);
-  std::cout << "Dialing " << keys << " on " << port << "\n";
+  const dialplan::OutboundTest test = dialplan::TestOutbound(plan, *dialer, keys);
+  std::cout << "Dialing " << keys << " on " << *dialer << "\n";
   PrintLines(dialplan::DescribeOutboundTest(test));
   if (test.error) return kUnreadablePlan;
   return dialplan::OutboundReachedTarget(test) ? int(kOk) : int(kNoTarget);
@@ -44,16 +59,22 @@ int RunDial(const std::string& configPath, const std::string& port, const std::s
 
 int RunInbound(const std::string& configPath, const std::string& trunk, const std::string& caller,
                const std::string& called) {
+  const std::optional<std::string> token = InboundTokenOf(trunk);
+  if (!token) return kUsage;
   const std::optional<Configuration> config = LoadStartConfiguration(configPath);
   if (!config) return kFailure;
   const dialplan::DialPlan plan = dialplan::DialPlanFromGeneration(*config, RunGeneration(*config));
-  const std::string token = InboundToken(trunk);
-  std::cout << "Call from " << caller << " to " << called << " arriving on " << trunk << "\n";
-  if (!dialplan::FindInboundRoute(plan, token)) {
-    std::cout << trunk << " has no inbound call route in this configuration.\n";
+  const std::string name = Upper(trunk);
+  std::cout << "Call from " << caller << " to " << called << " arriving on " << name << "\n";
+  if (IsVoiceGateway(TrunkIndexOf(name))) {
+    std::cout << name << " has no inbound call route: VG trunks never have one.\n";
     return kNoTarget;
   }
-  const dialplan::InboundTest test = dialplan::TestInbound(plan, token, caller, called);
+  if (!dialplan::FindInboundRoute(plan, *token)) {
+    std::cout << name << " has no inbound call route in this configuration.\n";
+    return kNoTarget;
+  }
+  const dialplan::InboundTest test = dialplan::TestInbound(plan, *token, caller, called);
   PrintLines(dialplan::DescribeInboundTest(test));
   if (test.error) return kUnreadablePlan;
   return dialplan::InboundReachedTarget(test) ? int(kOk) : int(kNoTarget);

@@ -31,6 +31,7 @@ std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString()
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  routelark::KeepRunningPastFileSizeLimit();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("routelark-gen");
   QCoreApplication::setApplicationVersion(ROUTELARK_VERSION);
@@ -51,8 +52,8 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption defaults("defaults", "Write the default configuration file of MODEL (OBi100, OBi110, OBi200, OBi202, OBi300 or OBi302).", "MODEL");
   const QCommandLineOption quiet("quiet", "Do not print the warnings on standard error.");
   const QCommandLineOption strict("strict", "Exit with status 3 when the run has warnings.");
-  const QCommandLineOption dial("dial", "Show where KEYS dialed on phone port PORT (PH1 or PH2) go. Exit status 4 when dialing fails or no rule matches, 6 when a map or route it needs does not read (the setting to fix is named).", "PORT");
-  const QCommandLineOption inbound("inbound", "Show what a call from CALLER to CALLED arriving on TRUNK (SP1..SP4, BT1, BT2, LINE or OBiTALK) rings. Exit status 4 when no rule matches, 6 when the route or a map it names does not read.", "TRUNK");
+  const QCommandLineOption dial("dial", "Show where KEYS (at least one key) dialed on PORT go. PORT, in any case: PH1, PH2 (OBi202 and OBi302) or AA (the auto attendant). Exit status 4 when dialing fails or no rule matches, 6 when a map or route it needs does not read (the setting to fix is named).", "PORT");
+  const QCommandLineOption inbound("inbound", "Show what a call from CALLER to CALLED arriving on TRUNK rings. TRUNK, in any case: SP1, SP2, SP3, SP4, BT1, BT2, LINE or OBiTALK; VG3, VG4, VG6 and VG7 never have an inbound route. Exit status 4 when no rule matches, 6 when the route or a map it names does not read.", "TRUNK");
   const QCommandLineOption check("check", "Read every generated digit map and call route and report each syntax error with the setting it comes from. Exit status 5 when there is any.");
   parser.addOptions({format, output, defaults, quiet, strict, dial, inbound, check});
   parser.addHelpOption();
@@ -68,11 +69,19 @@ int main(int argc, char* argv[]) {
   if (questions > 1) return UsageError("--defaults, --dial, --inbound and --check exclude each other");
   if (parser.isSet(dial)) {
     if (positional.size() != 2) return UsageError("--dial PORT takes KEYS and CONFIG");
+    if (!routelark::cli::DialerOf(Bytes(parser.value(dial)))) {
+      return UsageError("unknown PORT " + parser.value(dial) + ", expected PH1, PH2 or AA");
+    }
+    if (positional[0].isEmpty()) return UsageError("--dial PORT takes at least one key in KEYS");
     return routelark::cli::RunDial(routelark::FromQtPath(positional[1]), Bytes(parser.value(dial)),
                                    Bytes(positional[0]));
   }
   if (parser.isSet(inbound)) {
     if (positional.size() != 3) return UsageError("--inbound TRUNK takes CALLER, CALLED and CONFIG");
+    if (!routelark::cli::InboundTokenOf(Bytes(parser.value(inbound)))) {
+      return UsageError("unknown TRUNK " + parser.value(inbound) +
+                        ", expected SP1..SP4, BT1, BT2, VG3, VG4, VG6, VG7, LINE or OBiTALK");
+    }
     return routelark::cli::RunInbound(routelark::FromQtPath(positional[2]), Bytes(parser.value(inbound)),
                                       Bytes(positional[0]), Bytes(positional[1]));
   }

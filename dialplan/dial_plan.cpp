@@ -34,6 +34,16 @@ std::string MapObjectName(std::string_view label) {
   return TrunkToken(label) + " Digit Map";
 }
 
+std::string RuleHolderName(const std::vector<TypedText>& typedTexts, std::string_view label, std::size_t position,
+                           std::size_t end) {
+  for (const TypedText& typed : typedTexts) {
+    if (typed.label == label && position >= typed.from && end <= typed.from + typed.length) {
+      return typed.setting;
+    }
+  }
+  return MapObjectName(label);
+}
+
 std::string DialerMapName(const Dialer& dialer) { return dialer.name + " Digit Map"; }
 std::string DialerRouteName(const Dialer& dialer) { return dialer.name + " Outbound Call Route"; }
 std::string InboundRouteName(std::string_view trunk) {

@@ -30,6 +30,21 @@ struct InboundRouteText {
   std::string route;
 };
 
+// A stretch of a labelled map's text that a person typed into a setting,
+// so that a rule found there is named by that setting.
+struct TypedText {
+  std::string label;
+  std::size_t from = 0;
+  std::size_t length = 0;
+  std::string setting;  // "SP1 User Rules"
+};
+
+// A stored speed dial: the adapter dials `value` when slot is dialed.
+struct SpeedDial {
+  int slot = 0;
+  std::string value;  // as stored: "PP(987654321)"
+};
+
 // Where a setting's value stands in one text of the plan, as the generator
 // recorded it (generate/typed_spans.h): a fault found there is the
 // setting's, at the byte the user typed.
@@ -52,6 +67,8 @@ struct DialPlan {
   std::map<std::string, std::string, std::less<>> digitMaps;
   std::vector<Dialer> dialers;
   std::vector<InboundRouteText> inboundRoutes;
+  std::vector<TypedText> typedTexts;
+  std::vector<SpeedDial> speedDials;
   std::vector<SettingSpan> settingSpans;  // none for a plan the generator did not write
 };
 
@@ -107,6 +124,10 @@ struct PlanError {
 
 // "sp1" -> "SP1 Digit Map", "li" -> "LINE Digit Map", "tsc" -> "User Digit Map tsc".
 std::string MapObjectName(std::string_view label);
+// The setting that holds the rule at [position, end) of the map `label`,
+// else the map's object name.
+std::string RuleHolderName(const std::vector<TypedText>& typed, std::string_view label, std::size_t position,
+                           std::size_t end);
 std::string DialerMapName(const Dialer& dialer);    // "PH1 Digit Map"
 std::string DialerRouteName(const Dialer& dialer);  // "PH1 Outbound Call Route"
 // "sp1" -> "SP1 Inbound Call Route", "pp" -> "OBiTALK Inbound Call Route".

@@ -1,12 +1,24 @@
 #include "dialplan/from_generation.h"
 
 #include "generate/port_plan.h"
+#include "model/config_file.h"
 #include "generate/user_digit_maps.h"
 
 namespace routelark::dialplan {
 namespace {
 
 std::string TrunkLabel(int trunk) { return RouteToken(TrunkNames[trunk]); }
+
+// The label of a labelled map of the workspace; "" for the other texts.
+std::string MapLabel(TextRef text) {
+  switch (text.kind) {
+    case TextKind::TrunkDigitMap: return TrunkLabel(text.index);
+    case TextKind::TocDigitMap: return "toc";
+    case TextKind::TscDigitMap: return "tsc";
+    case TextKind::P2pDigitMap: return "p2p";
+    default: return {};
+  }
+}
 
 // The plan's name of a text of the workspace.
 std::string ObjectName(TextRef text) {
@@ -49,10 +61,19 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
   // The auto attendant places calls with PH1's primary line.
   plan.dialers.push_back({std::string(kAutoAttendantDialer), ws.AutoAttendantDigitMap,
                           ws.AutoAttendantOutboundCallRoute, plan.dialers.front().primaryLine});
+  for (const std::string& entry : ws.SpeedDials) {
+    SlotEntry slot = SplitSlotEntry(entry);
+    plan.speedDials.push_back({static_cast<int>(ReadNumber(slot.slot)),
+                               "PP(" + std::string(slot.number) + ")"});
+  }
   if (!ws.P2PInboundCallRoute.empty()) plan.inboundRoutes.push_back({"pp", ws.P2PInboundCallRoute});
   plan.settingSpans.reserve(ws.Spans.size());
   for (const TypedSpan& span : ws.Spans) {
-    plan.settingSpans.push_back({SettingName(span.setting), ObjectName(span.text), span.grammar,
+    std::string setting = SettingName(span.setting);
+    if (std::string label = MapLabel(span.text); !label.empty() && span.textLength > 0) {
+      plan.typedTexts.push_back({std::move(label), span.textFrom, span.textLength, setting});
+    }
+    plan.settingSpans.push_back({std::move(setting), ObjectName(span.text), span.grammar,
                                  span.literals, span.typedFrom, span.typedLength, span.textFrom,
                                  span.textLength, span.pieceFrom, span.pieceLength});
   }

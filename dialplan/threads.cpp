@@ -9,7 +9,7 @@ namespace {
 // come to rest at a Match or Accept step. `slot` maps a step to the thread
 // already resting there.
 void Settle(const Program& program, Thread origin, Threads& out, std::vector<int>& slot,
-            Preference preference) {
+            Preference preference, bool laterWins, bool* tie) {
   std::vector<bool> seen(program.code.size(), false);
   std::vector<Thread> work{std::move(origin)};
   while (!work.empty()) {
@@ -51,12 +51,13 @@ void Settle(const Program& program, Thread origin, Threads& out, std::vector<int
           out.push_back(std::move(t));
         } else {
           Thread& kept = out[static_cast<std::size_t>(at)];
-          if (preference == Preference::MostLiterals && t.literals > kept.literals) {
-            kept = std::move(t);
-          } else if ((preference == Preference::WrittenOrder || t.literals == kept.literals) &&
-                     t.number != kept.number) {
-            kept.choices |= Choice::FirstOfEqualRules;
+          bool better = preference == Preference::MostLiterals && t.literals > kept.literals;
+          bool equal = preference == Preference::WrittenOrder || t.literals == kept.literals;
+          if (equal && tie &&
+              (t.number != kept.number || t.timer != kept.timer || t.barred != kept.barred)) {
+            *tie = true;
           }
+          if (better || (equal && laterWins)) kept = std::move(t);
         }
         continue;
       }
@@ -68,15 +69,16 @@ void Settle(const Program& program, Thread origin, Threads& out, std::vector<int
 
 }  // namespace
 
-Threads StartThreads(const Program& program, Preference preference) {
+Threads StartThreads(const Program& program, Preference preference, bool laterWins, bool* tie) {
   Threads out;
   std::vector<int> slot(program.code.size(), -1);
-  Settle(program, Thread{.pc = program.start}, out, slot, preference);
+  Settle(program, Thread{.pc = program.start}, out, slot, preference, laterWins, tie);
   return out;
 }
 
 Threads StepThreads(const Program& program, const Threads& threads, char key,
-                    Preference preference) {
+                    Preference preference, bool laterWins, bool* tie) {
+  if (threads.empty()) return {};
   Threads moved;
   for (const Thread& t : threads) {
     const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
@@ -89,13 +91,14 @@ Threads StepThreads(const Program& program, const Threads& threads, char key,
     next.tone.clear();
     moved.push_back(std::move(next));
   }
+  if (moved.empty()) return {};
   if (preference == Preference::MostLiterals) {
     std::stable_sort(moved.begin(), moved.end(),
                      [](const Thread& a, const Thread& b) { return a.literals > b.literals; });
   }
   Threads out;
   std::vector<int> slot(program.code.size(), -1);
-  for (Thread& t : moved) Settle(program, std::move(t), out, slot, preference);
+  for (Thread& t : moved) Settle(program, std::move(t), out, slot, preference, laterWins, tie);
   return out;
 }
 
@@ -119,11 +122,11 @@ bool CanTake(const Program& program, const Threads& threads, char key) {
   });
 }
 
-std::optional<Thread> MatchWhole(const Program& program, std::string_view text) {
-  Threads threads = StartThreads(program, Preference::WrittenOrder);
+std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins) {
+  Threads threads = StartThreads(program, Preference::WrittenOrder, laterWins);
   for (char key : text) {
     if (threads.empty()) return std::nullopt;
-    threads = StepThreads(program, threads, key, Preference::WrittenOrder);
+    threads = StepThreads(program, threads, key, Preference::WrittenOrder, laterWins);
   }
   if (const Thread* t = AcceptingThread(program, threads)) return *t;
   return std::nullopt;

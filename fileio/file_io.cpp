@@ -1,5 +1,13 @@
 #include "fileio/file_io.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -11,6 +19,13 @@ namespace {
 // Paths are the file system's own bytes, decoded the way QFile encodes them
 // back, so that any name round-trips.
 QString ToQt(const std::string& path) { return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))); }
+
+// Records why the operation failed, when the caller asked; false always.
+bool Failed(std::string* reason, const QString& why) {
+  if (reason != nullptr) *reason = QFile::encodeName(why).toStdString();
+  return false;
+}
+bool Failed(std::string* reason, int error) { return Failed(reason, qt_error_string(error)); }
 
 bool WriteAll(QIODevice& device, std::string_view bytes) {
   qint64 done = 0;
@@ -28,40 +43,78 @@ bool PathExists(const std::string& path) {
   return !path.empty() && QFileInfo::exists(ToQt(path));
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return false;
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
+  if (path.empty()) return Failed(reason, ENOENT);
   const QFileInfo info(ToQt(path));
-  if (info.exists() && info.isDir()) return false;
+  if (info.exists() && info.isDir()) return Failed(reason, EISDIR);
   if (info.exists() && !info.isFile()) {
     // A device or a pipe: write into it, never replace it.
     QFile target(ToQt(path));
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    return WriteAll(target, bytes) && target.flush();
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failed(reason, target.errorString());
+    if (!WriteAll(target, bytes) || !target.flush()) return Failed(reason, target.errorString());
+    return true;
   }
   QSaveFile file(ToQt(path));
   file.setDirectWriteFallback(false);
   // Unbuffered, so that a short write (a full disk) shows at once.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failed(reason, file.errorString());
   if (!WriteAll(file, bytes) || file.error() != QFileDevice::NoError) {
+    const QString why = file.errorString();
     file.cancelWriting();
-    return false;
+    return Failed(reason, why);
   }
-  return file.commit();
+  return file.commit() || Failed(reason, file.errorString());
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  QFile file(ToQt(path));
-  if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const qint64 n = file.read(buffer, sizeof buffer);
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    bytes.append(buffer, std::size_t(n));
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason) {
+  // Only a regular file has an end. A pipe would block the open until a
+  // writer comes, a device may never end; neither is opened for reading.
+  // The open does not block, and the opened file is checked again, so that
+  // a pipe put in the file's place in between is refused all the same.
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) {
+    Failed(reason, path.empty() ? ENOENT : errno);
+    return std::nullopt;
   }
+  if (S_ISDIR(info.st_mode)) {
+    Failed(reason, EISDIR);
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    Failed(reason, QStringLiteral("Not a regular file"));
+    return std::nullopt;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    Failed(reason, errno);
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.emplace();
+    // Room for what the file holds now, within reason: a sparse file may
+    // claim far more than it will ever give.
+    bytes->reserve(std::size_t(std::min<off_t>(info.st_size, off_t(1) << 28)));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Failed(reason, errno);
+        bytes.reset();
+        break;
+      }
+      if (n == 0) break;
+      bytes->append(buffer, std::size_t(n));
+    }
+  } else {
+    Failed(reason, QStringLiteral("Not a regular file"));
+  }
+  close(fd);
   return bytes;
 }
+
+void KeepRunningPastFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
 
 std::string FromQtPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 

@@ -205,11 +205,11 @@ std::string SecondDialToneSuffix(const Configuration& config, int port) {
 void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int port) {
   PortPlan& plan = ws.PortPlans[port];
   plan.PrimaryLine = PrimaryLineText(config.portString(port, PortString::PrimaryLine));
-  plan.DigitMap.assign(1, '(');  // not = "(": a false -Wrestrict in GCC 12
+  plan.DigitMap = "(";
   plan.OutboundCallRoute = "";
   const bool feedsAA = port == 0;
   if (feedsAA) {
-    ws.AutoAttendantDigitMap.assign(1, '(');
+    ws.AutoAttendantDigitMap = "(";
     ws.AutoAttendantOutboundCallRoute = "";
   }
   PortTexts texts{ws, port};

@@ -1,5 +1,6 @@
 #include "generate/redirects.h"
 
+#include <iterator>
 #include <string>
 
 #include "generate/port_plan.h"
@@ -38,6 +39,34 @@ constexpr RedirectRequest kRedirectRequests[] = {
     {"SIP URI", PortFlag::SIPURIRedirectEnable, PortString::SIPURIRedirectTrunk,
      RedirectKind::Simple, TrunkFlag::SIPURIDialingEnable, "SIP URI Dialing", "@@.'@'@@."},
 };
+
+// One request per redirect flag (in the order the rules are written);
+// each flag "<X>RedirectEnable" comes with its trunk "<X>RedirectTrunk". Simple
+// requests give a pattern, every other kind builds its own, and every kind but
+// Toll Free names the trunk option it needs.
+constexpr bool RedirectRequestsWellFormed() {
+  constexpr std::string_view kEnable = "RedirectEnable", kTrunk = "RedirectTrunk";
+  bool flagSeen[kPortFlagCount] = {};
+  for (const RedirectRequest& request : kRedirectRequests) {
+    if (request.portFlag < PortFlag::InternationalRedirectEnable ||
+        request.portFlag > PortFlag::SIPURIRedirectEnable || flagSeen[request.portFlag]) {
+      return false;
+    }
+    flagSeen[request.portFlag] = true;
+    std::string_view flag = PortFlagKeys[request.portFlag];
+    std::string_view trunk = PortStringKeys[request.portString];
+    if (!flag.ends_with(kEnable) || !trunk.ends_with(kTrunk)) return false;
+    flag.remove_suffix(kEnable.size());
+    trunk.remove_suffix(kTrunk.size());
+    if (flag != trunk || request.name.empty()) return false;
+    const bool simple = request.kind == RedirectKind::Simple;
+    const bool tollFree = request.kind == RedirectKind::TollFree;
+    if (simple == request.pattern.empty() || tollFree != request.optionName.empty()) return false;
+  }
+  return std::size(kRedirectRequests) ==
+         PortFlag::SIPURIRedirectEnable - PortFlag::InternationalRedirectEnable + 1;
+}
+static_assert(RedirectRequestsWellFormed(), "one well-formed redirect request per redirect flag");
 
 // A text that names no trunk stands for a trunk with every option off.
 const TrunkSettings& TrunkNamed(const Configuration& config, std::string_view token) {

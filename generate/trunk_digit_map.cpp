@@ -29,7 +29,7 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
   const std::string_view token = TrunkNames[trunk];
   std::string& map = plan.DigitMap;
   const TextRef text = TextOf(TextKind::TrunkDigitMap, trunk);
-  map.assign(1, '(');  // assigning a literal trips a false -Wrestrict in GCC 12
+  map = "(";
 
   if (on(TrunkFlag::UserRulesEnable)) {
     const std::string& rules = settings.strings[TrunkString::UserRules];

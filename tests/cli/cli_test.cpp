@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
 
 #include <grp.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <unistd.h>
 #include <sys/resource.h>
@@ -31,27 +34,83 @@ struct RunOptions {
   QStringList environment;  // extra NAME=value entries
   long fileSizeLimit = -1;  // bytes, simulating a full disk
   bool asNobody = false;    // root may write and read anything, so give it up
+  int timeoutMs = 30000;
+  long addressSpaceLimit = -1;  // bytes; ignored under the sanitizers, which map far more than they use
+};
+
+// The user nobody may not be able to enter the folders above the build (a
+// clone under /root, or in a private temporary folder), so a run as nobody
+// starts a copy of the program in a folder of its own that anyone may enter.
+class ProgramCopy {
+ public:
+  ProgramCopy() {
+    char pattern[] = "/tmp/routelark-gen-copy-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    dir_ = pattern;
+    const QString copy = dir_ + "/routelark-gen";
+    if (chmod(pattern, 0755) == 0 && QFile::copy(ROUTELARK_GEN, copy) &&
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                        QFileDevice::ReadOther | QFileDevice::ExeOther)) {
+      path_ = copy;
+    }
+  }
+  ~ProgramCopy() {
+    if (!dir_.isEmpty()) QDir(dir_).removeRecursively();
+  }
+  ProgramCopy(const ProgramCopy&) = delete;
+  ProgramCopy& operator=(const ProgramCopy&) = delete;
+  const QString& Path() const { return path_; }  // empty when the copy failed
+
+ private:
+  QString dir_;
+  QString path_;
 };
 
 Result RunGen(const QStringList& args, const RunOptions& options = {}) {
   QProcess process;
   QStringList env = QProcess::systemEnvironment();
-  env.append(options.environment);
+  for (const QString& entry : options.environment) {
+    // An option list such as ASAN_OPTIONS is added to, anything else replaced.
+    const QString name = entry.section('=', 0, 0) + '=';
+    QString value = entry.mid(name.size());
+    for (qsizetype i = env.size() - 1; i >= 0; --i) {
+      if (!env[i].startsWith(name)) continue;
+      const QString old = env.takeAt(i).mid(name.size());
+      if (name.endsWith("_OPTIONS=")) value = old + ':' + value;
+    }
+    env.append(name + value);
+  }
   process.setEnvironment(env);
   const long limit = options.fileSizeLimit;
+#if defined(__SANITIZE_ADDRESS__)
+  const long addressSpace = -1;
+#else
+  const long addressSpace = options.addressSpaceLimit;
+#endif
   const bool asNobody = options.asNobody && geteuid() == 0;
-  process.setChildProcessModifier([limit, asNobody] {
+  std::optional<ProgramCopy> copy;
+  if (asNobody) {
+    copy.emplace();
+    EXPECT_FALSE(copy->Path().isEmpty()) << "cannot copy the program for the user nobody";
+  }
+  // The program finds SIGXFSZ as a shell leaves it: the default, which ends
+  // the process.
+  process.setChildProcessModifier([limit, addressSpace, asNobody] {
+    signal(SIGXFSZ, SIG_DFL);
     if (limit >= 0) {
-      signal(SIGXFSZ, SIG_IGN);
       const rlimit rl{rlim_t(limit), rlim_t(limit)};
       setrlimit(RLIMIT_FSIZE, &rl);
     }
+    if (addressSpace >= 0) {
+      const rlimit rl{rlim_t(addressSpace), rlim_t(addressSpace)};
+      setrlimit(RLIMIT_AS, &rl);
+    }
     if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
   });
-  process.start(ROUTELARK_GEN, args);
+  process.start(copy ? copy->Path() : QString(ROUTELARK_GEN), args);
   process.write(options.input.data(), qint64(options.input.size()));
   process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(30000));
+  EXPECT_TRUE(process.waitForFinished(options.timeoutMs)) << "still running after " << options.timeoutMs << " ms";
   return {process.exitCode(), process.readAllStandardOutput().toStdString(),
           process.readAllStandardError().toStdString()};
 }
@@ -107,6 +166,36 @@ TEST_F(Cli, UsageErrorsAndUnreadableInput) {
     EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString();
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+// Only a regular file is read: a pipe would block the read until someone
+// writes to it, a device may never end. Each is refused at once, also behind
+// a link.
+TEST_F(Cli, PipesSocketsAndDevicesAreNotRead) {
+  const std::string fifo = Path("pipe.cfg").toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = Path("socket.cfg").toStdString();
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(symlink("/dev/zero", Path("zero.cfg").toLocal8Bit().constData()), 0);
+  ASSERT_EQ(symlink(fifo.c_str(), Path("to-pipe.cfg").toLocal8Bit().constData()), 0);
+  // What an unbounded read of /dev/zero may take before the run fails.
+  const QStringList bounded = {"ASAN_OPTIONS=hard_rss_limit_mb=1024:allocator_may_return_null=1"};
+  for (const char* name : {"pipe.cfg", "to-pipe.cfg", "socket.cfg", "zero.cfg", "zero"}) {
+    SCOPED_TRACE(name);
+    const Result r =
+        RunGen({"-f", "cfg", Path(name)}, {.input = {}, .environment = bounded, .fileSizeLimit = -1,
+                                           .asNobody = false, .timeoutMs = 10000, .addressSpaceLimit = 2L << 30});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Unable to open Configuration file\n");
+    EXPECT_EQ(r.out, "");
+  }
+  close(listener);
 }
 
 TEST_F(Cli, FailedWritesLeaveTheTargetAlone) {
@@ -234,6 +323,10 @@ TEST_F(Cli, DialPlanQuestions) {
   config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
   config.trunkString(Trunk::SP1, TrunkString::UserRules) = "(1xx|2";
   WriteFile(Path("broken.cfg"), WriteConfigurationFile(config));
+  Configuration obi100 = DefaultConfiguration(Model::OBi100);
+  obi100.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+  obi100.trunkString(Trunk::SP1, TrunkString::UserRules) = "<011:00>xx.|<0:1408555>xxxx|*1|<*1#:14085551234>";
+  WriteFile(Path("rules.cfg"), WriteConfigurationFile(obi100));
   config = DefaultConfiguration(Model::OBi110);
   config.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;
   config.trunkString(Trunk::SP1, TrunkString::TrustedCallers) = "(408|650)5551234";
@@ -243,6 +336,7 @@ TEST_F(Cli, DialPlanQuestions) {
   config.singleStage = {1, "SP1", "5551230001", "2=1"};
   WriteFile(Path("sp3.cfg"), WriteConfigurationFile(config));
   const QString plain = Path("obi110.cfg");
+  const QString rules = Path("rules.cfg");
   const struct { QStringList args; int code; const char* output; } cases[] = {
       {{"--dial", "PH1", "**114085551234", plain}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
       {{"--dial", "PH1", "911", plain}, 0, "Goes to: PSTN Line (li), number 911\n"},
@@ -250,7 +344,20 @@ TEST_F(Cli, DialPlanQuestions) {
       {{"--dial", "PH2", "911", plain}, 2, ""},
       {{"--dial", "PH1", plain}, 2, ""},
       {{"--inbound", "LINE", "5551234567", "5550000", plain}, 0, "Goes to: PHONE Port (ph)"},
-      {{"--inbound", "VG6", "1", "2", plain}, 4, "VG6 has no inbound call route"},
+      {{"--inbound", "VG6", "1", "2", plain}, 4, "VG6 has no inbound call route: VG trunks never have one.\n"},
+      {{"--inbound", "line", "5551234567", "5550000", plain}, 0, "Goes to: PHONE Port (ph)"},
+      {{"--inbound", "XY1", "1", "2", plain}, 2, ""},
+      {{"--dial", "ph1", "911", plain}, 0, "Goes to: PSTN Line (li), number 911\n"},
+      {{"--dial", "aa", "0", plain}, 0, "Goes to: PHONE Port (ph), number 0\n"},
+      {{"--dial", "PH1", "", plain}, 2, ""},
+      {{"--dial", "PH3", "911", plain}, 2, ""},
+      {{"--dial", "PH1", "**0999", plain}, 0, "999 after the 3rd key is not dialed.\n"},
+      {{"--dial", "PH1", "**0#", plain}, 0, "# after the 3rd key is not dialed.\n"},
+      {{"--dial", "PH1", "**7", plain}, 4, "Dialing fails.\nNo rule can take key 3, \"7\".\n"},
+      {{"--dial", "PH1", "01144", rules}, 0,
+       "Digit map rule: SP1 User Rules: `<0:1408555>xxxx`, reached through (Mpli)\n"},
+      {{"--dial", "PH1", "01144", rules}, 0, "Goes to: SP1 Service (sp1), number 14085551144\n"},
+      {{"--dial", "PH1", "*1#", rules}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
       {{"--check", plain}, 0, "Every digit map and call route reads correctly.\n"},
       {{"--check", Path("broken.cfg")}, 5, "SP1 User Rules: unbalanced parenthesis at 0\n"},
       {{"--dial", "PH1", "911", Path("broken.cfg")}, 6,
@@ -260,7 +367,7 @@ TEST_F(Cli, DialPlanQuestions) {
        "Cannot read PH1 Primary Line: undefined map 'pli' at 0\n"},
       {{"--inbound", "SP1", "5551230001", "*24085551234", Path("sp3.cfg")}, 6,
        "Cannot read PH1 Primary Line: undefined map 'sp3' at 0\n"},
-      {{"--help"}, 0, "6 when a map or route it needs does not read"},
+      {{"--help"}, 0, "6 when a map or route it needs does"},
       {{"--check", "--dial", "PH1", plain}, 2, ""},
   };
   for (const auto& c : cases) {

@@ -117,7 +117,11 @@ TEST(GeneratedPlanTest, SingleStageDialingPassesACallOnThroughTheChosenTrunk) {
   ASSERT_EQ(through.route.terminals.size(), 1u);
   EXPECT_EQ(through.route.terminals[0].target, "sp2");
   EXPECT_EQ(through.route.terminals[0].number, "14085551234");
-  EXPECT_TRUE(through.choices & Choice::PeeringList);
+  // The first peering matched: read alone, it gives the same answer.
+  EXPECT_FALSE(through.choices & Choice::PeeringList);
+  InboundTest second = TestInbound(plan, "sp1", "5551230002", "**24085551234");
+  EXPECT_EQ(second.route.rule, through.route.rule);
+  EXPECT_TRUE(second.choices & Choice::PeeringList);
   InboundTest stranger = TestInbound(plan, "sp1", "5559999999", "*24085551234");
   EXPECT_EQ(stranger.route.ruleText, "{ph}");
 }
@@ -183,6 +187,30 @@ TEST(GeneratedPlanTest, AutoAttendantDialsWithPh1sPrimaryLine) {
   ASSERT_EQ(test.route.terminals.size(), 1u);
   EXPECT_EQ(test.route.terminals[0].target, "li");
   EXPECT_EQ(test.route.terminals[0].number, "5551234");
+}
+
+// SP1's own rules, reached through (Mpli), compete with the rest of its map
+// as rules of the phone port's map would.
+TEST(GeneratedPlanTest, UserRulesReachedThroughThePrimaryLineCompeteInPlace) {
+  const struct {
+    const char* rules;
+    const char* keys;
+    const char* number;
+  } cases[] = {
+      {"<011:00>xx.|<0:1408555>xxxx", "01144", "14085551144"},
+      {"*1|<*1#:14085551234>", "*1#", "14085551234"},
+      {"*1|<*1#:14085551234>", "*1", "*1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rules) + " " + c.keys);
+    Configuration config = DefaultConfiguration(Model::OBi100);
+    config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+    config.trunkString(Trunk::SP1, TrunkString::UserRules) = c.rules;
+    OutboundTest test = TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)), "PH1", c.keys);
+    ASSERT_EQ(test.route.terminals.size(), 1u);
+    EXPECT_EQ(test.route.terminals[0].target, "sp1");
+    EXPECT_EQ(test.route.terminals[0].number, c.number);
+  }
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ enum : int { OutputXmlFile, OutputTextFile, ExportConfiguration, ImportConfigura
              Defaults, About, PreviewOutput, TestDialing };
 }
 
-// Everything main does before it enters the loop: OBi110, the window and its
+// Everything main does before it enters the loop: a write past the file size
+// limit made an error rather than the end, OBi110, the window and its
 // menus (shown at once, so an import error appears over it), the defaults,
 // the import of args[0] if given, the Device box, both panels, the Single
 // Stage Dialing row, the snapshot. A QApplication must exist.

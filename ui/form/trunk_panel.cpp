@@ -3,6 +3,7 @@
 #include "ui/form/trunk_panel.h"
 
 #include "ui/toolkit/toolkit_extra.h"
+#include "ui/form/control_help.h"
 #include "ui/form/trunk_panel_layout.h"
 #include "ui/form/trunk_panel_rules.h"
 #include "ui/form/form_tab_chain.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kPortPanelBottom = 45 + 325;  // the phone-port container's foot
 constexpr int kContainerHeight = 260;
-constexpr int kLastDialingSlot = 10;  // the dialing rules run once this row exists
 
 Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
   const TrunkSlot& s = kTrunkSlots[slot];
@@ -43,10 +43,13 @@ Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
 void FillTrunkPage(AppState& state, int trunk, bool withControls) {
   for (int slot = 0; slot < kTrunkSlotCount; ++slot) {
     const Handle control = withControls ? CreateTrunkSlot(state, trunk, slot) : 0;
-    if (control != 0) SetName(control, TrunkSlotName(trunk, slot));
+    if (control != 0) {
+      SetName(control, TrunkSlotName(trunk, slot));
+      DescribeControl(control, kTrunkSlots[slot].accessible, kTrunkSlots[slot].help);
+    }
     state.TrunkControls[trunk][slot] = control;
-    if (slot > 0 && kTrunkSlots[slot - 1].rule == TrunkRule::EnablesNext) {
-      EnableNextSlot(state, trunk, slot - 1);
+    if (slot > 0 && kTrunkSlots[SlotEnabling(slot)].rule == TrunkRule::EnablesNext) {
+      EnableNextSlot(state, trunk, SlotEnabling(slot));
     }
     if (slot == kLastDialingSlot) ApplyDialingRules(state, trunk);
   }
@@ -66,6 +69,7 @@ void BuildTrunkPanel(AppState& state) {
   SetVisible(state.trunkContainer, false);
   state.trunkPanel = CreateTabPanel(0, 0, width - 6, kContainerHeight - 7);
   SetName(state.trunkPanel, "TrunkPanel");
+  SetAccessibleName(state.trunkPanel, "Trunks");
   const int port = state.pages.SelectedPortPage;
   for (int t = 0; t < kTrunkCount; ++t) {
     if (state.config.portFlag(port, t) == 1) AppendItem(state.trunkPanel, TrunkNames[t]);

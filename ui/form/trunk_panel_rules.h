@@ -7,9 +7,10 @@
 
 namespace routelark::ui {
 
-// The dialing rules of trunk t: the implied 10- and 11-digit flags (ticked in
-// their boxes, never unticked) and which of the dependent boxes and the area
-// code field are enabled. A disabled box keeps its tick and its flag.
+// The dialing rules of trunk t: the implied 10- and 11-digit flags (a flag
+// the rules set is ticked in its box; no box is ever unticked or put back to
+// its flag) and which of the dependent boxes and the area code field are
+// enabled. A disabled box keeps its tick and its flag.
 void ApplyDialingRules(AppState& state, int trunk);
 
 // Enables the control after the check box in the slot exactly when the

@@ -5,11 +5,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "ui/access/combo_box.h"
 #include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/text_field.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
@@ -69,7 +70,7 @@ Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool ch
 }
 
 Handle CreateComboBox(int x, int y, int w, int h) {
-  auto* combo = new QComboBox(Parent());
+  auto* combo = new ComboBox(Parent());
   combo->setEditable(false);
   QObject::connect(combo, &QComboBox::activated,
                    [combo] { detail::QueueControlEvent(combo, ControlEventType::Changed); });
@@ -77,10 +78,7 @@ Handle CreateComboBox(int x, int y, int w, int h) {
 }
 
 Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly) {
-  auto* field = new QLineEdit(ToQt(text), Parent());
-  if (digitsOnly) {
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), field));
-  }
+  auto* field = new detail::TextField(ToQt(text), digitsOnly, Parent());
   QObject::connect(field, &QLineEdit::textEdited,
                    [field] { detail::QueueControlEvent(field, ControlEventType::Changed); });
   detail::WatchTextField(field);
@@ -187,7 +185,7 @@ void SetState(Handle control, int state) {
 
 std::string GetText(Handle control) {
   QWidget* widget = WidgetOf(control);
-  if (auto* field = qobject_cast<QLineEdit*>(widget)) return FromQt(field->text());
+  if (auto* field = dynamic_cast<detail::TextField*>(widget)) return FromQt(field->Value());
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     return combo->currentIndex() < 0 ? std::string() : FromQt(combo->currentText());
   }
@@ -199,8 +197,8 @@ std::string GetText(Handle control) {
 
 void SetText(Handle control, std::string_view text) {
   QWidget* widget = WidgetOf(control);
-  if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-    field->setText(ToQt(text));
+  if (auto* field = dynamic_cast<detail::TextField*>(widget)) {
+    field->SetValue(ToQt(text));
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(ToQt(text));
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {

@@ -13,6 +13,9 @@
 #include "dialplan/from_generation.h"
 #include "dialplan/report.h"
 #include "generate/run.h"
+#include "ui/access/combo_box.h"
+#include "ui/tools/meaning_colours.h"
+#include "ui/tools/tool_window_frame.h"
 
 namespace routelark::ui {
 namespace {
@@ -21,8 +24,6 @@ constexpr int kDefaultWidth = 560;
 constexpr int kDefaultHeight = 520;
 constexpr std::string_view kObitalk = "pp";
 constexpr const char* kUnreadable = "The dial plan cannot be read, see below.";
-const QColor kReachedColour(0x15, 0x6b, 0x2d);
-const QColor kNotReachedColour(0xb9, 0x1c, 0x1c);
 
 QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
@@ -49,18 +50,11 @@ QString WithChoiceNote(QString outcome, dialplan::ModelChoices choices) {
   return outcome;
 }
 
-void ShowResult(QLabel* outcome, QPlainTextEdit* details, const QString& text, bool reached,
-                const QString& detailText) {
-  QPalette palette = outcome->palette();
-  palette.setColor(QPalette::WindowText, reached ? kReachedColour : kNotReachedColour);
-  outcome->setPalette(palette);
-  outcome->setText(text);
-  details->setPlainText(detailText);
-}
-
-QLabel* OutcomeLabel(const char* name) {
+// A screen reader reads the outcome itself as the label's name.
+QLabel* OutcomeLabel(const char* name, const char* description) {
   auto* label = new QLabel;
   label->setObjectName(name);
+  label->setAccessibleDescription(description);
   label->setWordWrap(true);
   QFont bold = label->font();
   bold.setBold(true);
@@ -68,11 +62,14 @@ QLabel* OutcomeLabel(const char* name) {
   return label;
 }
 
-QPlainTextEdit* DetailsView(const char* name) {
+QPlainTextEdit* DetailsView(const char* name, const char* accessibleName) {
   auto* view = new QPlainTextEdit;
   view->setObjectName(name);
+  view->setAccessibleName(accessibleName);
   view->setReadOnly(true);
-  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Read-only, yet the keys move through it and select, as in a viewer.
+  view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   return view;
 }
 
@@ -97,6 +94,7 @@ void Refill(QComboBox* choice, const std::vector<std::pair<std::string, std::str
 DialTesterWindow::DialTesterWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
   setObjectName("DialTesterWindow");
   setWindowTitle("Test Dialing");
+  MakeToolWindow(this);
   resize(kDefaultWidth, kDefaultHeight);
   tabs_ = new QTabWidget;
   tabs_->setObjectName("testTabs");
@@ -108,12 +106,13 @@ DialTesterWindow::DialTesterWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt
 }
 
 QWidget* DialTesterWindow::BuildOutboundPage() {
-  dialer_ = new QComboBox;
+  dialer_ = new ComboBox;
   dialer_->setObjectName("dialer");
   keys_ = Field("keys");
   // The keys of a phone's keypad.
   keys_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9*#]*"), keys_));
-  outbound_ = {OutcomeLabel("outboundOutcome"), DetailsView("outboundDetails")};
+  outbound_ = {OutcomeLabel("outboundOutcome", "Outbound call outcome"),
+               DetailsView("outboundDetails", "Outbound call details")};
   connect(dialer_, &QComboBox::currentIndexChanged, this, [this] {
     PrepareSelectedDialer();
     ShowOutbound();
@@ -132,11 +131,12 @@ QWidget* DialTesterWindow::BuildOutboundPage() {
 }
 
 QWidget* DialTesterWindow::BuildInboundPage() {
-  trunk_ = new QComboBox;
+  trunk_ = new ComboBox;
   trunk_->setObjectName("inboundTrunk");
   caller_ = Field("caller");
   called_ = Field("called");
-  inbound_ = {OutcomeLabel("inboundOutcome"), DetailsView("inboundDetails")};
+  inbound_ = {OutcomeLabel("inboundOutcome", "Inbound call outcome"),
+              DetailsView("inboundDetails", "Inbound call details")};
   connect(trunk_, &QComboBox::currentIndexChanged, this, [this] { ShowInbound(); });
   connect(caller_, &QLineEdit::textChanged, this, [this] { ShowInbound(); });
   connect(called_, &QLineEdit::textChanged, this, [this] { ShowInbound(); });
@@ -151,6 +151,30 @@ QWidget* DialTesterWindow::BuildInboundPage() {
   layout->addWidget(inbound_.outcome);
   layout->addWidget(inbound_.details, 1);
   return page;
+}
+
+void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool reached, const QString& detailText) {
+  view.reached = reached;
+  ColourOutcome(view);
+  view.outcome->setText(text);
+  view.details->setPlainText(detailText);
+}
+
+void DialTesterWindow::ColourOutcome(ResultView& view) {
+  if (!view.outcome) return;  // a scheme change while the window is still being built
+  QPalette palette = view.outcome->palette();
+  palette.setColor(QPalette::WindowText,
+                   MeaningColour(view.reached ? Meaning::Reached : Meaning::NotReached, this->palette()));
+  view.outcome->setPalette(palette);
+}
+
+// A new colour scheme recolours both outcomes.
+void DialTesterWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) {
+    ColourOutcome(outbound_);
+    ColourOutcome(inbound_);
+  }
 }
 
 void DialTesterWindow::Refresh(const Configuration& config) {
@@ -184,7 +208,7 @@ void DialTesterWindow::PrepareSelectedDialer() {
 void DialTesterWindow::ShowOutbound() {
   const std::string keys = Bytes(keys_->text());
   if (keys.empty()) {
-    ShowResult(outbound_.outcome, outbound_.details, "Type the keys to dial.", true, {});
+    ShowResult(outbound_, "Type the keys to dial.", true, {});
     return;
   }
   const dialplan::OutboundTest test = dialplan::TestOutbound(dialerReady_, keys);
@@ -192,15 +216,14 @@ void DialTesterWindow::ShowOutbound() {
   const QString outcome = reached      ? Destinations(test.route)
                           : test.error ? QString(kUnreadable)
                                        : QString("No call is placed.");
-  ShowResult(outbound_.outcome, outbound_.details, WithChoiceNote(outcome, test.choices), reached,
+  ShowResult(outbound_, WithChoiceNote(outcome, test.choices), reached,
              Lines(dialplan::DescribeOutboundTest(test)));
 }
 
 void DialTesterWindow::ShowInbound() {
   const std::string trunk = Bytes(trunk_->currentData().toString());
   if (!dialplan::FindInboundRoute(plan_, trunk)) {
-    ShowResult(inbound_.outcome, inbound_.details,
-               "This configuration writes no inbound call route for " + trunk_->currentText() + ".", false, {});
+    ShowResult(inbound_, "This configuration writes no inbound call route for " + trunk_->currentText() + ".", false, {});
     return;
   }
   const dialplan::InboundTest test =
@@ -209,7 +232,7 @@ void DialTesterWindow::ShowInbound() {
   const QString outcome = reached      ? Destinations(test.route)
                           : test.error ? QString(kUnreadable)
                                        : QString("The call is not answered.");
-  ShowResult(inbound_.outcome, inbound_.details, WithChoiceNote(outcome, test.choices), reached,
+  ShowResult(inbound_, WithChoiceNote(outcome, test.choices), reached,
              Lines(dialplan::DescribeInboundTest(test)));
 }
 

@@ -6,15 +6,20 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include "model/config_file.h"
+#include "model/defaults.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace routelark::ui::testing {
@@ -28,12 +33,13 @@ struct Writer {
   int item;
   std::string dialogTitle;
   std::string error;
+  std::string extension;  // added to a name without one
 };
 const std::vector<Writer> kWriters = {
     {"configuration", MenuItem::ExportConfiguration, "Export Configuration",
-     "Error:        Unable to create Configuration file"},
-    {"XML", MenuItem::OutputXmlFile, "Output XML File", "Error:        Unable to create XML file"},
-    {"text", MenuItem::OutputTextFile, "Output Text File", "Error:        Unable to create Text file"},
+     "Error:        Unable to create Configuration file", ".cfg"},
+    {"XML", MenuItem::OutputXmlFile, "Output XML File", "Error:        Unable to create XML file", ".xml"},
+    {"text", MenuItem::OutputTextFile, "Output Text File", "Error:        Unable to create Text file", ".txt"},
 };
 
 const std::string kOverwriteQuestions[] = {
@@ -62,6 +68,9 @@ class FileFailureTest : public UiTest {
 
   static bool PathExists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
 
+  // What the last box shows below its text: the file and the system's reason.
+  std::string LastDetail() const { return Dialogs().empty() ? std::string() : Dialogs().back().detail; }
+
   static std::string Question(const Writer& writer) {
     return writer.item == MenuItem::ExportConfiguration ? kOverwriteQuestions[0] : kOverwriteQuestions[1];
   }
@@ -83,8 +92,10 @@ TEST_F(FileFailureTest, AMissingFolderOrAFolderAtThePathShowsTheErrorAndCountsAs
     SCOPED_TRACE(writer.name);
     Edit();
     EXPECT_THAT(WriteThrough(writer, PathIn("no/such/folder/plan")), ElementsAre(writer.error));
+    EXPECT_EQ(LastDetail(), PathIn("no/such/folder/plan") + writer.extension + "\nNo such file or directory");
     EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
     EXPECT_THAT(WriteThrough(writer, PathIn("taken.cfg")), ElementsAre(Question(writer), writer.error));
+    EXPECT_EQ(LastDetail(), PathIn("taken.cfg") + "\nIs a directory");
     EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(PathIn("taken.cfg"))).isDir());
   }
@@ -110,31 +121,11 @@ TEST_F(FileFailureTest, ADeviceIsWrittenIntoNotReplaced) {
   }
 }
 
-// The child's failures, on its standard error, which the parent shows.
-void ReportFailuresOfThisProcess() {
-  const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-  for (int i = 0; i < result->total_part_count(); ++i) {
-    const ::testing::TestPartResult& part = result->GetTestPartResult(i);
-    if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
-  }
-}
-
-// Runs the body in a child process; the test fails unless the child ends
-// with no failure of its own. Qt may have started pool threads by now, so
-// the child is a fresh run of this program, not a bare fork.
-void InChildProcess(const std::function<void()>& body) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        body();
-        ReportFailuresOfThisProcess();
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
+// The signal a write past the limit raises ends the process unless it is
+// ignored; the window ignores it from its start, so the write just fails.
 TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
   InChildProcess([this] {
+    signal(SIGXFSZ, SIG_DFL);
     Start();
     for (const Writer& writer : kWriters) {
       SCOPED_TRACE(writer.name);
@@ -144,10 +135,10 @@ TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
       rlimit before{};
       ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
       const rlimit limit{64, before.rlim_max};
-      signal(SIGXFSZ, SIG_IGN);
       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
       Edit();
       EXPECT_THAT(WriteThrough(writer, path), ElementsAre(Question(writer), writer.error));
+      EXPECT_EQ(LastDetail(), path + "\nFile too large");
       EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
       EXPECT_EQ(ReadFile(path), "old bytes\r\n");
       setrlimit(RLIMIT_FSIZE, &before);
@@ -181,7 +172,9 @@ TEST_F(FileFailureTest, AFolderWithoutWritePermissionLeavesTheOldFileByteForByte
       SCOPED_TRACE(writer.name);
       Edit();
       EXPECT_THAT(WriteThrough(writer, old), ElementsAre(Question(writer), writer.error));
+      EXPECT_EQ(LastDetail(), old + "\nPermission denied");
       EXPECT_THAT(WriteThrough(writer, dir + "/new"), ElementsAre(writer.error));
+      EXPECT_EQ(LastDetail(), dir + "/new" + writer.extension + "\nPermission denied");
       EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
       EXPECT_EQ(ReadFile(old), "old bytes\r\n");
     }
@@ -207,7 +200,9 @@ TEST_F(FileFailureTest, ReadsOfAFolderAnUnreadableFileAndAnEmptyFile) {
     Start();
     const Configuration before = state.config;
     const std::string openError = "Error: " + std::string(kUnableToOpenConfigText);
-    for (const char* name : {"folder.cfg", "locked.cfg"}) {
+    const std::pair<const char*, const char*> kUnreadable[] = {{"folder.cfg", "Is a directory"},
+                                                               {"locked.cfg", "Permission denied"}};
+    for (const auto& [name, reason] : kUnreadable) {
       SCOPED_TRACE(name);
       state.config.singleStage.From = "555";  // an unsaved change, given up on purpose
       Answer(Answer::No);
@@ -217,6 +212,7 @@ TEST_F(FileFailureTest, ReadsOfAFolderAnUnreadableFileAndAnEmptyFile) {
       Choose(MenuItem::ImportConfiguration);
       EXPECT_THAT(DialogTexts(), ElementsAre(::testing::HasSubstr("Configuration Changed"),
                                              ::testing::HasSubstr("Import Configuration"), openError));
+      EXPECT_EQ(LastDetail(), dir + "/" + name + "\n" + reason);
       EXPECT_EQ(state.config.singleStage.From, "555");
       EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
       state.config.singleStage.From = before.singleStage.From;
@@ -231,6 +227,90 @@ TEST_F(FileFailureTest, ReadsOfAFolderAnUnreadableFileAndAnEmptyFile) {
     EXPECT_EQ(state.config, expected);
     EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
     QDir(QString::fromStdString(dir)).removeRecursively();
+  });
+}
+
+}  // namespace
+}  // namespace routelark::ui::testing
+
+namespace routelark::ui::testing {
+namespace {
+
+// A read that never ends, of /dev/zero, grows until the child is stopped
+// here, not until the machine runs out of memory. The sanitizers' runtime
+// maps far more than it uses, so under it its own limit applies instead.
+void BoundMemoryOfThisProcess() {
+#if !defined(__SANITIZE_ADDRESS__)
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t bound = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+  const rlimit limit{bound, bound};
+  setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+class ScopedAsanOptions {
+ public:
+  explicit ScopedAsanOptions(const std::string& more) {
+    const char* old = std::getenv("ASAN_OPTIONS");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("ASAN_OPTIONS", (had_ ? old_ + ":" : std::string()).append(more).c_str(), 1);
+  }
+  ~ScopedAsanOptions() {
+    if (had_) {
+      setenv("ASAN_OPTIONS", old_.c_str(), 1);
+    } else {
+      unsetenv("ASAN_OPTIONS");
+    }
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+// A socket file in the folder, bound and so present while the test runs.
+int BindSocket(const std::string& path) {
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (listener < 0 || path.size() >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? listener : -1;
+}
+
+// Only a regular file is read: a pipe would block the window until someone
+// writes to it, a device may never end. Each gets the open error at once,
+// given on the command line or picked for Import, also behind a link. A
+// child runs it, stopped after a while should the window hang.
+TEST_F(FileFailureTest, PipesSocketsAndDevicesGetTheOpenError) {
+  const ScopedAsanOptions bounded("hard_rss_limit_mb=2048:allocator_may_return_null=1");
+  InChildProcess([this] {
+    alarm(20);
+    BoundMemoryOfThisProcess();
+    const std::string fifo = PathIn("pipe.cfg");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), PathIn("to-pipe.cfg").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", PathIn("zero.cfg").c_str()), 0);
+    const int listener = BindSocket(PathIn("socket.cfg"));
+    ASSERT_GE(listener, 0);
+    const std::string openError = "Error: " + std::string(kUnableToOpenConfigText);
+
+    Answer(Answer::Ok);
+    Start({PathIn("pipe")});
+    EXPECT_THAT(DialogTexts(), ElementsAre(openError));
+    EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi110));
+    for (const char* name : {"pipe.cfg", "to-pipe.cfg", "socket.cfg", "zero.cfg"}) {
+      SCOPED_TRACE(name);
+      ForgetDialogs();
+      AnswerPath(PathIn(name));
+      Answer(Answer::Ok);
+      Choose(MenuItem::ImportConfiguration);
+      EXPECT_THAT(DialogTexts(), ElementsAre(::testing::HasSubstr("Import Configuration"), openError));
+      EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi110));
+    }
+    close(listener);
   });
 }
 

@@ -1,6 +1,9 @@
 // The trunk panel and the Single Stage Dialing row, driven through the
 // window's loop: pages per port, the page-specific rows, the dialing rules,
 // the area-code check, the list clean-up and the remembered tab position.
+#include <QStyle>
+#include <QStyleOptionButton>
+
 #include "model/list_text.h"
 #include "tests/ui/form/panel_fixture.h"
 #include "ui/form/single_stage_row.h"
@@ -241,6 +244,35 @@ TEST_F(TrunkPanelTest, SevenDigitAddingOneImpliesOnlyElevenDigit) {
   EXPECT_TRUE(Ticked("SP1.ElevenDigitDialingEnable"));
   EXPECT_FALSE(Ticked("SP1.TenDigitDialingEnable"));
   EXPECT_EQ(state.config.trunkFlag(Trunk::SP1, TenDigitDialingEnable), 0);
+}
+
+// A click that arrives together with the field's lost focus (press and
+// release at once, as from a touchpad tap) is queued behind it. The check of
+// the field runs the dialing rules first; they must leave the box as the
+// click made it, so that the click, handled next, reads what the user did.
+TEST_F(TrunkPanelTest, AClickQueuedBehindTheLostFocusOfTheAreaCodeCounts) {
+  StartWithDefaults(Model::OBi110);
+  ClickOn("SP1.TenDigitDialingEnable");
+  ClickOn("SP1.SevenDigitDialingEnable");
+  ClickOn("SP1.SevenDigitAddAreaCodeEnable");
+  TypeKeys("SP1.SevenDigitAddAreaCode", "660");
+  ASSERT_FALSE(Focused("SP1.SevenDigitAddAreaCode"));
+  ASSERT_TRUE(Ticked("SP1.TenDigitDialingEnable"));  // implied by the area code
+  TypeKeys("SP1.SevenDigitAddAreaCode", "0");
+  ASSERT_EQ(state.config.trunkString(Trunk::SP1, SevenDigitAddAreaCode), "6600");
+
+  QWidget* box = WidgetOf(Named("SP1.TenDigitDialingEnable"));
+  ASSERT_NE(box, nullptr);
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QPoint indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);  // the loop has not run yet
+  Process();
+
+  EXPECT_EQ(state.config.trunkString(Trunk::SP1, SevenDigitAddAreaCode), "");
+  EXPECT_FALSE(Ticked("SP1.TenDigitDialingEnable"));
+  EXPECT_EQ(state.config.trunkFlag(Trunk::SP1, TenDigitDialingEnable), 0);
+  EXPECT_FALSE(Enabled("SP1.TenDigitAddOneEnable"));
 }
 
 TEST_F(TrunkPanelTest, ShowingAPageAppliesItsDialingRules) {
