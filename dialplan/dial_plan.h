@@ -29,12 +29,19 @@ struct InboundRouteText {
   std::string route;
 };
 
+// A slot of the adapter's speed-dial list and what it stores ("PP(123456789)").
+struct SpeedDial {
+  std::string slot;
+  std::string value;
+};
+
 struct DialPlan {
   // label -> map text: sp1..sp4, li, bt1, bt2, vg3..vg7 for the trunks in
   // use, tsc, toc, p2p when generated.
   std::map<std::string, std::string, std::less<>> digitMaps;
   std::vector<Dialer> dialers;
   std::vector<InboundRouteText> inboundRoutes;
+  std::vector<SpeedDial> speedDials;
 };
 
 // Maps the adapter knows by itself and the configuration does not hold.

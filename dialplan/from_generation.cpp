@@ -26,6 +26,10 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
   // The auto attendant places calls with PH1's primary line.
   plan.dialers.push_back({std::string(kAutoAttendantDialer), ws.AutoAttendantDigitMap,
                           ws.AutoAttendantOutboundCallRoute, plan.dialers.front().primaryLine});
+  for (const std::string& entry : ws.SpeedDials) {
+    SlotEntry slot = SplitSlotEntry(entry);
+    plan.speedDials.push_back({std::string(slot.slot), "PP(" + std::string(slot.number) + ")"});
+  }
   if (!ws.P2PInboundCallRoute.empty()) plan.inboundRoutes.push_back({"pp", ws.P2PInboundCallRoute});
   return plan;
 }
