@@ -1,5 +1,6 @@
 #include "dialplan/xml_plan.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -172,20 +173,24 @@ struct Builder {
   }
 
   // SPn dials with the map of the profile its line is bound to; the line
-  // names it by letter, A for profile 1.
+  // names it by letter, A for profile 1. A file without the line takes the
+  // profile of the same number, unless another line is bound to it.
   void ServiceProviders() {
-    for (int n = 1; n <= 4; ++n) {
-      auto line = serviceLines.find(n);
-      int profile = n;
-      if (line != serviceLines.end() && line->second.profile.size() == 1 &&
-          line->second.profile[0] >= 'A' && line->second.profile[0] <= 'D') {
-        profile = line->second.profile[0] - 'A' + 1;
-      }
+    std::map<int, int> profileOf;  // service number -> profile number
+    for (const auto& [n, line] : serviceLines) {
+      const bool letter = line.profile.size() == 1 && line.profile[0] >= 'A' && line.profile[0] <= 'D';
+      profileOf[n] = letter ? line.profile[0] - 'A' + 1 : n;
+    }
+    for (const auto& [profile, map] : profiles) {
+      const bool bound = std::any_of(profileOf.begin(), profileOf.end(),
+                                     [&](const auto& entry) { return entry.second == profile; });
+      if (!bound && !profileOf.contains(profile)) profileOf[profile] = profile;
+    }
+    for (const auto& [n, profile] : profileOf) {
+      if (n < 1 || n > 4) continue;
       const std::string token = "sp" + std::to_string(n);
-      if (auto map = profiles.find(profile); map != profiles.end() && (line != serviceLines.end() || profile == n)) {
-        out.plan.digitMaps[token] = map->second;
-      }
-      if (line != serviceLines.end() && line->second.hasInbound) {
+      if (auto map = profiles.find(profile); map != profiles.end()) out.plan.digitMaps[token] = map->second;
+      if (auto line = serviceLines.find(n); line != serviceLines.end() && line->second.hasInbound) {
         out.plan.inboundRoutes.push_back({token, line->second.inbound});
       }
     }
