@@ -181,16 +181,35 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
     table.areaCode = kAssumedAreaCode;
     table.areaCodeAssumed = true;
   }
+  // Ports whose digit map and primary line are equal dial alike: each row
+  // is dialed once for them, and routed on each port's own route.
   std::vector<PreparedDialer> dialers;
+  std::vector<std::size_t> dialsLike;
+  std::vector<const Dialer*> texts;
   for (const Dialer& dialer : plan.dialers) {
     if (!IsPhonePort(dialer)) continue;
     table.ports.push_back(dialer.name);
-    dialers.push_back(PrepareDialer(plan, dialer.name));
+    std::size_t like = texts.size();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      if (texts[k]->digitMap == dialer.digitMap && texts[k]->primaryLine == dialer.primaryLine) {
+        like = k;
+        break;
+      }
+    }
+    dialers.push_back(PrepareDialer(plan, dialer.name, like < dialers.size() ? &dialers[like] : nullptr));
+    dialsLike.push_back(like);
+    texts.push_back(&dialer);
   }
   for (Question& question : Questions(plan, table.areaCode)) {
     CallRow row{std::move(question.kind), std::move(question.keys), {}};
-    for (const PreparedDialer& dialer : dialers) {
-      OutboundTest test = TestOutbound(dialer, row.keys);
+    std::vector<std::optional<Dialing>> dialed(dialers.size());
+    for (std::size_t p = 0; p < dialers.size(); ++p) {
+      std::optional<Dialing>& shared = dialed[dialsLike[p]];
+      if (!shared && !dialers[p].error) {
+        shared = DialKeys(dialers[p].map, row.keys);
+        shared->threads.clear();  // routing needs only the steps and the outcome
+      }
+      OutboundTest test = dialers[p].error ? TestOutbound(dialers[p], row.keys) : TestDialed(dialers[p], *shared);
       AnswerSummary summary = SummarizeOutbound(test, row.keys);
       row.cells.push_back({std::move(test), std::move(summary)});
     }

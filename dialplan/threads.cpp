@@ -5,19 +5,35 @@
 namespace routelark::dialplan {
 namespace {
 
+// What settling the threads of one key needs, allocated once per key:
+// `slot` maps a step to the thread already resting there, `seen` marks the
+// steps one origin has passed (`touched` lists them for clearing).
+struct Scratch {
+  explicit Scratch(std::size_t steps) : slot(steps, -1), seen(steps, false) {}
+  std::vector<int> slot;
+  std::vector<bool> seen;
+  std::vector<std::size_t> touched;
+  std::vector<Thread> work;
+};
+
 // Follows every step that takes no key from `origin`, adding the threads that
-// come to rest at a Match or Accept step. `slot` maps a step to the thread
-// already resting there.
-void Settle(const Program& program, Thread origin, Threads& out, std::vector<int>& slot,
+// come to rest at a Match or Accept step.
+void Settle(const Program& program, Thread origin, Threads& out, Scratch& scratch,
             Preference preference) {
-  std::vector<bool> seen(program.code.size(), false);
-  std::vector<Thread> work{std::move(origin)};
+  for (std::size_t pc : scratch.touched) scratch.seen[pc] = false;
+  scratch.touched.clear();
+  std::vector<bool>& seen = scratch.seen;
+  std::vector<int>& slot = scratch.slot;
+  std::vector<Thread>& work = scratch.work;
+  work.clear();
+  work.push_back(std::move(origin));
   while (!work.empty()) {
     Thread t = std::move(work.back());
     work.pop_back();
     auto pc = static_cast<std::size_t>(t.pc);
     if (seen[pc] || !program.live[pc]) continue;
     seen[pc] = true;
+    scratch.touched.push_back(pc);
     const Instruction& inst = program.code[pc];
     t.choices |= inst.choices;
     switch (inst.op) {
@@ -70,14 +86,15 @@ void Settle(const Program& program, Thread origin, Threads& out, std::vector<int
 
 Threads StartThreads(const Program& program, Preference preference) {
   Threads out;
-  std::vector<int> slot(program.code.size(), -1);
-  Settle(program, Thread{.pc = program.start}, out, slot, preference);
+  Scratch scratch(program.code.size());
+  Settle(program, Thread{.pc = program.start}, out, scratch, preference);
   return out;
 }
 
 Threads StepThreads(const Program& program, const Threads& threads, char key,
                     Preference preference) {
   Threads moved;
+  moved.reserve(threads.size());
   for (const Thread& t : threads) {
     const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
     if (inst.op != Op::Match || !inst.chars.test(static_cast<unsigned char>(key))) continue;
@@ -94,8 +111,10 @@ Threads StepThreads(const Program& program, const Threads& threads, char key,
                      [](const Thread& a, const Thread& b) { return a.literals > b.literals; });
   }
   Threads out;
-  std::vector<int> slot(program.code.size(), -1);
-  for (Thread& t : moved) Settle(program, std::move(t), out, slot, preference);
+  if (moved.empty()) return out;
+  out.reserve(moved.size() * 2);
+  Scratch scratch(program.code.size());
+  for (Thread& t : moved) Settle(program, std::move(t), out, scratch, preference);
   return out;
 }
 
