@@ -52,11 +52,14 @@ void PrintDialRows(const std::string& port, const std::vector<std::string>& keys
   std::cout << "Dialing on " << port << "\n";
   std::vector<std::vector<std::string>> rows = {{"Keys", "Answer"}};
   std::vector<dialplan::ModelChoices> marks;
+  bool notPlaced = false;
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    rows.push_back({keys[k], dialplan::CellText(dialplan::SummarizeOutbound(tests[k], keys[k]), marks)});
+    const dialplan::AnswerSummary summary = dialplan::SummarizeOutbound(tests[k], keys[k]);
+    rows.push_back({keys[k], dialplan::CellText(summary, marks)});
+    notPlaced |= summary.outcome != dialplan::Outcome::Reached;
   }
   std::vector<std::string> lines = dialplan::AlignColumns(rows);
-  dialplan::AddMarkLegend(lines, marks);
+  dialplan::AddMarkLegend(lines, notPlaced, marks);
   PrintLines(lines);
 }
 

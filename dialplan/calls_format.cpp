@@ -40,9 +40,10 @@ std::vector<std::string> AlignColumns(const std::vector<std::vector<std::string>
   return lines;
 }
 
-void AddMarkLegend(std::vector<std::string>& lines, const std::vector<ModelChoices>& marks) {
+void AddMarkLegend(std::vector<std::string>& lines, bool notPlaced, const std::vector<ModelChoices>& marks) {
+  if (!notPlaced && marks.empty()) return;
   lines.push_back("");
-  lines.push_back("! the call is not placed");
+  if (notPlaced) lines.push_back("! the call is not placed");
   for (std::size_t i = 0; i < marks.size(); ++i) {
     for (std::string_view words : DescribeModelChoices(marks[i])) {
       lines.push_back("*" + std::to_string(i + 1) + " model choice: " + std::string(words));
@@ -69,13 +70,17 @@ std::vector<std::string> FormatCallsTable(const CallsTable& table) {
   header.insert(header.end(), table.ports.begin(), table.ports.end());
   rows.push_back(header);
   std::vector<ModelChoices> marks;
+  bool notPlaced = false;
   for (const CallRow& row : table.rows) {
     std::vector<std::string> cells = {row.kind, row.keys};
-    for (const CallCell& cell : row.cells) cells.push_back(CellText(cell.summary, marks));
+    for (const CallCell& cell : row.cells) {
+      cells.push_back(CellText(cell.summary, marks));
+      notPlaced |= cell.summary.outcome != Outcome::Reached;
+    }
     rows.push_back(std::move(cells));
   }
   for (std::string& line : AlignColumns(rows)) lines.push_back(std::move(line));
-  AddMarkLegend(lines, marks);
+  AddMarkLegend(lines, notPlaced, marks);
   return lines;
 }
 
@@ -83,13 +88,17 @@ std::vector<std::string> FormatCallChanges(const std::vector<CallChange>& change
   if (changes.empty()) return {"No call changes."};
   std::vector<std::vector<std::string>> rows = {{"Call", "Keys", "Port", "Before", "After"}};
   std::vector<ModelChoices> marks;
+  bool notPlaced = false;
   for (const CallChange& change : changes) {
     rows.push_back({change.kind, change.keys, change.port,
                     change.before ? CellText(*change.before, marks) : "(not in this plan)",
                     change.after ? CellText(*change.after, marks) : "(not in this plan)"});
+    for (const auto& side : {change.before, change.after}) {
+      notPlaced |= side && side->outcome != Outcome::Reached;
+    }
   }
   std::vector<std::string> lines = AlignColumns(rows);
-  AddMarkLegend(lines, marks);
+  AddMarkLegend(lines, notPlaced, marks);
   return lines;
 }
 

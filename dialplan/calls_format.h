@@ -16,8 +16,9 @@ std::string CellText(const AnswerSummary& summary, std::vector<ModelChoices>& ch
 
 // Rows of cells as lines with every column as wide as its widest cell.
 std::vector<std::string> AlignColumns(const std::vector<std::vector<std::string>>& rows);
-// "! the call is not placed" and the sentence of every marked choice.
-void AddMarkLegend(std::vector<std::string>& lines, const std::vector<ModelChoices>& marks);
+// What the marks mean: "! the call is not placed" when `notPlaced`, and
+// the sentence of every marked choice; nothing when there is no mark.
+void AddMarkLegend(std::vector<std::string>& lines, bool notPlaced, const std::vector<ModelChoices>& marks);
 
 std::vector<std::string> FormatCallsTable(const CallsTable& table);
 // "No call changes." when there is none.

@@ -73,7 +73,9 @@ AllCallsView::AllCallsView() {
   table_->setSelectionBehavior(QAbstractItemView::SelectItems);
   table_->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move in it
   table_->verticalHeader()->setVisible(false);
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
   connect(table_, &QTableWidget::currentCellChanged, this,
           [this](int row, int column) { ShowDetails(row, column); });
 
@@ -110,7 +112,8 @@ void AllCallsView::Show(const dialplan::CallsTable& calls) {
   table_->setHorizontalHeaderLabels(headers);
   table_->setRowCount(int(calls.rows.size()));
   answers_.clear();
-  const QColor notPlaced = Tint(palette(), QPalette::Highlight);
+  // Not the highlight, which marks the selected cell.
+  const QColor notPlaced = Tint(palette(), QPalette::LinkVisited);
   const QColor choice = Tint(palette(), QPalette::ToolTipBase);
   for (std::size_t r = 0; r < calls.rows.size(); ++r) {
     const dialplan::CallRow& row = calls.rows[r];
