@@ -50,6 +50,10 @@ struct ClickTimings {
 // handled everything and the window has painted. A QApplication must exist.
 ClickTimings TimeTrunkClicks(int clicks);
 
+// Starts the same window, opens Test Dialing and types `keys` keys into its
+// Keys field, timing each until the loop is idle and the answer is painted.
+ClickTimings TimeTesterKeystrokes(int keys);
+
 // The q-quantile (0..1) by the nearest-rank method; 0 for no values.
 inline double Quantile(std::vector<double> values, double q) {
   if (values.empty()) return 0;

@@ -4,7 +4,9 @@
 //   (b) a trunk check box click on an OBi202 with every trunk ticked, until
 //       the rebuilt view is painted: 95th percentile under 16 ms;
 //   (c) peak resident memory of the program up to its first frame, at most
-//       1.3 times that of the empty window.
+//       1.3 times that of the empty window;
+//   (d) a key typed into Test Dialing on the same OBi202, until the answer
+//       is painted: 95th percentile within a 16 ms frame.
 // Both programs honour the benchmark hook ROUTELARK_EXIT_AFTER_FIRST_FRAME
 // (app/main.cpp, bench/minimal_window.cpp): set, they exit once their window
 // has painted for the first time. make bench runs this on the offscreen
@@ -101,6 +103,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trunk clicks: %s\n", clicks.failure.c_str());
     return 1;
   }
+  const ClickTimings keys = TimeTesterKeystrokes(options.clicks);
+  if (!keys.failure.empty()) {
+    std::fprintf(stderr, "Test Dialing keys: %s\n", keys.failure.c_str());
+    return 1;
+  }
 
   const double startRoutelark = Median(routelark.wallMs), startMinimal = Median(minimal.wallMs);
   const double startRatio = startRoutelark / startMinimal;
@@ -121,5 +128,9 @@ int main(int argc, char** argv) {
   std::printf("(c) peak memory (VmHWM) at the first frame, median:  Routelark %5.1f MB, minimal window %5.1f MB,"
               " ratio %.2f, target at most %.2f  %s\n",
               peakRoutelark, peakMinimal, peakRatio, kMemoryRatioTarget, Verdict(peakRatio <= kMemoryRatioTarget));
+  const double keyP95 = Quantile(keys.ms, 0.95);
+  std::printf("(d) key typed into Test Dialing, answered and painted, %d keys:  95th percentile %.2f ms"
+              " (median %.2f ms), target under %.0f ms  %s\n",
+              options.clicks, keyP95, Median(keys.ms), kClickP95TargetMs, Verdict(keyP95 < kClickP95TargetMs));
   return 0;
 }
