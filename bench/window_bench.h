@@ -5,8 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
+
+class QWidget;
+
+namespace routelark::ui {
+struct AppState;
+}
 
 namespace routelark::bench {
 
@@ -49,6 +56,11 @@ struct ClickTimings {
 // Qt's mouse event path, timing each click until the window's loop has
 // handled everything and the window has painted. A QApplication must exist.
 ClickTimings TimeTrunkClicks(int clicks);
+
+// Starts the window as TimeTrunkClicks does and runs `work` on it once it
+// shows; no dialog may open meanwhile.
+using WindowWork = std::function<void(ui::AppState& state, QWidget* window, ClickTimings& timings)>;
+ClickTimings TimeInStartedWindow(const WindowWork& work);
 
 // Starts the same window, opens Test Dialing and types `keys` keys into its
 // Keys field, timing each until the loop is idle and the answer is painted.

@@ -1,5 +1,5 @@
-// A key typed into Test Dialing: the real window, started through StartUp
-// with an OBi202 that has every trunk ticked, the tester opened with its
+// A key typed into Test Dialing: the real window, started as for the trunk
+// clicks (an OBi202 with every trunk ticked), the tester opened with its
 // All Calls tab built once, then keys typed into the Keys field through
 // Qt's key event path, each timed until the loop is idle and the tester has
 // painted the new answer.
@@ -9,13 +9,9 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
 
 #include "bench/window_bench.h"
-#include "model/config_file.h"
-#include "model/defaults.h"
 #include "ui/form/main_window.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/tools/tool_windows.h"
@@ -26,16 +22,6 @@ namespace {
 constexpr std::string_view kKeys = "**114085551234";
 constexpr int kCallsTab = 2;
 constexpr int kPaintWaitMs = 1000;
-
-Configuration EveryTrunkTicked() {
-  Configuration config = DefaultConfiguration(Model::OBi202);
-  for (int port = 0; port < PortCountOf(config.DeviceModel); ++port) {
-    for (int t = 0; t < kTrunkCount; ++t) {
-      if (ModelHasTrunk(config.DeviceModel, t)) config.portFlag(port, t) = 1;
-    }
-  }
-  return config;
-}
 
 // Whether the answer's details, which change with every key, have been
 // painted since the last reset.
@@ -83,40 +69,20 @@ void Type(ui::AppState& state, QWidget* tester, int keys, ClickTimings& timings)
 }  // namespace
 
 ClickTimings TimeTesterKeystrokes(int keys) {
-  ClickTimings timings;
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("obi202.cfg").toStdString();
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << WriteConfigurationFile(EveryTrunkTicked());
-  }
-  ui::SetDialogResponder([&timings](const ui::DialogRequest& request) {
-    timings.failure = "unexpected dialog \"" + request.title + "\": " + request.text;
-    return ui::DialogResponse{ui::Answer::Cancel, {}};
-  });
-  ui::AppState state;
-  state.currentDirectory = dir.path().toStdString();
-  ui::StartUp(state, {path});
-  QWidget* window = ui::MainWindowWidget();
-  if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
-    timings.failure = "the window did not show";
-  } else {
+  return TimeInStartedWindow([keys](ui::AppState& state, QWidget* window, ClickTimings& timings) {
     ui::OpenToolWindow(window, ui::Tool::TestDialing, state.config);
     QWidget* tester = ui::ToolWindowWidget(window, ui::Tool::TestDialing);
     if (tester == nullptr || !QTest::qWaitForWindowExposed(tester)) {
       timings.failure = "Test Dialing did not show";
-    } else {
-      auto* tabs = tester->findChild<QTabWidget*>("testTabs");
-      tabs->setCurrentIndex(kCallsTab);  // the table is built once, and not again per key
-      ui::ProcessPendingEvents(state);
-      tabs->setCurrentIndex(0);
-      ui::ProcessPendingEvents(state);
-      Type(state, tester, keys, timings);
+      return;
     }
-  }
-  ui::ShutDown(state);
-  ui::SetDialogResponder({});
-  return timings;
+    auto* tabs = tester->findChild<QTabWidget*>("testTabs");
+    tabs->setCurrentIndex(kCallsTab);  // the table is built once, and not again per key
+    ui::ProcessPendingEvents(state);
+    tabs->setCurrentIndex(0);
+    ui::ProcessPendingEvents(state);
+    Type(state, tester, keys, timings);
+  });
 }
 
 }  // namespace routelark::bench

@@ -41,7 +41,19 @@ std::string FailureReason(const OutboundTest& test) {
   return "no rule of the digit map matches";
 }
 
-void FillReached(AnswerSummary& summary, const RouteOutcome& route) {
+// Where the route sends the call, or that it takes or rejects it.
+void FillRoute(AnswerSummary& summary, const RouteOutcome& route, std::string noRuleReason) {
+  if (!route.matched) {
+    summary.outcome = Outcome::NoRoute;
+    summary.reason = std::move(noRuleReason);
+    return;
+  }
+  if (route.terminals.empty()) {
+    summary.outcome = Outcome::Rejected;
+    summary.reason = "rejected by the route rule " + route.ruleText;
+    return;
+  }
+  summary.outcome = Outcome::Reached;
   for (const RoutedTerminal& t : route.terminals) {
     if (!summary.where.empty()) summary.where += "; ";
     summary.where += t.name;
@@ -92,16 +104,7 @@ AnswerSummary SummarizeOutbound(const OutboundTest& test, std::string_view keys)
     case DialEnd::Dialed:
       break;
   }
-  if (!test.route.matched) {
-    summary.outcome = Outcome::NoRoute;
-    summary.reason = "no route rule takes " + ShowNumber(test.dialed.number);
-  } else if (test.route.terminals.empty()) {
-    summary.outcome = Outcome::Rejected;
-    summary.reason = "rejected by the route rule " + test.route.ruleText;
-  } else {
-    summary.outcome = Outcome::Reached;
-    FillReached(summary, test.route);
-  }
+  FillRoute(summary, test.route, "no route rule takes " + ShowNumber(test.dialed.number));
   return summary;
 }
 
@@ -111,15 +114,8 @@ AnswerSummary SummarizeInbound(const InboundTest& test) {
   if (test.error) {
     summary.outcome = Outcome::Unreadable;
     summary.reason = "cannot read " + test.error->Text();
-  } else if (!test.route.matched) {
-    summary.outcome = Outcome::NoRoute;
-    summary.reason = "no rule of the inbound route takes the call";
-  } else if (test.route.terminals.empty()) {
-    summary.outcome = Outcome::Rejected;
-    summary.reason = "rejected by the route rule " + test.route.ruleText;
   } else {
-    summary.outcome = Outcome::Reached;
-    FillReached(summary, test.route);
+    FillRoute(summary, test.route, "no rule of the inbound route takes the call");
   }
   return summary;
 }
