@@ -4,7 +4,6 @@
 #include <array>
 
 #include "dialplan/from_generation.h"
-#include "generate/port_plan.h"
 
 namespace routelark::dialplan {
 namespace {
@@ -30,7 +29,17 @@ constexpr std::array<FixedCall, 11> kFixedCalls = {{
     {"SIP URI by IP address", "192*168*1*20", true},
     {"Auto attendant", "**0"},
 }};
-static_assert(kFixedCalls.back().keys == "**0", "the access codes follow the auto attendant");
+// Every fixed call is keyed on a phone's keypad (with 'A' for the area code).
+constexpr bool KeyedOnAKeypad(const std::array<FixedCall, 11>& calls) {
+  for (const FixedCall& call : calls) {
+    if (call.keys.empty()) return false;
+    for (char c : call.keys) {
+      if (!((c >= '0' && c <= '9') || c == '*' || c == '#' || c == 'A')) return false;
+    }
+  }
+  return true;
+}
+static_assert(KeyedOnAKeypad(kFixedCalls));
 
 // The number dialed after an access code that takes one: an OBiTALK
 // number for the OBiTALK map, else a national one.

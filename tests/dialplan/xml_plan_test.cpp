@@ -151,6 +151,16 @@ TEST(ParameterList, MalformedFilesSayWhereTheyBreak) {
   }
 }
 
+TEST(ParameterList, EveryCutShortFileIsRefused) {
+  const std::string file = GenerateOutputBytes(DefaultConfiguration(Model::OBi202), "XML", kWhen).bytes;
+  const std::size_t opened = file.find("<ParameterList>") + std::string_view("<ParameterList>").size();
+  const std::size_t closed = file.find("</ParameterList>") + std::string_view("</ParameterList>").size();
+  for (std::size_t cut = opened; cut < closed; ++cut) {
+    ASSERT_TRUE(ReadParameterList(std::string_view(file).substr(0, cut)).error) << "cut at " << cut;
+  }
+  EXPECT_FALSE(ReadParameterList(std::string_view(file).substr(0, closed)).error);
+}
+
 TEST(ParameterList, DecodesEntitiesAndCharacterReferences) {
   const struct {
     const char* text;
