@@ -1,8 +1,10 @@
-# Quick start: `make run` builds and opens Routelark; `make test` builds and
-# runs the whole suite, once plain and once under the sanitizers.
+# Quick start: `make run` builds and opens Routelark; `make test` checks the
+# layout of the sources, then builds (warnings are errors) and runs the whole
+# suite, once plain and once under the sanitizers. `make format` lays out
+# every tracked C++ file by .clang-format.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan test-fuzz fuzz bench package clean
+.PHONY: deps build run test test-default test-asan test-fuzz fuzz bench package clean format format-check
 
 deps:
 	@./scripts/install-deps
@@ -14,7 +16,8 @@ build: deps
 run: build
 	./build/default/app/routelark $(ARGS)
 
-test: test-default test-asan test-fuzz
+test: format-check
+	$(MAKE) --no-print-directory test-default test-asan test-fuzz
 
 test-default: build
 	ctest --preset default -j $(JOBS)
@@ -49,6 +52,20 @@ package: deps
 	cmake --build --preset release -j $(JOBS) --target routelark routelark-gen
 	cd build/release && cpack -G DEB
 	cp build/release/routelark_*.deb .
+
+# Every tracked C++ file; outside a git checkout, every one in the source
+# folders.
+CLANG_FORMAT ?= clang-format
+CXX_SOURCES = { git ls-files -z -- '*.cpp' '*.h' 2>/dev/null || \
+  find app bench cli dialplan fileio generate model tests ui \( -name '*.cpp' -o -name '*.h' \) -print0; }
+
+format: deps
+	$(CXX_SOURCES) | xargs -0 -r $(CLANG_FORMAT) -i
+
+# Fails, naming each place, when a tracked C++ file is not laid out as
+# `make format` would lay it out.
+format-check: deps
+	$(CXX_SOURCES) | xargs -0 -r $(CLANG_FORMAT) --dry-run --Werror
 
 clean:
 	rm -rf build

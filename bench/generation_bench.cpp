@@ -87,7 +87,8 @@ double MedianMs(int runs, Work work) {
   for (int k = 0; k < runs; ++k) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
@@ -99,14 +100,16 @@ void ReportTesterTargets() {
     const Configuration config = HeavyObi202(trunk);
     const dialplan::DialPlan plan = dialplan::DialPlanFromGeneration(config, RunGeneration(config));
     const std::string areaCode = dialplan::AreaCodeOf(config);
-    const double table = MedianMs(101, [&] { benchmark::DoNotOptimize(dialplan::BuildCallsTable(plan, areaCode)); });
+    const double table =
+        MedianMs(101, [&] { benchmark::DoNotOptimize(dialplan::BuildCallsTable(plan, areaCode)); });
     const dialplan::PreparedDialer dialer = dialplan::PrepareDialer(plan, "PH1");
-    const double key = MedianMs(1001, [&] { benchmark::DoNotOptimize(AnswerKeystroke(dialer, kTypedKeys)); });
+    const double key =
+        MedianMs(1001, [&] { benchmark::DoNotOptimize(AnswerKeystroke(dialer, kTypedKeys)); });
     const std::string name = "OBi202-heavy-" + std::string(trunk);
-    std::printf("Routing table, %s: %.3f ms median (target under %.0f ms): %s\n", name.c_str(), table,
-                kCallsTableTargetMs, table < kCallsTableTargetMs ? "OK" : "MISS");
-    std::printf("Test Dialing keystroke, %s: %.3f ms median (target under %.0f ms): %s\n", name.c_str(), key,
-                kKeystrokeTargetMs, key < kKeystrokeTargetMs ? "OK" : "MISS");
+    std::printf("Routing table, %s: %.3f ms median (target under %.0f ms): %s\n", name.c_str(),
+                table, kCallsTableTargetMs, table < kCallsTableTargetMs ? "OK" : "MISS");
+    std::printf("Test Dialing keystroke, %s: %.3f ms median (target under %.0f ms): %s\n",
+                name.c_str(), key, kKeystrokeTargetMs, key < kKeystrokeTargetMs ? "OK" : "MISS");
   }
 }
 
@@ -118,11 +121,14 @@ void RegisterTester(const std::string& name, const Configuration& config) {
   };
   // Kept for the whole run: the benchmarks refer to it.
   static std::list<Prepared> kept;
-  Prepared* prepared = &kept.emplace_back(Prepared{dialplan::DialPlanFromGeneration(config, RunGeneration(config)),
-                                                   dialplan::AreaCodeOf(config), {}});
+  Prepared* prepared =
+      &kept.emplace_back(Prepared{dialplan::DialPlanFromGeneration(config, RunGeneration(config)),
+                                  dialplan::AreaCodeOf(config),
+                                  {}});
   prepared->dialer = dialplan::PrepareDialer(prepared->plan, "PH1");
   benchmark::RegisterBenchmark(("CallsTable/" + name).c_str(), [prepared](benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(dialplan::BuildCallsTable(prepared->plan, prepared->areaCode));
+    for (auto _ : state)
+      benchmark::DoNotOptimize(dialplan::BuildCallsTable(prepared->plan, prepared->areaCode));
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark(("Keystroke/" + name).c_str(), [prepared](benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(AnswerKeystroke(prepared->dialer, kTypedKeys));
@@ -152,7 +158,8 @@ void RegisterAll() {
           ->Unit(benchmark::kMicrosecond);
     }
   }
-  for (std::size_t k = kModelCount; k < configs.size(); ++k) RegisterTester(configs[k].name, configs[k].config);
+  for (std::size_t k = kModelCount; k < configs.size(); ++k)
+    RegisterTester(configs[k].name, configs[k].config);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // The yardstick for Routelark's start-up: the least a Qt 6 Widgets program
 // does to show a window like Routelark's. The same window flags, the same
 // 500x725 inner area below the same menu bar, centred on the screen, and
-// nothing inside it. With ROUTELARK_EXIT_AFTER_FIRST_FRAME set it quits once
-// the window has painted for the first time, as Routelark does.
+// nothing inside it.
 #include <QApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 
@@ -21,21 +19,6 @@ constexpr MenuLine kMenuLines[] = {
     {nullptr, nullptr},             {nullptr, "Export Configuration"},
     {nullptr, "Import Configuration"}, {nullptr, nullptr}, {nullptr, "Exit"},
     {"Edit", "Defaults"},           {"Help", "About"},
-};
-
-// Quits the application after the window's first paint has been handled.
-class QuitAfterFirstPaint : public QObject {
- public:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen_) {
-      seen_ = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-    return QObject::eventFilter(object, event);
-  }
-
- private:
-  bool seen_ = false;
 };
 
 }  // namespace
@@ -61,8 +44,6 @@ int main(int argc, char** argv) {
   window.setCentralWidget(inner);
   window.layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  QuitAfterFirstPaint quitter;
-  if (qEnvironmentVariableIsSet("ROUTELARK_EXIT_AFTER_FIRST_FRAME")) window.installEventFilter(&quitter);
   window.adjustSize();
   if (QScreen* screen = window.screen()) {
     window.move(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));

@@ -25,10 +25,10 @@ struct ProcessRun {
   std::string failure;   // why not ok, with what the program wrote to stderr
 };
 
-// Runs the program with ROUTELARK_EXIT_AFTER_FIRST_FRAME set (and the
-// offscreen platform unless QT_QPA_PLATFORM is set) and the peak memory
-// probe preloaded, waiting at most timeoutMs.
-ProcessRun RunToFirstFrame(const std::string& program, const std::string& probe, int timeoutMs);
+// Runs the program with the libraries in preload (LD_PRELOAD's list: the
+// first-frame hook and the peak memory probe) and the offscreen platform
+// unless QT_QPA_PLATFORM is set, waiting at most timeoutMs.
+ProcessRun RunToFirstFrame(const std::string& program, const std::string& preload, int timeoutMs);
 
 // Keeps this process, and so the programs it starts, on the processor it
 // runs on now, for as long as it lives: a program that starts on a busier or

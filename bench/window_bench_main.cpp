@@ -7,9 +7,9 @@
 //       1.3 times that of the empty window;
 //   (d) a key typed into Test Dialing on the same OBi202, until the answer
 //       is painted: 95th percentile within a 16 ms frame.
-// Both programs honour the benchmark hook ROUTELARK_EXIT_AFTER_FIRST_FRAME
-// (app/main.cpp, bench/minimal_window.cpp): set, they exit once their window
-// has painted for the first time. make bench runs this on the offscreen
+// Both programs run with the first-frame hook preloaded
+// (bench/first_frame_hook.cpp), which closes their window once it has painted
+// for the first time. make bench runs this on the offscreen
 // platform and on a virtual X server (bench/run_window_bench.sh); it always
 // exits 0 once the figures are measured, MISS or not.
 // Usage: routelark_window_bench [--runs N] [--clicks N]
@@ -31,6 +31,7 @@ constexpr double kStartRatioTarget = 1.5;
 constexpr double kClickP95TargetMs = 16;
 constexpr double kMemoryRatioTarget = 1.3;
 constexpr int kRunTimeoutMs = 30000;
+constexpr const char* kPreload = PEAK_MEMORY_PROBE_PATH ":" FIRST_FRAME_HOOK_PATH;
 
 struct Options {
   int runs = 15;
@@ -68,7 +69,7 @@ bool RunBoth(int runs, ProgramRuns& routelark, ProgramRuns& minimal) {
                                                            {MINIMAL_WINDOW_PATH, &minimal}};
   for (int k = -1; k < runs; ++k) {
     for (const auto& [path, results] : programs) {
-      const ProcessRun run = RunToFirstFrame(path, PEAK_MEMORY_PROBE_PATH, kRunTimeoutMs);
+      const ProcessRun run = RunToFirstFrame(path, kPreload, kRunTimeoutMs);
       if (!run.ok) {
         std::fprintf(stderr, "%s\n", run.failure.c_str());
         return false;
@@ -129,8 +130,10 @@ int main(int argc, char** argv) {
               " ratio %.2f, target at most %.2f  %s\n",
               peakRoutelark, peakMinimal, peakRatio, kMemoryRatioTarget, Verdict(peakRatio <= kMemoryRatioTarget));
   const double keyP95 = Quantile(keys.ms, 0.95);
-  std::printf("(d) key typed into Test Dialing, answered and painted, %d keys:  95th percentile %.2f ms"
-              " (median %.2f ms), target under %.0f ms  %s\n",
-              options.clicks, keyP95, Median(keys.ms), kClickP95TargetMs, Verdict(keyP95 < kClickP95TargetMs));
+  std::printf(
+      "(d) key typed into Test Dialing, answered and painted, %d keys:  95th percentile %.2f ms"
+      " (median %.2f ms), target under %.0f ms  %s\n",
+      options.clicks, keyP95, Median(keys.ms), kClickP95TargetMs,
+      Verdict(keyP95 < kClickP95TargetMs));
   return 0;
 }

@@ -5,9 +5,9 @@
 // painted the new answer.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 

@@ -1,5 +1,5 @@
-// Whole-process runs: spawn the program with the first-frame hook switched
-// on and the peak memory probe preloaded, wait for it (killing it past the
+// Whole-process runs: spawn the program with the first-frame hook and the
+// peak memory probe preloaded, wait for it (killing it past the
 // time limit), and take its wall time and the peak the probe wrote.
 #include <fcntl.h>
 #include <poll.h>
@@ -39,15 +39,14 @@ std::string Slurp(const std::string& path) {
   return bytes.str();
 }
 
-// The parent's environment plus the hook, the probe and where it reports,
-// and the offscreen platform when no platform is chosen.
-std::vector<std::string> ChildEnvironment(const std::string& probe, const std::string& peakFile) {
+// The parent's environment plus the preloaded libraries, where the probe
+// reports, and the offscreen platform when no platform is chosen.
+std::vector<std::string> ChildEnvironment(const std::string& preload, const std::string& peakFile) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "LD_PRELOAD=", 11) != 0) env.emplace_back(*entry);
   }
-  env.emplace_back("ROUTELARK_EXIT_AFTER_FIRST_FRAME=1");
-  env.emplace_back("LD_PRELOAD=" + probe);
+  env.emplace_back("LD_PRELOAD=" + preload);
   env.emplace_back("ROUTELARK_PEAK_MEMORY_FILE=" + peakFile);
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) env.emplace_back("QT_QPA_PLATFORM=offscreen");
   return env;
@@ -73,11 +72,11 @@ bool WaitFor(pid_t pid, int timeoutMs, int& status, rusage& usage) {
 
 }  // namespace
 
-ProcessRun RunToFirstFrame(const std::string& program, const std::string& probe, int timeoutMs) {
+ProcessRun RunToFirstFrame(const std::string& program, const std::string& preload, int timeoutMs) {
   ProcessRun run;
   const std::string peakFile = ScratchFile("peak");
   const std::string errorFile = ScratchFile("stderr");
-  std::vector<std::string> env = ChildEnvironment(probe, peakFile);
+  std::vector<std::string> env = ChildEnvironment(preload, peakFile);
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -1,5 +1,6 @@
 #include "cli/dialplan_commands.h"
 
+#include <cctype>
 #include <iostream>
 #include <optional>
 
@@ -19,27 +20,9 @@ void PrintLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) std::cout << line << '\n';
 }
 
-// The trunk's token as routes name it: "sp1", "li", "pp" for OBiTALK.
-std::string InboundToken(const std::string& trunk) {
-  return trunk == "OBiTALK" ? "pp" : RouteToken(trunk);
-}
-
 std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  }
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
-}
-
-// The dialer PORT names: a phone port by name in any case, "AA" the auto
-// attendant; "" when the plan has none such.
-std::string DialerNamed(const dialplan::DialPlan& plan, const std::string& port) {
-  const std::string wanted = Upper(port);
-  for (const dialplan::Dialer& dialer : plan.dialers) {
-    const bool attendant = dialer.name == dialplan::kAutoAttendantDialer;
-    if (Upper(dialer.name) == wanted || (attendant && wanted == "AA")) return dialer.name;
-  }
-  return "";
 }
 
 std::string PlanName(const dialplan::PlanFile& file, const std::string& path) {
@@ -54,7 +37,7 @@ void PrintDialRows(const std::string& port, const std::vector<std::string>& keys
   std::vector<dialplan::ModelChoices> marks;
   bool notPlaced = false;
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    const dialplan::AnswerSummary summary = dialplan::SummarizeOutbound(tests[k], keys[k]);
+    const dialplan::AnswerSummary summary = dialplan::SummarizeOutbound(tests[k]);
     rows.push_back({keys[k], dialplan::CellText(summary, marks)});
     notPlaced |= summary.outcome != dialplan::Outcome::Reached;
   }
@@ -63,8 +46,8 @@ void PrintDialRows(const std::string& port, const std::vector<std::string>& keys
   PrintLines(lines);
 }
 
-std::string NoInboundRouteJson(const std::string& trunk, const std::string& caller, const std::string& called,
-                               const std::string& reason) {
+std::string NoInboundRouteJson(const std::string& trunk, const std::string& caller,
+                               const std::string& called, const std::string& reason) {
   dialplan::JsonWriter json;
   json.BeginObject();
   json.Member("question", "inbound");
@@ -79,16 +62,32 @@ std::string NoInboundRouteJson(const std::string& trunk, const std::string& call
 
 }  // namespace
 
-int RunDial(const std::string& planPath, const std::string& port, const std::vector<std::string>& keys,
-            bool json) {
+std::optional<std::string> DialerOf(const std::string& port) {
+  const std::string name = Upper(port);
+  if (name == "PH1" || name == "PH2") return name;
+  if (name == "AA") return std::string(dialplan::kAutoAttendantDialer);
+  return std::nullopt;
+}
+
+std::optional<std::string> InboundTokenOf(const std::string& trunk) {
+  const std::string name = Upper(trunk);
+  if (name == "OBITALK") return "pp";
+  if (TrunkIndexOf(name) == kNoTrunk) return std::nullopt;
+  return RouteToken(name);
+}
+
+int RunDial(const std::string& planPath, const std::string& port,
+            const std::vector<std::string>& keys, bool json) {
+  const std::optional<std::string> dialer = DialerOf(port);
+  if (!dialer) return kUsage;
   const std::optional<dialplan::PlanFile> file = LoadPlanInput(planPath);
   if (!file) return kFailure;
-  const std::string dialer = DialerNamed(file->plan, port);
-  if (dialer.empty()) {
-    std::cerr << "routelark-gen: " << PlanName(*file, planPath) << " has no phone port " << port << "\n";
+  if (!dialplan::FindDialer(file->plan, *dialer)) {
+    std::cerr << "routelark-gen: " << PlanName(*file, planPath) << " has no phone port " << *dialer
+              << "\n";
     return kUsage;
   }
-  const dialplan::PreparedDialer prepared = dialplan::PrepareDialer(file->plan, dialer);
+  const dialplan::PreparedDialer prepared = dialplan::PrepareDialer(file->plan, *dialer);
   std::vector<dialplan::OutboundTest> tests;
   bool allReached = true;
   for (const std::string& k : keys) {
@@ -98,40 +97,52 @@ int RunDial(const std::string& planPath, const std::string& port, const std::vec
   if (json) {
     std::vector<std::string> objects;
     for (std::size_t k = 0; k < keys.size(); ++k) {
-      objects.push_back(dialplan::OutboundAnswerJson(dialer, keys[k], tests[k]));
+      objects.push_back(dialplan::OutboundAnswerJson(*dialer, keys[k], tests[k]));
     }
     std::cout << dialplan::JsonArrayLines(objects);
   } else if (keys.size() == 1) {
-    std::cout << "Dialing " << keys.front() << " on " << dialer << "\n";
+    std::cout << "Dialing " << keys.front() << " on " << *dialer << "\n";
     PrintLines(dialplan::DescribeOutboundTest(tests.front()));
   } else {
-    PrintDialRows(dialer, keys, tests);
+    PrintDialRows(*dialer, keys, tests);
   }
+  if (prepared.error) return kUnreadablePlan;
   return allReached ? int(kOk) : int(kNoTarget);
 }
 
 int RunInbound(const std::string& planPath, const std::string& trunk, const std::string& caller,
                const std::string& called, bool json) {
+  const std::optional<std::string> token = InboundTokenOf(trunk);
+  if (!token) return kUsage;
   const std::optional<dialplan::PlanFile> file = LoadPlanInput(planPath);
   if (!file) return kFailure;
-  const std::string token = InboundToken(trunk);
-  if (!dialplan::FindInboundRoute(file->plan, token)) {
-    const std::string reason = trunk + " has no inbound call route in this " +
-                               std::string(file->config ? "configuration" : "file") + ".";
+  const std::string name = Upper(trunk);
+  const std::string heading =
+      "Call from " + caller + " to " + called + " arriving on " + name + "\n";
+  std::string missing;
+  if (IsVoiceGateway(TrunkIndexOf(name))) {
+    missing = name + " has no inbound call route: VG trunks never have one.";
+  } else if (!dialplan::FindInboundRoute(file->plan, *token)) {
+    missing = name + " has no inbound call route in this " +
+              (file->config ? "configuration" : "file") + ".";
+  }
+  if (!missing.empty()) {
     if (json) {
-      std::cout << dialplan::JsonArrayLines({NoInboundRouteJson(trunk, caller, called, reason)});
+      std::cout << dialplan::JsonArrayLines({NoInboundRouteJson(name, caller, called, missing)});
     } else {
-      std::cout << "Call from " << caller << " to " << called << " arriving on " << trunk << "\n" << reason << "\n";
+      std::cout << heading << missing << "\n";
     }
     return kNoTarget;
   }
-  const dialplan::InboundTest test = dialplan::TestInbound(file->plan, token, caller, called);
+  const dialplan::InboundTest test = dialplan::TestInbound(file->plan, *token, caller, called);
   if (json) {
-    std::cout << dialplan::JsonArrayLines({dialplan::InboundAnswerJson(trunk, caller, called, test)});
+    std::cout << dialplan::JsonArrayLines(
+        {dialplan::InboundAnswerJson(name, caller, called, test)});
   } else {
-    std::cout << "Call from " << caller << " to " << called << " arriving on " << trunk << "\n";
+    std::cout << heading;
     PrintLines(dialplan::DescribeInboundTest(test));
   }
+  if (test.error) return kUnreadablePlan;
   return dialplan::InboundReachedTarget(test) ? int(kOk) : int(kNoTarget);
 }
 
@@ -160,11 +171,13 @@ int RunCalls(const std::vector<std::string>& planPaths, bool json) {
   // Both tables dial the same numbers: the area code of the last plan that names one.
   std::string areaCode;
   for (const dialplan::PlanFile& file : files) {
-    const std::string own = file.areaCode.empty() ? dialplan::AreaCodeInPlan(file.plan) : file.areaCode;
+    const std::string own =
+        file.areaCode.empty() ? dialplan::AreaCodeInPlan(file.plan) : file.areaCode;
     if (!own.empty()) areaCode = own;
   }
   std::vector<dialplan::CallsTable> tables;
-  for (const dialplan::PlanFile& file : files) tables.push_back(dialplan::BuildCallsTable(file.plan, areaCode));
+  for (const dialplan::PlanFile& file : files)
+    tables.push_back(dialplan::BuildCallsTable(file.plan, areaCode));
   if (tables.size() == 1) {
     if (json) {
       std::cout << dialplan::JsonArrayLines(dialplan::CallsTableJson(tables.front()));
@@ -173,7 +186,8 @@ int RunCalls(const std::vector<std::string>& planPaths, bool json) {
     }
     return kOk;
   }
-  const std::vector<dialplan::CallChange> changes = dialplan::CompareCallsTables(tables[0], tables[1]);
+  const std::vector<dialplan::CallChange> changes =
+      dialplan::CompareCallsTables(tables[0], tables[1]);
   if (json) {
     std::cout << dialplan::JsonArrayLines(dialplan::CallChangesJson(changes));
   } else {

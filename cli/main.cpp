@@ -46,18 +46,29 @@ int main(int argc, char* argv[]) {
       "  routelark-gen --check PLAN\n"
       "  routelark-gen --calls PLAN [NEW-PLAN]\n\n"
       "A PLAN is a configuration file, or an XML parameter list when its name ends in .xml.");
-  parser.addPositionalArgument("CONFIG", "Configuration file (.cfg is added when it has no extension).",
+  parser.addPositionalArgument("CONFIG",
+                               "Configuration file (.cfg is added when it has no extension).",
                                "[KEYS... | CALLER CALLED] CONFIG");
   const QCommandLineOption format({"f", "format"}, "Output format: xml (default), text or cfg.", "FORMAT", "xml");
   const QCommandLineOption output({"o", "output"}, "Write to FILE instead of standard output.", "FILE", "-");
   const QCommandLineOption defaults("defaults", "Write the default configuration file of MODEL (OBi100, OBi110, OBi200, OBi202, OBi300 or OBi302).", "MODEL");
   const QCommandLineOption quiet("quiet", "Do not print the warnings on standard error.");
   const QCommandLineOption strict("strict", "Exit with status 3 when the run has warnings.");
-  const QCommandLineOption dial("dial", "Show where KEYS dialed on phone port PORT (PH1, PH2, or AA for the auto attendant) go, one row per KEYS when there are several. Exit status 4 when a call goes nowhere.", "PORT");
-  const QCommandLineOption inbound("inbound", "Show what a call from CALLER to CALLED arriving on TRUNK (SP1..SP4, BT1, BT2, LINE or OBiTALK) rings. Exit status 4 when no rule matches.", "TRUNK");
+  const QCommandLineOption dial(
+      "dial",
+      "Show where KEYS (at least one key each) dialed on PORT go, one row per KEYS when there are "
+      "several. PORT, in any case: PH1, PH2 (OBi202 and OBi302) or AA (the auto attendant). Exit "
+      "status 4 when dialing fails or no rule matches, 6 when a map or route it needs does not "
+      "read (the setting to fix is named).",
+      "PORT");
+  const QCommandLineOption inbound("inbound", "Show what a call from CALLER to CALLED arriving on TRUNK rings. TRUNK, in any case: SP1, SP2, SP3, SP4, BT1, BT2, LINE or OBiTALK; VG3, VG4, VG6 and VG7 never have an inbound route. Exit status 4 when no rule matches, 6 when the route or a map it names does not read.", "TRUNK");
   const QCommandLineOption check("check", "Read every generated digit map and call route and report each syntax error with the setting it comes from. Exit status 5 when there is any.");
-  const QCommandLineOption calls("calls", "Show the routing table: every kind of call on every phone port. With two plans, only the calls whose answer differs.");
-  const QCommandLineOption json("json", "Print the answers of --dial, --inbound, --check or --calls as JSON: an array with one object per question.");
+  const QCommandLineOption calls("calls",
+                                 "Show the routing table: every kind of call on every phone port. "
+                                 "With two plans, only the calls whose answer differs.");
+  const QCommandLineOption json("json",
+                                "Print the answers of --dial, --inbound, --check or --calls as "
+                                "JSON: an array with one object per question.");
   parser.addOptions({format, output, defaults, quiet, strict, dial, inbound, check, calls, json});
   parser.addHelpOption();
   parser.addVersionOption();
@@ -67,31 +78,45 @@ int main(int argc, char* argv[]) {
   if (parser.isSet("version")) parser.showVersion();
 
   const QStringList positional = parser.positionalArguments();
-  const int questions = int(parser.isSet(dial)) + int(parser.isSet(inbound)) + int(parser.isSet(check)) +
-                        int(parser.isSet(calls)) + int(parser.isSet(defaults));
-  if (questions > 1) return UsageError("--defaults, --dial, --inbound, --check and --calls exclude each other");
+  const int questions = int(parser.isSet(dial)) + int(parser.isSet(inbound)) +
+                        int(parser.isSet(check)) + int(parser.isSet(calls)) +
+                        int(parser.isSet(defaults));
+  if (questions > 1)
+    return UsageError("--defaults, --dial, --inbound, --check and --calls exclude each other");
   const bool asJson = parser.isSet(json);
   if (asJson && (questions == 0 || parser.isSet(defaults))) {
     return UsageError("--json goes with --dial, --inbound, --check or --calls");
   }
   if (parser.isSet(dial)) {
     if (positional.size() < 2) return UsageError("--dial PORT takes KEYS and CONFIG");
+    if (!routelark::cli::DialerOf(Bytes(parser.value(dial)))) {
+      return UsageError("unknown PORT " + parser.value(dial) + ", expected PH1, PH2 or AA");
+    }
     std::vector<std::string> keys;
-    for (qsizetype k = 0; k + 1 < positional.size(); ++k) keys.push_back(Bytes(positional[k]));
-    return routelark::cli::RunDial(routelark::FromQtPath(positional.back()), Bytes(parser.value(dial)), keys,
-                                   asJson);
+    for (qsizetype k = 0; k + 1 < positional.size(); ++k) {
+      if (positional[k].isEmpty()) return UsageError("--dial PORT takes at least one key in KEYS");
+      keys.push_back(Bytes(positional[k]));
+    }
+    return routelark::cli::RunDial(routelark::FromQtPath(positional.back()),
+                                   Bytes(parser.value(dial)), keys, asJson);
   }
   if (parser.isSet(inbound)) {
     if (positional.size() != 3) return UsageError("--inbound TRUNK takes CALLER, CALLED and CONFIG");
-    return routelark::cli::RunInbound(routelark::FromQtPath(positional[2]), Bytes(parser.value(inbound)),
-                                      Bytes(positional[0]), Bytes(positional[1]), asJson);
+    if (!routelark::cli::InboundTokenOf(Bytes(parser.value(inbound)))) {
+      return UsageError("unknown TRUNK " + parser.value(inbound) +
+                        ", expected SP1..SP4, BT1, BT2, VG3, VG4, VG6, VG7, LINE or OBiTALK");
+    }
+    return routelark::cli::RunInbound(routelark::FromQtPath(positional[2]),
+                                      Bytes(parser.value(inbound)), Bytes(positional[0]),
+                                      Bytes(positional[1]), asJson);
   }
   if (parser.isSet(check)) {
     if (positional.size() != 1) return UsageError("--check takes one CONFIG");
     return routelark::cli::RunCheck(routelark::FromQtPath(positional[0]), asJson);
   }
   if (parser.isSet(calls)) {
-    if (positional.size() != 1 && positional.size() != 2) return UsageError("--calls takes one CONFIG, or OLD and NEW");
+    if (positional.size() != 1 && positional.size() != 2)
+      return UsageError("--calls takes one CONFIG, or OLD and NEW");
     std::vector<std::string> plans;
     for (const QString& path : positional) plans.push_back(routelark::FromQtPath(path));
     return routelark::cli::RunCalls(plans, asJson);

@@ -13,13 +13,6 @@ std::vector<std::string> ChoiceWords(ModelChoices choices) {
   return words;
 }
 
-std::vector<std::string> Reasons(const AnswerSummary& summary) {
-  std::vector<std::string> reasons;
-  if (!summary.reason.empty()) reasons.push_back(summary.reason);
-  if (!summary.unused.empty()) reasons.push_back(summary.unused);
-  return reasons;
-}
-
 void Terminals(JsonWriter& json, const RouteOutcome& route) {
   json.Key("terminals");
   json.BeginArray();
@@ -49,19 +42,21 @@ void Answer(JsonWriter& json, const AnswerSummary& summary, const RouteOutcome& 
   OptionalString(json, "terminal", reached, summary.terminal);
   Terminals(json, route);
   OptionalString(json, "routeRule", route.matched, route.ruleText);
-  json.Member("reasons", Reasons(summary));
+  json.Member("reasons", summary.reasons);
   json.Member("modelChoices", ChoiceWords(summary.choices));
 }
 
 void OutboundMembers(JsonWriter& json, const OutboundTest& test, const AnswerSummary& summary) {
-  const bool dialed = !test.error && test.dialed.end != DialEnd::Failed && test.dialed.end != DialEnd::Dialing;
+  const bool dialed =
+      !test.error && test.dialed.end != DialEnd::Failed && test.dialed.end != DialEnd::Dialing;
   OptionalString(json, "rule", dialed, test.dialed.ruleText);
   OptionalString(json, "number", dialed, summary.number);
   Answer(json, summary, test.route);
   json.Member("lines", DescribeOutboundTest(test));
 }
 
-void CallChangeSide(JsonWriter& json, std::string_view name, const std::optional<AnswerSummary>& side) {
+void CallChangeSide(JsonWriter& json, std::string_view name,
+                    const std::optional<AnswerSummary>& side) {
   json.Key(name);
   if (!side) {
     json.Null();
@@ -70,26 +65,27 @@ void CallChangeSide(JsonWriter& json, std::string_view name, const std::optional
   json.BeginObject();
   json.Member("outcome", OutcomeName(side->outcome));
   json.Member("answer", side->Text());
-  json.Member("reasons", Reasons(*side));
+  json.Member("reasons", side->reasons);
   json.Member("modelChoices", ChoiceWords(side->choices));
   json.EndObject();
 }
 
 }  // namespace
 
-std::string OutboundAnswerJson(std::string_view port, std::string_view keys, const OutboundTest& test) {
+std::string OutboundAnswerJson(std::string_view port, std::string_view keys,
+                               const OutboundTest& test) {
   JsonWriter json;
   json.BeginObject();
   json.Member("question", "dial");
   json.Member("port", port);
   json.Member("keys", keys);
-  OutboundMembers(json, test, SummarizeOutbound(test, keys));
+  OutboundMembers(json, test, SummarizeOutbound(test));
   json.EndObject();
   return json.text;
 }
 
-std::string InboundAnswerJson(std::string_view trunk, std::string_view caller, std::string_view called,
-                              const InboundTest& test) {
+std::string InboundAnswerJson(std::string_view trunk, std::string_view caller,
+                              std::string_view called, const InboundTest& test) {
   const AnswerSummary summary = SummarizeInbound(test);
   JsonWriter json;
   json.BeginObject();

@@ -13,9 +13,10 @@
 
 namespace routelark::dialplan {
 
-std::string OutboundAnswerJson(std::string_view port, std::string_view keys, const OutboundTest& test);
-std::string InboundAnswerJson(std::string_view trunk, std::string_view caller, std::string_view called,
-                              const InboundTest& test);
+std::string OutboundAnswerJson(std::string_view port, std::string_view keys,
+                               const OutboundTest& test);
+std::string InboundAnswerJson(std::string_view trunk, std::string_view caller,
+                              std::string_view called, const InboundTest& test);
 // The whole plan's check: "ok", every fault, and what a plan read from a
 // file lacks.
 std::string CheckAnswerJson(const std::vector<PlanError>& errors,

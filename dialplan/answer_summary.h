@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialplan/tester.h"
 
@@ -17,11 +18,12 @@ struct AnswerSummary {
   std::string where;     // reached: "SP1 Service 14085551234; PHONE Port"
   std::string terminal;  // reached: the first terminal's token ("sp1")
   std::string number;    // the number the first terminal receives, else the dialed one
-  std::string reason;    // not reached: why, "no rule takes key 4 (\"5\")"
-  std::string unused;    // keys that dialing did not use: "keys after the 3rd are not dialed"
+  // Why the call goes nowhere, keys that were not dialed, a slot without
+  // a speed dial: one sentence each.
+  std::vector<std::string> reasons;
   ModelChoices choices = 0;
 
-  // `where`, or the reason; with the unused keys after it.
+  // `where` with the reasons after it, or the reasons.
   std::string Text() const;
   bool operator==(const AnswerSummary&) const = default;
 };
@@ -29,7 +31,7 @@ struct AnswerSummary {
 // "reached", "failed", "barred", "no route", "rejected", "unreadable", "open".
 std::string_view OutcomeName(Outcome outcome);
 
-AnswerSummary SummarizeOutbound(const OutboundTest& test, std::string_view keys);
+AnswerSummary SummarizeOutbound(const OutboundTest& test);
 AnswerSummary SummarizeInbound(const InboundTest& test);
 
 }  // namespace routelark::dialplan

@@ -40,7 +40,8 @@ std::vector<std::string> AlignColumns(const std::vector<std::vector<std::string>
   return lines;
 }
 
-void AddMarkLegend(std::vector<std::string>& lines, bool notPlaced, const std::vector<ModelChoices>& marks) {
+void AddMarkLegend(std::vector<std::string>& lines, bool notPlaced,
+                   const std::vector<ModelChoices>& marks) {
   if (!notPlaced && marks.empty()) return;
   lines.push_back("");
   if (notPlaced) lines.push_back("! the call is not placed");

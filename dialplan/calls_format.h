@@ -18,7 +18,8 @@ std::string CellText(const AnswerSummary& summary, std::vector<ModelChoices>& ch
 std::vector<std::string> AlignColumns(const std::vector<std::vector<std::string>>& rows);
 // What the marks mean: "! the call is not placed" when `notPlaced`, and
 // the sentence of every marked choice; nothing when there is no mark.
-void AddMarkLegend(std::vector<std::string>& lines, bool notPlaced, const std::vector<ModelChoices>& marks);
+void AddMarkLegend(std::vector<std::string>& lines, bool notPlaced,
+                   const std::vector<ModelChoices>& marks);
 
 std::vector<std::string> FormatCallsTable(const CallsTable& table);
 // "No call changes." when there is none.

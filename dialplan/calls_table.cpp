@@ -89,7 +89,8 @@ std::optional<AccessPattern> AccessOf(const Rule& pattern) {
     elements = &(*elements)[0].alternatives[0].elements;
   }
   if (elements->empty()) return std::nullopt;
-  if (std::string keys = LiteralKeys(*elements); !keys.empty()) return AccessPattern{keys, false, ""};
+  if (std::string keys = LiteralKeys(*elements); !keys.empty())
+    return AccessPattern{keys, false, ""};
   const Element& first = elements->front();
   if (first.kind != ElementKind::Replace || !first.text.empty()) return std::nullopt;
   std::string code = LiteralKeys(first.inner);
@@ -117,15 +118,17 @@ void Ask(std::vector<Question>& questions, std::string kind, std::string keys) {
 }
 
 bool OffersIpDialing(const DialPlan& plan) {
-  return std::any_of(plan.digitMaps.begin(), plan.digitMaps.end(),
-                     [](const auto& entry) { return entry.second.find("(Mipd)") != std::string::npos; });
+  return std::any_of(plan.digitMaps.begin(), plan.digitMaps.end(), [](const auto& entry) {
+    return entry.second.find("(Mipd)") != std::string::npos;
+  });
 }
 
 std::vector<Question> Questions(const DialPlan& plan, std::string_view areaCode) {
   std::vector<Question> questions;
   const bool ip = OffersIpDialing(plan);
   for (const FixedCall& call : kFixedCalls) {
-    if (!call.needsIp || ip) Ask(questions, std::string(call.kind), WithAreaCode(call.keys, areaCode));
+    if (!call.needsIp || ip)
+      Ask(questions, std::string(call.kind), WithAreaCode(call.keys, areaCode));
   }
   for (const Dialer& dialer : plan.dialers) {
     if (!IsPhonePort(dialer)) continue;
@@ -143,7 +146,10 @@ std::vector<Question> Questions(const DialPlan& plan, std::string_view areaCode)
       }
     }
   }
-  for (const SpeedDial& dial : plan.speedDials) Ask(questions, "Speed dial " + dial.slot, dial.slot);
+  for (const SpeedDial& dial : plan.speedDials) {
+    const std::string slot = std::to_string(dial.slot);
+    Ask(questions, "Speed dial " + slot, slot);
+  }
   return questions;
 }
 
@@ -158,8 +164,8 @@ std::string AreaCodeInPlan(const DialPlan& plan) {
       if (open == std::string::npos) continue;
       std::string digits = text.substr(open + 1, at - open - 1);
       if (digits.size() == 4 && digits[0] == '1') digits.erase(0, 1);
-      if (digits.size() == 3 && std::all_of(digits.begin(), digits.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; })) {
+      if (digits.size() == 3 &&
+          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return digits;
       }
     }
@@ -176,7 +182,8 @@ std::string AreaCodeOf(const Configuration& config) {
     }
   }
   for (int t = 0; t < kTrunkCount; ++t) {
-    if (const std::string& code = config.trunkString(t, TrunkString::SevenDigitAddAreaCode); !code.empty()) {
+    if (const std::string& code = config.trunkString(t, TrunkString::SevenDigitAddAreaCode);
+        !code.empty()) {
       return code;
     }
   }
@@ -205,7 +212,8 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
         break;
       }
     }
-    dialers.push_back(PrepareDialer(plan, dialer.name, like < dialers.size() ? &dialers[like] : nullptr));
+    dialers.push_back(
+        PrepareDialer(plan, dialer.name, like < dialers.size() ? &dialers[like] : nullptr));
     dialsLike.push_back(like);
     texts.push_back(&dialer);
   }
@@ -218,8 +226,9 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
         shared = DialKeys(dialers[p].map, row.keys);
         shared->threads.clear();  // routing needs only the steps and the outcome
       }
-      OutboundTest test = dialers[p].error ? TestOutbound(dialers[p], row.keys) : TestDialed(dialers[p], *shared);
-      AnswerSummary summary = SummarizeOutbound(test, row.keys);
+      OutboundTest test =
+          dialers[p].error ? TestOutbound(dialers[p], row.keys) : TestDialed(dialers[p], *shared);
+      AnswerSummary summary = SummarizeOutbound(test);
       row.cells.push_back({std::move(test), std::move(summary)});
     }
     table.rows.push_back(std::move(row));
@@ -236,7 +245,8 @@ const CallRow* FindRow(const CallsTable& table, std::string_view kind) {
   return nullptr;
 }
 
-std::optional<AnswerSummary> CellOf(const CallsTable& table, const CallRow* row, std::string_view port) {
+std::optional<AnswerSummary> CellOf(const CallsTable& table, const CallRow* row,
+                                    std::string_view port) {
   if (!row) return std::nullopt;
   for (std::size_t p = 0; p < table.ports.size(); ++p) {
     if (table.ports[p] == port) return row->cells[p].summary;

@@ -33,7 +33,7 @@ struct CallRow {
 struct CallsTable {
   std::vector<std::string> ports;  // the dialers that are phone ports: "PH1", "PH2"
   std::string areaCode;
-  bool areaCodeAssumed = false;    // neither the configuration nor the plan gave one
+  bool areaCodeAssumed = false;  // neither the configuration nor the plan gave one
   std::vector<CallRow> rows;
 };
 

@@ -1,8 +1,10 @@
-// Checks every digit map and route of a generation run. A fault in a text
-// the user typed (user rules, trusted callers, fork destinations, the
-// single stage dialing From and To lists) is named by that setting, with
-// the position inside the typed text; the generated object that holds it
-// is then not reported again. Every other fault names the generated object.
+// Checks every digit map and route of a generation run. A fault in a
+// stretch that a setting decides (user rules, an area code, trusted
+// callers, fork destinations, the single stage dialing lists and trunk, a
+// redirect number, a primary line or 911/411 trunk, a dial tone) is named
+// by that setting, with the position inside its value, and each piece
+// such a setting contributes is read on its own so that all its faults are
+// found. Every other fault names the generated object.
 #pragma once
 
 #include <vector>

@@ -11,13 +11,36 @@ namespace {
 constexpr std::size_t kMaxNesting = 16;
 
 struct Compiler {
+  Compiler(Program& p, const LabelResolver& r, ParsedMaps& m) : program(p), resolve(r), parsedMaps(m) {}
+
   Program& program;
   const LabelResolver& resolve;
   ParsedMaps& parsedMaps;
-  std::vector<std::string> open;  // labels being copied in, outermost first
-  std::optional<CompileError> error;
+  std::vector<std::string> open{};  // labels being copied in, outermost first
+  std::optional<CompileError> error{};
   bool copy = true;
   ModelChoices inherited = 0;  // choices of the fixed map being copied in
+  bool emptyMatches = false;
+
+  // Taking one way: at every list that is not repeated, `picks` says which
+  // of its rules to take (the first beyond its end); `taken` and `sizes`
+  // record the picks made and how many rules each list had.
+  bool splitWays = false;
+  const std::vector<std::size_t>* picks = nullptr;
+  std::vector<std::size_t> taken{};
+  std::vector<std::size_t> sizes{};
+  // Where each pick stands in written order: the element indices leading
+  // to it. Compiling runs back to front, so picks come in another order.
+  std::vector<int> where{};
+  std::vector<std::vector<int>> pickedAt{};
+  int repeated = 0;  // inside a repeated element lists stay whole
+  struct Place {
+    RulePlace place;
+    int parent = -1;
+    int depth = 0;
+  };
+  std::vector<Place> places{};
+  int openPlace = -1;
 
   std::string Where() const { return open.empty() ? std::string() : open.back(); }
 
@@ -27,9 +50,20 @@ struct Compiler {
     return static_cast<int>(program.code.size()) - 1;
   }
 
-  int Fail() {
+  // An empty map or alternative.
+  int Empty(int next) {
     program.choices |= Choice::EmptyAlternative;
-    return Add({.op = Op::Fail});
+    return emptyMatches ? next : Add({.op = Op::Fail});
+  }
+
+  bool Splitting() const { return splitWays && repeated == 0; }
+
+  std::size_t Pick(std::size_t count) {
+    std::size_t pick = taken.size() < picks->size() ? (*picks)[taken.size()] : 0;
+    taken.push_back(pick);
+    sizes.push_back(count);
+    pickedAt.push_back(where);
+    return pick;
   }
 
   int Error(std::size_t position, std::string reason, bool loop = false) {
@@ -38,14 +72,20 @@ struct Compiler {
   }
 
   int Sequence(const std::vector<Element>& elements, int next) {
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) next = Repeated(*it, next);
+    for (std::size_t i = elements.size(); i-- > 0;) {
+      where.push_back(static_cast<int>(i));
+      next = Repeated(elements[i], next);
+      where.pop_back();
+    }
     return next;
   }
 
   int Repeated(const Element& el, int next) {
     if (el.repeat == '\0') return Atom(el, next);
     int split = Add({.op = Op::Split});
+    ++repeated;
     int body = Atom(el, el.repeat == '.' ? split : next);
+    --repeated;
     program.code[split].next = body;
     program.code[split].alt = next;
     return split;
@@ -79,6 +119,9 @@ struct Compiler {
       case ElementKind::Ref:
         return Reference(el, next);
       case ElementKind::Group:
+        if (Splitting() && !el.alternatives.empty()) {
+          return Body(el.alternatives[Pick(el.alternatives.size())], next);
+        }
         return Alternatives(el.alternatives, next);
     }
     return next;
@@ -102,21 +145,35 @@ struct Compiler {
     open.push_back(label);
     ModelChoices saved = inherited;
     inherited |= source->choices;
-    int entry = Alternatives(parsed.value.rules, next);
+    int entry = 0;
+    const std::vector<Rule>& rules = parsed.value.rules;
+    if (Splitting() && !rules.empty()) {
+      const Rule& rule = rules[Pick(rules.size())];
+      int parent = openPlace;
+      int depth = parent < 0 ? 1 : places[static_cast<std::size_t>(parent)].depth + 1;
+      places.push_back({{label, rule.position, rule.end,
+                         std::string(source->text.substr(rule.position, rule.end - rule.position))},
+                        parent, depth});
+      openPlace = static_cast<int>(places.size()) - 1;
+      entry = Body(rule, next);
+      openPlace = parent;
+    } else {
+      entry = Alternatives(rules, next);
+    }
     inherited = saved;
     open.pop_back();
     return entry;
   }
 
   int Body(const Rule& rule, int next) {
-    if (rule.elements.empty()) return Fail();
+    if (rule.elements.empty()) return Empty(next);
     int entry = Sequence(rule.elements, next);
     if (rule.barred) entry = Add({.op = Op::Bar, .next = entry});
     return entry;
   }
 
   int Alternatives(const std::vector<Rule>& rules, int next) {
-    if (rules.empty()) return Fail();
+    if (rules.empty()) return Empty(next);
     int entry = Body(rules.back(), next);
     for (std::size_t i = rules.size() - 1; i-- > 0;) {
       int first = Body(rules[i], next);
@@ -151,15 +208,85 @@ std::vector<bool> LiveInstructions(const std::vector<Instruction>& code) {
   return live;
 }
 
+void Finish(Compiler& compiler, const Rule& rule) {
+  int accept = compiler.Add({.op = Op::Accept});
+  compiler.program.start = compiler.Body(rule, accept);
+  compiler.program.live = LiveInstructions(compiler.program.code);
+}
+
+// The deepest referenced rule of a way and the rules that lead to it; of
+// two equally deep, the one written first (compiled last).
+std::vector<RulePlace> Chain(const std::vector<Compiler::Place>& places) {
+  int deepest = -1;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (deepest < 0 || places[i].depth >= places[static_cast<std::size_t>(deepest)].depth) {
+      deepest = static_cast<int>(i);
+    }
+  }
+  std::vector<RulePlace> chain;
+  for (int at = deepest; at >= 0; at = places[static_cast<std::size_t>(at)].parent) {
+    chain.insert(chain.begin(), places[static_cast<std::size_t>(at)].place);
+  }
+  return chain;
+}
+
+std::vector<std::size_t> WrittenOrder(const std::vector<std::size_t>& taken,
+                                      const std::vector<std::vector<int>>& at) {
+  std::vector<std::size_t> order(taken.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return at[a] < at[b]; });
+  std::vector<std::size_t> key;
+  for (std::size_t i : order) key.push_back(taken[i]);
+  return key;
+}
+
 }  // namespace
 
-CompiledProgram CompileRule(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed) {
+CompiledProgram CompileRule(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed,
+                            bool emptyMatches) {
   CompiledProgram result;
-  Compiler compiler{result.program, resolve, parsed, {}, {}, true, 0};
-  int accept = compiler.Add({.op = Op::Accept});
-  result.program.start = compiler.Body(rule, accept);
-  result.program.live = LiveInstructions(result.program.code);
+  Compiler compiler{result.program, resolve, parsed};
+  compiler.emptyMatches = emptyMatches;
+  Finish(compiler, rule);
   result.error = compiler.error;
+  return result;
+}
+
+CompiledWays CompileRuleWays(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed,
+                             bool emptyMatches) {
+  CompiledWays result;
+  std::vector<std::size_t> picks;
+  std::vector<std::vector<std::size_t>> keys;  // per way: its picks in written order
+  for (;;) {
+    RuleWay way;
+    Compiler compiler{way.program, resolve, parsed};
+    compiler.emptyMatches = emptyMatches;
+    compiler.splitWays = true;
+    compiler.picks = &picks;
+    Finish(compiler, rule);
+    if (compiler.error && !result.error) result.error = compiler.error;
+    way.through = Chain(compiler.places);
+    result.ways.push_back(std::move(way));
+    keys.push_back(WrittenOrder(compiler.taken, compiler.pickedAt));
+    if (result.ways.size() > kMaxWaysPerRule) {
+      CompiledProgram whole = CompileRule(rule, resolve, parsed, emptyMatches);
+      result.ways.assign(1, RuleWay{std::move(whole.program), {}});
+      return result;
+    }
+    // The next way: the last pick that has a rule after it moves on, the
+    // picks after it start again from the first rule.
+    picks = compiler.taken;
+    while (!picks.empty() && picks.back() + 1 >= compiler.sizes[picks.size() - 1]) picks.pop_back();
+    if (picks.empty()) break;
+    ++picks.back();
+  }
+  std::vector<std::size_t> order(result.ways.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<RuleWay> sorted;
+  for (std::size_t i : order) sorted.push_back(std::move(result.ways[i]));
+  result.ways = std::move(sorted);
   return result;
 }
 

@@ -1,39 +1,27 @@
 #include "dialplan/dial_plan.h"
 
-#include <array>
+#include <algorithm>
 #include <cctype>
+
+#include "generate/route_tokens.h"
+#include "generate/user_digit_maps.h"
 
 namespace routelark::dialplan {
 namespace {
 
-struct TerminalName {
-  std::string_view token;
-  std::string_view name;
-};
-
-constexpr std::array<TerminalName, 19> kTerminalNames = {{
-    {"sp1", "SP1 Service"},      {"sp2", "SP2 Service"},
-    {"sp3", "SP3 Service"},      {"sp4", "SP4 Service"},
-    {"li", "PSTN Line"},         {"bt1", "OBiBlueTooth"},
-    {"bt2", "OBiBlueTooth 2"},   {"vg3", "Voice Gateway3"},
-    {"vg4", "Voice Gateway4"},   {"vg5", "Voice Gateway5"},
-    {"vg6", "Voice Gateway6"},   {"vg7", "Voice Gateway7"},
-    {"pp", "OBiTALK Service"},   {"ph", "PHONE Port"},
-    {"ph1", "PHONE Port 1"},     {"ph2", "PHONE Port 2"},
-    {"aa", "Auto Attendant"},    {"aa2", "Configuration Menu"},
-    {"pli", "Primary Line"},
-}};
-
-// The upper-case token of a trunk label as the form shows it.
+// The token of a trunk label as the form shows it ("li" -> "LINE").
 std::string TrunkToken(std::string_view label) {
-  if (label == "li") return "LINE";
-  if (label == "pp") return "OBiTALK";
+  const RouteTokenName* entry = FindRouteToken(label);
+  if (entry && !entry->formToken.empty()) return std::string(entry->formToken);
   std::string token(label);
   for (char& c : token) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return token;
 }
 
-bool IsUserMap(std::string_view label) { return label == "tsc" || label == "toc" || label == "p2p"; }
+bool IsUserMap(std::string_view label) {
+  return std::any_of(kUserDigitMaps.begin(), kUserDigitMaps.end(),
+                     [label](const UserDigitMap& map) { return map.label == label; });
+}
 
 }  // namespace
 
@@ -44,6 +32,16 @@ std::string PlanError::Text() const {
 std::string MapObjectName(std::string_view label) {
   if (IsUserMap(label)) return "User Digit Map " + std::string(label);
   return TrunkToken(label) + " Digit Map";
+}
+
+std::string RuleHolderName(const std::vector<TypedText>& typedTexts, std::string_view label, std::size_t position,
+                           std::size_t end) {
+  for (const TypedText& typed : typedTexts) {
+    if (typed.label == label && position >= typed.from && end <= typed.from + typed.length) {
+      return typed.setting;
+    }
+  }
+  return MapObjectName(label);
 }
 
 std::string DialerMapName(const Dialer& dialer) { return dialer.name + " Digit Map"; }
@@ -97,10 +95,8 @@ const InboundRouteText* FindInboundRoute(const DialPlan& plan, std::string_view 
 }
 
 std::string DisplayName(std::string_view token) {
-  for (const TerminalName& entry : kTerminalNames) {
-    if (entry.token == token) return std::string(entry.name);
-  }
-  return std::string(token);
+  const RouteTokenName* entry = FindRouteToken(token);
+  return std::string(entry ? entry->display : token);
 }
 
 }  // namespace routelark::dialplan

@@ -12,6 +12,7 @@
 
 #include "dialplan/model_choices.h"
 #include "dialplan/syntax.h"
+#include "generate/typed_spans.h"
 
 namespace routelark::dialplan {
 
@@ -29,10 +30,35 @@ struct InboundRouteText {
   std::string route;
 };
 
-// A slot of the adapter's speed-dial list and what it stores ("PP(123456789)").
+// A stretch of a labelled map's text that a person typed into a setting,
+// so that a rule found there is named by that setting.
+struct TypedText {
+  std::string label;
+  std::size_t from = 0;
+  std::size_t length = 0;
+  std::string setting;  // "SP1 User Rules"
+};
+
+// A stored speed dial: the adapter dials `value` when slot is dialed.
 struct SpeedDial {
-  std::string slot;
-  std::string value;
+  int slot = 0;
+  std::string value;  // as stored: "PP(987654321)"
+};
+
+// Where a setting's value stands in one text of the plan, as the generator
+// recorded it (generate/typed_spans.h): a fault found there is the
+// setting's, at the byte the user typed.
+struct SettingSpan {
+  std::string setting;  // "SP1 User Rules"
+  std::string object;   // the text it stands in, "SP1 Digit Map"
+  PieceGrammar grammar = PieceGrammar::None;
+  Literals literals = Literals::None;  // what the copied bytes must not hold
+  std::size_t typedFrom = 0;
+  std::size_t typedLength = 0;
+  std::size_t from = 0;  // in the object's text
+  std::size_t length = 0;
+  std::size_t pieceFrom = 0;  // the stretch that reads on its own
+  std::size_t pieceLength = 0;
 };
 
 struct DialPlan {
@@ -41,7 +67,9 @@ struct DialPlan {
   std::map<std::string, std::string, std::less<>> digitMaps;
   std::vector<Dialer> dialers;
   std::vector<InboundRouteText> inboundRoutes;
+  std::vector<TypedText> typedTexts;
   std::vector<SpeedDial> speedDials;
+  std::vector<SettingSpan> settingSpans;  // none for a plan the generator did not write
 };
 
 // Maps the adapter knows by itself and the configuration does not hold.
@@ -84,7 +112,8 @@ const Dialer* FindDialer(const DialPlan& plan, std::string_view name);
 const InboundRouteText* FindInboundRoute(const DialPlan& plan, std::string_view trunk);
 
 // A fault found in one text of the plan, named by the object it is in
-// ("SP1 Digit Map") or, where the text came from the user, by the setting.
+// ("SP1 Digit Map") or, where a setting decides that stretch, by the
+// setting ("SP1 User Rules") with the position in its value.
 struct PlanError {
   std::string object;
   SyntaxError error;
@@ -95,6 +124,10 @@ struct PlanError {
 
 // "sp1" -> "SP1 Digit Map", "li" -> "LINE Digit Map", "tsc" -> "User Digit Map tsc".
 std::string MapObjectName(std::string_view label);
+// The setting that holds the rule at [position, end) of the map `label`,
+// else the map's object name.
+std::string RuleHolderName(const std::vector<TypedText>& typed, std::string_view label, std::size_t position,
+                           std::size_t end);
 std::string DialerMapName(const Dialer& dialer);    // "PH1 Digit Map"
 std::string DialerRouteName(const Dialer& dialer);  // "PH1 Outbound Call Route"
 // "sp1" -> "SP1 Inbound Call Route", "pp" -> "OBiTALK Inbound Call Route".

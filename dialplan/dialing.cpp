@@ -1,5 +1,7 @@
 #include "dialplan/dialing.h"
 
+#include <algorithm>
+
 namespace routelark::dialplan {
 namespace {
 
@@ -17,49 +19,48 @@ std::vector<RuleState> States(const CompiledMap& map, const Dialing& d) {
   return states;
 }
 
-struct Best {
-  int rule = -1;
-  bool tie = false;  // another rule matched exactly as well
-};
+// The way that wins, -1 for none.
+using Best = int;
 
-Best FindBest(const CompiledMap& map, const Dialing& d, const std::vector<RuleState>& states) {
-  Best best;
+Best FindBest(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
+  Best best = -1;
   int bestExact = 0;
   int bestLiterals = 0;
   for (std::size_t i = 0; i < map.rules.size(); ++i) {
     if (states[i] != RuleState::EM && states[i] != RuleState::IM) continue;
     int exact = states[i] == RuleState::EM ? 1 : 0;
     int literals = AcceptingThread(map.rules[i], d.threads[i])->literals;
-    if (best.rule < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals)) {
-      best = Best{static_cast<int>(i), false};
+    bool equal = best >= 0 && exact == bestExact && literals == bestLiterals;
+    d.tie = d.tie || equal;
+    if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals) ||
+        (equal && d.reading.laterOfEqual)) {
+      best = static_cast<int>(i);
       bestExact = exact;
       bestLiterals = literals;
-    } else if (exact == bestExact && literals == bestLiterals) {
-      best.tie = true;
     }
   }
   return best;
 }
 
-const Thread& WinningThread(const CompiledMap& map, const Dialing& d, int rule) {
-  auto r = static_cast<std::size_t>(rule);
-  return *AcceptingThread(map.rules[r], d.threads[r]);
+const Thread& WinningThread(const CompiledMap& map, const Dialing& d, int way) {
+  auto w = static_cast<std::size_t>(way);
+  return *AcceptingThread(map.rules[w], d.threads[w]);
 }
 
 void Finish(const CompiledMap& map, Dialing& d, DialCause cause, Best best) {
   DialOutcome& out = d.outcome;
   out.cause = cause;
-  for (const Program& program : map.rules) out.choices |= program.choices;
-  if (best.rule < 0) {
+  if (best < 0) {
     out.end = DialEnd::Failed;
     return;
   }
-  const Thread& winner = WinningThread(map, d, best.rule);
+  const Thread& winner = WinningThread(map, d, best);
   out.end = winner.barred ? DialEnd::Barred : DialEnd::Dialed;
-  out.rule = best.rule;
-  out.ruleText = map.ruleTexts[static_cast<std::size_t>(best.rule)];
+  out.way = best;
+  out.rule = map.written[static_cast<std::size_t>(best)];
+  out.ruleText = map.ruleTexts[static_cast<std::size_t>(out.rule)];
   out.number = winner.number;
-  out.choices |= winner.choices | (best.tie ? ModelChoices{Choice::FirstOfEqualRules} : 0u);
+  out.choices |= winner.choices;
 }
 
 // The decision after a key that the rules took.
@@ -70,15 +71,17 @@ void Decide(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& st
     indefinite += s == RuleState::IM;
     partial += s == RuleState::PM;
   }
-  if (exact + indefinite + partial == 0) return Finish(map, d, DialCause::Key, Best{});
+  if (exact + indefinite + partial == 0) return Finish(map, d, DialCause::Key, -1);
   Best best = FindBest(map, d, states);
-  if (exact > 0 && indefinite == 0 && partial == 0) return Finish(map, d, DialCause::Key, best);
-  if (exact > 0 && indefinite == 0) d.outcome.choices |= Choice::PartialAsIndefinite;
-  if (best.rule < 0) {
+  if (exact > 0 && indefinite == 0 && (partial == 0 || d.reading.partialEndsWait)) {
+    return Finish(map, d, DialCause::Key, best);
+  }
+  d.partialWaited = d.partialWaited || (exact > 0 && indefinite == 0);
+  if (best < 0) {
     d.waitSeconds = kLongTimerSeconds;
     return;
   }
-  int timer = WinningThread(map, d, best.rule).timer;
+  int timer = WinningThread(map, d, best).timer;
   if (timer == 0) {
     d.outcome.timerSeconds = 0;
     return Finish(map, d, DialCause::Timer, best);
@@ -88,7 +91,7 @@ void Decide(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& st
 
 }  // namespace
 
-CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve) {
+CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve, bool emptyMatches) {
   CompiledMap map;
   Parsed<DigitMap> parsed = ParseDigitMap(text);
   if (parsed.error) {
@@ -96,19 +99,29 @@ CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve)
     return map;
   }
   ParsedMaps maps;
+  bool hasEmpty = false;
   for (const Rule& rule : parsed.value.rules) {
-    CompiledProgram compiled = CompileRule(rule, resolve, maps);
+    CompiledWays compiled = CompileRuleWays(rule, resolve, maps, emptyMatches);
     if (compiled.error && !map.error) map.error = compiled.error;
-    map.rules.push_back(std::move(compiled.program));
+    for (RuleWay& way : compiled.ways) {
+      hasEmpty = hasEmpty || (way.program.choices & Choice::EmptyAlternative);
+      map.rules.push_back(std::move(way.program));
+      map.written.push_back(static_cast<int>(map.ruleTexts.size()));
+      map.through.push_back(std::move(way.through));
+    }
     map.ruleTexts.emplace_back(text.substr(rule.position, rule.end - rule.position));
+  }
+  if (hasEmpty && !emptyMatches && !map.error) {
+    map.emptyMatching = std::make_shared<const CompiledMap>(CompileDigitMap(text, resolve, true));
   }
   return map;
 }
 
-Dialing StartDialing(const CompiledMap& map) {
+Dialing StartDialing(const CompiledMap& map, Reading reading) {
   Dialing d;
+  d.reading = reading;
   for (const Program& program : map.rules) {
-    d.threads.push_back(StartThreads(program, Preference::MostLiterals));
+    d.threads.push_back(StartThreads(program, Preference::MostLiterals, reading.laterOfEqual, &d.tie));
   }
   return d;
 }
@@ -134,7 +147,8 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
     }
   }
   for (std::size_t i = 0; i < map.rules.size(); ++i) {
-    d.threads[i] = StepThreads(map.rules[i], d.threads[i], key, Preference::MostLiterals);
+    d.threads[i] = StepThreads(map.rules[i], d.threads[i], key, Preference::MostLiterals,
+                               d.reading.laterOfEqual, &d.tie);
     for (const Thread& t : d.threads[i]) {
       if (step.tone.empty()) step.tone = t.tone;
     }
@@ -152,11 +166,44 @@ void LetTimerRunOut(const CompiledMap& map, Dialing& d) {
   Finish(map, d, DialCause::Timer, FindBest(map, d, States(map, d)));
 }
 
-Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
-  Dialing d = StartDialing(map);
+Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading) {
+  Dialing d = StartDialing(map, reading);
   for (char key : keys) PressKey(map, d, key);
   LetTimerRunOut(map, d);
+  d.outcome.unusedKeys = std::string(keys.substr(std::min(d.outcome.keysUsed, keys.size())));
   return d;
+}
+
+Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
+  Dialing d = DialKeys(map, keys, Reading{});
+  auto compare = [&map, &d](ModelChoices choice, const DialOutcome& other) {
+    if (SameOutcome(map, d.outcome, other)) return;
+    d.outcome.choices |= choice;
+    d.outcome.otherReadings.push_back({choice, other.end, other.keysUsed, other.way, other.number});
+  };
+  // Only where the other reading could differ is dialing tried again.
+  if (d.partialWaited) {
+    compare(Choice::PartialAsIndefinite, DialKeys(map, keys, {.partialEndsWait = true}).outcome);
+  }
+  if (d.tie) compare(Choice::FirstOfEqualRules, DialKeys(map, keys, {.laterOfEqual = true}).outcome);
+  if (map.emptyMatching) {
+    compare(Choice::EmptyAlternative, DialKeys(*map.emptyMatching, keys, Reading{}).outcome);
+  }
+  return d;
+}
+
+bool SameOutcome(const CompiledMap& map, const DialOutcome& a, const DialOutcome& b) {
+  if (a.end != b.end || a.number != b.number || a.keysUsed != b.keysUsed) return false;
+  if (a.way == b.way) return true;
+  if (a.way < 0 || b.way < 0) return false;
+  // Two ways written alike read the same to the person at the phone.
+  auto texts = [&map](int way) {
+    auto w = static_cast<std::size_t>(way);
+    std::vector<std::string> chain{map.ruleTexts[static_cast<std::size_t>(map.written[w])]};
+    for (const RulePlace& place : map.through[w]) chain.push_back(place.label + ":" + place.text);
+    return chain;
+  };
+  return texts(a.way) == texts(b.way);
 }
 
 std::string_view RuleStateName(RuleState state) {

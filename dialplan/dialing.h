@@ -3,13 +3,16 @@
 // indefinite match (IM), and the adapter either waits, ends dialing with
 // the best rule, or gives up.
 //
-// The best rule is the exact match before the indefinite one, then the one
-// whose match uses the most literal characters, then the one written first.
+// Rules of referenced maps and nested lists compete in place, as rules of
+// their own (see RuleWay). The best rule is the exact match before the
+// indefinite one, then the one whose match uses the most literal
+// characters, then the one written first.
 // "#" ends dialing at once, like a running-out timer, unless a partly
 // matched rule takes it. A timer at the end of the best rule replaces the
 // short timer; S0 ends dialing at once.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,13 +30,23 @@ inline constexpr int kLongTimerSeconds = 10;
 enum class RuleState { MM, PM, EM, IM };
 
 struct CompiledMap {
+  // Every way through the map's rules (see RuleWay): the units that
+  // compete while the user dials, in written order.
   std::vector<Program> rules;
-  std::vector<std::string> ruleTexts;
+  std::vector<int> written;                     // per way: the map rule it belongs to
+  std::vector<std::vector<RulePlace>> through;  // per way: the referenced rules it takes
+  std::vector<std::string> ruleTexts;           // the map's rules as written
   std::optional<CompileError> error;
+  // When the map holds an empty map or alternative: the same map with
+  // those matching no keys, to show whether an answer rests on reading
+  // them as matching nothing.
+  std::shared_ptr<const CompiledMap> emptyMatching;
 };
 
 // The map's own text is parsed here; `resolve` finds the maps it names.
-CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve);
+// With `emptyMatches` an empty map or alternative matches no keys.
+CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve,
+                            bool emptyMatches = false);
 
 enum class DialEnd { Dialing, Dialed, Barred, Failed };
 enum class DialCause {
@@ -46,10 +59,20 @@ enum class DialCause {
 struct DialStep {
   char key = '\0';
   bool taken = true;              // false for a "#" that ended dialing
-  std::vector<RuleState> states;  // of every rule after the key
+  std::vector<RuleState> states;  // of every way (CompiledMap::rules) after the key
   DialEnd end = DialEnd::Dialing;
   int waitSeconds = 0;            // while dialing goes on: the timer that now runs
   std::string tone;               // a second dial tone that starts after this key
+};
+
+// How dialing ends under the other reading of a choice that changed the
+// outcome.
+struct OtherReading {
+  ModelChoices choice = 0;
+  DialEnd end = DialEnd::Dialing;
+  std::size_t keysUsed = 0;
+  int way = -1;
+  std::string number;
 };
 
 struct DialOutcome {
@@ -57,25 +80,49 @@ struct DialOutcome {
   DialCause cause = DialCause::None;
   std::size_t keysUsed = 0;  // keys read before dialing ended, an ending "#" included
   int timerSeconds = 0;      // cause Timer: the timer that ran out
-  int rule = -1;             // the winning rule, -1 when dialing failed
+  int rule = -1;             // the map rule that won, -1 when dialing failed
+  int way = -1;              // the way through it (an index into CompiledMap::rules)
   std::string ruleText;
   std::string number;        // the rewritten number
+  std::string unusedKeys;    // keys given after dialing ended
+  // Choices that changed this outcome: dialing again with the other reading
+  // of that point ends differently, as `otherReadings` tells.
   ModelChoices choices = 0;
+  std::vector<OtherReading> otherReadings;
+};
+
+// How the points the documentation leaves open are read. The tester's own
+// reading is the default; the others show whether an answer rests on it.
+struct Reading {
+  bool partialEndsWait = false;  // only IM keeps dialing open, as the documentation names it
+  bool laterOfEqual = false;     // of equally specific rules the one written later wins
 };
 
 struct Dialing {
-  std::vector<Threads> threads;  // per rule
+  std::vector<Threads> threads;  // per way
   std::vector<DialStep> steps;
   DialOutcome outcome;
   int waitSeconds = kLongTimerSeconds;
+  Reading reading;
+  // Where another reading could end differently: a partly matched rule
+  // kept dialing open beside an exact match; equally good ways met.
+  bool partialWaited = false;
+  bool tie = false;
 };
 
-Dialing StartDialing(const CompiledMap& map);
+Dialing StartDialing(const CompiledMap& map, Reading reading = {});
 // Keys after dialing ended are ignored.
 void PressKey(const CompiledMap& map, Dialing& dialing, char key);
 void LetTimerRunOut(const CompiledMap& map, Dialing& dialing);
-// Presses every key, then lets the timer run out if dialing is still open.
+// Presses every key, then lets the timer run out if dialing is still open;
+// marks the choices that changed the outcome.
 Dialing DialKeys(const CompiledMap& map, std::string_view keys);
+// The same under one reading, choices left unmarked but those the winning
+// way passes through.
+Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading);
+// Whether two outcomes of dialing on `map` end alike: after the same key,
+// with the same number and a rule written alike.
+bool SameOutcome(const CompiledMap& map, const DialOutcome& a, const DialOutcome& b);
 
 std::string_view RuleStateName(RuleState state);
 

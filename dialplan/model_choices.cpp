@@ -5,7 +5,7 @@
 namespace routelark::dialplan {
 namespace {
 
-constexpr std::array<ModelChoiceText, 10> kChoiceTexts = {{
+constexpr std::array<ModelChoiceText, 11> kChoiceTexts = {{
     {Choice::PartialAsIndefinite,
      "A rule that is only partly matched keeps the adapter waiting, as an indefinite match "
      "would; the adapter's documentation does not say."},
@@ -26,6 +26,9 @@ constexpr std::array<ModelChoiceText, 10> kChoiceTexts = {{
      "An outbound rule naming several terminals is taken to ring all of them."},
     {Choice::EmptyAlternative, "An empty digit map or an empty alternative matches nothing."},
     {Choice::OutboundCatchAll, "An outbound rule without callees takes every number."},
+    {Choice::SpeedDialSlot,
+     "A dialed number of one or two digits that names a stored speed dial is replaced by "
+     "what that slot stores."},
 }};
 
 }  // namespace

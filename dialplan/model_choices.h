@@ -23,6 +23,7 @@ enum : ModelChoices {
   SeveralTerminals = 1u << 7,     // an outbound rule with several terminals rings them all
   EmptyAlternative = 1u << 8,     // an empty map or alternative matches nothing
   OutboundCatchAll = 1u << 9,     // an outbound rule without callees takes every number
+  SpeedDialSlot = 1u << 10,       // a dialed slot number is replaced by its stored speed dial
 };
 }
 

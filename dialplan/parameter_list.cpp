@@ -11,7 +11,11 @@ struct Entity {
   char byte;
 };
 constexpr std::array<Entity, 5> kEntities = {{
-    {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'},
+    {"lt", '<'},
+    {"gt", '>'},
+    {"amp", '&'},
+    {"apos", '\''},
+    {"quot", '"'},
 }};
 
 void AppendCodePoint(std::string& out, std::uint32_t code) {
@@ -67,7 +71,9 @@ struct XmlElement {
   std::vector<XmlElement> children;
 };
 
-bool IsNameEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>'; }
+bool IsNameEnd(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
+}
 
 struct Reader {
   std::string_view bytes;
@@ -145,7 +151,8 @@ struct Reader {
         }
       }
     }
-    if (!error && open.size() > 1) Fail(openedAt.back(), "element <" + open.back()->name + "> is not closed");
+    if (!error && open.size() > 1)
+      Fail(openedAt.back(), "element <" + open.back()->name + "> is not closed");
     return root;
   }
 };

@@ -1,16 +1,12 @@
 // Call routes: rules in braces separated by ",", each with optional
 // patterns before a ":" and a list of terminals after it.
-#include <array>
 #include <cctype>
 
 #include "dialplan/parser.h"
+#include "generate/route_tokens.h"
 
 namespace routelark::dialplan {
 namespace {
-
-constexpr std::array<std::string_view, 19> kTerminals = {
-    "sp1", "sp2", "sp3", "sp4", "li", "pp",  "bt1", "bt2", "vg3", "vg4",
-    "vg5", "vg6", "vg7", "pli", "ph", "ph1", "ph2", "aa",  "aa2"};
 
 constexpr std::size_t kNone = std::string_view::npos;
 
@@ -190,12 +186,7 @@ Parsed<std::vector<RuleT>> ParseRoute(std::string_view text, const LabelSet* lab
 
 }  // namespace
 
-bool IsKnownTerminal(std::string_view token) {
-  for (std::string_view t : kTerminals) {
-    if (t == token) return true;
-  }
-  return false;
-}
+bool IsKnownTerminal(std::string_view token) { return FindRouteToken(token) != nullptr; }
 
 Parsed<std::vector<OutboundRule>> ParseOutboundRoute(std::string_view text,
                                                      const LabelSet* labels) {

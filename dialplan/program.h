@@ -63,7 +63,41 @@ struct CompiledProgram {
 using ParsedMaps = std::map<std::string, Parsed<DigitMap>, std::less<>>;
 
 // One rule of a digit map, or one pattern of a route. `parsed` may be
-// shared by the rules of one text.
-CompiledProgram CompileRule(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed);
+// shared by the rules of one text. With `emptyMatches` an empty map or
+// alternative matches no keys instead of nothing.
+CompiledProgram CompileRule(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed,
+                            bool emptyMatches = false);
+
+// A rule of a referenced map that one way through a rule takes: the map's
+// label ("" for the text being compiled), where the rule stands in that
+// map's text, and the rule as written.
+struct RulePlace {
+  std::string label;
+  std::size_t position = 0;
+  std::size_t end = 0;
+  std::string text;
+};
+
+// One way through a rule: every referenced map and nested list that is not
+// repeated stands for one of its rules, so that those rules compete with
+// each other and with the rest of the map as rules of their own.
+struct RuleWay {
+  Program program;
+  // The referenced rules that lead to the innermost one, outermost first;
+  // empty when the way takes no referenced map.
+  std::vector<RulePlace> through;
+};
+
+struct CompiledWays {
+  std::vector<RuleWay> ways;  // in written order
+  std::optional<CompileError> error;
+};
+
+// A rule with more ways than this is kept whole, its alternatives then
+// competing only inside it.
+inline constexpr std::size_t kMaxWaysPerRule = 256;
+
+CompiledWays CompileRuleWays(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed,
+                             bool emptyMatches = false);
 
 }  // namespace routelark::dialplan

@@ -30,20 +30,29 @@ std::string StepText(const DialStep& step) {
   return text;
 }
 
-std::string EndText(const DialOutcome& outcome) {
+// A rule of the dialer's own map as written; one of a referenced map with
+// where it stands and how it was reached.
+std::string RuleText(const OutboundTest& test) {
+  return test.rule.through.empty() ? test.rule.text : test.rule.Text();
+}
+
+std::string EndText(const OutboundTest& test) {
+  const DialOutcome& outcome = test.dialed;
   switch (outcome.end) {
     case DialEnd::Dialing:
       return "Dialing has not ended.";
     case DialEnd::Failed:
-      return "Dialing fails: no rule of the digit map matches.";
+      return "Dialing fails.";
     case DialEnd::Barred:
-      return "Dialing is barred by the rule " + outcome.ruleText + ".";
+      return "Dialing is barred by the rule " + RuleText(test) + ".";
     case DialEnd::Dialed:
       break;
   }
+  // The key itself left no choice; keys after it are named among the reasons.
+  if (outcome.cause == DialCause::Key) return "Dialing ends at the " + Ordinal(outcome.keysUsed) + " key.";
   std::string how;
   switch (outcome.cause) {
-    case DialCause::Key: how = "at the last key"; break;
+    case DialCause::Key: break;
     case DialCause::Timer:
       how = outcome.timerSeconds == 0 ? "at once (no timer)"
                                       : "when the " + std::to_string(outcome.timerSeconds) + " s timer runs out";
@@ -54,27 +63,36 @@ std::string EndText(const DialOutcome& outcome) {
   return "Dialing ends " + how + " after " + std::to_string(outcome.keysUsed) + " key(s).";
 }
 
-void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route) {
+std::string Destination(const RoutedTerminal& t) {
+  std::string line = "Goes to: " + t.name + " (" + t.target + ")";
+  if (!t.number.empty()) return line + ", number " + ShowNumber(t.number);
+  // Direct access: the call takes the line or port and sends no number.
+  return line + ", with no number";
+}
+
+void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route, const RuleName& inner) {
   if (!route.matched) {
     lines.push_back("No rule of the call route matches: the call is not placed.");
     return;
   }
-  lines.push_back("Route rule: " + route.ruleText);
+  if (!route.ruleText.empty()) lines.push_back("Route rule: " + route.ruleText);
   if (!route.pattern.empty()) lines.push_back("Matched by: " + route.pattern);
+  if (!inner.object.empty()) lines.push_back("Pattern rule: " + inner.Text());
   if (route.terminals.empty()) lines.push_back("The rule rejects the call.");
-  for (const RoutedTerminal& t : route.terminals) {
-    std::string line = "Goes to: " + t.name + " (" + t.target + ")";
-    if (!t.number.empty()) line += ", number " + ShowNumber(t.number);
+  for (const RoutedTerminal& t : route.terminals) lines.push_back(Destination(t));
+}
+
+void AddChoices(std::vector<std::string>& lines, ModelChoices choices,
+                const std::vector<ChoiceNote>& notes = {}) {
+  for (ModelChoices choice = 1; choice != 0 && choice <= choices; choice <<= 1) {
+    if (!(choices & choice)) continue;
+    std::string line = "Model choice: " + std::string(DescribeModelChoices(choice).at(0));
+    for (const ChoiceNote& note : notes) {
+      if (note.choice == choice) line += " " + note.text;
+    }
     lines.push_back(line);
   }
 }
-
-void AddChoices(std::vector<std::string>& lines, ModelChoices choices) {
-  for (std::string_view words : DescribeModelChoices(choices)) {
-    lines.push_back("Model choice: " + std::string(words));
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
@@ -85,13 +103,18 @@ std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
   }
   lines.push_back("Steps:");
   for (const DialStep& step : test.steps) lines.push_back(StepText(step));
-  lines.push_back(EndText(test.dialed));
+  lines.push_back(EndText(test));
+  for (const std::string& reason : test.reasons) lines.push_back(reason);
   if (test.dialed.end == DialEnd::Dialed) {
-    lines.push_back("Digit map rule: " + test.dialed.ruleText);
+    lines.push_back("Digit map rule: " + RuleText(test));
     lines.push_back("Number: " + ShowNumber(test.dialed.number));
-    AddRoute(lines, test.route);
+    if (test.speedDial) {
+      lines.push_back("Speed dial " + std::to_string(test.speedDial->slot) + " holds " +
+                      test.speedDial->value + ".");
+    }
+    AddRoute(lines, test.route, test.routeRule);
   }
-  AddChoices(lines, test.choices);
+  AddChoices(lines, test.choices, test.choiceNotes);
   return lines;
 }
 
@@ -101,7 +124,7 @@ std::vector<std::string> DescribeInboundTest(const InboundTest& test) {
     lines.push_back("Cannot read " + test.error->Text());
     return lines;
   }
-  AddRoute(lines, test.route);
+  AddRoute(lines, test.route, test.routeRule);
   AddChoices(lines, test.choices);
   return lines;
 }

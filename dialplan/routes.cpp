@@ -10,9 +10,13 @@ CompiledPatterns CompilePatterns(std::string_view text, const std::vector<Rule>&
                                  std::optional<CompileError>& error) {
   CompiledPatterns out;
   for (const Rule& rule : rules) {
-    CompiledProgram compiled = CompileRule(rule, resolve, maps);
+    CompiledWays compiled = CompileRuleWays(rule, resolve, maps);
     if (compiled.error && !error) error = compiled.error;
-    out.programs.push_back(std::move(compiled.program));
+    for (RuleWay& way : compiled.ways) {
+      out.programs.push_back(std::move(way.program));
+      out.pattern.push_back(static_cast<int>(out.texts.size()));
+      out.through.push_back(std::move(way.through));
+    }
     out.texts.emplace_back(text.substr(rule.position, rule.end - rule.position));
   }
   return out;
@@ -21,14 +25,26 @@ CompiledPatterns CompilePatterns(std::string_view text, const std::vector<Rule>&
 struct PatternMatch {
   std::string text;
   std::string number;
+  std::vector<RulePlace> through;
   ModelChoices choices = 0;
+  int index = 0;  // of the pattern within its rule
 };
 
+// The first way that matches the whole number. The number it writes rests
+// on "first of equal" when a later way of the same pattern, or a later
+// thread of the same way, writes another.
 std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::string_view number) {
   for (std::size_t i = 0; i < patterns.programs.size(); ++i) {
-    if (std::optional<Thread> t = MatchWhole(patterns.programs[i], number)) {
-      return PatternMatch{patterns.texts[i], t->number, t->choices | patterns.programs[i].choices};
+    std::optional<Thread> t = MatchWhole(patterns.programs[i], number);
+    if (!t) continue;
+    const int index = patterns.pattern[i];
+    PatternMatch m{patterns.texts[static_cast<std::size_t>(index)], t->number, patterns.through[i],
+                   t->choices | patterns.programs[i].choices, index};
+    for (std::size_t j = i; j < patterns.programs.size() && patterns.pattern[j] == index; ++j) {
+      std::optional<Thread> later = MatchWhole(patterns.programs[j], number, true);
+      if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
     }
+    return m;
   }
   return std::nullopt;
 }
@@ -105,6 +121,7 @@ RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view 
     } else if (std::optional<PatternMatch> m = MatchFirst(rule.callees, number)) {
       out.matched = true;
       out.pattern = m->text;
+      out.through = m->through;
       out.number = m->number;
       out.choices |= m->choices;
     } else {
@@ -127,7 +144,8 @@ RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view ca
       out.matched = true;
       out.number = std::string(called);
     }
-    for (const CompiledPeering& peering : rule.peerings) {
+    for (std::size_t p = 0; p < rule.peerings.size(); ++p) {
+      const CompiledPeering& peering = rule.peerings[p];
       std::optional<PatternMatch> from = MatchFirst(peering.callers, caller);
       if (!from) continue;
       std::optional<PatternMatch> to;
@@ -137,9 +155,11 @@ RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view ca
       }
       out.matched = true;
       out.pattern = to ? to->text : from->text;
+      out.through = to ? to->through : from->through;
       out.number = to ? to->number : std::string(called);
       out.choices |= from->choices | (to ? to->choices : 0u);
-      if (rule.peerings.size() > 1) out.choices |= Choice::PeeringList;
+      // Read as its first peering alone, the rule would not have matched.
+      if (p > 0) out.choices |= Choice::PeeringList;
       break;
     }
     if (!out.matched) continue;

@@ -15,9 +15,12 @@
 
 namespace routelark::dialplan {
 
+// The ways through a rule's patterns (see RuleWay), in written order.
 struct CompiledPatterns {
   std::vector<Program> programs;
-  std::vector<std::string> texts;
+  std::vector<int> pattern;                     // per way: the pattern it belongs to
+  std::vector<std::vector<RulePlace>> through;  // per way: the referenced rules it takes
+  std::vector<std::string> texts;               // the patterns as written
 };
 
 struct CompiledOutboundRule {
@@ -64,6 +67,7 @@ struct RouteOutcome {
   int rule = -1;
   std::string ruleText;
   std::string pattern;  // the callee pattern that matched ("" when the rule has none)
+  std::vector<RulePlace> through;  // the referenced rules that pattern matched through
   std::string number;   // the number after that pattern's replacements
   std::vector<RoutedTerminal> terminals;  // empty in a matched rule: the call is rejected
   ModelChoices choices = 0;

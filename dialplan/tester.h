@@ -14,13 +14,46 @@
 
 namespace routelark::dialplan {
 
+// A rule as a person finds it: the setting or object that holds it, its
+// text, and for a rule of a referenced map the rules it was reached
+// through, outermost first.
+struct RuleName {
+  std::string object;  // "PH1 Digit Map", "SP1 User Rules"
+  std::string text;
+  std::vector<std::string> through;
+  // "SP1 User Rules: `<0:1408555>xxxx`, reached through (Mpli)"
+  std::string Text() const;
+};
+
+// A dialed slot that the adapter replaces by its stored speed dial.
+struct SpeedDialUse {
+  int slot = 0;
+  std::string value;  // as stored: "PP(987654321)"
+};
+
+// What a model choice changed in one answer, in words: "Read otherwise,
+// dialing would end after the 1st key with the rule [1-9], number 4."
+struct ChoiceNote {
+  ModelChoices choice = 0;
+  std::string text;
+};
+
 struct OutboundTest {
   std::optional<PlanError> error;      // a text the test needed could not be read
   std::vector<std::string> ruleTexts;  // the rules of the dialer's digit map
   std::vector<DialStep> steps;
   DialOutcome dialed;
+  RuleName rule;                       // the digit-map rule that ended dialing, when one did
+  std::optional<SpeedDialUse> speedDial;
   RouteOutcome route;                  // filled when dialing produced a number
-  ModelChoices choices = 0;            // of the whole answer
+  // The rule of a referenced map through which the route's pattern
+  // matched (and rewrote) the number; empty object when none.
+  RuleName routeRule;
+  // Why dialing failed, which keys were not dialed, that a slot dialed
+  // holds no speed dial: one sentence each.
+  std::vector<std::string> reasons;
+  ModelChoices choices = 0;            // choices that changed this answer
+  std::vector<ChoiceNote> choiceNotes;
 };
 
 // A dialer's map and route read once, for any number of tests.
@@ -29,6 +62,10 @@ struct PreparedDialer {
   CompiledMap map;
   CompiledOutboundRoute route;
   std::string primaryLine;
+  std::string mapObject;    // "PH1 Digit Map"
+  std::string routeObject;  // "PH1 Outbound Call Route"
+  std::vector<TypedText> typedTexts;
+  std::vector<SpeedDial> speedDials;
 };
 
 // `dialer` names one of plan.dialers ("PH1", "Auto Attendant"). A dialer
@@ -45,6 +82,7 @@ OutboundTest TestOutbound(const DialPlan& plan, std::string_view dialer, std::st
 struct InboundTest {
   std::optional<PlanError> error;
   RouteOutcome route;
+  RuleName routeRule;  // as for OutboundTest
   ModelChoices choices = 0;
 };
 
@@ -54,5 +92,7 @@ InboundTest TestInbound(const DialPlan& plan, std::string_view trunk, std::strin
 
 // A rewritten number as the tester shows it: "$1" reads "$1 (the caller)".
 std::string ShowNumber(std::string_view number);
+// "1st", "2nd", "3rd", "4th", "11th", "22nd".
+std::string Ordinal(std::size_t n);
 
 }  // namespace routelark::dialplan

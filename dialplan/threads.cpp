@@ -5,35 +5,19 @@
 namespace routelark::dialplan {
 namespace {
 
-// What settling the threads of one key needs, allocated once per key:
-// `slot` maps a step to the thread already resting there, `seen` marks the
-// steps one origin has passed (`touched` lists them for clearing).
-struct Scratch {
-  explicit Scratch(std::size_t steps) : slot(steps, -1), seen(steps, false) {}
-  std::vector<int> slot;
-  std::vector<bool> seen;
-  std::vector<std::size_t> touched;
-  std::vector<Thread> work;
-};
-
 // Follows every step that takes no key from `origin`, adding the threads that
-// come to rest at a Match or Accept step.
-void Settle(const Program& program, Thread origin, Threads& out, Scratch& scratch,
-            Preference preference) {
-  for (std::size_t pc : scratch.touched) scratch.seen[pc] = false;
-  scratch.touched.clear();
-  std::vector<bool>& seen = scratch.seen;
-  std::vector<int>& slot = scratch.slot;
-  std::vector<Thread>& work = scratch.work;
-  work.clear();
-  work.push_back(std::move(origin));
+// come to rest at a Match or Accept step. `slot` maps a step to the thread
+// already resting there.
+void Settle(const Program& program, Thread origin, Threads& out, std::vector<int>& slot,
+            Preference preference, bool laterWins, bool* tie) {
+  std::vector<bool> seen(program.code.size(), false);
+  std::vector<Thread> work{std::move(origin)};
   while (!work.empty()) {
     Thread t = std::move(work.back());
     work.pop_back();
     auto pc = static_cast<std::size_t>(t.pc);
     if (seen[pc] || !program.live[pc]) continue;
     seen[pc] = true;
-    scratch.touched.push_back(pc);
     const Instruction& inst = program.code[pc];
     t.choices |= inst.choices;
     switch (inst.op) {
@@ -67,12 +51,13 @@ void Settle(const Program& program, Thread origin, Threads& out, Scratch& scratc
           out.push_back(std::move(t));
         } else {
           Thread& kept = out[static_cast<std::size_t>(at)];
-          if (preference == Preference::MostLiterals && t.literals > kept.literals) {
-            kept = std::move(t);
-          } else if ((preference == Preference::WrittenOrder || t.literals == kept.literals) &&
-                     t.number != kept.number) {
-            kept.choices |= Choice::FirstOfEqualRules;
+          bool better = preference == Preference::MostLiterals && t.literals > kept.literals;
+          bool equal = preference == Preference::WrittenOrder || t.literals == kept.literals;
+          if (equal && tie &&
+              (t.number != kept.number || t.timer != kept.timer || t.barred != kept.barred)) {
+            *tie = true;
           }
+          if (better || (equal && laterWins)) kept = std::move(t);
         }
         continue;
       }
@@ -84,17 +69,17 @@ void Settle(const Program& program, Thread origin, Threads& out, Scratch& scratc
 
 }  // namespace
 
-Threads StartThreads(const Program& program, Preference preference) {
+Threads StartThreads(const Program& program, Preference preference, bool laterWins, bool* tie) {
   Threads out;
-  Scratch scratch(program.code.size());
-  Settle(program, Thread{.pc = program.start}, out, scratch, preference);
+  std::vector<int> slot(program.code.size(), -1);
+  Settle(program, Thread{.pc = program.start}, out, slot, preference, laterWins, tie);
   return out;
 }
 
 Threads StepThreads(const Program& program, const Threads& threads, char key,
-                    Preference preference) {
+                    Preference preference, bool laterWins, bool* tie) {
+  if (threads.empty()) return {};
   Threads moved;
-  moved.reserve(threads.size());
   for (const Thread& t : threads) {
     const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
     if (inst.op != Op::Match || !inst.chars.test(static_cast<unsigned char>(key))) continue;
@@ -106,15 +91,14 @@ Threads StepThreads(const Program& program, const Threads& threads, char key,
     next.tone.clear();
     moved.push_back(std::move(next));
   }
+  if (moved.empty()) return {};
   if (preference == Preference::MostLiterals) {
     std::stable_sort(moved.begin(), moved.end(),
                      [](const Thread& a, const Thread& b) { return a.literals > b.literals; });
   }
   Threads out;
-  if (moved.empty()) return out;
-  out.reserve(moved.size() * 2);
-  Scratch scratch(program.code.size());
-  for (Thread& t : moved) Settle(program, std::move(t), out, scratch, preference);
+  std::vector<int> slot(program.code.size(), -1);
+  for (Thread& t : moved) Settle(program, std::move(t), out, slot, preference, laterWins, tie);
   return out;
 }
 
@@ -138,11 +122,11 @@ bool CanTake(const Program& program, const Threads& threads, char key) {
   });
 }
 
-std::optional<Thread> MatchWhole(const Program& program, std::string_view text) {
-  Threads threads = StartThreads(program, Preference::WrittenOrder);
+std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins) {
+  Threads threads = StartThreads(program, Preference::WrittenOrder, laterWins);
   for (char key : text) {
     if (threads.empty()) return std::nullopt;
-    threads = StepThreads(program, threads, key, Preference::WrittenOrder);
+    threads = StepThreads(program, threads, key, Preference::WrittenOrder, laterWins);
   }
   if (const Thread* t = AcceptingThread(program, threads)) return *t;
   return std::nullopt;

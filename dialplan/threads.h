@@ -28,9 +28,12 @@ enum class Preference { MostLiterals, WrittenOrder };
 // Threads standing at Match or Accept steps that can still lead to a match.
 using Threads = std::vector<Thread>;
 
-Threads StartThreads(const Program& program, Preference preference);
+// Where two threads meet and neither is preferred, the first is kept, or
+// with `laterWins` the later one; `tie` is set when the two differ.
+Threads StartThreads(const Program& program, Preference preference, bool laterWins = false,
+                     bool* tie = nullptr);
 Threads StepThreads(const Program& program, const Threads& threads, char key,
-                    Preference preference);
+                    Preference preference, bool laterWins = false, bool* tie = nullptr);
 
 // The thread that has matched everything so far, if any.
 const Thread* AcceptingThread(const Program& program, const Threads& threads);
@@ -39,6 +42,7 @@ bool CanTakeMore(const Program& program, const Threads& threads);
 bool CanTake(const Program& program, const Threads& threads, char key);
 
 // The match of the whole text, as a route pattern needs it.
-std::optional<Thread> MatchWhole(const Program& program, std::string_view text);
+std::optional<Thread> MatchWhole(const Program& program, std::string_view text,
+                                 bool laterWins = false);
 
 }  // namespace routelark::dialplan

@@ -6,11 +6,23 @@
 
 #include "dialplan/from_generation.h"
 #include "dialplan/parameter_list.h"
+#include "model/config_file.h"
 
 namespace routelark::dialplan {
 namespace {
 
-enum class ObjectKind { Port, Profile, ServiceLine, Line, Bluetooth, Gateway, AutoAttendant, Obitalk, SpeedDials, UserMap };
+enum class ObjectKind {
+  Port,
+  Profile,
+  ServiceLine,
+  Line,
+  Bluetooth,
+  Gateway,
+  AutoAttendant,
+  Obitalk,
+  SpeedDials,
+  UserMap
+};
 
 // The objects that hold a dial plan; "#" stands for the object's number.
 struct KnownObject {
@@ -31,8 +43,8 @@ constexpr std::array<KnownObject, 10> kObjects = {{
 }};
 
 // The tokens a port's PrimaryLine may name, by their display names.
-constexpr std::array<std::string_view, 12> kLineTokens = {
-    "sp1", "sp2", "sp3", "sp4", "li", "bt1", "bt2", "vg3", "vg4", "vg6", "vg7", "pp"};
+constexpr std::array<std::string_view, 12> kLineTokens = {"sp1", "sp2", "sp3", "sp4", "li",  "bt1",
+                                                          "bt2", "vg3", "vg4", "vg6", "vg7", "pp"};
 
 // The number "#" stands for when `name` fits `pattern`, else -1.
 int Match(std::string_view pattern, std::string_view name) {
@@ -40,7 +52,8 @@ int Match(std::string_view pattern, std::string_view name) {
   if (hash == std::string_view::npos) return pattern == name ? 0 : -1;
   const std::string_view head = pattern.substr(0, hash);
   const std::string_view tail = pattern.substr(hash + 1);
-  if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) {
+  if (name.size() <= head.size() + tail.size() || !name.starts_with(head) ||
+      !name.ends_with(tail)) {
     return -1;
   }
   const std::string_view digits = name.substr(head.size(), name.size() - head.size() - tail.size());
@@ -55,7 +68,8 @@ int Match(std::string_view pattern, std::string_view name) {
 
 std::string ObjectName(std::string_view pattern, int n) {
   std::string name(pattern);
-  if (std::size_t hash = name.find('#'); hash != std::string::npos) name.replace(hash, 1, std::to_string(n));
+  if (std::size_t hash = name.find('#'); hash != std::string::npos)
+    name.replace(hash, 1, std::to_string(n));
   return name;
 }
 
@@ -80,9 +94,7 @@ std::string LineToken(std::string_view text) {
 
 // Where the map behind a label lives in the file, for the missing list.
 std::string WhereLabelLives(std::string_view label) {
-  auto numbered = [&](ObjectKind kind) {
-    return ObjectName(PatternOf(kind), label.back() - '0');
-  };
+  auto numbered = [&](ObjectKind kind) { return ObjectName(PatternOf(kind), label.back() - '0'); };
   if (label.size() == 3 && label.starts_with("sp") && label[2] >= '1' && label[2] <= '4') {
     return numbered(ObjectKind::Profile) + " with " + numbered(ObjectKind::ServiceLine);
   }
@@ -107,7 +119,8 @@ struct Builder {
   // The value of a parameter the plan needs; named as missing when absent.
   std::string Need(const XmlObject& object, std::string_view parameter, std::string_view what) {
     if (const XmlParameter* p = object.Find(parameter)) return p->value;
-    out.missing.push_back(std::string(what) + " (" + std::string(parameter) + " of " + object.name + ")");
+    out.missing.push_back(std::string(what) + " (" + std::string(parameter) + " of " + object.name +
+                          ")");
     return "";
   }
 
@@ -121,7 +134,8 @@ struct Builder {
         const std::string line = Need(object, "PrimaryLine", port.name + " Primary Line");
         port.primaryLine = LineToken(line);
         if (!line.empty() && port.primaryLine.empty()) {
-          out.missing.push_back(port.name + " Primary Line \"" + line + "\" names no trunk (" + object.name + ")");
+          out.missing.push_back(port.name + " Primary Line \"" + line + "\" names no trunk (" +
+                                object.name + ")");
         }
         ports[n] = std::move(port);
         break;
@@ -142,7 +156,8 @@ struct Builder {
       case ObjectKind::Bluetooth: {
         const std::string token = kind == ObjectKind::Line ? "li" : "bt" + number;
         out.plan.digitMaps[token] = Need(object, "DigitMap", MapObjectName(token));
-        if (const XmlParameter* p = object.Find("InboundCallRoute")) out.plan.inboundRoutes.push_back({token, p->value});
+        if (const XmlParameter* p = object.Find("InboundCallRoute"))
+          out.plan.inboundRoutes.push_back({token, p->value});
         break;
       }
       case ObjectKind::Gateway:
@@ -151,13 +166,23 @@ struct Builder {
       case ObjectKind::AutoAttendant:
         autoAttendant = Dialer{std::string(kAutoAttendantDialer), "", "", ""};
         autoAttendant->digitMap = Need(object, "DigitMap", "Auto Attendant Digit Map");
-        autoAttendant->outboundRoute = Need(object, "OutboundCallRoute", "Auto Attendant Outbound Call Route");
+        autoAttendant->outboundRoute =
+            Need(object, "OutboundCallRoute", "Auto Attendant Outbound Call Route");
         break;
       case ObjectKind::Obitalk:
-        if (const XmlParameter* p = object.Find("InboundCallRoute")) out.plan.inboundRoutes.push_back({"pp", p->value});
+        if (const XmlParameter* p = object.Find("InboundCallRoute"))
+          out.plan.inboundRoutes.push_back({"pp", p->value});
         break;
       case ObjectKind::SpeedDials:
-        for (const XmlParameter& p : object.parameters) out.plan.speedDials.push_back({p.name, p.value});
+        for (const XmlParameter& p : object.parameters) {
+          const std::int64_t slot = ReadNumber(p.name);
+          if (slot >= 1 && slot <= 99) {
+            out.plan.speedDials.push_back({static_cast<int>(slot), p.value});
+          } else {
+            out.missing.push_back("a speed-dial slot 1 to 99 for \"" + p.name + "\" (" +
+                                  object.name + ")");
+          }
+        }
         break;
       case ObjectKind::UserMap: {
         const XmlParameter* label = object.Find("Label");
@@ -178,7 +203,8 @@ struct Builder {
   void ServiceProviders() {
     std::map<int, int> profileOf;  // service number -> profile number
     for (const auto& [n, line] : serviceLines) {
-      const bool letter = line.profile.size() == 1 && line.profile[0] >= 'A' && line.profile[0] <= 'D';
+      const bool letter =
+          line.profile.size() == 1 && line.profile[0] >= 'A' && line.profile[0] <= 'D';
       profileOf[n] = letter ? line.profile[0] - 'A' + 1 : n;
     }
     for (const auto& [profile, map] : profiles) {
@@ -189,7 +215,8 @@ struct Builder {
     for (const auto& [n, profile] : profileOf) {
       if (n < 1 || n > 4) continue;
       const std::string token = "sp" + std::to_string(n);
-      if (auto map = profiles.find(profile); map != profiles.end()) out.plan.digitMaps[token] = map->second;
+      if (auto map = profiles.find(profile); map != profiles.end())
+        out.plan.digitMaps[token] = map->second;
       if (auto line = serviceLines.find(n); line != serviceLines.end() && line->second.hasInbound) {
         out.plan.inboundRoutes.push_back({token, line->second.inbound});
       }
@@ -203,7 +230,8 @@ struct Builder {
     for (auto& [n, port] : ports) out.plan.dialers.push_back(std::move(port));
     if (autoAttendant) {
       // The auto attendant places calls with PH1's primary line.
-      if (!out.plan.dialers.empty()) autoAttendant->primaryLine = out.plan.dialers.front().primaryLine;
+      if (!out.plan.dialers.empty())
+        autoAttendant->primaryLine = out.plan.dialers.front().primaryLine;
       out.plan.dialers.push_back(std::move(*autoAttendant));
     }
   }
@@ -211,7 +239,8 @@ struct Builder {
   // Every "(Mlabel)" that no map of the file answers.
   void MissingMaps() {
     std::vector<std::pair<std::string, const std::string*>> texts;
-    for (const auto& [label, text] : out.plan.digitMaps) texts.emplace_back(MapObjectName(label), &text);
+    for (const auto& [label, text] : out.plan.digitMaps)
+      texts.emplace_back(MapObjectName(label), &text);
     for (const Dialer& dialer : out.plan.dialers) {
       texts.emplace_back(DialerMapName(dialer), &dialer.digitMap);
       texts.emplace_back(DialerRouteName(dialer), &dialer.outboundRoute);
@@ -221,12 +250,14 @@ struct Builder {
     }
     std::vector<std::string> named;
     for (const auto& [object, text] : texts) {
-      for (std::size_t at = text->find("(M"); at != std::string::npos; at = text->find("(M", at + 2)) {
+      for (std::size_t at = text->find("(M"); at != std::string::npos;
+           at = text->find("(M", at + 2)) {
         const std::size_t close = text->find(')', at);
         if (close == std::string::npos) break;
         const std::string label = text->substr(at + 2, close - at - 2);
         if (label.empty() || label == "pli" || ResolveLabel(out.plan, label, nullptr)) continue;
-        const std::string line = MapObjectName(label) + ", named by " + object + " (" + WhereLabelLives(label) + ")";
+        const std::string line =
+            MapObjectName(label) + ", named by " + object + " (" + WhereLabelLives(label) + ")";
         bool seen = false;
         for (const std::string& m : named) seen |= m.starts_with(MapObjectName(label) + ",");
         if (!seen) named.push_back(line);

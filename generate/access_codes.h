@@ -4,6 +4,7 @@
 // "8" when it is alone and takes its own two digits when its partner is on.
 #pragma once
 
+#include <iterator>
 #include <string_view>
 
 #include "model/catalogue.h"
@@ -27,6 +28,37 @@ inline constexpr TrunkAccessCode kTrunkAccessCodes[] = {
 
 // The digits of the OBiTALK service, which follow the trunk codes.
 inline constexpr std::string_view kObitalkDigits = "9";
+
+// Every trunk has one code of digits that never begins as OBiTALK's does; a
+// Bluetooth pair names each other and has digits of its own for each.
+constexpr bool AccessCodesWellFormed() {
+  const auto digits = [](std::string_view text) {
+    if (text.empty() || text.starts_with(kObitalkDigits)) return false;
+    for (char c : text) {
+      if (c < '0' || c > '9') return false;
+    }
+    return true;
+  };
+  int seen[kTrunkCount] = {};
+  for (const TrunkAccessCode& code : kTrunkAccessCodes) {
+    if (code.trunk < 0 || code.trunk >= kTrunkCount || ++seen[code.trunk] != 1) return false;
+    if (!digits(code.digits)) return false;
+    if (code.partner == kNoTrunk) {
+      if (!code.pairedDigits.empty()) return false;
+      continue;
+    }
+    if (!digits(code.pairedDigits) || code.partner == code.trunk) return false;
+    bool mutual = false;
+    for (const TrunkAccessCode& other : kTrunkAccessCodes) {
+      if (other.trunk == code.partner) {
+        mutual = other.partner == code.trunk && other.pairedDigits != code.pairedDigits;
+      }
+    }
+    if (!mutual) return false;
+  }
+  return std::size(kTrunkAccessCodes) == kTrunkCount;
+}
+static_assert(AccessCodesWellFormed(), "one access code per trunk; Bluetooth partners pair up");
 
 inline std::string_view AccessDigits(const TrunkAccessCode& code, bool partnerOn) {
   return partnerOn && code.partner != kNoTrunk ? code.pairedDigits : code.digits;

@@ -11,17 +11,27 @@ constexpr int kMaxForks = 4;
 void AddTrustedCallersRoute(const Configuration& config, GenerationWorkspace& ws, int trunk) {
   const TrunkSettings& settings = config.trunks[trunk];
   if (!IsSet(settings.flags[TrunkFlag::TrustedCallersEnable])) return;
-  std::string callers;
-  for (std::string_view caller : SplitList(settings.strings[TrunkString::TrustedCallers])) {
-    callers += Concat(caller, "|");
+  // The callers, joined again with "|", read as one list of patterns.
+  std::string& route = ws.TrunkPlans[trunk].InboundCallRoute;
+  const std::size_t start = route.size();
+  const std::size_t firstSpan = ws.Spans.size();
+  route += "{(";
+  const std::string& list = settings.strings[TrunkString::TrustedCallers];
+  for (std::string_view caller : SplitList(list)) {
+    AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::TrustedCallers), OffsetIn(list, caller),
+            caller.size(), TextOf(TextKind::TrunkInboundCallRoute, trunk), route.size(),
+            caller.size());
+    route += Concat(caller, "|");
   }
-  if (callers.empty()) {
+  if (ws.Spans.size() == firstSpan) {
+    route.erase(start);
     AddWarning(ws.Warnings, Concat("Trusted Callers requested (", TrunkNames[trunk],
                                    ") but no Trusted Callers specified: Trusted Callers ignored"));
     return;
   }
-  DropTrailing(callers, '|');
-  ws.TrunkPlans[trunk].InboundCallRoute += Concat("{(", callers, "):aa},");
+  DropTrailing(route, '|');
+  SetPiece(ws.Spans, firstSpan, PieceGrammar::Rules, start + 2, route.size());
+  route += "):aa},";
 }
 
 void AddForkGroup(const Configuration& config, GenerationWorkspace& ws, int trunk) {
@@ -49,6 +59,10 @@ void AddForkGroup(const Configuration& config, GenerationWorkspace& ws, int trun
         AddWarning(ws.Warnings, Concat("InboundCallRoute forks (", token,
                                        ") exceeds four: ", destination, " ignored"));
       } else {
+        AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::ForkCallsTo),
+                OffsetIn(destinations, destination), destination.size(),
+                TextOf(TextKind::TrunkInboundCallRoute, trunk), route.size(), destination.size(),
+                PieceGrammar::Terminal);
         fork(destination);
       }
     }

@@ -4,41 +4,54 @@
 
 #include "generate/access_codes.h"
 #include "generate/redirects.h"
+#include "generate/route_tokens.h"
 
 namespace routelark {
 
 namespace {
 
 // The two texts of one port, with the auto attendant's attached while PH1
-// is handled.
+// is handled; a piece may carry the span of a setting that decides part of it.
 struct PortTexts {
-  std::string& map;
-  std::string& route;
-  std::string* aaMap;
-  std::string* aaRoute;
+  GenerationWorkspace& ws;
+  int port;
 
-  void Map(std::string_view piece, bool alsoAA) {
-    map += piece;
-    if (alsoAA && aaMap) *aaMap += piece;
+  void Map(std::string_view piece, bool alsoAA, PieceSpans spans = {}) {
+    AppendPiece(ws.PortPlans[port].DigitMap, ws.Spans, TextOf(TextKind::PortDigitMap, port), piece,
+                spans);
+    if (alsoAA) AutoAttendantMap(piece, spans);
   }
-  void Route(std::string_view piece, bool alsoAA) {
-    route += piece;
-    if (alsoAA && aaRoute) *aaRoute += piece;
+  void AutoAttendantMap(std::string_view piece, PieceSpans spans = {}) {
+    if (port != 0) return;
+    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, TextOf(TextKind::AutoAttendantDigitMap, 0),
+                piece, spans);
+  }
+  void Route(std::string_view piece, bool alsoAA, PieceSpans spans = {}) {
+    if (alsoAA) {
+      AddRouteRuleWithAutoAttendant(ws, port, piece, spans);
+    } else {
+      AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
+                  TextOf(TextKind::PortOutboundCallRoute, port), piece, spans);
+    }
   }
 };
 
-struct PrimaryLineName {
-  std::string_view token;
-  std::string_view text;
-};
+// A trunk token at `at` of a piece, chosen by the port's setting `key`.
+PieceSpan ChosenTrunk(const Configuration& config, int port, int key, std::size_t at,
+                      std::size_t length) {
+  return {PortSetting(port, key), config.portString(port, key).size(), at, length};
+}
 
-constexpr PrimaryLineName kPrimaryLineNames[] = {
-    {"LINE", "PSTN Line"}, {"BT1", "OBiBlueTooth"}, {"BT2", "OBiBlueTooth 2"}};
+// The reference "(Mpli)" at `at` of a piece: the port's primary line decides the map it names.
+PieceSpan PrimaryLineReference(const Configuration& config, int port, std::size_t at) {
+  constexpr std::size_t kReferenceLength = std::string_view("(Mpli)").size();
+  return {PortSetting(port, PortString::PrimaryLine),
+          config.portString(port, PortString::PrimaryLine).size(), at, kReferenceLength};
+}
 
 std::string PrimaryLineText(std::string_view token) {
-  for (const auto& name : kPrimaryLineNames) {
-    if (name.token == token) return std::string(name.text);
-  }
+  const RouteTokenName* entry = FindFormToken(token);
+  if (entry && entry->primaryLineName) return std::string(entry->display);
   return Concat(token, " Service");
 }
 
@@ -74,8 +87,9 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
   texts.Map(Concat(n, "|"), service.alsoAA);
   const std::string& redirectTo = config.portString(port, service.redirectTo);
   const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
+  const bool redirected = redirect && !redirectTo.empty();
   std::string rule;
-  if (redirect && !redirectTo.empty()) {
+  if (redirected) {
     rule = Concat("{(<", n, ":", redirectTo, ">)");
   } else {
     if (redirect) {
@@ -85,7 +99,15 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
     }
     rule = Concat("{", n);
   }
-  texts.Route(Concat(rule, ":", trunk, "},"), service.alsoAA);
+  const PieceSpan chosen = ChosenTrunk(config, port, service.trunk, rule.size() + 1, trunk.size());
+  const std::string piece = Concat(rule, ":", trunk, "},");
+  if (redirected) {
+    const PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(),
+                           Concat("{(<", n, ":").size(), redirectTo.size(), Literals::Replacement};
+    texts.Route(piece, service.alsoAA, {number, chosen});
+  } else {
+    texts.Route(piece, service.alsoAA, {chosen});
+  }
 }
 
 // OBiTALK dialing: single stage dialing, else the ad hoc gateway.
@@ -95,11 +117,14 @@ void AddObitalkDialing(const Configuration& config, int port, PortTexts& texts) 
     texts.Map("[1-9]x?*@@.|", true);
     texts.Route("{([1-9]x?*@@.):pp},", true);
   } else if (IsSet(single.Enable)) {
-    texts.Map("<P2P>(Mp2p)|", true);
-    texts.Route(Concat("{(<P2P:>@@.):", RouteToken(single.Trunk), "},"), true);
+    // The To list defines the p2p map.
+    texts.Map("<P2P>(Mp2p)|", true, {{{SettingKind::SingleStageTo}, single.To.size(), 5, 6}});
+    const std::string token = RouteToken(single.Trunk);
+    texts.Route(Concat("{(<P2P:>@@.):", token, "},"), true,
+                {{{SettingKind::SingleStageTrunk}, single.Trunk.size(), 13, token.size()}});
   } else if (IsSet(config.portFlag(port, PortFlag::AdHocGatewayEnable))) {
-    texts.Map("[1-9]x?*(Mpli)|", true);
-    texts.Route("{([1-9]x?*(Mpli)):pp},", true);
+    texts.Map("[1-9]x?*(Mpli)|", true, {PrimaryLineReference(config, port, 8)});
+    texts.Route("{([1-9]x?*(Mpli)):pp},", true, {PrimaryLineReference(config, port, 10)});
   }
 }
 
@@ -136,13 +161,22 @@ std::string PortAccessCode(const Configuration& config, int port, const TrunkAcc
   return Concat("**", AccessDigits(code, partnerOn));
 }
 
-// "code(Mtoken)|" in the maps (the dial tone suffix in the port's map only)
-// and the matching route rule in both routes.
+// "code(Mtoken)|" in the maps (the dial tone suffix "{t=tone}" in the
+// port's map only) and the matching route rule in both routes.
 void AddAccessCode(std::string_view code, std::string_view token, std::string_view suffix,
                    PortTexts& texts) {
   const std::string target = Concat("(M", token, ")");
-  texts.Map(Concat(code, suffix, target, "|"), false);
-  if (texts.aaMap) *texts.aaMap += Concat(code, target, "|");
+  const std::string piece = Concat(code, suffix, target, "|");
+  if (suffix.empty()) {
+    texts.Map(piece, false);
+  } else {
+    constexpr std::size_t kToneAt = std::string_view("{t=").size();
+    const std::size_t tone = suffix.size() - kToneAt - 1;
+    texts.Map(piece, false,
+              {{PortSetting(texts.port, PortString::SecondDialTone), tone, code.size() + kToneAt,
+                tone, Literals::Tone}});
+  }
+  texts.AutoAttendantMap(Concat(code, target, "|"));
   texts.Route(Concat("{(<", code, ":>", target, "):", token, "},"), true);
 }
 
@@ -165,24 +199,27 @@ std::string SecondDialToneSuffix(const Configuration& config, int port) {
   return Concat("{t=", config.portString(port, PortString::SecondDialTone), "}");
 }
 
-void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule) {
-  ws.PortPlans[port].OutboundCallRoute += rule;
-  if (port == 0) ws.AutoAttendantOutboundCallRoute += rule;
+void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule,
+                                   PieceSpans spans) {
+  AppendPiece(ws.PortPlans[port].OutboundCallRoute, ws.Spans,
+              TextOf(TextKind::PortOutboundCallRoute, port), rule, spans);
+  if (port == 0) {
+    AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans,
+                TextOf(TextKind::AutoAttendantOutboundCallRoute, 0), rule, spans);
+  }
 }
 
 void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int port) {
   PortPlan& plan = ws.PortPlans[port];
   plan.PrimaryLine = PrimaryLineText(config.portString(port, PortString::PrimaryLine));
-  plan.DigitMap.assign(1, '(');  // not = "(": a false -Wrestrict in GCC 12
+  plan.DigitMap = "(";
   plan.OutboundCallRoute = "";
   const bool feedsAA = port == 0;
   if (feedsAA) {
-    ws.AutoAttendantDigitMap.assign(1, '(');
+    ws.AutoAttendantDigitMap = "(";
     ws.AutoAttendantOutboundCallRoute = "";
   }
-  PortTexts texts{plan.DigitMap, plan.OutboundCallRoute,
-                  feedsAA ? &ws.AutoAttendantDigitMap : nullptr,
-                  feedsAA ? &ws.AutoAttendantOutboundCallRoute : nullptr};
+  PortTexts texts{ws, port};
 
   AddObitalkDialing(config, port, texts);
   AddFlagPieces(config, port, PortFlag::SpeedDialEnable, "[1-9]|[1-9]x|", "", true, texts);
@@ -212,8 +249,8 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
 
   AddRedirectRules(config, ws, port);
 
-  texts.Map("(Mpli))", true);
-  texts.Route("{(Mpli):pli}", true);
+  texts.Map("(Mpli))", true, {PrimaryLineReference(config, port, 0)});
+  texts.Route("{(Mpli):pli}", true, {PrimaryLineReference(config, port, 1)});
 }
 
 }  // namespace routelark

@@ -20,8 +20,9 @@ std::string WarningPrefix(const Configuration& config, int port);
 std::string SecondDialToneSuffix(const Configuration& config, int port);
 
 // Appends a route rule to the port's outbound route and, for PH1, to the
-// auto attendant's outbound route as well.
-void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule);
+// auto attendant's outbound route as well, with the span of a setting in it.
+void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, std::string_view rule,
+                                   PieceSpans spans = {});
 
 // Fills ws.PortPlans[port]; port 0 also starts and fills the auto attendant
 // texts, so it must run before port 1.

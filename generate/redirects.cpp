@@ -1,5 +1,6 @@
 #include "generate/redirects.h"
 
+#include <iterator>
 #include <string>
 
 #include "generate/port_plan.h"
@@ -39,6 +40,34 @@ constexpr RedirectRequest kRedirectRequests[] = {
      RedirectKind::Simple, TrunkFlag::SIPURIDialingEnable, "SIP URI Dialing", "@@.'@'@@."},
 };
 
+// One request per redirect flag (in the order the rules are written);
+// each flag "<X>RedirectEnable" comes with its trunk "<X>RedirectTrunk". Simple
+// requests give a pattern, every other kind builds its own, and every kind but
+// Toll Free names the trunk option it needs.
+constexpr bool RedirectRequestsWellFormed() {
+  constexpr std::string_view kEnable = "RedirectEnable", kTrunk = "RedirectTrunk";
+  bool flagSeen[kPortFlagCount] = {};
+  for (const RedirectRequest& request : kRedirectRequests) {
+    if (request.portFlag < PortFlag::InternationalRedirectEnable ||
+        request.portFlag > PortFlag::SIPURIRedirectEnable || flagSeen[request.portFlag]) {
+      return false;
+    }
+    flagSeen[request.portFlag] = true;
+    std::string_view flag = PortFlagKeys[request.portFlag];
+    std::string_view trunk = PortStringKeys[request.portString];
+    if (!flag.ends_with(kEnable) || !trunk.ends_with(kTrunk)) return false;
+    flag.remove_suffix(kEnable.size());
+    trunk.remove_suffix(kTrunk.size());
+    if (flag != trunk || request.name.empty()) return false;
+    const bool simple = request.kind == RedirectKind::Simple;
+    const bool tollFree = request.kind == RedirectKind::TollFree;
+    if (simple == request.pattern.empty() || tollFree != request.optionName.empty()) return false;
+  }
+  return std::size(kRedirectRequests) ==
+         PortFlag::SIPURIRedirectEnable - PortFlag::InternationalRedirectEnable + 1;
+}
+static_assert(RedirectRequestsWellFormed(), "one well-formed redirect request per redirect flag");
+
 // A text that names no trunk stands for a trunk with every option off.
 const TrunkSettings& TrunkNamed(const Configuration& config, std::string_view token) {
   static const TrunkSettings kNoTrunkSettings{};
@@ -49,10 +78,13 @@ const TrunkSettings& TrunkNamed(const Configuration& config, std::string_view to
 bool Has(const TrunkSettings& trunk, int flag) { return IsSet(trunk.flags[flag]); }
 bool Lacks(const TrunkSettings& trunk, int flag) { return trunk.flags[flag] == 0; }
 
-// The pattern of a request, or the reason it is dropped.
+// The pattern of a request, or the reason it is dropped; the target's area
+// code stands at areaCodeAt of the pattern when areaCodeLength is not 0.
 struct Outcome {
   std::string pattern;
   std::string reason;
+  std::size_t areaCodeAt = 0;
+  std::size_t areaCodeLength = 0;
 };
 
 Outcome Refuse(std::string_view reason) { return {"", std::string(reason)}; }
@@ -108,8 +140,13 @@ Outcome RedirectPattern(const RedirectRequest& request, const TrunkSettings& tar
       return {Concat(Has(target, TrunkFlag::TenDigitAddOneEnable) ? "<1>" : "",
                      "[2-9]xx[2-9]xxxxxx"),
               ""};
-    case RedirectKind::SevenDigit:
-      return {Concat(SevenDigitPrefix(target), "[2-9]xxxxxx"), ""};
+    case RedirectKind::SevenDigit: {
+      const std::string prefix = SevenDigitPrefix(target);
+      const std::size_t areaCode =
+          prefix.empty() ? 0 : target.strings[TrunkString::SevenDigitAddAreaCode].size();
+      return {Concat(prefix, "[2-9]xxxxxx"), "", prefix.size() - areaCode - (areaCode ? 1 : 0),
+              areaCode};
+    }
     default:
       return {std::string(request.pattern), ""};
   }
@@ -127,8 +164,17 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
                                 ? Refuse("but target trunk not specified: ")
                                 : RedirectPattern(request, TrunkNamed(config, trunk), primary);
     if (outcome.reason.empty()) {
-      AddRouteRuleWithAutoAttendant(
-          ws, port, Concat("{(", outcome.pattern, "):", RouteToken(trunk), "},"));
+      const std::string token = RouteToken(trunk);
+      const std::string rule = Concat("{(", outcome.pattern, "):", token, "},");
+      const PieceSpan areaCode{
+          TrunkSetting(TrunkIndexOf(trunk), TrunkString::SevenDigitAddAreaCode),
+          outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
+          Literals::Replacement};
+      if (outcome.areaCodeLength) {
+        AddRouteRuleWithAutoAttendant(ws, port, rule, {areaCode});
+      } else {
+        AddRouteRuleWithAutoAttendant(ws, port, rule);
+      }
     } else {
       AddWarning(ws.Warnings, Concat(tag, " requested", WarningPrefix(config, port),
                                      outcome.reason, tag, " request ignored"));

@@ -16,6 +16,10 @@ bool TakesInboundCalls(int trunk) { return !IsVoiceGateway(trunk); }
 
 GenerationWorkspace RunGeneration(const Configuration& config) {
   GenerationWorkspace ws;
+  // Enough for the spans of a busy configuration, so that recording them
+  // rarely allocates.
+  constexpr std::size_t kUsualSpans = 32;
+  ws.Spans.reserve(kUsualSpans);
   const int ports = PortCountOf(config.DeviceModel);
   for (int port = 0; port < ports; ++port) BuildPortPlan(config, ws, port);
 

@@ -32,34 +32,54 @@ void WarnInvalidEntry(GenerationWorkspace& ws, std::string_view list, std::strin
              Concat("Invalid Single Stage Dialing '", list, ":' entry: ", entry, ", ignored"));
 }
 
-// "a|b|" becomes "(a|b)"; an empty map stays empty.
-void CloseMap(std::string& map) {
-  if (map.empty()) return;
+// The single stage maps are built from "(": one entry adds "entry|".
+void OpenMap(std::string& map) { map.assign(1, '('); }
+
+// "(a|b|" becomes "(a|b)", with the spans from `firstSpan` on as one piece
+// when `joined`; a map without entries becomes empty.
+void CloseMap(GenerationWorkspace& ws, std::string& map, std::size_t firstSpan, bool joined) {
+  if (map.size() == 1) {
+    map.clear();
+    return;
+  }
   DropTrailing(map, '|');
-  map = Concat("(", map, ")");
+  if (joined) SetPiece(ws.Spans, firstSpan, PieceGrammar::Rules, 1, map.size());
+  map += ")";
 }
 
-// The pieces that pass a call from a listed caller on to each used trunk,
-// OBiTALK, PH1's primary line and the phone ports; `from` names the map of
-// callers, "(Mtsc)" or "(Mtoc)".
-std::string AccessPieces(const Configuration& config, const GenerationWorkspace& ws,
-                         std::string_view from) {
+// Appends "field|" to a caller map, with its span.
+void AddCaller(GenerationWorkspace& ws, std::string& map, TextKind kind, std::string_view list,
+               std::string_view caller) {
+  AddSpan(ws.Spans, {SettingKind::SingleStageFrom}, OffsetIn(list, caller), caller.size(), {kind},
+          map.size(), caller.size());
+  map += Concat(caller, "|");
+}
+
+// Appends the pieces that pass a call from a listed caller on to each used
+// trunk, OBiTALK, PH1's primary line and the phone ports; `from` names the
+// map of callers, "(Mtsc)" or "(Mtoc)".
+void AddAccessPieces(const Configuration& config, GenerationWorkspace& ws, std::string_view from,
+                     std::string& route, TextRef text) {
   auto used = [&](int trunk) { return ws.TrunkPlans[trunk].Used == 1; };
   auto piece = [&](std::string_view digits, std::string_view token) {
-    return Concat("{", from, ">(<*", digits, ":>(M", token, ")),", from, ">(<**", digits,
-                  ":>(M", token, ")):", token, "},");
+    route += Concat("{", from, ">(<*", digits, ":>(M", token, ")),", from, ">(<**", digits, ":>(M",
+                    token, ")):", token, "},");
   };
-  std::string pieces;
   for (const auto& code : kTrunkAccessCodes) {
     if (!used(code.trunk)) continue;
     const bool partnerOn = code.partner != kNoTrunk && used(code.partner);
-    pieces += piece(AccessDigits(code, partnerOn), RouteToken(TrunkNames[code.trunk]));
+    piece(AccessDigits(code, partnerOn), RouteToken(TrunkNames[code.trunk]));
   }
-  pieces += piece(kObitalkDigits, "pp");
-  const std::string primary = RouteToken(config.portString(0, PortString::PrimaryLine));
-  pieces += Concat("{", from, ">(M", primary, "):", primary, "},");
-  pieces += Concat("{", from, TwoPortModel(config.DeviceModel) ? ">0:ph1,ph2}," : ">0:ph},");
-  return pieces;
+  piece(kObitalkDigits, "pp");
+  // PH1's primary line decides the map and the terminal of this rule.
+  const std::string& typed = config.portString(0, PortString::PrimaryLine);
+  const std::string primary = RouteToken(typed);
+  const SettingRef setting = PortSetting(0, PortString::PrimaryLine);
+  const std::size_t reference = route.size() + 1 + from.size() + 1;
+  AddSpan(ws.Spans, setting, 0, typed.size(), text, reference, primary.size() + 3);
+  AddSpan(ws.Spans, setting, 0, typed.size(), text, reference + primary.size() + 4, primary.size());
+  route += Concat("{", from, ">(M", primary, "):", primary, "},");
+  route += Concat("{", from, TwoPortModel(config.DeviceModel) ? ">0:ph1,ph2}," : ">0:ph},");
 }
 
 }  // namespace
@@ -67,21 +87,43 @@ std::string AccessPieces(const Configuration& config, const GenerationWorkspace&
 void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& ws, int trunk) {
   if (!Acts(config, TrunkNames[trunk])) return;
   const SingleStageDialing& single = config.singleStage;
-  for (std::string_view caller : SplitList(single.From)) ws.TscDigitMap += Concat(caller, "|");
-  CloseMap(ws.TscDigitMap);
+  // The callers, joined again with "|", read as one list of rules.
+  std::size_t firstSpan = ws.Spans.size();
+  OpenMap(ws.TscDigitMap);
+  for (std::string_view caller : SplitList(single.From)) {
+    AddCaller(ws, ws.TscDigitMap, TextKind::TscDigitMap, single.From, caller);
+  }
+  CloseMap(ws, ws.TscDigitMap, firstSpan, true);
+  // Each To entry is one rule "<slot*:>(@@.)<:@number>" of its own.
+  constexpr std::string_view kBeforeNumber = "*:>(@@.)<:@";
+  std::string& p2p = ws.P2pDigitMap;
+  OpenMap(p2p);
   for (std::string_view entry : SplitList(single.To)) {
     const SlotEntry slot = SplitSlotEntry(entry);
     if (!SlotInRange(slot.slot)) {
       WarnInvalidEntry(ws, "To", entry);
       continue;
     }
-    ws.P2pDigitMap += Concat("<", slot.slot, "*:>(@@.)<:@", slot.number, ">|");
+    const std::size_t start = p2p.size();
+    firstSpan = ws.Spans.size();
+    const SettingRef to{SettingKind::SingleStageTo};
+    AddSpan(ws.Spans, to, OffsetIn(single.To, slot.slot), slot.slot.size(), {TextKind::P2pDigitMap},
+            start + 1, slot.slot.size());
+    AddSpan(ws.Spans, to, OffsetIn(single.To, entry) + slot.slot.size() + 1, slot.number.size(),
+            {TextKind::P2pDigitMap}, start + 1 + slot.slot.size() + kBeforeNumber.size(),
+            slot.number.size())
+        .literals = Literals::Replacement;
+    p2p += Concat("<", slot.slot, kBeforeNumber, slot.number, ">");
+    SetPiece(ws.Spans, firstSpan, PieceGrammar::Rules, start, p2p.size());
+    p2p += "|";
   }
-  CloseMap(ws.P2pDigitMap);
+  CloseMap(ws, p2p, firstSpan, false);
   if (ws.TscDigitMap.empty()) {
     AddWarning(ws.Warnings, std::string(kNoFromWarning));
   } else {
-    ws.TrunkPlans[trunk].InboundCallRoute += AccessPieces(config, ws, "(Mtsc)") + "{(Mtsc):aa},";
+    std::string& route = ws.TrunkPlans[trunk].InboundCallRoute;
+    AddAccessPieces(config, ws, "(Mtsc)", route, TextOf(TextKind::TrunkInboundCallRoute, trunk));
+    route += "{(Mtsc):aa},";
   }
   if (ws.P2pDigitMap.empty()) AddWarning(ws.Warnings, std::string(kNoToMapWarning));
 }
@@ -90,14 +132,16 @@ void AddSingleStageP2PRules(const Configuration& config, GenerationWorkspace& ws
   if (!Acts(config, "OBiTALK")) return;
   const SingleStageDialing& single = config.singleStage;
   constexpr std::size_t kObitalkNumberLength = 9;
+  const std::size_t firstSpan = ws.Spans.size();
+  OpenMap(ws.TocDigitMap);
   for (std::string_view caller : SplitList(single.From)) {
     if (caller.size() == kObitalkNumberLength) {
-      ws.TocDigitMap += Concat(caller, "|");
+      AddCaller(ws, ws.TocDigitMap, TextKind::TocDigitMap, single.From, caller);
     } else {
       WarnInvalidEntry(ws, "From", caller);
     }
   }
-  CloseMap(ws.TocDigitMap);
+  CloseMap(ws, ws.TocDigitMap, firstSpan, true);
   for (std::string_view entry : SplitList(single.To)) {
     const SlotEntry slot = SplitSlotEntry(entry);
     if (!SlotInRange(slot.slot) || slot.number.size() != kObitalkNumberLength) {
@@ -109,7 +153,8 @@ void AddSingleStageP2PRules(const Configuration& config, GenerationWorkspace& ws
   if (ws.TocDigitMap.empty()) {
     AddWarning(ws.Warnings, std::string(kNoFromWarning));
   } else {
-    ws.P2PInboundCallRoute += AccessPieces(config, ws, "(Mtoc)") + "{(Mtoc):aa},{ph}";
+    AddAccessPieces(config, ws, "(Mtoc)", ws.P2PInboundCallRoute, {TextKind::P2PInboundCallRoute});
+    ws.P2PInboundCallRoute += "{(Mtoc):aa},{ph}";
   }
   if (ws.SpeedDials.empty()) AddWarning(ws.Warnings, std::string(kNoSpeedDialWarning));
 }

@@ -28,7 +28,8 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
   auto on = [&](int flag) { return IsSet(settings.flags[flag]); };
   const std::string_view token = TrunkNames[trunk];
   std::string& map = plan.DigitMap;
-  map.assign(1, '(');  // assigning a literal trips a false -Wrestrict in GCC 12
+  const TextRef text = TextOf(TextKind::TrunkDigitMap, trunk);
+  map = "(";
 
   if (on(TrunkFlag::UserRulesEnable)) {
     const std::string& rules = settings.strings[TrunkString::UserRules];
@@ -36,6 +37,8 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
       AddWarning(ws.Warnings, Concat("User Rules requested (", token,
                                      ") but user rules not specified: User Rules request ignored"));
     } else {
+      AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::UserRules), 0, rules.size(), text,
+              map.size(), rules.size(), PieceGrammar::Rules);
       map += Concat(rules, "|");
     }
   }
@@ -49,7 +52,15 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
                           ") but area code not specified: 7-Digit Dialing Add Area Code "
                           "request ignored"));
       } else {
-        map += Concat("<", on(TrunkFlag::SevenDigitAddOneEnable) ? "1" : "", areaCode, ">");
+        const std::string_view one = on(TrunkFlag::SevenDigitAddOneEnable) ? "1" : "";
+        const std::size_t start = map.size();
+        map += Concat("<", one, areaCode, ">");
+        TypedSpan& span = AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::SevenDigitAddAreaCode),
+                                  0, areaCode.size(), text, start + 1 + one.size(), areaCode.size(),
+                                  PieceGrammar::Rules);
+        span.literals = Literals::Replacement;
+        span.pieceFrom = static_cast<std::uint32_t>(start);
+        span.pieceLength = static_cast<std::uint32_t>(map.size() - start);
       }
     }
     map += "[2-9]xxxxxx|";

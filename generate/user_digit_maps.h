@@ -3,12 +3,24 @@
 // highest slots, the last one always slot 10.
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
 #include "generate/workspace.h"
 
 namespace routelark {
+
+// The user-defined maps under their labels, in slot order.
+struct UserDigitMap {
+  std::string_view label;
+  std::string GenerationWorkspace::*text;
+};
+inline constexpr std::array<UserDigitMap, 3> kUserDigitMaps = {{
+    {"toc", &GenerationWorkspace::TocDigitMap},
+    {"tsc", &GenerationWorkspace::TscDigitMap},
+    {"p2p", &GenerationWorkspace::P2pDigitMap},
+}};
 
 struct UserDigitMapSlot {
   int slot;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/typed_spans.h"
 #include "model/catalogue.h"
 #include "model/configuration.h"
 
@@ -45,7 +46,11 @@ struct GenerationWorkspace {
   std::string TscDigitMap;
   std::string P2pDigitMap;
   WarningList Warnings;
+  TypedSpans Spans;  // where the values of settings stand in the texts above
 };
+
+// The text of the workspace that a span refers to.
+std::string_view WorkspaceText(const GenerationWorkspace& ws, TextRef text);
 
 // A flag counts as set only when it is exactly 1.
 inline bool IsSet(Flag flag) { return flag == 1; }
@@ -60,6 +65,11 @@ std::string Concat(const Parts&... parts) {
 
 // The non-empty fields of a bar list ("a||b|" gives "a", "b"), untrimmed.
 std::vector<std::string_view> SplitList(std::string_view text);
+
+// Where a field that SplitList (or SplitSlotEntry) found starts in its text.
+inline std::size_t OffsetIn(std::string_view text, std::string_view field) {
+  return static_cast<std::size_t>(field.data() - text.data());
+}
 
 // Removes the whole run of `separator` at the end of the text.
 void DropTrailing(std::string& text, char separator);

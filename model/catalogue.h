@@ -33,68 +33,61 @@ inline constexpr std::array<std::string_view, kPortCount> PortNames = {"PH1", "P
 inline constexpr std::array<std::string_view, kTrunkCount> TrunkNames = {
     "SP1", "SP2", "SP3", "SP4", "BT1", "BT2", "VG3", "VG4", "VG6", "VG7", "LINE"};
 
+// Each setting key list below is one X-macro list of names, which gives both
+// the enumerators (namespace Space) and the key texts (array Keys), so that
+// the two cannot drift apart; the array's size is the count declared above.
+#define ROUTELARK_ENUMERATOR(name) name,
+#define ROUTELARK_KEY_TEXT(name) #name,
+#define ROUTELARK_KEYS(Space, Keys, count, LIST)                                          \
+  namespace Space {                                                                       \
+  enum : int { LIST(ROUTELARK_ENUMERATOR) };                                              \
+  }                                                                                       \
+  inline constexpr std::array<std::string_view, count> Keys = {LIST(ROUTELARK_KEY_TEXT)}; \
+  static_assert(!Keys.back().empty(), #LIST " names fewer keys than " #count)
+
+// clang-format off
 // Port flags. The first eleven share their index with the trunk they enable.
-namespace PortFlag {
-enum : int {
-  SP1Enable, SP2Enable, SP3Enable, SP4Enable, BT1Enable, BT2Enable,
-  VG3Enable, VG4Enable, VG6Enable, VG7Enable, LINEEnable,
-  SecondDialToneEnable, NineOneOneEnable, NineOneOneRedirectEnable,
-  FourOneOneEnable, FourOneOneRedirectEnable, AutoAttendantEnable,
-  ConfigurationEnable, AdHocGatewayEnable, SpeedDialEnable,
-  InternationalRedirectEnable, ElevenDigitRedirectEnable, TenDigitRedirectEnable,
-  SevenDigitRedirectEnable, TollFreeRedirectEnable, INUMRedirectEnable,
-  SIPURIRedirectEnable,
-};
+#define ROUTELARK_PORT_FLAGS(X) X(SP1Enable) X(SP2Enable) X(SP3Enable) X(SP4Enable) X(BT1Enable) \
+  X(BT2Enable) X(VG3Enable) X(VG4Enable) X(VG6Enable) X(VG7Enable) X(LINEEnable) \
+  X(SecondDialToneEnable) X(NineOneOneEnable) X(NineOneOneRedirectEnable) X(FourOneOneEnable) \
+  X(FourOneOneRedirectEnable) X(AutoAttendantEnable) X(ConfigurationEnable) X(AdHocGatewayEnable) \
+  X(SpeedDialEnable) X(InternationalRedirectEnable) X(ElevenDigitRedirectEnable) \
+  X(TenDigitRedirectEnable) X(SevenDigitRedirectEnable) X(TollFreeRedirectEnable) \
+  X(INUMRedirectEnable) X(SIPURIRedirectEnable)
+ROUTELARK_KEYS(PortFlag, PortFlagKeys, kPortFlagCount, ROUTELARK_PORT_FLAGS);
+// clang-format on
+
+constexpr bool FirstPortFlagsEnableTheTrunks() {
+  for (int t = 0; t < kTrunkCount; ++t) {
+    const std::string_view key = PortFlagKeys[t];
+    if (key.substr(0, TrunkNames[t].size()) != TrunkNames[t] ||
+        key.substr(TrunkNames[t].size()) != "Enable") {
+      return false;
+    }
+  }
+  return true;
 }
+static_assert(FirstPortFlagsEnableTheTrunks(), "port flag t is \"<trunk t>Enable\"");
 
-inline constexpr std::array<std::string_view, kPortFlagCount> PortFlagKeys = {
-    "SP1Enable", "SP2Enable", "SP3Enable", "SP4Enable", "BT1Enable", "BT2Enable",
-    "VG3Enable", "VG4Enable", "VG6Enable", "VG7Enable", "LINEEnable",
-    "SecondDialToneEnable", "NineOneOneEnable", "NineOneOneRedirectEnable",
-    "FourOneOneEnable", "FourOneOneRedirectEnable", "AutoAttendantEnable",
-    "ConfigurationEnable", "AdHocGatewayEnable", "SpeedDialEnable",
-    "InternationalRedirectEnable", "ElevenDigitRedirectEnable", "TenDigitRedirectEnable",
-    "SevenDigitRedirectEnable", "TollFreeRedirectEnable", "INUMRedirectEnable",
-    "SIPURIRedirectEnable"};
+// clang-format off
+#define ROUTELARK_PORT_STRINGS(X) X(PrimaryLine) X(SecondDialTone) X(NineOneOneTrunk) \
+  X(NineOneOneRedirectTo) X(FourOneOneTrunk) X(FourOneOneRedirectTo) X(InternationalRedirectTrunk) \
+  X(ElevenDigitRedirectTrunk) X(TenDigitRedirectTrunk) X(SevenDigitRedirectTrunk) \
+  X(TollFreeRedirectTrunk) X(INUMRedirectTrunk) X(SIPURIRedirectTrunk)
+ROUTELARK_KEYS(PortString, PortStringKeys, kPortStringCount, ROUTELARK_PORT_STRINGS);
 
-namespace PortString {
-enum : int {
-  PrimaryLine, SecondDialTone, NineOneOneTrunk, NineOneOneRedirectTo,
-  FourOneOneTrunk, FourOneOneRedirectTo, InternationalRedirectTrunk,
-  ElevenDigitRedirectTrunk, TenDigitRedirectTrunk, SevenDigitRedirectTrunk,
-  TollFreeRedirectTrunk, INUMRedirectTrunk, SIPURIRedirectTrunk,
-};
-}
+#define ROUTELARK_TRUNK_FLAGS(X) X(ServiceCodesEnable) X(UserRulesEnable) X(DirectAccessEnable) \
+  X(ElevenDigitDialingEnable) X(TenDigitDialingEnable) X(TenDigitAddOneEnable) \
+  X(SevenDigitDialingEnable) X(SevenDigitAddAreaCodeEnable) X(SevenDigitAddOneEnable) \
+  X(InternationalDialingEnable) X(INUMDialingEnable) X(SIPURIDialingEnable) X(IPDialingEnable) \
+  X(TrustedCallersEnable) X(ForkCallsToEnable) X(ForkCallsToAAEnable) X(ForkCallsToPH1Enable) \
+  X(ForkCallsToPH2Enable)
+ROUTELARK_KEYS(TrunkFlag, TrunkFlagKeys, kTrunkFlagCount, ROUTELARK_TRUNK_FLAGS);
 
-inline constexpr std::array<std::string_view, kPortStringCount> PortStringKeys = {
-    "PrimaryLine", "SecondDialTone", "NineOneOneTrunk", "NineOneOneRedirectTo",
-    "FourOneOneTrunk", "FourOneOneRedirectTo", "InternationalRedirectTrunk",
-    "ElevenDigitRedirectTrunk", "TenDigitRedirectTrunk", "SevenDigitRedirectTrunk",
-    "TollFreeRedirectTrunk", "INUMRedirectTrunk", "SIPURIRedirectTrunk"};
-
-namespace TrunkFlag {
-enum : int {
-  ServiceCodesEnable, UserRulesEnable, DirectAccessEnable, ElevenDigitDialingEnable,
-  TenDigitDialingEnable, TenDigitAddOneEnable, SevenDigitDialingEnable,
-  SevenDigitAddAreaCodeEnable, SevenDigitAddOneEnable, InternationalDialingEnable,
-  INUMDialingEnable, SIPURIDialingEnable, IPDialingEnable, TrustedCallersEnable,
-  ForkCallsToEnable, ForkCallsToAAEnable, ForkCallsToPH1Enable, ForkCallsToPH2Enable,
-};
-}
-
-inline constexpr std::array<std::string_view, kTrunkFlagCount> TrunkFlagKeys = {
-    "ServiceCodesEnable", "UserRulesEnable", "DirectAccessEnable", "ElevenDigitDialingEnable",
-    "TenDigitDialingEnable", "TenDigitAddOneEnable", "SevenDigitDialingEnable",
-    "SevenDigitAddAreaCodeEnable", "SevenDigitAddOneEnable", "InternationalDialingEnable",
-    "INUMDialingEnable", "SIPURIDialingEnable", "IPDialingEnable", "TrustedCallersEnable",
-    "ForkCallsToEnable", "ForkCallsToAAEnable", "ForkCallsToPH1Enable", "ForkCallsToPH2Enable"};
-
-namespace TrunkString {
-enum : int { UserRules, SevenDigitAddAreaCode, TrustedCallers, ForkCallsTo };
-}
-
-inline constexpr std::array<std::string_view, kTrunkStringCount> TrunkStringKeys = {
-    "UserRules", "SevenDigitAddAreaCode", "TrustedCallers", "ForkCallsTo"};
+#define ROUTELARK_TRUNK_STRINGS(X) X(UserRules) X(SevenDigitAddAreaCode) X(TrustedCallers) \
+  X(ForkCallsTo)
+ROUTELARK_KEYS(TrunkString, TrunkStringKeys, kTrunkStringCount, ROUTELARK_TRUNK_STRINGS);
+// clang-format on
 
 // Index 0..10 of the trunk whose token equals the text exactly, else kNoTrunk.
 int TrunkIndexOf(std::string_view text);

@@ -25,7 +25,7 @@ void ApplyDialingRulesForPort(Configuration& config, int port) {
 }
 
 bool IsValidAreaCode(std::string_view code) {
-  return code.size() == 3 && code[0] != '0' && code[0] != '1';
+  return code.size() == kAreaCodeLength && code[0] != '0' && code[0] != '1';
 }
 
 bool IsValidPhoneNumber(std::string_view text) {

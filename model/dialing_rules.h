@@ -2,6 +2,7 @@
 // page ticks by itself. The rules only ever set flags to 1.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "model/configuration.h"
@@ -15,6 +16,11 @@ void ApplyDialingRuleFlags(Configuration& config, int trunk);
 // What building the trunk pages of a port does: the rule above for every
 // trunk ticked on that port, in trunk order.
 void ApplyDialingRulesForPort(Configuration& config, int port);
+
+// The length of an area code and of the longest valid phone number: a field
+// holding that many characters is complete.
+inline constexpr std::size_t kAreaCodeLength = 3;
+inline constexpr std::size_t kLongestPhoneNumberLength = 11;
 
 // The area code counts as valid when it has three characters and does not
 // start with 0 or 1.

@@ -234,7 +234,20 @@ TEST_F(Cli, DialPlanQuestions) {
   config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
   config.trunkString(Trunk::SP1, TrunkString::UserRules) = "(1xx|2";
   WriteFile(Path("broken.cfg"), WriteConfigurationFile(config));
+  Configuration obi100 = DefaultConfiguration(Model::OBi100);
+  obi100.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+  obi100.trunkString(Trunk::SP1, TrunkString::UserRules) = "<011:00>xx.|<0:1408555>xxxx|*1|<*1#:14085551234>";
+  WriteFile(Path("rules.cfg"), WriteConfigurationFile(obi100));
+  config = DefaultConfiguration(Model::OBi110);
+  config.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;
+  config.trunkString(Trunk::SP1, TrunkString::TrustedCallers) = "(408|650)5551234";
+  WriteFile(Path("joined.cfg"), WriteConfigurationFile(config));
+  config = DefaultConfiguration(Model::OBi100);
+  config.portString(0, PortString::PrimaryLine) = "SP3";
+  config.singleStage = {1, "SP1", "5551230001", "2=1"};
+  WriteFile(Path("sp3.cfg"), WriteConfigurationFile(config));
   const QString plain = Path("obi110.cfg");
+  const QString rules = Path("rules.cfg");
   const struct { QStringList args; int code; const char* output; } cases[] = {
       {{"--dial", "PH1", "**114085551234", plain}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
       {{"--dial", "PH1", "911", plain}, 0, "Goes to: PSTN Line (li), number 911\n"},
@@ -242,9 +255,30 @@ TEST_F(Cli, DialPlanQuestions) {
       {{"--dial", "PH2", "911", plain}, 2, ""},
       {{"--dial", "PH1", plain}, 2, ""},
       {{"--inbound", "LINE", "5551234567", "5550000", plain}, 0, "Goes to: PHONE Port (ph)"},
-      {{"--inbound", "VG6", "1", "2", plain}, 4, "VG6 has no inbound call route"},
+      {{"--inbound", "VG6", "1", "2", plain}, 4, "VG6 has no inbound call route: VG trunks never have one.\n"},
+      {{"--inbound", "line", "5551234567", "5550000", plain}, 0, "Goes to: PHONE Port (ph)"},
+      {{"--inbound", "XY1", "1", "2", plain}, 2, ""},
+      {{"--dial", "ph1", "911", plain}, 0, "Goes to: PSTN Line (li), number 911\n"},
+      {{"--dial", "aa", "0", plain}, 0, "Goes to: PHONE Port (ph), number 0\n"},
+      {{"--dial", "PH1", "", plain}, 2, ""},
+      {{"--dial", "PH3", "911", plain}, 2, ""},
+      {{"--dial", "PH1", "**0999", plain}, 0, "999 after the 3rd key is not dialed.\n"},
+      {{"--dial", "PH1", "**0#", plain}, 0, "# after the 3rd key is not dialed.\n"},
+      {{"--dial", "PH1", "**7", plain}, 4, "Dialing fails.\nNo rule can take key 3, \"7\".\n"},
+      {{"--dial", "PH1", "01144", rules}, 0,
+       "Digit map rule: SP1 User Rules: `<0:1408555>xxxx`, reached through (Mpli)\n"},
+      {{"--dial", "PH1", "01144", rules}, 0, "Goes to: SP1 Service (sp1), number 14085551144\n"},
+      {{"--dial", "PH1", "*1#", rules}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
       {{"--check", plain}, 0, "Every digit map and call route reads correctly.\n"},
       {{"--check", Path("broken.cfg")}, 5, "SP1 User Rules: unbalanced parenthesis at 0\n"},
+      {{"--dial", "PH1", "911", Path("broken.cfg")}, 6,
+       "Cannot read SP1 User Rules: unbalanced parenthesis at 0\n"},
+      {{"--check", Path("joined.cfg")}, 0, "Every digit map and call route reads correctly.\n"},
+      {{"--dial", "PH1", "5551234", Path("sp3.cfg")}, 6,
+       "Cannot read PH1 Primary Line: undefined map 'pli' at 0\n"},
+      {{"--inbound", "SP1", "5551230001", "*24085551234", Path("sp3.cfg")}, 6,
+       "Cannot read PH1 Primary Line: undefined map 'sp3' at 0\n"},
+      {{"--help"}, 0, "6 when a map or route it needs does"},
       {{"--check", "--dial", "PH1", plain}, 2, ""},
   };
   for (const auto& c : cases) {
@@ -262,32 +296,64 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
   config.portString(0, PortString::PrimaryLine) = "SP1";
   WriteFile(Path("sp1.cfg"), WriteConfigurationFile(config));
   WriteFile(Path("broken.xml"), "<ParameterList><O><N>VoiceService.1.X_FXS.1.</N>");
-  WriteFile(Path("bare.xml"), "<ParameterList><O><N>VoiceService.1.X_FXS.1.</N><P><N>DigitMap</N>"
-                              "<V>(**2(Msp2)|x)</V></P></O></ParameterList>");
+  WriteFile(Path("bare.xml"),
+            "<ParameterList><O><N>VoiceService.1.X_FXS.1.</N><P><N>DigitMap</N>"
+            "<V>(**2(Msp2)|x)</V></P></O></ParameterList>");
   const QString cfg = Path("obi110.cfg");
   const QString plan = Path("obi110.xml");
-  const struct { QStringList args; int code; std::vector<const char*> out; const char* err; } cases[] = {
-      {{"--dial", "PH1", "**114085551234", "0", plan}, 4,
-       {"Dialing on PH1\n", "**114085551234  SP1 Service 14085551234\n", "0               ! "}, ""},
-      {{"--dial", "ph1", "**114085551234", plan}, 0, {"Goes to: SP1 Service (sp1), number 14085551234\n"}, ""},
-      {{"--json", "--dial", "PH1", "**114085551234", "0", cfg}, 4,
-       {"[\n{\"question\":\"dial\",\"port\":\"PH1\",\"keys\":\"**114085551234\"", "\"outcome\":\"reached\"",
-        "\"terminal\":\"sp1\"", "},\n{", "\"outcome\":\"failed\"", "}\n]\n"}, ""},
-      {{"--json", "--inbound", "LINE", "5551234567", "5550000", plan}, 0, {"\"terminal\":\"ph\""}, ""},
+  const struct {
+    QStringList args;
+    int code;
+    std::vector<const char*> out;
+    const char* err;
+  } cases[] = {
+      {{"--dial", "PH1", "**114085551234", "0", plan},
+       4,
+       {"Dialing on PH1\n", "**114085551234  SP1 Service 14085551234\n", "0               ! "},
+       ""},
+      {{"--dial", "ph1", "**114085551234", plan},
+       0,
+       {"Goes to: SP1 Service (sp1), number 14085551234\n"},
+       ""},
+      {{"--json", "--dial", "PH1", "**114085551234", "0", cfg},
+       4,
+       {"[\n{\"question\":\"dial\",\"port\":\"PH1\",\"keys\":\"**114085551234\"",
+        "\"outcome\":\"reached\"", "\"terminal\":\"sp1\"", "},\n{", "\"outcome\":\"failed\"",
+        "}\n]\n"},
+       ""},
+      {{"--json", "--inbound", "LINE", "5551234567", "5550000", plan},
+       0,
+       {"\"terminal\":\"ph\""},
+       ""},
       {{"--json", "--check", cfg}, 0, {"[\n{\"question\":\"check\",\"ok\":true"}, ""},
       {{"--check", plan}, 0, {"Every digit map and call route reads correctly.\n"}, ""},
-      {{"--check", Path("bare.xml")}, 5,
-       {"Missing: PH1 Outbound Call Route (OutboundCallRoute of VoiceService.1.X_FXS.1.)\n", "'sp2'"},
+      {{"--check", Path("bare.xml")},
+       5,
+       {"Missing: PH1 Outbound Call Route (OutboundCallRoute of VoiceService.1.X_FXS.1.)\n",
+        "'sp2'"},
        "The file lacks SP2 Digit Map, named by PH1 Digit Map"},
-      {{"--calls", cfg}, 0, {"Call            ", "  PH1\n", "**1 + number      **114085550123   SP1 Service 14085550123\n"}, ""},
-      {{"--json", "--calls", plan}, 0, {"\"question\":\"call\",\"call\":\"911 emergency\",\"port\":\"PH1\""}, ""},
+      {{"--calls", cfg},
+       0,
+       {"Call            ", "  PH1\n",
+        "**1 + number      **114085550123   SP1 Service 14085550123\n"},
+       ""},
+      {{"--json", "--calls", plan},
+       0,
+       {"\"question\":\"call\",\"call\":\"911 emergency\",\"port\":\"PH1\""},
+       ""},
       {{"--calls", cfg, plan}, 0, {"No call changes.\n"}, ""},
-      {{"--calls", cfg, Path("sp1.cfg")}, 0, {"10-digit number   4085550123       PH1   PSTN Line 4085550123"}, ""},
-      {{"--dial", "PH1", "1", Path("broken.xml")}, 1, {}, "Unable to read XML file: element <O> is not closed at byte 15"},
+      {{"--calls", cfg, Path("sp1.cfg")},
+       0,
+       {"10-digit number   4085550123       PH1   PSTN Line 4085550123"},
+       ""},
+      {{"--dial", "PH1", "1", Path("broken.xml")},
+       1,
+       {},
+       "Unable to read XML file: element <O> is not closed at byte 15"},
       {{"--calls", Path("missing.xml")}, 1, {}, "Unable to open XML file"},
       {{"--json", cfg}, 2, {}, "--json goes with"},
       {{"--calls", cfg, cfg, cfg}, 2, {}, "--calls takes one CONFIG, or OLD and NEW"},
-      {{"--dial", "PH3", "1", plan}, 2, {}, "has no phone port PH3"},
+      {{"--dial", "PH2", "1", plan}, 2, {}, "has no phone port PH2"},
   };
   for (const auto& c : cases) {
     const Result r = RunGen(c.args);

@@ -11,9 +11,13 @@
 namespace routelark::dialplan {
 namespace {
 
-DialPlan PlanOf(const Configuration& config) { return DialPlanFromGeneration(config, RunGeneration(config)); }
+DialPlan PlanOf(const Configuration& config) {
+  return DialPlanFromGeneration(config, RunGeneration(config));
+}
 
-CallsTable TableOf(const Configuration& config) { return BuildCallsTable(PlanOf(config), AreaCodeOf(config)); }
+CallsTable TableOf(const Configuration& config) {
+  return BuildCallsTable(PlanOf(config), AreaCodeOf(config));
+}
 
 const CallRow* Row(const CallsTable& table, std::string_view kind) {
   for (const CallRow& row : table.rows) {
@@ -39,9 +43,10 @@ TEST(CallsTable, AsksAboutTheCallsThePlanOffers) {
 
   std::vector<std::string> kinds;
   for (const CallRow& row : table.rows) kinds.push_back(row.kind + " " + row.keys);
-  for (const char* expected : {"911 emergency 911", "10-digit number 4085550123", "Auto attendant **0",
-                               "## alone ##", "# alone #", "**1 + number **114085550123",
-                               "**9 + number **9500123456", "Speed dial 5 5"}) {
+  for (const char* expected :
+       {"911 emergency 911", "10-digit number 4085550123", "Auto attendant **0", "## alone ##",
+        "# alone #", "**1 + number **114085550123", "**9 + number **9500123456",
+        "Speed dial 5 5"}) {
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), expected), kinds.end()) << expected;
   }
   // A keypad cannot dial a SIP URI unless a trunk offers IP dialing.
@@ -51,7 +56,7 @@ TEST(CallsTable, AsksAboutTheCallsThePlanOffers) {
   EXPECT_EQ(Answer(table, "# alone", 0), "PHONE Port 2");
   EXPECT_EQ(Answer(table, "# alone", 1), "PHONE Port 1");
   EXPECT_EQ(Answer(table, "## alone", 0), "PSTN Line");
-  EXPECT_EQ(Answer(table, "## alone", 1), "PHONE Port 1 (keys after the 1st are not dialed)");
+  EXPECT_EQ(Answer(table, "## alone", 1), "PHONE Port 1 (# after the 1st key is not dialed.)");
 }
 
 TEST(CallsTable, NumbersUseTheConfigurationsAreaCode) {
@@ -89,7 +94,7 @@ TEST(CallsTable, CellsSayWhereTheCallGoesOrWhyNot) {
     EXPECT_EQ(row.cells[0].summary.outcome, Outcome::Unreadable) << row.kind;
   }
   std::vector<ModelChoices> marks;
-  EXPECT_EQ(CellText(unreadable.rows[0].cells[0].summary, marks).substr(0, 15), "! cannot read P");
+  EXPECT_EQ(CellText(unreadable.rows[0].cells[0].summary, marks).substr(0, 15), "! Cannot read P");
 }
 
 TEST(CallsTable, ComparingNamesOnlyTheCallsThatChange) {
@@ -111,12 +116,14 @@ TEST(CallsTable, ComparingNamesOnlyTheCallsThatChange) {
   // A port only one side has is named, with nothing on the other side.
   const std::vector<CallChange> ports =
       CompareCallsTables(TableOf(before), TableOf(DefaultConfiguration(Model::OBi202)));
-  EXPECT_TRUE(std::any_of(ports.begin(), ports.end(),
-                          [](const CallChange& c) { return c.port == "PH2" && !c.before && c.after; }));
+  EXPECT_TRUE(std::any_of(ports.begin(), ports.end(), [](const CallChange& c) {
+    return c.port == "PH2" && !c.before && c.after;
+  }));
 }
 
 TEST(CallsTable, TextTableMarksFailuresAndModelChoices) {
-  const std::vector<std::string> lines = FormatCallsTable(TableOf(DefaultConfiguration(Model::OBi202)));
+  const std::vector<std::string> lines =
+      FormatCallsTable(TableOf(DefaultConfiguration(Model::OBi202)));
   ASSERT_GT(lines.size(), 4u);
   EXPECT_EQ(lines[0], "Numbers use the area code 408 (assumed: the plan names none).");
   EXPECT_EQ(lines[2].substr(0, 4), "Call");

@@ -12,6 +12,8 @@ DialPlan Maps() {
   DialPlan plan;
   plan.digitMaps["sp1"] = "(<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx)";
   plan.digitMaps["li"] = "([2-9]11S0|[2-9]xxxxxx)";
+  plan.digitMaps["li2"] = "(<011:00>xx.|<0:1408555>xxxx)";
+  plan.digitMaps["hash"] = "(*1|<*1#:14085551234>)";
   return plan;
 }
 
@@ -71,6 +73,15 @@ const Case kCases[] = {
      DialCause::Key, 11, 0, "19005551234"},
     {"keys after the end are not read", "(911)", "9115", DialEnd::Dialed, DialCause::Key, 3, 0,
      "911"},
+    // Rules of a referenced map or a nested list compete as rules of their own.
+    {"an exact rule inside a map beats an indefinite one beside it", "((Mli2))", "01144",
+     DialEnd::Dialed, DialCause::Timer, 5, 0, "14085551144", 2},
+    {"... and one in a nested list", "((<011:00>xx.|<0:1408555>xxxx))", "01144", DialEnd::Dialed,
+     DialCause::Timer, 5, 0, "14085551144", 2},
+    {"# taken by a partly matched rule inside a map", "((Mhash))", "*1#", DialEnd::Dialed,
+     DialCause::Key, 3, 0, "14085551234"},
+    {"... also when the map's exact rule already matched", "(*1|(Mhash))", "*1#",
+     DialEnd::Dialed, DialCause::Key, 3, 1, "14085551234"},
 };
 
 TEST(DialingTest, Outcomes) {
@@ -108,9 +119,12 @@ TEST(DialingTest, LongTimerWhileOnlyPartlyMatched) {
   EXPECT_EQ(d.steps[0].waitSeconds, kLongTimerSeconds);
   EXPECT_EQ(d.steps[1].states, (std::vector<RuleState>{PM, EM}));
   EXPECT_EQ(d.steps[1].waitSeconds, kShortTimerSeconds);
-  // Waiting at all rests on counting the partial match like an indefinite one.
-  EXPECT_TRUE(d.outcome.choices & Choice::PartialAsIndefinite);
   EXPECT_EQ(d.outcome.number, "12");
+  // Had the partly matched 1xxx not kept dialing open, 12 would still have
+  // won: the choice did not change this answer.
+  EXPECT_FALSE(d.outcome.choices & Choice::PartialAsIndefinite);
+  // Here it did: without the wait dialing would end at the 1 of 12.
+  EXPECT_TRUE(Dial("(1|12)", "12").outcome.choices & Choice::PartialAsIndefinite);
 }
 
 TEST(DialingTest, HashThatEndsDialingIsNotTaken) {
@@ -124,6 +138,9 @@ TEST(DialingTest, HashThatEndsDialingIsNotTaken) {
 TEST(DialingTest, ModelChoicesAreMarkedOnlyWhereUsed) {
   EXPECT_EQ(Dial("(1xxx|123x)", "1234").outcome.choices, 0u);
   EXPECT_TRUE(Dial("(1x|x2)", "12").outcome.choices & Choice::FirstOfEqualRules);
+  // Equal rules written alike, or only one rule that matches: no choice made.
+  EXPECT_FALSE(Dial("(911|911)", "911").outcome.choices & Choice::FirstOfEqualRules);
+  EXPECT_FALSE(Dial("(1x|12)", "12").outcome.choices & Choice::FirstOfEqualRules);
   DialOutcome caller = Dial("(<00:$1>|0)", "00").outcome;
   EXPECT_EQ(caller.number, "$1");
   EXPECT_TRUE(caller.choices & Choice::CallerNumber);

@@ -1,6 +1,8 @@
 // The tester over what the generator writes for each model's defaults.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dialplan/check_generation.h"
 #include "dialplan/from_generation.h"
 #include "dialplan/tester.h"
@@ -115,9 +117,67 @@ TEST(GeneratedPlanTest, SingleStageDialingPassesACallOnThroughTheChosenTrunk) {
   ASSERT_EQ(through.route.terminals.size(), 1u);
   EXPECT_EQ(through.route.terminals[0].target, "sp2");
   EXPECT_EQ(through.route.terminals[0].number, "14085551234");
-  EXPECT_TRUE(through.choices & Choice::PeeringList);
+  // The first peering matched: read alone, it gives the same answer.
+  EXPECT_FALSE(through.choices & Choice::PeeringList);
+  InboundTest second = TestInbound(plan, "sp1", "5551230002", "**24085551234");
+  EXPECT_EQ(second.route.rule, through.route.rule);
+  EXPECT_TRUE(second.choices & Choice::PeeringList);
   InboundTest stranger = TestInbound(plan, "sp1", "5559999999", "*24085551234");
   EXPECT_EQ(stranger.route.ruleText, "{ph}");
+}
+
+// A plan that cannot be read names the setting to fix, at the byte --check names.
+TEST(GeneratedPlanTest, AnUnreadablePlanNamesTheSettingToFixAsTheCheckDoes) {
+  auto userRules = [](Configuration& c, const char* rules) {
+    c.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+    c.trunkString(Trunk::SP1, TrunkString::UserRules) = rules;
+  };
+  const struct {
+    const char* what;
+    std::function<void(Configuration&)> set;
+    bool inbound;
+    const char* error;
+  } cases[] = {
+      {"a primary line whose trunk is not in use",
+       [](Configuration& c) { c.portString(0, PortString::PrimaryLine) = "SP3"; }, false,
+       "PH1 Primary Line: undefined map 'pli' at 0"},
+      {"user rules that refer to their own map", [&](Configuration& c) { userRules(c, "9(Msp1)"); },
+       false, "SP1 User Rules: reference loop through map 'sp1' at 1"},
+      {"user rules that do not read", [&](Configuration& c) { userRules(c, "1|(2"); }, false,
+       "SP1 User Rules: unbalanced parenthesis at 2"},
+      {"a To entry that does not read",
+       [](Configuration& c) {
+         c.singleStage = {1, "SP1", "5551230001", "2=12>3"};
+       },
+       false, "Single Stage Dialing To: unexpected '>' in replacement text at 4"},
+      {"trusted callers that do not read",
+       [](Configuration& c) {
+         c.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;
+         c.trunkString(Trunk::SP1, TrunkString::TrustedCallers) = "555|(1";
+       },
+       true, "SP1 Trusted Callers: unbalanced parenthesis at 4"},
+      {"single stage dialing passing calls to a primary line not in use",
+       [](Configuration& c) {
+         c.portString(0, PortString::PrimaryLine) = "SP3";
+         c.singleStage = {1, "SP1", "5551230001", "2=1"};
+       },
+       true, "PH1 Primary Line: undefined map 'sp3' at 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Configuration config = DefaultConfiguration(Model::OBi100);
+    c.set(config);
+    const GenerationWorkspace ws = RunGeneration(config);
+    const DialPlan plan = DialPlanFromGeneration(config, ws);
+    const std::optional<PlanError> error =
+        c.inbound ? TestInbound(plan, "sp1", "5551230001", "*24085551234").error
+                  : TestOutbound(plan, "PH1", "5551234").error;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Text(), c.error);
+    std::vector<std::string> checked;
+    for (const PlanError& e : CheckGeneration(config, ws)) checked.push_back(e.Text());
+    EXPECT_NE(std::find(checked.begin(), checked.end(), c.error), checked.end());
+  }
 }
 
 TEST(GeneratedPlanTest, AutoAttendantDialsWithPh1sPrimaryLine) {
@@ -127,6 +187,30 @@ TEST(GeneratedPlanTest, AutoAttendantDialsWithPh1sPrimaryLine) {
   ASSERT_EQ(test.route.terminals.size(), 1u);
   EXPECT_EQ(test.route.terminals[0].target, "li");
   EXPECT_EQ(test.route.terminals[0].number, "5551234");
+}
+
+// SP1's own rules, reached through (Mpli), compete with the rest of its map
+// as rules of the phone port's map would.
+TEST(GeneratedPlanTest, UserRulesReachedThroughThePrimaryLineCompeteInPlace) {
+  const struct {
+    const char* rules;
+    const char* keys;
+    const char* number;
+  } cases[] = {
+      {"<011:00>xx.|<0:1408555>xxxx", "01144", "14085551144"},
+      {"*1|<*1#:14085551234>", "*1#", "14085551234"},
+      {"*1|<*1#:14085551234>", "*1", "*1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rules) + " " + c.keys);
+    Configuration config = DefaultConfiguration(Model::OBi100);
+    config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+    config.trunkString(Trunk::SP1, TrunkString::UserRules) = c.rules;
+    OutboundTest test = TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)), "PH1", c.keys);
+    ASSERT_EQ(test.route.terminals.size(), 1u);
+    EXPECT_EQ(test.route.terminals[0].target, "sp1");
+    EXPECT_EQ(test.route.terminals[0].number, c.number);
+  }
 }
 
 }  // namespace

@@ -58,19 +58,22 @@ TEST(JsonWriter, SeparatesMembersAndNestedValues) {
 TEST(AnswerJson, OneObjectPerQuestion) {
   const Configuration config = DefaultConfiguration(Model::OBi110);
   const DialPlan plan = DialPlanFromGeneration(config, RunGeneration(config));
-  const std::string reached = OutboundAnswerJson("PH1", "**114085551234", TestOutbound(plan, "PH1", "**114085551234"));
-  for (const char* member : {R"("question":"dial")", R"("outcome":"reached")", R"j("rule":"**1(Msp1)")j",
-                             R"("number":"14085551234")", R"("terminal":"sp1")", R"("reasons":[])"}) {
+  const std::string reached =
+      OutboundAnswerJson("PH1", "**114085551234", TestOutbound(plan, "PH1", "**114085551234"));
+  for (const char* member :
+       {R"("question":"dial")", R"("outcome":"reached")", R"j("rule":"**1(Msp1)")j",
+        R"("number":"14085551234")", R"("terminal":"sp1")", R"("reasons":[])"}) {
     EXPECT_NE(reached.find(member), std::string::npos) << member << " in " << reached;
   }
   const std::string failed = OutboundAnswerJson("PH1", "0", TestOutbound(plan, "PH1", "0"));
   for (const char* member : {R"("outcome":"failed")", R"("rule":null)", R"("terminal":null)",
-                             R"("reasons":["the timer ran out before any rule matched completely"])"}) {
+                             R"("reasons":["The 10 s timer ran out with no complete match."])"}) {
     EXPECT_NE(failed.find(member), std::string::npos) << member << " in " << failed;
   }
-  EXPECT_EQ(CheckAnswerJson({PlanError{"SP1 User Rules", {3, "bad \"x\""}}}),
-            R"({"question":"check","ok":false,"missing":[],"errors":[{"object":"SP1 User Rules","position":3,)"
-            R"("reason":"bad \"x\"","text":"SP1 User Rules: bad \"x\" at 3"}]})");
+  EXPECT_EQ(
+      CheckAnswerJson({PlanError{"SP1 User Rules", {3, "bad \"x\""}}}),
+      R"({"question":"check","ok":false,"missing":[],"errors":[{"object":"SP1 User Rules","position":3,)"
+      R"("reason":"bad \"x\"","text":"SP1 User Rules: bad \"x\" at 3"}]})");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "dialplan/check_generation.h"
 #include "dialplan/from_generation.h"
@@ -176,6 +177,62 @@ TEST(PropertyTest, FormControlsAloneReadCleanlyButForAMissingP2pMap) {
       EXPECT_TRUE(p2pExpected && e.error.reason == "undefined map 'p2p'") << "round " << round << ": " << e.Text();
     }
   }
+}
+
+// The typed texts of a random configuration, each with a few stray
+// characters that digit maps and routes give a meaning to.
+void Spoil(Dice& dice, Configuration& c) {
+  static const std::string kStray = "()|<>'[]{}:,!.?sM";
+  auto spoil = [&](std::string& text) {
+    for (std::size_t n = dice.Pick(3); n > 0; --n) {
+      text.insert(dice.Pick(text.size() + 1), 1, kStray[dice.Pick(kStray.size())]);
+    }
+  };
+  for (int t = 0; t < kTrunkCount; ++t) {
+    for (int s : {TrunkString::UserRules, TrunkString::TrustedCallers, TrunkString::ForkCallsTo}) {
+      spoil(c.trunkString(t, s));
+    }
+  }
+  spoil(c.singleStage.From);
+  spoil(c.singleStage.To);
+}
+
+// Whatever the user types, a fault in it is named by the setting at a byte
+// inside its value, and a phone port that cannot dial names a fault that
+// the check names too.
+TEST(PropertyTest, FaultsInTypedTextsAreNamedInsideTheSettingAsTheCheckNamesThem) {
+  Dice dice;
+  int spoilt = 0;
+  int unreadable = 0;
+  for (int round = 0; round < 150; ++round) {
+    Configuration c = RandomConfiguration(dice, true);
+    Spoil(dice, c);
+    const GenerationWorkspace ws = RunGeneration(c);
+    std::vector<std::string> checked;
+    for (const PlanError& e : CheckGeneration(c, ws)) {
+      checked.push_back(e.Text());
+      const TypedSpan* typed = nullptr;
+      for (const TypedSpan& span : ws.Spans) {
+        if (SettingName(span.setting) == e.object) typed = &span;
+      }
+      if (!typed) continue;
+      ++spoilt;
+      EXPECT_LE(e.error.position, SettingValue(c, typed->setting).size())
+          << "round " << round << ": " << e.Text();
+    }
+    EXPECT_EQ(std::set<std::string>(checked.begin(), checked.end()).size(), checked.size());
+    const DialPlan plan = DialPlanFromGeneration(c, ws);
+    for (const Dialer& dialer : plan.dialers) {
+      const PreparedDialer prepared = PrepareDialer(plan, dialer.name);
+      if (!prepared.error) continue;
+      ++unreadable;
+      EXPECT_NE(std::find(checked.begin(), checked.end(), prepared.error->Text()), checked.end())
+          << "round " << round << ": " << dialer.name << " " << prepared.error->Text();
+    }
+  }
+  // Enough faults were named, and enough ports could not dial, to mean something.
+  EXPECT_GT(spoilt, 200);
+  EXPECT_GT(unreadable, 50);
 }
 
 }  // namespace

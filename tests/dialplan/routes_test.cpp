@@ -93,12 +93,12 @@ struct InCase {
   const char* called;
   int rule;
   std::vector<std::string> rung;  // target(number)
-  bool peeringList;
+  bool peeringList;  // matched by a peering after the first
 };
 
 const InCase kInbound[] = {
     {"sp1", "5559876543", "5550000", 0, {"aa(5550000)"}, false},
-    {"sp1", "5551230001", "*14085551234", 1, {"sp1(14085551234)"}, true},
+    {"sp1", "5551230001", "*14085551234", 1, {"sp1(14085551234)"}, false},
     {"sp1", "5551230001", "**114085551234", 1, {"sp1(14085551234)"}, true},
     {"sp1", "5551230001", "5550000", 2, {"aa(5550000)", "ph1(5550000)", "sp2(5551234)"}, false},
     {"sp1", "5550000000", "5550000", 2, {"aa(5550000)", "ph1(5550000)", "sp2(5551234)"}, false},

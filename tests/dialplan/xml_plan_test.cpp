@@ -37,7 +37,8 @@ Configuration Everything(int model, const char* singleStageTrunk) {
 }
 
 // Inbound routes by trunk, since the file lists them in its own order.
-std::vector<std::pair<std::string, std::string>> Sorted(const std::vector<InboundRouteText>& routes) {
+std::vector<std::pair<std::string, std::string>> Sorted(
+    const std::vector<InboundRouteText>& routes) {
   std::vector<std::pair<std::string, std::string>> sorted;
   for (const InboundRouteText& r : routes) sorted.emplace_back(r.trunk, r.route);
   std::sort(sorted.begin(), sorted.end());
@@ -65,9 +66,12 @@ void ExpectSamePlan(const DialPlan& read, const DialPlan& generated) {
 TEST(XmlPlan, WhatTheWriterWritesReadsAsTheGeneratedPlan) {
   std::vector<std::pair<std::string, Configuration>> configs;
   for (int model = 0; model < kModelCount; ++model) {
-    configs.emplace_back(std::string(DeviceNames[model]) + " defaults", DefaultConfiguration(model));
-    configs.emplace_back(std::string(DeviceNames[model]) + " everything, SP1", Everything(model, "SP1"));
-    configs.emplace_back(std::string(DeviceNames[model]) + " everything, OBiTALK", Everything(model, "OBiTALK"));
+    configs.emplace_back(std::string(DeviceNames[model]) + " defaults",
+                         DefaultConfiguration(model));
+    configs.emplace_back(std::string(DeviceNames[model]) + " everything, SP1",
+                         Everything(model, "SP1"));
+    configs.emplace_back(std::string(DeviceNames[model]) + " everything, OBiTALK",
+                         Everything(model, "OBiTALK"));
   }
   for (const auto& [name, config] : configs) {
     SCOPED_TRACE(name);
@@ -104,8 +108,9 @@ TEST(XmlPlan, AHandWrittenFileIsReadAsFarAsItGoes) {
   ASSERT_EQ(read.plan.speedDials.size(), 1u);
   EXPECT_EQ(read.plan.speedDials[0].value, "PP(987654321)");
   EXPECT_EQ(read.missing,
-            std::vector<std::string>{"SP2 Digit Map, named by PH1 Digit Map (VoiceService.1.VoiceProfile.2. "
-                                     "with VoiceService.1.VoiceProfile.1.Line.2.)"});
+            std::vector<std::string>{
+                "SP2 Digit Map, named by PH1 Digit Map (VoiceService.1.VoiceProfile.2. "
+                "with VoiceService.1.VoiceProfile.1.Line.2.)"});
   // Dialing on that port names the missing map too; with it, SP1 dials
   // through profile B.
   const OutboundTest unreadable = TestOutbound(read.plan, "PH1", "**114085551234");
@@ -123,9 +128,10 @@ TEST(XmlPlan, NamesWhatAPortLacks) {
       "<ParameterList><O><N>VoiceService.1.X_FXS.2.</N><P><N>DigitMap</N><V>(x)</V></P>"
       "<P><N>PrimaryLine</N><V>SP9 Service</V></P></O></ParameterList>");
   ASSERT_FALSE(read.error);
-  EXPECT_EQ(read.missing, (std::vector<std::string>{
-                              "PH2 Outbound Call Route (OutboundCallRoute of VoiceService.1.X_FXS.2.)",
-                              "PH2 Primary Line \"SP9 Service\" names no trunk (VoiceService.1.X_FXS.2.)"}));
+  EXPECT_EQ(read.missing,
+            (std::vector<std::string>{
+                "PH2 Outbound Call Route (OutboundCallRoute of VoiceService.1.X_FXS.2.)",
+                "PH2 Primary Line \"SP9 Service\" names no trunk (VoiceService.1.X_FXS.2.)"}));
   EXPECT_EQ(DialPlanFromXml("<ParameterList/>").missing,
             std::vector<std::string>{"a phone port (VoiceService.1.X_FXS.1.)"});
 }
@@ -137,7 +143,8 @@ TEST(ParameterList, MalformedFilesSayWhereTheyBreak) {
     const char* reason;
   } cases[] = {
       {"<ParameterList><O><N>x</N></O>", 0, "element <ParameterList> is not closed"},
-      {"<ParameterList><O></P></O></ParameterList>", 18, "end tag </P> does not close an open element"},
+      {"<ParameterList><O></P></O></ParameterList>", 18,
+       "end tag </P> does not close an open element"},
       {"<ParameterList><!-- note", 15, "unterminated comment"},
       {"<ParameterList><O", 15, "unterminated start tag"},
       {"a < b", 2, "\"<\" that starts no tag"},
@@ -152,9 +159,12 @@ TEST(ParameterList, MalformedFilesSayWhereTheyBreak) {
 }
 
 TEST(ParameterList, EveryCutShortFileIsRefused) {
-  const std::string file = GenerateOutputBytes(DefaultConfiguration(Model::OBi202), "XML", kWhen).bytes;
-  const std::size_t opened = file.find("<ParameterList>") + std::string_view("<ParameterList>").size();
-  const std::size_t closed = file.find("</ParameterList>") + std::string_view("</ParameterList>").size();
+  const std::string file =
+      GenerateOutputBytes(DefaultConfiguration(Model::OBi202), "XML", kWhen).bytes;
+  const std::size_t opened =
+      file.find("<ParameterList>") + std::string_view("<ParameterList>").size();
+  const std::size_t closed =
+      file.find("</ParameterList>") + std::string_view("</ParameterList>").size();
   for (std::size_t cut = opened; cut < closed; ++cut) {
     ASSERT_TRUE(ReadParameterList(std::string_view(file).substr(0, cut)).error) << "cut at " << cut;
   }
@@ -167,10 +177,10 @@ TEST(ParameterList, DecodesEntitiesAndCharacterReferences) {
     std::string decoded;
   } cases[] = {
       {"&lt;&gt;&amp;&apos;&quot;", "<>&'\""},
-      {"&amp;lt;", "&lt;"},                       // decoded once only
+      {"&amp;lt;", "&lt;"},  // decoded once only
       {"&#65;&#x42;&#X43;", "ABC"},
-      {"&#233;", "\xe9"},                         // Latin-1 byte
-      {"&#x20AC;", "\xe2\x82\xac"},               // beyond Latin-1: UTF-8
+      {"&#233;", "\xe9"},            // Latin-1 byte
+      {"&#x20AC;", "\xe2\x82\xac"},  // beyond Latin-1: UTF-8
       {"&nbsp; & &#; &#xZZ; &#0; &#x110000;", "&nbsp; & &#; &#xZZ; &#0; &#x110000;"},
       {"a&", "a&"},
   };

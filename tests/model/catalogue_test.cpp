@@ -12,18 +12,6 @@ TEST(Catalogue, ListsKeepTheirTextsAndOrders) {
   EXPECT_EQ(DeviceNames[5], "OBi302");
   EXPECT_EQ(TrunkNames[Trunk::VG6], "VG6");
   EXPECT_EQ(TrunkNames[Trunk::LINE], "LINE");
-  EXPECT_EQ(PortFlagKeys[PortFlag::LINEEnable], "LINEEnable");
-  EXPECT_EQ(PortFlagKeys[PortFlag::SecondDialToneEnable], "SecondDialToneEnable");
-  EXPECT_EQ(PortFlagKeys[PortFlag::SIPURIRedirectEnable], "SIPURIRedirectEnable");
-  EXPECT_EQ(PortStringKeys[PortString::FourOneOneRedirectTo], "FourOneOneRedirectTo");
-  EXPECT_EQ(PortStringKeys[PortString::SIPURIRedirectTrunk], "SIPURIRedirectTrunk");
-  EXPECT_EQ(TrunkFlagKeys[TrunkFlag::SevenDigitAddOneEnable], "SevenDigitAddOneEnable");
-  EXPECT_EQ(TrunkFlagKeys[TrunkFlag::ForkCallsToPH2Enable], "ForkCallsToPH2Enable");
-  EXPECT_EQ(TrunkStringKeys[TrunkString::ForkCallsTo], "ForkCallsTo");
-  // The first eleven port flags name the trunks in trunk order.
-  for (int t = 0; t < kTrunkCount; ++t) {
-    EXPECT_EQ(PortFlagKeys[t], std::string(TrunkNames[t]) + "Enable");
-  }
 }
 
 TEST(Catalogue, TrunkIndexOfMatchesWholeTokensOnly) {

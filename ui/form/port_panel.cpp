@@ -37,7 +37,7 @@ Handle CreatePortSlot(AppState& state, int port, int slot) {
   const Configuration& config = state.config;
   switch (s.kind) {
     case PortSlotKind::TrunkCheck: {
-      const int x = TrunkCheckX(config.DeviceModel, slot);
+      const int x = TrunkCheckX(config.DeviceModel, TrunkOfCheckSlot(slot));
       if (x < 0) return 0;
       return CreateCaptionedCheckBox(x, s, config.portFlag(port, s.key) == 1);
     }

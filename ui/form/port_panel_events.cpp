@@ -33,7 +33,7 @@ bool HandlePortPanelEvent(AppState& state, const Event& event) {
       config.portFlag(port, s.key) = GetState(control);
       BuildPortPanel(state);
       BuildTrunkPanel(state);
-      if (slot <= Trunk::BT2) BuildSingleStageTrunkChoice(state);
+      if (TrunkOfCheckSlot(slot) <= Trunk::BT2) BuildSingleStageTrunkChoice(state);
       break;
     case PortSlotKind::Check:
       config.portFlag(port, s.key) = GetState(control);
@@ -50,7 +50,7 @@ bool HandlePortPanelEvent(AppState& state, const Event& event) {
       if (changed) {
         number = GetText(control);
         // No valid number is longer: check it now rather than on leaving.
-        if (number.size() == 11) ClearFocus();
+        if (number.size() == kLongestPhoneNumberLength) ClearFocus();
       } else if (!IsValidPhoneNumber(number)) {
         number.clear();
         SetText(control, "");

@@ -10,11 +10,19 @@ using I = TrunkItems;
 using R = PortRule;
 using namespace PortFlag;
 using namespace PortString;
+
+// The object name after "PH1.": the slot's own name, else its key's text.
+constexpr std::string_view NameAfterPort(const PortSlot& s) {
+  if (!s.name.empty()) return s.name;
+  const bool stringKey = s.kind == PortSlotKind::Choice || s.kind == PortSlotKind::NumberField;
+  return stringKey ? PortStringKeys[s.key] : PortFlagKeys[s.key];
+}
 }  // namespace
 
 // Trunk check boxes are placed by TrunkCheckX; after the last of them the
 // primary line's box is locked.
-const std::array<PortSlot, kPortSlotCount> kPortSlots = {{
+// clang-format off
+constexpr std::array<PortSlot, kPortSlotCount> kPortSlots = {{
     {K::TrunkCheck, "SP1", 0, 15, 37, 20, SP1Enable, I::None, R::None, R::None, {}},
     {K::TrunkCheck, "SP2", 0, 15, 37, 20, SP2Enable, I::None, R::None, R::None, {}},
     {K::TrunkCheck, "SP3", 0, 15, 37, 20, SP3Enable, I::None, R::None, R::None, {}},
@@ -59,6 +67,75 @@ const std::array<PortSlot, kPortSlotCount> kPortSlots = {{
     {K::Check, "Redirect SIP URI Calls To:", 269, 225, 145, 20, SIPURIRedirectEnable, I::None, R::Redirect, R::None, {}},
     {K::Choice, "", 417, 224, 60, 22, SIPURIRedirectTrunk, I::TrunksNoBtOrLine, R::None, R::Redirect, {}},
 }};
+// clang-format on
+
+namespace {
+
+// Every slot is filled and bears its name in PortSlotId.
+constexpr bool EverySlotNamed() {
+  for (int slot = 0; slot < kPortSlotCount; ++slot) {
+    const PortSlot& s = kPortSlots[slot];
+    if (s.w <= 0 || s.h <= 0 || NameAfterPort(s) != kPortSlotNames[slot]) return false;
+  }
+  return true;
+}
+static_assert(EverySlotNamed(), "a port slot is missing or out of its PortSlotId place");
+
+constexpr bool TrunksFirstInTrunkOrder() {
+  int trunkChecks = 0;
+  for (const PortSlot& s : kPortSlots) trunkChecks += s.kind == PortSlotKind::TrunkCheck;
+  for (int t = 0; t < kTrunkCount; ++t) {
+    const PortSlot& s = kPortSlots[TrunkCheckSlot(t)];
+    if (s.kind != PortSlotKind::TrunkCheck || s.key != t || s.text != TrunkNames[t] ||
+        TrunkOfCheckSlot(TrunkCheckSlot(t)) != t) {
+      return false;
+    }
+  }
+  return trunkChecks == kTrunkCount && TrunkCheckSlot(0) == 0;
+}
+static_assert(TrunksFirstInTrunkOrder(), "the first eleven slots are the trunks in trunk order");
+
+// "XEnable" is followed by the combo box of "X", "XRedirectEnable" by that of
+// "XRedirectTrunk", and both run the same rule.
+constexpr bool ChoicePairedWith(int checkSlot) {
+  const PortSlot& check = kPortSlots[checkSlot];
+  const PortSlot& choice = kPortSlots[ChoiceAfterCheck(checkSlot)];
+  if (check.kind != PortSlotKind::Check || choice.kind != PortSlotKind::Choice) return false;
+  if (check.onChange != choice.afterBuild ||
+      CheckBeforeChoice(ChoiceAfterCheck(checkSlot)) != checkSlot) {
+    return false;
+  }
+  std::string_view flag = PortFlagKeys[check.key];
+  const std::string_view string = PortStringKeys[choice.key];
+  if (!flag.ends_with("Enable")) return false;
+  flag.remove_suffix(std::string_view("Enable").size());
+  if (string == flag) return true;  // "2nd Dial Tone:"
+  return flag.ends_with("Redirect") && string.starts_with(flag) &&
+         string.substr(flag.size()) == "Trunk";
+}
+
+constexpr bool RedirectChecksPrecedeTheirChoices() {
+  int pairs = 0;
+  for (int slot = 0; slot < kPortSlotCount; ++slot) {
+    const PortSlot& s = kPortSlots[slot];
+    const bool pairedRule =
+        s.onChange == PortRule::Redirect || s.onChange == PortRule::SecondDialTone;
+    const bool pairedChoice =
+        s.kind == PortSlotKind::Choice &&
+        (s.afterBuild == PortRule::Redirect || s.afterBuild == PortRule::SecondDialTone);
+    if (s.kind == PortSlotKind::Check && pairedRule) {
+      if (ChoiceAfterCheck(slot) >= kPortSlotCount || !ChoicePairedWith(slot)) return false;
+      ++pairs;
+    } else if (pairedChoice) {
+      if (slot == 0 || !ChoicePairedWith(CheckBeforeChoice(slot))) return false;
+    }
+  }
+  return pairs == 8;  // "2nd Dial Tone:" and the seven redirects
+}
+static_assert(RedirectChecksPrecedeTheirChoices(),
+              "a redirect check box is followed by its combo box");
+
+}  // namespace
 
 // The model's boxes stand in one row, 50 apart, from a model-dependent start.
 int TrunkCheckX(int deviceModel, int trunk) {
@@ -71,16 +148,9 @@ int TrunkCheckX(int deviceModel, int trunk) {
 }
 
 std::string PortSlotName(int port, int slot) {
-  const PortSlot& s = kPortSlots[slot];
   std::string name(PortNames[port]);
   name += '.';
-  if (!s.name.empty()) {
-    name += s.name;
-  } else if (s.kind == PortSlotKind::Choice || s.kind == PortSlotKind::NumberField) {
-    name += PortStringKeys[s.key];
-  } else {
-    name += PortFlagKeys[s.key];
-  }
+  name += NameAfterPort(kPortSlots[slot]);
   return name;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "model/catalogue.h"
 #include "model/form_choices.h"
 #include "ui/form/app_state.h"
 
@@ -32,6 +33,32 @@ struct PortSlot {
 };
 
 extern const std::array<PortSlot, kPortSlotCount> kPortSlots;
+
+// The slots by name, each named as its control after "PH1." (checked under
+// the table).
+// clang-format off
+#define ROUTELARK_PORT_SLOTS(X)                                                                  \
+  X(SP1Enable) X(SP2Enable) X(SP3Enable) X(SP4Enable) X(BT1Enable) X(BT2Enable) X(VG3Enable)      \
+  X(VG4Enable) X(VG6Enable) X(VG7Enable) X(LINEEnable) X(PrimaryLineLabel) X(PrimaryLine)        \
+  X(SecondDialToneEnable) X(SecondDialTone) X(NineOneOneEnable) X(NineOneOneTrunkLabel)          \
+  X(NineOneOneTrunk) X(NineOneOneRedirectEnable) X(NineOneOneRedirectTo) X(FourOneOneEnable)     \
+  X(FourOneOneTrunkLabel) X(FourOneOneTrunk) X(FourOneOneRedirectEnable) X(FourOneOneRedirectTo) \
+  X(AutoAttendantEnable) X(ConfigurationEnable) X(AdHocGatewayEnable) X(SpeedDialEnable)         \
+  X(InternationalRedirectEnable) X(InternationalRedirectTrunk) X(ElevenDigitRedirectEnable)      \
+  X(ElevenDigitRedirectTrunk) X(TenDigitRedirectEnable) X(TenDigitRedirectTrunk)                 \
+  X(SevenDigitRedirectEnable) X(SevenDigitRedirectTrunk) X(TollFreeRedirectEnable)               \
+  X(TollFreeRedirectTrunk) X(INUMRedirectEnable) X(INUMRedirectTrunk) X(SIPURIRedirectEnable)    \
+  X(SIPURIRedirectTrunk)
+ROUTELARK_KEYS(PortSlotId, kPortSlotNames, kPortSlotCount, ROUTELARK_PORT_SLOTS);
+// clang-format on
+
+// The first eleven slots are the trunks' check boxes in trunk order.
+constexpr int TrunkCheckSlot(int trunk) { return PortSlotId::SP1Enable + trunk; }
+constexpr int TrunkOfCheckSlot(int slot) { return slot - PortSlotId::SP1Enable; }
+
+// A redirect check box (and "2nd Dial Tone:") is followed by its combo box.
+constexpr int ChoiceAfterCheck(int checkSlot) { return checkSlot + 1; }
+constexpr int CheckBeforeChoice(int choiceSlot) { return choiceSlot - 1; }
 
 // Where the model puts trunk t's check box; x < 0 when it has none.
 int TrunkCheckX(int deviceModel, int trunk);

@@ -5,14 +5,20 @@ namespace routelark::ui {
 namespace {
 
 // The 911 and 411 rows share one rule: "911"/"411", "Trunk:", its combo box,
-// "Redirect To:" and the number field, in consecutive slots.
+// "Redirect To:" and the number field.
 struct ServiceRow {
   int enableFlag;
   int redirectFlag;
-  int firstSlot;  // the check box "911" or "411"
+  int label, choice, redirect, number;  // slots
 };
-constexpr ServiceRow kNineOneOneRow{PortFlag::NineOneOneEnable, PortFlag::NineOneOneRedirectEnable, 15};
-constexpr ServiceRow kFourOneOneRow{PortFlag::FourOneOneEnable, PortFlag::FourOneOneRedirectEnable, 20};
+constexpr ServiceRow kNineOneOneRow{
+    PortFlag::NineOneOneEnable,           PortFlag::NineOneOneRedirectEnable,
+    PortSlotId::NineOneOneTrunkLabel,     PortSlotId::NineOneOneTrunk,
+    PortSlotId::NineOneOneRedirectEnable, PortSlotId::NineOneOneRedirectTo};
+constexpr ServiceRow kFourOneOneRow{
+    PortFlag::FourOneOneEnable,           PortFlag::FourOneOneRedirectEnable,
+    PortSlotId::FourOneOneTrunkLabel,     PortSlotId::FourOneOneTrunk,
+    PortSlotId::FourOneOneRedirectEnable, PortSlotId::FourOneOneRedirectTo};
 
 void Enable(Handle control, bool enabled) {
   if (control != 0) SetEnabled(control, enabled);
@@ -20,10 +26,10 @@ void Enable(Handle control, bool enabled) {
 
 void ApplyServiceRow(AppState& state, int port, const ServiceRow& row) {
   const auto& slots = state.PortControls[port];
-  const Handle label = slots[row.firstSlot + 1];
-  const Handle choice = slots[row.firstSlot + 2];
-  const Handle redirect = slots[row.firstSlot + 3];
-  const Handle number = slots[row.firstSlot + 4];
+  const Handle label = slots[row.label];
+  const Handle choice = slots[row.choice];
+  const Handle redirect = slots[row.redirect];
+  const Handle number = slots[row.number];
   if (state.config.portFlag(port, row.enableFlag) != 1) {
     for (Handle h : {label, choice, redirect, number}) Enable(h, false);
     return;
@@ -40,7 +46,8 @@ void ApplyServiceRow(AppState& state, int port, const ServiceRow& row) {
 void LockPrimaryLineTrunk(AppState& state, int port) {
   const std::string& primary = state.config.portString(port, PortString::PrimaryLine);
   for (int t = 0; t < kTrunkCount; ++t) {
-    if (!IsVoiceGateway(t)) Enable(state.PortControls[port][t], TrunkNames[t] != primary);
+    if (!IsVoiceGateway(t))
+      Enable(state.PortControls[port][TrunkCheckSlot(t)], TrunkNames[t] != primary);
   }
 }
 
@@ -58,7 +65,7 @@ void RunPortRule(AppState& state, int port, PortRule rule, int slot) {
       LockPrimaryLineTrunk(state, port);
       break;
     case PortRule::SecondDialTone:
-      ApplyRedirectRule(state, port, PortFlag::SecondDialToneEnable, 14);
+      ApplyRedirectRule(state, port, PortFlag::SecondDialToneEnable, PortSlotId::SecondDialTone);
       break;
     case PortRule::NineOneOne:
       ApplyNineOneOneRules(state, port);
@@ -67,9 +74,10 @@ void RunPortRule(AppState& state, int port, PortRule rule, int slot) {
       ApplyFourOneOneRules(state, port);
       break;
     case PortRule::Redirect: {
-      // A redirect check box sits just before its combo box.
-      const int choice = kPortSlots[slot].kind == PortSlotKind::Check ? slot + 1 : slot;
-      ApplyRedirectRule(state, port, kPortSlots[choice - 1].key, choice);
+      // Run from the check box or from its combo box.
+      const int check =
+          kPortSlots[slot].kind == PortSlotKind::Check ? slot : CheckBeforeChoice(slot);
+      ApplyRedirectRule(state, port, kPortSlots[check].key, ChoiceAfterCheck(check));
       break;
     }
     case PortRule::None:

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kPortPanelBottom = 45 + 325;  // the phone-port container's foot
 constexpr int kContainerHeight = 260;
-constexpr int kLastDialingSlot = 10;  // the dialing rules run once this row exists
 
 Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
   const TrunkSlot& s = kTrunkSlots[slot];
@@ -41,8 +40,8 @@ void FillTrunkPage(AppState& state, int trunk) {
     const Handle control = CreateTrunkSlot(state, trunk, slot);
     if (control != 0) SetName(control, TrunkSlotName(trunk, slot));
     state.TrunkControls[trunk][slot] = control;
-    if (slot > 0 && kTrunkSlots[slot - 1].rule == TrunkRule::EnablesNext) {
-      EnableNextSlot(state, trunk, slot - 1);
+    if (slot > 0 && kTrunkSlots[SlotEnabling(slot)].rule == TrunkRule::EnablesNext) {
+      EnableNextSlot(state, trunk, SlotEnabling(slot));
     }
     if (slot == kLastDialingSlot) ApplyDialingRules(state, trunk);
   }

@@ -42,7 +42,7 @@ bool HandleTrunkPageEvent(AppState& state, const Event& event) {
       if (changed) {
         code = GetText(control);
         // No valid area code is longer: check it now rather than on leaving.
-        if (code.size() == 3) ClearFocus();
+        if (code.size() == kAreaCodeLength) ClearFocus();
       } else {
         if (!IsValidAreaCode(code)) {
           code.clear();

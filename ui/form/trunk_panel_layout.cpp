@@ -8,11 +8,17 @@ using P = TrunkPages;
 using R = TrunkRule;
 using namespace TrunkFlag;
 using namespace TrunkString;
+
+// The object name after "SP1.": its key's text.
+constexpr std::string_view NameAfterTrunk(const TrunkSlot& s) {
+  return s.kind == TrunkSlotKind::Check ? TrunkFlagKeys[s.key] : TrunkStringKeys[s.key];
+}
 }  // namespace
 
-// The "Add '1'" in slot 6 belongs to "10-Digit Dialing", the one in slot 10
-// to "Add Area Code:".
-const std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots = {{
+// The first "Add '1'" belongs to "10-Digit Dialing", the second to "Add Area
+// Code:".
+// clang-format off
+constexpr std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots = {{
     {K::Check, "Service Codes (x11)", 10, 15, 115, 20, ServiceCodesEnable, P::All, R::None},
     {K::Check, "User Rules:", 150, 15, 70, 20, UserRulesEnable, P::All, R::EnablesNext},
     {K::ListField, "", 225, 15, 120, 20, UserRules, P::All, R::None},
@@ -36,6 +42,47 @@ const std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots = {{
     {K::Check, "PH1", 370, 196, 38, 20, ForkCallsToPH1Enable, P::Inbound, R::None},
     {K::Check, "PH2", 420, 196, 40, 20, ForkCallsToPH2Enable, P::InboundTwoPort, R::None},
 }};
+// clang-format on
+
+namespace {
+
+// Every slot is filled and bears its name in TrunkSlotId.
+constexpr bool EverySlotNamed() {
+  for (int slot = 0; slot < kTrunkSlotCount; ++slot) {
+    const TrunkSlot& s = kTrunkSlots[slot];
+    if (s.w <= 0 || s.h <= 0 || NameAfterTrunk(s) != kTrunkSlotNames[slot]) return false;
+  }
+  return true;
+}
+static_assert(EverySlotNamed(), "a trunk slot is missing or out of its TrunkSlotId place");
+
+// A check box that enables the next slot has a next slot, on the same pages.
+constexpr bool NextSlotsExist() {
+  for (int slot = 0; slot < kTrunkSlotCount; ++slot) {
+    const TrunkSlot& s = kTrunkSlots[slot];
+    if (s.rule != TrunkRule::EnablesNext) continue;
+    const int next = SlotEnabledBy(slot);
+    if (s.kind != TrunkSlotKind::Check || next >= kTrunkSlotCount || SlotEnabling(next) != slot ||
+        kTrunkSlots[next].pages != s.pages) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(NextSlotsExist(), "a check box that enables the next slot is followed by it");
+
+// No control of the dialing rules comes after kLastDialingSlot.
+constexpr bool DialingRowsEndAtTheLastDialingSlot() {
+  for (int slot = kLastDialingSlot + 1; slot < kTrunkSlotCount; ++slot) {
+    if (kTrunkSlots[slot].rule == TrunkRule::DialingRules) return false;
+  }
+  return kTrunkSlots[kLastDialingSlot].rule == TrunkRule::DialingRules &&
+         TrunkSlotId::SevenDigitAddAreaCode < kLastDialingSlot;
+}
+static_assert(DialingRowsEndAtTheLastDialingSlot(),
+              "the dialing rules' controls end at kLastDialingSlot");
+
+}  // namespace
 
 bool TrunkPageHasSlot(int deviceModel, int trunk, int slot) {
   switch (kTrunkSlots[slot].pages) {
@@ -52,10 +99,9 @@ bool TrunkPageHasSlot(int deviceModel, int trunk, int slot) {
 }
 
 std::string TrunkSlotName(int trunk, int slot) {
-  const TrunkSlot& s = kTrunkSlots[slot];
   std::string name(TrunkNames[trunk]);
   name += '.';
-  name += s.kind == TrunkSlotKind::Check ? TrunkFlagKeys[s.key] : TrunkStringKeys[s.key];
+  name += NameAfterTrunk(kTrunkSlots[slot]);
   return name;
 }
 

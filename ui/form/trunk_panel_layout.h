@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/catalogue.h"
 #include "ui/form/app_state.h"
 
 namespace routelark::ui {
@@ -39,6 +40,28 @@ struct TrunkSlot {
 };
 
 extern const std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots;
+
+// The slots by name, each named as its control after "SP1." (checked under
+// the table).
+// clang-format off
+#define ROUTELARK_TRUNK_SLOTS(X)                                                                \
+  X(ServiceCodesEnable) X(UserRulesEnable) X(UserRules) X(DirectAccessEnable)                   \
+  X(ElevenDigitDialingEnable) X(TenDigitDialingEnable) X(TenDigitAddOneEnable)                  \
+  X(SevenDigitDialingEnable) X(SevenDigitAddAreaCodeEnable) X(SevenDigitAddAreaCode)            \
+  X(SevenDigitAddOneEnable) X(InternationalDialingEnable) X(INUMDialingEnable)                  \
+  X(SIPURIDialingEnable) X(IPDialingEnable) X(TrustedCallersEnable) X(TrustedCallers)           \
+  X(ForkCallsToEnable) X(ForkCallsTo) X(ForkCallsToAAEnable) X(ForkCallsToPH1Enable)            \
+  X(ForkCallsToPH2Enable)
+ROUTELARK_KEYS(TrunkSlotId, kTrunkSlotNames, kTrunkSlotCount, ROUTELARK_TRUNK_SLOTS);
+// clang-format on
+
+// A check box of rule EnablesNext enables the control in the slot after it.
+constexpr int SlotEnabledBy(int checkSlot) { return checkSlot + 1; }
+constexpr int SlotEnabling(int slot) { return slot - 1; }
+
+// The last of the controls that the dialing rules set or grey: on a page
+// being built they run once it exists.
+inline constexpr int kLastDialingSlot = TrunkSlotId::SevenDigitAddOneEnable;
 
 bool TrunkPageHasSlot(int deviceModel, int trunk, int slot);
 

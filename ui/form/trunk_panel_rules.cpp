@@ -8,10 +8,6 @@ namespace routelark::ui {
 
 namespace {
 
-// Slots of the dialing rows.
-enum : int { kElevenDigit = 4, kTenDigit = 5, kTenDigitAddOne = 6, kAddAreaCode = 8,
-             kAreaCode = 9, kSevenDigitAddOne = 10 };
-
 void Enable(Handle control, bool enabled) {
   if (control != 0) SetEnabled(control, enabled);
 }
@@ -24,21 +20,21 @@ void ApplyDialingRules(AppState& state, int trunk) {
   ApplyDialingRuleFlags(config, trunk);
   const auto& slots = state.TrunkControls[trunk];
   const auto set = [&](int key) { return config.trunkFlag(trunk, key) == 1; };
-  SetState(slots[kElevenDigit], set(ElevenDigitDialingEnable) ? 1 : 0);
-  SetState(slots[kTenDigit], set(TenDigitDialingEnable) ? 1 : 0);
+  SetState(slots[TrunkSlotId::ElevenDigitDialingEnable], set(ElevenDigitDialingEnable) ? 1 : 0);
+  SetState(slots[TrunkSlotId::TenDigitDialingEnable], set(TenDigitDialingEnable) ? 1 : 0);
 
   const bool addAreaCode = set(SevenDigitDialingEnable);
   const bool areaCode = addAreaCode && set(SevenDigitAddAreaCodeEnable);
   const bool addOne = areaCode && !config.trunkString(trunk, TrunkString::SevenDigitAddAreaCode).empty();
-  Enable(slots[kAddAreaCode], addAreaCode);
-  Enable(slots[kAreaCode], areaCode);
-  Enable(slots[kSevenDigitAddOne], addOne);
-  Enable(slots[kTenDigitAddOne], set(TenDigitDialingEnable));
+  Enable(slots[TrunkSlotId::SevenDigitAddAreaCodeEnable], addAreaCode);
+  Enable(slots[TrunkSlotId::SevenDigitAddAreaCode], areaCode);
+  Enable(slots[TrunkSlotId::SevenDigitAddOneEnable], addOne);
+  Enable(slots[TrunkSlotId::TenDigitAddOneEnable], set(TenDigitDialingEnable));
 }
 
 void EnableNextSlot(AppState& state, int trunk, int slot) {
   const int key = kTrunkSlots[slot].key;
-  Enable(state.TrunkControls[trunk][slot + 1], state.config.trunkFlag(trunk, key) == 1);
+  Enable(state.TrunkControls[trunk][SlotEnabledBy(slot)], state.config.trunkFlag(trunk, key) == 1);
 }
 
 void CleanListField(Handle field, std::string& bound) {

@@ -19,13 +19,16 @@ const QString kNotPlacedMark = QString::fromUtf8("\u2717");  // a cross
 const QString kChoiceMark = "*";
 constexpr int kTintPercent = 28;  // how much of the mark colour a tinted cell takes
 
-QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+QString Latin1(std::string_view bytes) {
+  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
 
 QColor Tint(const QPalette& palette, QPalette::ColorRole role) {
   const QColor base = palette.color(QPalette::Base);
   const QColor mark = palette.color(role);
   auto mix = [](int a, int b) { return (a * (100 - kTintPercent) + b * kTintPercent) / 100; };
-  return QColor(mix(base.red(), mark.red()), mix(base.green(), mark.green()), mix(base.blue(), mark.blue()));
+  return QColor(mix(base.red(), mark.red()), mix(base.green(), mark.green()),
+                mix(base.blue(), mark.blue()));
 }
 
 QString CellText(const dialplan::AnswerSummary& summary) {
@@ -37,14 +40,16 @@ QString CellText(const dialplan::AnswerSummary& summary) {
 
 // What a screen reader says for a cell: the marks in words.
 QString SpokenText(const dialplan::AnswerSummary& summary) {
-  QString text = summary.outcome == dialplan::Outcome::Reached ? "Goes to " + Latin1(summary.where)
-                                                                : "Not placed: " + Latin1(summary.reason);
-  if (!summary.unused.empty()) text += ", " + Latin1(summary.unused);
-  if (summary.choices != 0) text += ". Rests on a model choice.";
+  QString text = summary.outcome == dialplan::Outcome::Reached
+                     ? "Goes to " + Latin1(summary.where) + "."
+                     : "Not placed.";
+  for (const std::string& reason : summary.reasons) text += " " + Latin1(reason);
+  if (summary.choices != 0) text += " Rests on a model choice.";
   return text;
 }
 
-QString Answer(const std::string& port, const dialplan::CallRow& row, const dialplan::CallCell& cell) {
+QString Answer(const std::string& port, const dialplan::CallRow& row,
+               const dialplan::CallCell& cell) {
   QStringList lines{Latin1(port + ", " + row.kind + ", keys " + row.keys + ":")};
   for (const std::string& line : dialplan::DescribeOutboundTest(cell.test)) lines << Latin1(line);
   return lines.join('\n');
@@ -143,7 +148,8 @@ void AllCallsView::Show(const dialplan::CallsTable& calls) {
 
 void AllCallsView::ShowDetails(int row, int column) {
   const int port = column - kFirstPortColumn;
-  if (row < 0 || row >= int(answers_.size()) || port < 0 || port >= int(answers_[std::size_t(row)].size())) {
+  if (row < 0 || row >= int(answers_.size()) || port < 0 ||
+      port >= int(answers_[std::size_t(row)].size())) {
     details_->setPlainText("Select a call to read its whole answer.");
     return;
   }

@@ -138,7 +138,8 @@ QLayout* DialTesterWindow::BuildPlanRow() {
   openPlan_ = new QPushButton("&Open Plan File...");
   openPlan_->setObjectName("openPlanFile");
   openPlan_->setAccessibleName("Open plan file");
-  openPlan_->setToolTip("Test an XML parameter list or a configuration file instead of the form's plan");
+  openPlan_->setToolTip(
+      "Test an XML parameter list or a configuration file instead of the form's plan");
   connect(openPlan_, &QPushButton::clicked, this, [this] { OpenPlanFile(); });
   planNote_ = new QLabel;
   planNote_->setObjectName("planNote");
@@ -206,7 +207,9 @@ void DialTesterWindow::Refresh(const Configuration& config) {
   if (!TestingFile()) UsePlan(dialplan::PlanFileFromConfiguration(config));
 }
 
-bool DialTesterWindow::TestingFile() const { return file_ && source_->currentIndex() != kFormSource; }
+bool DialTesterWindow::TestingFile() const {
+  return file_ && source_->currentIndex() != kFormSource;
+}
 
 void DialTesterWindow::UsePlan(const dialplan::PlanFile& file) {
   plan_ = file.plan;
@@ -238,11 +241,12 @@ void DialTesterWindow::OpenPlanFile() {
     return;
   }
   const QByteArray bytes = in.readAll();
-  dialplan::PlanFile file = dialplan::ReadPlanFile(QFile::encodeName(path).toStdString(),
-                                                   std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  dialplan::PlanFile file =
+      dialplan::ReadPlanFile(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), std::size_t(bytes.size())));
   if (file.error) {
-    planNote_->setText("Cannot read " + name + ": " + Latin1(file.error->error.reason) + " at byte " +
-                       QString::number(file.error->error.position) + ".");
+    planNote_->setText("Cannot read " + name + ": " + Latin1(file.error->error.reason) +
+                       " at byte " + QString::number(file.error->error.position) + ".");
     planNote_->show();
     return;
   }

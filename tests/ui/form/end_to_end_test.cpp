@@ -6,7 +6,7 @@
 
 #include "generate/run.h"
 #include "model/config_file.h"
-#include "model/dialing_rules.h"
+#include "model/start_state.h"
 #include "tests/ui/form/panel_fixture.h"
 
 namespace routelark::ui::testing {
@@ -18,14 +18,6 @@ Timestamp FixtureMoment() {
   std::tm parts{};
   gmtime_r(&moment, &parts);
   return TimestampFromTm(parts);
-}
-
-// What the command-line tool does with a configuration file.
-Configuration LoadedLikeTheTool(const std::string& bytes) {
-  Configuration config = DefaultConfiguration(Model::OBi110);
-  ReadConfigurationFile(bytes, config);
-  ApplyDialingRulesForPort(config, 0);
-  return config;
 }
 
 class EndToEndTest : public PanelTest {
@@ -87,7 +79,7 @@ TEST_F(EndToEndTest, WidgetsExportAndOutputWhatTheToolMakesOfTheFile) {
   const std::string file = ReadFile(PathIn("edited.cfg"));
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
-  const Configuration loaded = LoadedLikeTheTool(file);
+  const Configuration loaded = ConfigurationAtStart(file);  // as routelark-gen reads it
   EXPECT_EQ(loaded, edited);
 
   const GeneratedOutput xml = GenerateOutputBytes(loaded, "XML", FixtureMoment());

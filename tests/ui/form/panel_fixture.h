@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/config_file.h"
 #include "model/defaults.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -17,14 +18,11 @@ namespace routelark::ui::testing {
 
 class PanelTest : public UiTest {
  protected:
-  // Starts the program and shows the configuration, as after an import.
+  // Starts the program with the configuration in a file on its command line.
   void StartWith(const Configuration& config) {
-    Start();
-    state.config = config;
-    SetState(state.deviceChoice, config.DeviceModel);
-    state.pages = PageSelections{};
-    RebuildView(state);
-    state.snapshot = TakeSnapshot(state.config);
+    const std::string path = PathIn("start.cfg");
+    WriteFile(path, WriteConfigurationFile(config));
+    Start({path});
     Process();
   }
   void StartWithDefaults(int model) { StartWith(DefaultConfiguration(model)); }

@@ -74,7 +74,8 @@ TEST_F(AllCallsTest, TheTableFollowsTheFormAndIsBuiltOnlyWhenItChanged) {
   EXPECT_EQ(Header(), "Call|Keys|PH1");
   EXPECT_EQ(Cell("**1 + number", 0), "SP1 Service 14085550123");
   EXPECT_THAT(Cell("10-digit number", 0), StartsWith("PSTN Line 4085550123"));
-  EXPECT_EQ(TesterText("callsAreaCode"), "Numbers use the area code 408 (assumed: the plan names none).");
+  EXPECT_EQ(TesterText("callsAreaCode"),
+            "Numbers use the area code 408 (assumed: the plan names none).");
 
   PickOn("PH1.PrimaryLine", "SP1");
   EXPECT_THAT(Cell("10-digit number", 0), StartsWith("SP1 Service 14085550123"));
@@ -97,7 +98,8 @@ TEST_F(AllCallsTest, CallsThatGoNowhereAreMarkedInTextAndTint) {
   ASSERT_GE(row, 0);
   QTableWidgetItem* failed = Table()->item(row, 2);
   EXPECT_THAT(failed->text().toStdString(), StartsWith("\u2717 "));
-  EXPECT_THAT(failed->data(Qt::AccessibleTextRole).toString().toStdString(), StartsWith("Not placed: "));
+  EXPECT_THAT(failed->data(Qt::AccessibleTextRole).toString().toStdString(),
+              StartsWith("Not placed. "));
   QTableWidgetItem* reached = Table()->item(RowOf("**1 + number"), 2);
   EXPECT_NE(failed->background().color(), reached->background().color());
   EXPECT_NE(failed->background().color(), Table()->palette().color(QPalette::Base));

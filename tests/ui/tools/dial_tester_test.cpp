@@ -48,7 +48,8 @@ TEST_F(DialTesterTest, TheSp1PrefixReachesTheSp1ServiceOnEveryModelsDefaults) {
     TypeInTester("keys", "**114085551234");
     EXPECT_EQ(TesterText("outboundOutcome"), "Goes to SP1 Service, number 14085551234");
     const std::string details = TesterText("outboundDetails");
-    EXPECT_THAT(details, HasSubstr("Digit map rule: **1(Msp1)\n"));
+    EXPECT_THAT(details, HasSubstr("Digit map rule: SP1 Digit Map: `1[2-9]xx[2-9]xxxxxx`, "
+                                   "reached through **1(Msp1)\n"));
     EXPECT_THAT(details, HasSubstr("Route rule: {(<**1:>(Msp1)):sp1}\n"));
     EXPECT_THAT(details, HasSubstr("Goes to: SP1 Service (sp1), number 14085551234"));
     Stop();
@@ -91,7 +92,7 @@ TEST_F(DialTesterTest, KeysThatReachNothingOrAPlanThatDoesNotReadSaySo) {
   OpenTester();
   TypeInTester("keys", "**7");
   EXPECT_EQ(TesterText("outboundOutcome"), "No call is placed.");
-  EXPECT_THAT(TesterText("outboundDetails"), HasSubstr("Dialing fails: no rule of the digit map matches."));
+  EXPECT_THAT(TesterText("outboundDetails"), HasSubstr("Dialing fails.\nNo rule can take key 3, \"7\"."));
   TypeInTester("keys", "1a2");  // only the keys of a keypad are taken
   EXPECT_EQ(In<QLineEdit>(Tester(), "keys")->text().toStdString(), "12");
 
@@ -99,7 +100,7 @@ TEST_F(DialTesterTest, KeysThatReachNothingOrAPlanThatDoesNotReadSaySo) {
   ClickOn("SP1.UserRulesEnable");
   TypeKeys("SP1.UserRules", "(12");
   EXPECT_EQ(TesterText("outboundOutcome"), "The dial plan cannot be read, see below.");
-  EXPECT_THAT(TesterText("outboundDetails"), StartsWith("Cannot read SP1 Digit Map: "));
+  EXPECT_THAT(TesterText("outboundDetails"), StartsWith("Cannot read SP1 User Rules: "));
 }
 
 TEST_F(DialTesterTest, InboundCallsOnTheUsedTrunksAndOnObitalk) {

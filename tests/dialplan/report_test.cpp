@@ -1,0 +1,101 @@
+// The tester's answers as a person reads them: which rule decided, even
+// inside a referenced map, why dialing failed, which keys were not
+// dialed, speed dials, and model choices only where they changed the answer.
+#include <gtest/gtest.h>
+
+#include "dialplan/report.h"
+
+namespace routelark::dialplan {
+namespace {
+
+constexpr std::string_view kSp1UserRules = "*1|<*1#:14085551234>|!1900xxxxxxx";
+
+// PH1 with speed dials, direct access to the line and SP1, whose map begins
+// with the user's own rules, as its primary line.
+DialPlan Plan() {
+  DialPlan plan;
+  plan.digitMaps["sp1"] = "(" + std::string(kSp1UserRules) + "|<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx)";
+  plan.digitMaps["li"] = "([2-9]11S0|[2-9]xxxxxx)";
+  plan.typedTexts.push_back({"sp1", 1, kSp1UserRules.size(), "SP1 User Rules"});
+  plan.dialers.push_back({"PH1", "([1-9]|[1-9]x|#|**0|**1(Msp1)|(Mpli))",
+                          "{(<#:>):li},{**0:aa},{(<**1:>(Msp1)):sp1},{(Mpli):pli}", "sp1"});
+  plan.speedDials = {{5, "PP(987654321)"}, {6, "14085550000"}};
+  return plan;
+}
+
+std::string Answer(std::string_view keys) {
+  std::string text;
+  for (const std::string& line : DescribeOutboundTest(TestOutbound(Plan(), "PH1", keys))) {
+    text += line + "\n";
+  }
+  return text;
+}
+
+struct Case {
+  const char* keys;
+  std::vector<std::string> shown;
+  std::vector<std::string> notShown = {};
+};
+
+const Case kCases[] = {
+    {"*1#",
+     {"Digit map rule: SP1 User Rules: `<*1#:14085551234>`, reached through (Mpli)\n",
+      "Goes to: SP1 Service (sp1), number 14085551234\n"}},
+    {"**114085551234",
+     {"Digit map rule: SP1 Digit Map: `1[2-9]xx[2-9]xxxxxx`, reached through **1(Msp1)\n",
+      "Route rule: {(<**1:>(Msp1)):sp1}\n",
+      "Pattern rule: SP1 Digit Map: `1[2-9]xx[2-9]xxxxxx`, reached through (<**1:>(Msp1))\n"},
+     {"Model choice"}},
+    {"4085551234",
+     {"Pattern rule: SP1 Digit Map: `1[2-9]xx[2-9]xxxxxx`, reached through (Mpli)\n",
+      "Goes to: SP1 Service (sp1), number 14085551234\n",
+      // The speed-dial rule [1-9] matched exactly after the 4; only the
+      // partly matched rules kept dialing open.
+      "Read otherwise, dialing would end after the 1st key with the rule [1-9], number 4.\n"}},
+    {"19005551234",
+     {"Dialing is barred by the rule SP1 User Rules: `!1900xxxxxxx`, reached through (Mpli).\n"}},
+    {"**0999", {"999 after the 3rd key is not dialed.\n"}},
+    {"*1##", {"# after the 3rd key is not dialed.\n"}},
+    {"**7", {"Dialing fails.\nNo rule can take key 3, \"7\".\n"}, {"Digit map rule"}},
+    {"**1", {"Dialing fails.\nThe 10 s timer ran out with no complete match.\n"}},
+    {"*#", {"Dialing fails.\n\"#\" ended dialing with no complete match.\n"}},
+    {"#", {"Goes to: PSTN Line (li), with no number\n"}},
+    {"5",
+     {"Number: 5\nSpeed dial 5 holds PP(987654321).\n",
+      "Goes to: OBiTALK Service (pp), number 987654321\n", "Model choice: A dialed number"}},
+    {"6", {"Speed dial 6 holds 14085550000.\n", "Goes to: SP1 Service (sp1), number 14085550000\n"}},
+    {"7", {"No speed dial is stored in slot 7.\n", "No rule of the call route matches"}},
+};
+
+TEST(ReportTest, AnswersSayWhy) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.keys);
+    const std::string answer = Answer(c.keys);
+    for (const std::string& shown : c.shown) EXPECT_NE(answer.find(shown), std::string::npos) << answer;
+    for (const std::string& hidden : c.notShown) EXPECT_EQ(answer.find(hidden), std::string::npos) << answer;
+  }
+}
+
+TEST(ReportTest, TheDecidingRuleIsKeptAsFields) {
+  OutboundTest test = TestOutbound(Plan(), "PH1", "*1#");
+  EXPECT_EQ(test.rule.object, "SP1 User Rules");
+  EXPECT_EQ(test.rule.text, "<*1#:14085551234>");
+  EXPECT_EQ(test.rule.through, std::vector<std::string>{"(Mpli)"});
+  EXPECT_EQ(test.dialed.ruleText, "(Mpli)");
+  EXPECT_TRUE(test.reasons.empty());
+  OutboundTest unused = TestOutbound(Plan(), "PH1", "**0999");
+  EXPECT_EQ(unused.dialed.unusedKeys, "999");
+  EXPECT_EQ(unused.rule.object, "PH1 Digit Map");
+  EXPECT_EQ(unused.rule.text, "**0");
+  EXPECT_TRUE(unused.rule.through.empty());
+}
+
+TEST(ReportTest, OrdinalsReadAsWords) {
+  const std::pair<std::size_t, const char*> cases[] = {
+      {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"}, {13, "13th"},
+      {21, "21st"}, {22, "22nd"}, {111, "111th"}};
+  for (const auto& [n, text] : cases) EXPECT_EQ(Ordinal(n), text);
+}
+
+}  // namespace
+}  // namespace routelark::dialplan
