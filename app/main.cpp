@@ -1,13 +1,20 @@
 // Routelark: the window program. The first argument, if any, names a
-// configuration file to import at start.
+// configuration file to import at start, or asks for help or the version.
 #include <QApplication>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/terminal_options.h"
 #include "ui/form/main_window.h"
 #include "ui/toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so no display is needed.
+  if (argc > 1) {
+    if (const std::optional<int> code = routelark::app::AnswerOnTerminal(argv[1], std::cout)) return *code;
+  }
   QApplication application(argc, argv);
   routelark::ui::InstallEmbeddedFont();
   std::vector<std::string> args;

@@ -5,8 +5,9 @@
 #   model <- generate <- dialplan            the pure core
 #   fileio                                   files through QtCore
 #   cli: the core and fileio                 routelark-gen
-#   ui/toolkit                               the handle toolkit over Qt Widgets
-#   ui/tools: the core                       the plain-Qt tool windows
+#   ui/access                                what screen readers and the eye need
+#   ui/toolkit: access                       the handle toolkit over Qt Widgets
+#   ui/tools: the core, access               the plain-Qt tool windows
 #   ui/form: the core, fileio, toolkit, tools
 #   app: the form and the toolkit
 function(routelark_sees target)

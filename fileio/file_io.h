@@ -17,11 +17,14 @@ bool PathExists(const std::string& path);
 // Writes the bytes to the path through a temporary file that replaces the
 // target only once everything is written. A target that exists but is not a
 // regular file (a device such as /dev/null, a pipe) is written directly: a
-// rename would replace the device node itself. Returns false on any failure.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// rename would replace the device node itself. Returns false on any failure;
+// then the system's reason ("No such file or directory"), when asked for,
+// goes to *reason in the file system's encoding.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
 
-// The file's bytes, or nothing when it cannot be opened and read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The file's bytes, or nothing when it cannot be opened and read (the
+// reason as above).
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason = nullptr);
 
 // A path from Qt (a file dialog, the command line) as the file system's bytes.
 std::string FromQtPath(const QString& path);

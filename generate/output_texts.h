@@ -20,7 +20,7 @@ inline constexpr std::string_view kTextExtension = ".txt";
 inline constexpr std::string_view kOutputExistsText =
     "            Output file already exists\n\n                   Ok to overwrite?";
 inline constexpr std::string_view kWarningsPresentText =
-    "       Warnings Present\n\n          Use File -> List";
+    "       Warnings Present\n\n          See File -> Output Text File or Tools -> Preview Output";
 
 // The kind is shown as given ("XML" or "Text").
 inline std::string UnableToCreateOutputText(std::string_view kind) {

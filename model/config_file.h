@@ -11,7 +11,7 @@
 namespace routelark {
 
 inline constexpr std::string_view kConfigExtension = ".cfg";
-inline constexpr std::string_view kConfigPattern = "Configuraton (*.cfg)|*.cfg|All files (*.*)|*.*";
+inline constexpr std::string_view kConfigPattern = "Configuration (*.cfg)|*.cfg|All files (*.*)|*.*";
 inline constexpr std::string_view kExportConfigurationTitle = "Export Configuration";
 inline constexpr std::string_view kImportConfigurationTitle = "Import Configuration";
 inline constexpr std::string_view kConfigExistsText =

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -55,6 +56,17 @@ const char* KindName(DialogRequest::Kind kind) {
 }
 
 }  // namespace
+
+QString ShownText(const QString& text) {
+  QString shown;
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    if (text[k] == '&' && k + 1 < text.size()) ++k;  // "&x" shows x, "&&" shows &
+    shown += text[k];
+  }
+  return shown;
+}
+
+QString ShownText(const QAction* action) { return ShownText(action->text()); }
 
 void UiTest::SetUp() {
   dir_ = MakeTestDir();
@@ -189,7 +201,7 @@ void UiTest::Choose(int menuItem) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(menuItem >= 0 && menuItem < 7);
   for (QAction* action : window->findChildren<QAction*>()) {
-    if (action->text() == Qt(kTexts[menuItem])) {
+    if (ShownText(action) == Qt(kTexts[menuItem])) {
       action->trigger();
       Process();
       return;
@@ -238,6 +250,32 @@ std::string UiTest::ReadFile(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+namespace {
+
+// The child's failures, on its standard error, which the parent shows.
+void ReportFailuresOfThisProcess() {
+  const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  for (int i = 0; i < result->total_part_count(); ++i) {
+    const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+    if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
+  }
+}
+
+}  // namespace
+
+// Qt may have started pool threads by now, so the child is a fresh run of
+// this program, not a bare fork.
+void InChildProcess(const std::function<void()>& body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        ReportFailuresOfThisProcess();
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace routelark::ui::testing

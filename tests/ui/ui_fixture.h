@@ -16,7 +16,15 @@
 #include "ui/form/main_window.h"
 #include "ui/toolkit/toolkit.h"
 
+class QAction;
+class QString;
+
 namespace routelark::ui::testing {
+
+// A menu's or menu item's text as the user reads it: without the mark of
+// its mnemonic.
+QString ShownText(const QString& text);
+QString ShownText(const QAction* action);
 
 class UiTest : public ::testing::Test {
  protected:
@@ -84,5 +92,10 @@ class UiTest : public ::testing::Test {
   std::string dir_;
   bool started_ = false;
 };
+
+// Runs the body in a child process, a fresh run of this program that starts
+// with the environment as it is now; the test fails unless the child ends
+// with no failure of its own.
+void InChildProcess(const std::function<void()>& body);
 
 }  // namespace routelark::ui::testing

@@ -37,6 +37,7 @@ struct AppState {
 
   // The event loop's own state.
   Event DeferredEvent;  // kind None when nothing is stored
+  std::string DeferredFocus;  // the name of the control that had the focus when it was stored
   bool QuitRequested = false;
 
   // Controls of the form.

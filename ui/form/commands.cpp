@@ -39,6 +39,9 @@ bool MayWrite(const std::string& path, std::string_view question) {
   return !PathExists(path) || ShowMessage(kInformationTitle, question, Buttons::YesNo) == Answer::Yes;
 }
 
+// Below a file error: which file, and what the system said.
+std::string FileDetail(const std::string& path, const std::string& reason) { return path + "\n" + reason; }
+
 Timestamp Now(const AppState& state) {
   const std::time_t now = state.clock();
   std::tm parts{};
@@ -62,10 +65,12 @@ void ExportCommand(AppState& state) {
   if (ExportConfiguration(state)) TakeStateSnapshot(state);
 }
 
-void ImportCommand(AppState& state) {
+// Import Configuration; a file dropped on the window comes already chosen.
+void ImportCommand(AppState& state, const std::string& dropped) {
   if (!ConfirmDiscard(state)) return;
   const std::string chosen =
-      OpenFileDialog(kImportConfigurationTitle, ProposedName(state, kConfigExtension), kConfigPattern);
+      !dropped.empty() ? dropped
+                       : OpenFileDialog(kImportConfigurationTitle, ProposedName(state, kConfigExtension), kConfigPattern);
   if (chosen.empty()) return;
   ImportConfiguration(state, chosen);
   // The view follows the file even when it could not be opened.
@@ -94,7 +99,7 @@ constexpr std::array<Command, 7> kCommands = {
     [](AppState& state) { RunOutputCommand(state, kXmlOutput); },
     [](AppState& state) { RunOutputCommand(state, kTextOutput); },
     ExportCommand,
-    ImportCommand,
+    [](AppState& state) { ImportCommand(state, {}); },
     ExitCommand,
     DefaultsCommand,
     AboutCommand,
@@ -108,17 +113,20 @@ bool ExportConfiguration(AppState& state) {
   if (chosen.empty()) return false;
   const std::string path = WithDefaultExtension(chosen, kConfigExtension);
   if (!MayWrite(path, kConfigExistsText)) return false;
-  if (!WriteFileAtomically(path, WriteConfigurationFile(state.config))) {
-    ShowMessage(kErrorTitle, kUnableToCreateConfigText, Buttons::Ok);
+  std::string reason;
+  if (!WriteFileAtomically(path, WriteConfigurationFile(state.config), &reason)) {
+    ShowMessage(kErrorTitle, kUnableToCreateConfigText, Buttons::Ok, FileDetail(path, reason));
     return false;
   }
   return true;
 }
 
 void ImportConfiguration(AppState& state, std::string_view path) {
-  const std::optional<std::string> bytes = ReadWholeFile(WithDefaultExtension(path, kConfigExtension));
+  const std::string file = WithDefaultExtension(path, kConfigExtension);
+  std::string reason;
+  const std::optional<std::string> bytes = ReadWholeFile(file, &reason);
   if (!bytes) {
-    ShowMessage(kErrorTitle, kUnableToOpenConfigText, Buttons::Ok);
+    ShowMessage(kErrorTitle, kUnableToOpenConfigText, Buttons::Ok, FileDetail(file, reason));
     return;
   }
   ReadConfigurationFile(*bytes, state.config);
@@ -136,12 +144,15 @@ bool ConfirmDiscard(AppState& state) {
 void GenerateOutput(AppState& state, const std::string& path, std::string_view kind) {
   if (!MayWrite(path, kOutputExistsText)) return;
   const GeneratedOutput output = GenerateOutputBytes(state.config, kind, Now(state));
-  if (!WriteFileAtomically(path, output.bytes)) {
-    ShowMessage(kErrorTitle, UnableToCreateOutputText(kind), Buttons::Ok);
+  std::string reason;
+  if (!WriteFileAtomically(path, output.bytes, &reason)) {
+    ShowMessage(kErrorTitle, UnableToCreateOutputText(kind), Buttons::Ok, FileDetail(path, reason));
     return;
   }
   if (kind == kXmlKind && !output.warnings.empty()) ShowMessage(kInformationTitle, kWarningsPresentText, Buttons::Ok);
 }
+
+void ImportDroppedFile(AppState& state, const std::string& path) { ImportCommand(state, path); }
 
 void RunMenuCommand(AppState& state, int item) {
   if (item >= 0 && item < int(kCommands.size())) kCommands[std::size_t(item)](state);

@@ -25,5 +25,8 @@ void GenerateOutput(AppState& state, const std::string& path, std::string_view k
 
 // Runs the command of a menu item number (see MenuItem).
 void RunMenuCommand(AppState& state, int item);
+// Import Configuration of a file dropped on the window: the change prompt,
+// then the import and the rebuilt view, as the menu item without its dialog.
+void ImportDroppedFile(AppState& state, const std::string& path);
 
 }  // namespace routelark::ui

@@ -6,12 +6,14 @@
 #include <QDir>
 
 #include "fileio/file_io.h"
+#include "model/config_file.h"
 #include "model/defaults.h"
 #include "ui/form/commands.h"
 #include "ui/form/port_panel.h"
 #include "ui/tools/tool_windows.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"
+#include "ui/toolkit/toolkit_extra.h"
 
 namespace routelark::ui {
 namespace {
@@ -22,32 +24,50 @@ constexpr int kInnerHeight = 725;
 
 struct MenuLine {
   std::string_view title;  // a new menu when not empty
+  char titleKey;           // the title's mnemonic
   int item;                // -1: a separator
   std::string_view text;
+  char key;                // the item's mnemonic
   std::string_view shortcut = {};
 };
 constexpr MenuLine kMenuLines[] = {
-    {"File", MenuItem::OutputXmlFile, "Output XML File"},
-    {{}, -1, {}},
-    {{}, MenuItem::OutputTextFile, "Output Text File"},
-    {{}, -1, {}},
-    {{}, MenuItem::ExportConfiguration, "Export Configuration"},
-    {{}, MenuItem::ImportConfiguration, "Import Configuration"},
-    {{}, -1, {}},
-    {{}, MenuItem::Exit, "Exit"},
-    {"Edit", MenuItem::Defaults, "Defaults"},
-    {"Tools", MenuItem::PreviewOutput, "Preview Output", "Ctrl+Shift+P"},
-    {{}, MenuItem::TestDialing, "Test Dialing", "Ctrl+T"},
-    {"Help", MenuItem::About, "About"},
+    {"File", 'F', MenuItem::OutputXmlFile, "Output XML File", 'O'},
+    {{}, 0, -1, {}, 0},
+    {{}, 0, MenuItem::OutputTextFile, "Output Text File", 'T'},
+    {{}, 0, -1, {}, 0},
+    {{}, 0, MenuItem::ExportConfiguration, "Export Configuration", 'E', "Ctrl+S"},
+    {{}, 0, MenuItem::ImportConfiguration, "Import Configuration", 'I', "Ctrl+O"},
+    {{}, 0, -1, {}, 0},
+    {{}, 0, MenuItem::Exit, "Exit", 'x', "Ctrl+Q"},
+    {"Edit", 'E', MenuItem::Defaults, "Defaults", 'D'},
+    {"Tools", 'T', MenuItem::PreviewOutput, "Preview Output", 'P', "Ctrl+Shift+P"},
+    {{}, 0, MenuItem::TestDialing, "Test Dialing", 'T', "Ctrl+T"},
+    {"Help", 'H', MenuItem::About, "About", 'A'},
 };
+
+// Every mnemonic is a letter of its own text.
+constexpr bool HasLetter(std::string_view text, char key) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  for (char c : text) {
+    if (lower(c) == lower(key)) return true;
+  }
+  return key == 0;
+}
+constexpr bool MnemonicsAreLetters() {
+  for (const MenuLine& line : kMenuLines) {
+    if (!HasLetter(line.title, line.titleKey) || !HasLetter(line.text, line.key)) return false;
+  }
+  return true;
+}
+static_assert(MnemonicsAreLetters());
 
 void CreateMenus() {
   for (const MenuLine& line : kMenuLines) {
-    if (!line.title.empty()) AddMenuTitle(line.title);
+    if (!line.title.empty()) AddMenuTitle(line.title, line.titleKey);
     if (line.item < 0) {
       AddMenuSeparator();
     } else {
-      AddMenuItem(line.item, line.text, line.shortcut);
+      AddMenuItem(line.item, line.text, line.shortcut, line.key);
     }
   }
 }
@@ -56,6 +76,7 @@ void CreateDeviceBox(AppState& state) {
   state.deviceLabel = CreateLabel(175, 15, 40, 22, "Device:");
   state.deviceChoice = CreateComboBox(217, 11, 60, 22);
   SetName(state.deviceChoice, "deviceChoice");
+  SetAccessibleName(state.deviceChoice, "Device model");
   for (std::string_view name : DeviceNames) AppendItem(state.deviceChoice, name);
   SetState(state.deviceChoice, state.config.DeviceModel);
 }
@@ -101,7 +122,9 @@ void HandleControlEvent(AppState& state, const Event& event) {
 void Dispatch(AppState& state, const Event& event) {
   switch (event.kind) {
     case EventKind::Menu:
-      if (event.menuItem == MenuItem::PreviewOutput) {
+      if (event.menuItem == MenuItem::ImportConfiguration && !event.path.empty()) {
+        ImportDroppedFile(state, event.path);
+      } else if (event.menuItem == MenuItem::PreviewOutput) {
         OpenToolWindow(MainWindowWidget(), Tool::PreviewOutput, state.config);
       } else if (event.menuItem == MenuItem::TestDialing) {
         OpenToolWindow(MainWindowWidget(), Tool::TestDialing, state.config);
@@ -120,6 +143,13 @@ void Dispatch(AppState& state, const Event& event) {
   }
 }
 
+// After a rebuild freed the control that had the keyboard focus, or after
+// the loop took the focus away for a deferred event, the control of the same
+// name gets it back, so the next Tab goes on from there.
+void RestoreFocus(const std::string& name) {
+  if (!name.empty() && FocusedControl() == 0) FocusControl(ControlNamed(name));
+}
+
 // One turn; false when it found nothing to do without waiting.
 bool Turn(AppState& state, bool wait) {
   state.CurrentPort = state.pages.SelectedPortPage;
@@ -128,11 +158,16 @@ bool Turn(AppState& state, bool wait) {
           ? ItemText(state.trunkPanel, state.pages.SelectedTrunkPage)
           : std::string());
   Event current;
+  Handle focused = 0;  // where the focus was when the current event arrived
+  std::string refocus;
   if (state.DeferredEvent.kind == EventKind::None) {
     current = wait ? WaitEvent() : PollEvent();
     if (current.kind == EventKind::None) return false;
+    focused = FocusedControl();
     if (IsDeferred(state, current)) {
       state.DeferredEvent = current;
+      state.DeferredFocus = NameOf(focused);
+      focused = 0;
       ClearFocus();
     }
   }
@@ -141,9 +176,14 @@ bool Turn(AppState& state, bool wait) {
     if (current.kind == EventKind::None) {
       current = state.DeferredEvent;
       state.DeferredEvent = Event{};
+      refocus = std::move(state.DeferredFocus);
+      state.DeferredFocus.clear();
     }
   }
+  const std::string focusedName = focused != 0 ? NameOf(focused) : std::string();
   Dispatch(state, current);
+  if (focused != 0 && !IsLive(focused)) refocus = focusedName;
+  RestoreFocus(refocus);
   RefreshToolWindows(MainWindowWidget(), state.config);
   return true;
 }
@@ -157,6 +197,7 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
   if (state.programPath.empty()) state.programPath = FromQtPath(QCoreApplication::applicationFilePath());
   OpenWindow(kWindowTitle, kInnerWidth, kInnerHeight);
   CreateMenus();
+  AcceptDroppedFiles(MenuItem::ImportConfiguration, kConfigExtension);
   ShowWindow();
   ApplyDefaults(state.config, state.pages);
   if (!args.empty()) ImportConfiguration(state, args.front());

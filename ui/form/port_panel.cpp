@@ -2,6 +2,7 @@
 // filled slot by slot from the layout table and the port's settings.
 #include "ui/form/port_panel.h"
 
+#include "ui/form/control_help.h"
 #include "ui/form/port_panel_layout.h"
 #include "ui/form/port_panel_rules.h"
 #include "ui/toolkit/toolkit_extra.h"
@@ -70,6 +71,7 @@ void BuildPortPanel(AppState& state) {
   SetVisible(state.portContainer, false);
   state.portPanel = CreateTabPanel(0, 0, width - 6, kContainerHeight - 7);
   SetName(state.portPanel, "PortPanel");
+  SetAccessibleName(state.portPanel, "Phone ports");
   const int pages = PortCountOf(state.config.DeviceModel);
   for (int port = 0; port < pages; ++port) AppendItem(state.portPanel, PortNames[port]);
   CloseContainer();
@@ -78,7 +80,10 @@ void BuildPortPanel(AppState& state) {
     OpenPage(state.portPanel, port);
     for (int slot = 0; slot < kPortSlotCount; ++slot) {
       const Handle control = CreatePortSlot(state, port, slot);
-      if (control != 0) SetName(control, PortSlotName(port, slot));
+      if (control != 0) {
+        SetName(control, PortSlotName(port, slot));
+        DescribeControl(control, kPortSlots[slot].accessible, kPortSlots[slot].help);
+      }
       state.PortControls[port][slot] = control;
       RunPortRule(state, port, kPortSlots[slot].afterBuild, slot);
     }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/form/control_help.h"
+
 namespace routelark::ui {
 
 namespace {
@@ -17,55 +19,63 @@ constexpr std::string_view NameAfterPort(const PortSlot& s) {
   const bool stringKey = s.kind == PortSlotKind::Choice || s.kind == PortSlotKind::NumberField;
   return stringKey ? PortStringKeys[s.key] : PortFlagKeys[s.key];
 }
+// What the terms of the trade on a port page mean.
+constexpr std::string_view kConfigurationHelp = "The adapter's voice configuration menu, reached by dialing ***";
+constexpr std::string_view kAdHocGatewayHelp =
+    "Dialing the OBiTALK number of another OBi device, then * and a phone number, places the call through that "
+    "device as a gateway";
+constexpr std::string_view kDialToneHelp =
+    "The tone played after a trunk's access code: di is the dial tone, di2 the second dial tone, od the "
+    "outside dial tone";
 }  // namespace
 
 // Trunk check boxes are placed by TrunkCheckX; after the last of them the
 // primary line's box is locked.
 // clang-format off
 constexpr std::array<PortSlot, kPortSlotCount> kPortSlots = {{
-    {K::TrunkCheck, "SP1", 0, 15, 37, 20, SP1Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "SP2", 0, 15, 37, 20, SP2Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "SP3", 0, 15, 37, 20, SP3Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "SP4", 0, 15, 37, 20, SP4Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "BT1", 0, 15, 37, 20, BT1Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "BT2", 0, 15, 37, 20, BT2Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "VG3", 0, 15, 37, 20, VG3Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "VG4", 0, 15, 37, 20, VG4Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "VG6", 0, 15, 37, 20, VG6Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "VG7", 0, 15, 37, 20, VG7Enable, I::None, R::None, R::None, {}},
-    {K::TrunkCheck, "LINE", 0, 15, 40, 20, LINEEnable, I::None, R::None, R::PrimaryLine, {}},
-    {K::Label, "Primary Line:", 19, 53, 60, 22, -1, I::None, R::None, R::None, "PrimaryLineLabel"},
-    {K::Choice, "", 84, 49, 60, 22, PrimaryLine, I::PrimaryLine, R::PrimaryLine, R::None, {}},
-    {K::Check, "2nd Dial Tone:", 10, 85, 85, 20, SecondDialToneEnable, I::None, R::SecondDialTone, R::None, {}},
-    {K::Choice, "", 99, 84, 45, 22, SecondDialTone, I::DialTones, R::None, R::SecondDialTone, {}},
-    {K::Check, "911", 178, 50, 35, 20, NineOneOneEnable, I::None, R::NineOneOne, R::None, {}},
-    {K::Label, "Trunk:", 215, 53, 35, 22, -1, I::None, R::None, R::None, "NineOneOneTrunkLabel"},
-    {K::Choice, "", 251, 49, 60, 22, NineOneOneTrunk, I::Trunks, R::NineOneOne, R::None, {}},
-    {K::Check, "Redirect To:", 323, 50, 75, 20, NineOneOneRedirectEnable, I::None, R::NineOneOne, R::None, {}},
-    {K::NumberField, "Must be a valid phone number", 402, 50, 75, 20, NineOneOneRedirectTo, I::None, R::None, R::NineOneOne, {}},
-    {K::Check, "411", 178, 85, 35, 20, FourOneOneEnable, I::None, R::FourOneOne, R::None, {}},
-    {K::Label, "Trunk:", 215, 88, 35, 22, -1, I::None, R::None, R::None, "FourOneOneTrunkLabel"},
-    {K::Choice, "", 251, 84, 60, 22, FourOneOneTrunk, I::Trunks, R::FourOneOne, R::None, {}},
-    {K::Check, "Redirect To:", 323, 85, 75, 20, FourOneOneRedirectEnable, I::None, R::FourOneOne, R::None, {}},
-    {K::NumberField, "Must be a valid phone number", 402, 85, 75, 20, FourOneOneRedirectTo, I::None, R::None, R::FourOneOne, {}},
-    {K::Check, "Auto Attendant (**0)", 10, 120, 110, 20, AutoAttendantEnable, I::None, R::None, R::None, {}},
-    {K::Check, "Configuration (***)", 150, 120, 100, 20, ConfigurationEnable, I::None, R::None, R::None, {}},
-    {K::Check, "Ad Hoc Gateway", 280, 120, 100, 20, AdHocGatewayEnable, I::None, R::None, R::None, {}},
-    {K::Check, "Speed Dial", 406, 120, 70, 20, SpeedDialEnable, I::None, R::None, R::None, {}},
-    {K::Check, "Redirect International Calls To:", 10, 155, 160, 20, InternationalRedirectEnable, I::None, R::Redirect, R::None, {}},
-    {K::Choice, "", 174, 154, 60, 22, InternationalRedirectTrunk, I::Trunks, R::None, R::Redirect, {}},
-    {K::Check, "Redirect 11-Digit Calls To:", 10, 190, 140, 20, ElevenDigitRedirectEnable, I::None, R::Redirect, R::None, {}},
-    {K::Choice, "", 174, 189, 60, 22, ElevenDigitRedirectTrunk, I::Trunks, R::None, R::Redirect, {}},
-    {K::Check, "Redirect 10-Digit Calls To:", 10, 225, 140, 20, TenDigitRedirectEnable, I::None, R::Redirect, R::None, {}},
-    {K::Choice, "", 174, 224, 60, 22, TenDigitRedirectTrunk, I::Trunks, R::None, R::Redirect, {}},
-    {K::Check, "Redirect 7-Digit Calls To:", 10, 260, 140, 20, SevenDigitRedirectEnable, I::None, R::Redirect, R::None, {}},
-    {K::Choice, "", 174, 259, 60, 22, SevenDigitRedirectTrunk, I::Trunks, R::None, R::Redirect, {}},
-    {K::Check, "Redirect Toll Free Calls To:", 269, 155, 145, 20, TollFreeRedirectEnable, I::None, R::Redirect, R::None, {}},
-    {K::Choice, "", 417, 154, 60, 22, TollFreeRedirectTrunk, I::Trunks, R::None, R::Redirect, {}},
-    {K::Check, "Redirect iNum Calls To:", 269, 190, 130, 20, INUMRedirectEnable, I::None, R::Redirect, R::None, {}},
-    {K::Choice, "", 417, 189, 60, 22, INUMRedirectTrunk, I::TrunksNoBtOrLine, R::None, R::Redirect, {}},
-    {K::Check, "Redirect SIP URI Calls To:", 269, 225, 145, 20, SIPURIRedirectEnable, I::None, R::Redirect, R::None, {}},
-    {K::Choice, "", 417, 224, 60, 22, SIPURIRedirectTrunk, I::TrunksNoBtOrLine, R::None, R::Redirect, {}},
+    {K::TrunkCheck, "SP1", 0, 15, 37, 20, SP1Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "SP2", 0, 15, 37, 20, SP2Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "SP3", 0, 15, 37, 20, SP3Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "SP4", 0, 15, 37, 20, SP4Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "BT1", 0, 15, 37, 20, BT1Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "BT2", 0, 15, 37, 20, BT2Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "VG3", 0, 15, 37, 20, VG3Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "VG4", 0, 15, 37, 20, VG4Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "VG6", 0, 15, 37, 20, VG6Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "VG7", 0, 15, 37, 20, VG7Enable, I::None, R::None, R::None, {}, "", ""},
+    {K::TrunkCheck, "LINE", 0, 15, 40, 20, LINEEnable, I::None, R::None, R::PrimaryLine, {}, "", ""},
+    {K::Label, "Primary Line:", 19, 53, 60, 22, -1, I::None, R::None, R::None, "PrimaryLineLabel", "", ""},
+    {K::Choice, "", 84, 49, 60, 22, PrimaryLine, I::PrimaryLine, R::PrimaryLine, R::None, {}, "Primary Line", ""},
+    {K::Check, "2nd Dial Tone:", 10, 85, 85, 20, SecondDialToneEnable, I::None, R::SecondDialTone, R::None, {}, "", kDialToneHelp},
+    {K::Choice, "", 99, 84, 45, 22, SecondDialTone, I::DialTones, R::None, R::SecondDialTone, {}, "2nd Dial Tone kind", kDialToneHelp},
+    {K::Check, "911", 178, 50, 35, 20, NineOneOneEnable, I::None, R::NineOneOne, R::None, {}, "911 calls", ""},
+    {K::Label, "Trunk:", 215, 53, 35, 22, -1, I::None, R::None, R::None, "NineOneOneTrunkLabel", "", ""},
+    {K::Choice, "", 251, 49, 60, 22, NineOneOneTrunk, I::Trunks, R::NineOneOne, R::None, {}, "911 Trunk", ""},
+    {K::Check, "Redirect To:", 323, 50, 75, 20, NineOneOneRedirectEnable, I::None, R::NineOneOne, R::None, {}, "911 Redirect To", ""},
+    {K::NumberField, "Must be a valid phone number", 402, 50, 75, 20, NineOneOneRedirectTo, I::None, R::None, R::NineOneOne, {}, "911 Redirect To number", ""},
+    {K::Check, "411", 178, 85, 35, 20, FourOneOneEnable, I::None, R::FourOneOne, R::None, {}, "411 calls", ""},
+    {K::Label, "Trunk:", 215, 88, 35, 22, -1, I::None, R::None, R::None, "FourOneOneTrunkLabel", "", ""},
+    {K::Choice, "", 251, 84, 60, 22, FourOneOneTrunk, I::Trunks, R::FourOneOne, R::None, {}, "411 Trunk", ""},
+    {K::Check, "Redirect To:", 323, 85, 75, 20, FourOneOneRedirectEnable, I::None, R::FourOneOne, R::None, {}, "411 Redirect To", ""},
+    {K::NumberField, "Must be a valid phone number", 402, 85, 75, 20, FourOneOneRedirectTo, I::None, R::None, R::FourOneOne, {}, "411 Redirect To number", ""},
+    {K::Check, "Auto Attendant (**0)", 10, 120, 110, 20, AutoAttendantEnable, I::None, R::None, R::None, {}, "", kAutoAttendantHelp},
+    {K::Check, "Configuration (***)", 150, 120, 100, 20, ConfigurationEnable, I::None, R::None, R::None, {}, "", kConfigurationHelp},
+    {K::Check, "Ad Hoc Gateway", 280, 120, 100, 20, AdHocGatewayEnable, I::None, R::None, R::None, {}, "", kAdHocGatewayHelp},
+    {K::Check, "Speed Dial", 406, 120, 70, 20, SpeedDialEnable, I::None, R::None, R::None, {}, "", ""},
+    {K::Check, "Redirect International Calls To:", 10, 155, 160, 20, InternationalRedirectEnable, I::None, R::Redirect, R::None, {}, "", ""},
+    {K::Choice, "", 174, 154, 60, 22, InternationalRedirectTrunk, I::Trunks, R::None, R::Redirect, {}, "International calls redirect trunk", ""},
+    {K::Check, "Redirect 11-Digit Calls To:", 10, 190, 140, 20, ElevenDigitRedirectEnable, I::None, R::Redirect, R::None, {}, "", ""},
+    {K::Choice, "", 174, 189, 60, 22, ElevenDigitRedirectTrunk, I::Trunks, R::None, R::Redirect, {}, "11-digit calls redirect trunk", ""},
+    {K::Check, "Redirect 10-Digit Calls To:", 10, 225, 140, 20, TenDigitRedirectEnable, I::None, R::Redirect, R::None, {}, "", ""},
+    {K::Choice, "", 174, 224, 60, 22, TenDigitRedirectTrunk, I::Trunks, R::None, R::Redirect, {}, "10-digit calls redirect trunk", ""},
+    {K::Check, "Redirect 7-Digit Calls To:", 10, 260, 140, 20, SevenDigitRedirectEnable, I::None, R::Redirect, R::None, {}, "", ""},
+    {K::Choice, "", 174, 259, 60, 22, SevenDigitRedirectTrunk, I::Trunks, R::None, R::Redirect, {}, "7-digit calls redirect trunk", ""},
+    {K::Check, "Redirect Toll Free Calls To:", 269, 155, 145, 20, TollFreeRedirectEnable, I::None, R::Redirect, R::None, {}, "", ""},
+    {K::Choice, "", 417, 154, 60, 22, TollFreeRedirectTrunk, I::Trunks, R::None, R::Redirect, {}, "Toll free calls redirect trunk", ""},
+    {K::Check, "Redirect iNum Calls To:", 269, 190, 130, 20, INUMRedirectEnable, I::None, R::Redirect, R::None, {}, "", kINumHelp},
+    {K::Choice, "", 417, 189, 60, 22, INUMRedirectTrunk, I::TrunksNoBtOrLine, R::None, R::Redirect, {}, "iNum calls redirect trunk", kINumHelp},
+    {K::Check, "Redirect SIP URI Calls To:", 269, 225, 145, 20, SIPURIRedirectEnable, I::None, R::Redirect, R::None, {}, "", kSipUriHelp},
+    {K::Choice, "", 417, 224, 60, 22, SIPURIRedirectTrunk, I::TrunksNoBtOrLine, R::None, R::Redirect, {}, "SIP URI calls redirect trunk", kSipUriHelp},
 }};
 // clang-format on
 

@@ -30,6 +30,8 @@ struct PortSlot {
   PortRule onChange;      // rule run when the user changes the control
   PortRule afterBuild;    // rule run once the control exists
   std::string_view name;  // object name after "PH1."; key text when empty
+  std::string_view accessible;  // what a screen reader calls it; the caption when empty
+  std::string_view help;        // a tool tip and accessible description for terms of the trade
 };
 
 extern const std::array<PortSlot, kPortSlotCount> kPortSlots;

@@ -1,5 +1,7 @@
 #include "ui/form/port_panel_rules.h"
 
+#include "ui/toolkit/toolkit_extra.h"
+
 namespace routelark::ui {
 
 namespace {
@@ -46,8 +48,19 @@ void ApplyServiceRow(AppState& state, int port, const ServiceRow& row) {
 void LockPrimaryLineTrunk(AppState& state, int port) {
   const std::string& primary = state.config.portString(port, PortString::PrimaryLine);
   for (int t = 0; t < kTrunkCount; ++t) {
-    if (!IsVoiceGateway(t))
-      Enable(state.PortControls[port][TrunkCheckSlot(t)], TrunkNames[t] != primary);
+    const Handle box = state.PortControls[port][TrunkCheckSlot(t)];
+    if (IsVoiceGateway(t) || box == 0) continue;
+    const bool locked = TrunkNames[t] == primary;
+    // A greyed-out box says why it cannot be unticked; one that was locked
+    // until now says nothing any more.
+    if (locked || !IsEnabled(box)) {
+      const std::string why =
+          locked ? primary + " is this phone port's Primary Line, so it stays ticked; pick another Primary Line first"
+                 : std::string();
+      SetAccessibleDescription(box, why);
+      SetToolTip(box, why);
+    }
+    Enable(box, !locked);
   }
 }
 

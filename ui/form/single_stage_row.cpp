@@ -2,6 +2,8 @@
 // To lists. Its controls stand on the window itself, below the trunk panel.
 #include "ui/form/single_stage_row.h"
 
+#include <iterator>
+
 #include "model/form_choices.h"
 #include "ui/form/trunk_panel.h"
 #include "ui/form/trunk_panel_rules.h"
@@ -9,6 +11,36 @@
 #include "ui/form/form_tab_chain.h"
 
 namespace routelark::ui {
+
+namespace {
+
+// The row's controls by name: the object name, and what a screen reader
+// calls the control where its caption would not say it.
+struct RowControl {
+  Handle SingleStageControls::*control;
+  std::string_view name;
+  std::string_view accessible;
+};
+constexpr RowControl kRowControls[] = {
+    {&SingleStageControls::check, "SingleStage.Enable", ""},
+    {&SingleStageControls::trunkLabel, "SingleStage.TrunkLabel", ""},
+    {&SingleStageControls::fromLabel, "SingleStage.FromLabel", ""},
+    {&SingleStageControls::fromField, "SingleStage.From", "Single Stage Dialing From"},
+    {&SingleStageControls::toLabel, "SingleStage.ToLabel", ""},
+    {&SingleStageControls::toField, "SingleStage.To", "Single Stage Dialing To"},
+    {&SingleStageControls::trunkChoice, "SingleStage.Trunk", "Single Stage Dialing Trunk"},
+};
+// The trunk box is made apart from the rest, by BuildSingleStageTrunkChoice.
+constexpr const RowControl& kTrunkChoiceName = kRowControls[std::size(kRowControls) - 1];
+static_assert(kTrunkChoiceName.control == &SingleStageControls::trunkChoice);
+
+void NameRowControl(const SingleStageControls& row, const RowControl& named) {
+  const Handle control = row.*named.control;
+  SetName(control, named.name);
+  if (!named.accessible.empty()) SetAccessibleName(control, named.accessible);
+}
+
+}  // namespace
 
 void CreateSingleStageControls(AppState& state) {
   const SingleStageDialing& dialing = state.config.singleStage;
@@ -20,19 +52,16 @@ void CreateSingleStageControls(AppState& state) {
   row.fromField = CreateTextField(275, 640, 210, 20, dialing.From, false);
   row.toLabel = CreateTopLabel(254, 678, 15, 22, "To:");
   row.toField = CreateTextField(275, 675, 210, 20, dialing.To, false);
-  SetName(row.check, "SingleStage.Enable");
-  SetName(row.trunkLabel, "SingleStage.TrunkLabel");
-  SetName(row.fromLabel, "SingleStage.FromLabel");
-  SetName(row.fromField, "SingleStage.From");
-  SetName(row.toLabel, "SingleStage.ToLabel");
-  SetName(row.toField, "SingleStage.To");
+  for (const RowControl& named : kRowControls) {
+    if (&named != &kTrunkChoiceName) NameRowControl(row, named);
+  }
 }
 
 void BuildSingleStageTrunkChoice(AppState& state) {
   SingleStageControls& row = state.singleStage;
   if (row.trunkChoice != 0 && IsLive(row.trunkChoice)) Free(row.trunkChoice);
   row.trunkChoice = CreateComboBox(166, 639, 68, 22);
-  SetName(row.trunkChoice, "SingleStage.Trunk");
+  NameRowControl(row, kTrunkChoiceName);
   for (const std::string& item : SingleStageTrunkItems(state.config)) AppendItem(row.trunkChoice, item);
   SelectChoiceByText(row.trunkChoice, state.config.singleStage.Trunk);
   SetEnabled(row.trunkChoice, state.config.singleStage.Enable == 1);

@@ -3,6 +3,7 @@
 #include "ui/form/trunk_panel.h"
 
 #include "ui/toolkit/toolkit_extra.h"
+#include "ui/form/control_help.h"
 #include "ui/form/trunk_panel_layout.h"
 #include "ui/form/trunk_panel_rules.h"
 #include "ui/form/form_tab_chain.h"
@@ -38,7 +39,10 @@ Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
 void FillTrunkPage(AppState& state, int trunk) {
   for (int slot = 0; slot < kTrunkSlotCount; ++slot) {
     const Handle control = CreateTrunkSlot(state, trunk, slot);
-    if (control != 0) SetName(control, TrunkSlotName(trunk, slot));
+    if (control != 0) {
+      SetName(control, TrunkSlotName(trunk, slot));
+      DescribeControl(control, kTrunkSlots[slot].accessible, kTrunkSlots[slot].help);
+    }
     state.TrunkControls[trunk][slot] = control;
     if (slot > 0 && kTrunkSlots[SlotEnabling(slot)].rule == TrunkRule::EnablesNext) {
       EnableNextSlot(state, trunk, SlotEnabling(slot));
@@ -61,6 +65,7 @@ void BuildTrunkPanel(AppState& state) {
   SetVisible(state.trunkContainer, false);
   state.trunkPanel = CreateTabPanel(0, 0, width - 6, kContainerHeight - 7);
   SetName(state.trunkPanel, "TrunkPanel");
+  SetAccessibleName(state.trunkPanel, "Trunks");
   const int port = state.pages.SelectedPortPage;
   for (int t = 0; t < kTrunkCount; ++t) {
     if (state.config.portFlag(port, t) == 1) AppendItem(state.trunkPanel, TrunkNames[t]);

@@ -1,5 +1,7 @@
 #include "ui/form/trunk_panel_layout.h"
 
+#include "ui/form/control_help.h"
+
 namespace routelark::ui {
 
 namespace {
@@ -13,34 +15,47 @@ using namespace TrunkString;
 constexpr std::string_view NameAfterTrunk(const TrunkSlot& s) {
   return s.kind == TrunkSlotKind::Check ? TrunkFlagKeys[s.key] : TrunkStringKeys[s.key];
 }
+// What the terms of the trade and the list fields on a trunk page mean.
+constexpr std::string_view kServiceCodesHelp =
+    "x11 service codes are the three-digit numbers 211 to 911, such as 411 for directory help";
+constexpr std::string_view kUserRulesHelp = "Digit-map rules of your own, separated by |";
+constexpr std::string_view kIpDialingHelp =
+    "Calling an IP address directly, such as 192.168.1.20, without a service provider";
+constexpr std::string_view kTrustedCallersHelp = "Callers whose numbers are listed reach the auto attendant (AA)";
+constexpr std::string_view kTrustedListHelp = "Caller numbers, separated by |, that reach the auto attendant (AA)";
+constexpr std::string_view kForkHelp = "Incoming calls also ring the listed numbers";
+constexpr std::string_view kForkListHelp = "Numbers, separated by |, that incoming calls ring as well";
+constexpr std::string_view kDirectAccessHelp =
+    "Dialing # first (## on the OBi200, OBi202, OBi300 and OBi302) takes the LINE trunk directly, to dial on it "
+    "as on a plain telephone line";
 }  // namespace
 
 // The first "Add '1'" belongs to "10-Digit Dialing", the second to "Add Area
 // Code:".
 // clang-format off
 constexpr std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots = {{
-    {K::Check, "Service Codes (x11)", 10, 15, 115, 20, ServiceCodesEnable, P::All, R::None},
-    {K::Check, "User Rules:", 150, 15, 70, 20, UserRulesEnable, P::All, R::EnablesNext},
-    {K::ListField, "", 225, 15, 120, 20, UserRules, P::All, R::None},
-    {K::Check, "Direct Access (#)", 373, 15, 100, 20, DirectAccessEnable, P::LineOnly, R::None},
-    {K::Check, "11-Digit Dialing", 10, 50, 90, 20, ElevenDigitDialingEnable, P::All, R::DialingRules},
-    {K::Check, "10-Digit Dialing", 150, 50, 90, 20, TenDigitDialingEnable, P::All, R::DialingRules},
-    {K::Check, "Add '1'", 175, 70, 50, 20, TenDigitAddOneEnable, P::All, R::DialingRules},
-    {K::Check, "7-Digit Dialing", 280, 50, 85, 20, SevenDigitDialingEnable, P::All, R::DialingRules},
-    {K::Check, "Add Area Code:", 305, 70, 90, 20, SevenDigitAddAreaCodeEnable, P::All, R::DialingRules},
-    {K::AreaCodeField, "Must be a valid area code", 400, 70, 27, 20, SevenDigitAddAreaCode, P::All, R::None},
-    {K::Check, "Add '1'", 330, 90, 50, 20, SevenDigitAddOneEnable, P::All, R::DialingRules},
-    {K::Check, "International Dialing", 10, 125, 110, 20, InternationalDialingEnable, P::All, R::None},
-    {K::Check, "iNum Dialing", 150, 125, 75, 20, INUMDialingEnable, P::All, R::None},
-    {K::Check, "SIP URI Dialing", 280, 125, 90, 20, SIPURIDialingEnable, P::All, R::EnablesNext},
-    {K::Check, "IP Dialing", 410, 125, 60, 20, IPDialingEnable, P::All, R::None},
-    {K::Check, "Trusted Callers:", 10, 160, 90, 22, TrustedCallersEnable, P::Inbound, R::EnablesNext},
-    {K::ListField, "", 103, 161, 200, 20, TrustedCallers, P::Inbound, R::None},
-    {K::Check, "Fork Calls To:", 10, 195, 90, 22, ForkCallsToEnable, P::Inbound, R::EnablesNext},
-    {K::ListField, "", 103, 196, 200, 20, ForkCallsTo, P::Inbound, R::None},
-    {K::Check, "AA", 325, 196, 33, 20, ForkCallsToAAEnable, P::Inbound, R::None},
-    {K::Check, "PH1", 370, 196, 38, 20, ForkCallsToPH1Enable, P::Inbound, R::None},
-    {K::Check, "PH2", 420, 196, 40, 20, ForkCallsToPH2Enable, P::InboundTwoPort, R::None},
+    {K::Check, "Service Codes (x11)", 10, 15, 115, 20, ServiceCodesEnable, P::All, R::None, "", kServiceCodesHelp},
+    {K::Check, "User Rules:", 150, 15, 70, 20, UserRulesEnable, P::All, R::EnablesNext, "", ""},
+    {K::ListField, "", 225, 15, 120, 20, UserRules, P::All, R::None, "User Rules list", kUserRulesHelp},
+    {K::Check, "Direct Access (#)", 373, 15, 100, 20, DirectAccessEnable, P::LineOnly, R::None, "", kDirectAccessHelp},
+    {K::Check, "11-Digit Dialing", 10, 50, 90, 20, ElevenDigitDialingEnable, P::All, R::DialingRules, "", ""},
+    {K::Check, "10-Digit Dialing", 150, 50, 90, 20, TenDigitDialingEnable, P::All, R::DialingRules, "", ""},
+    {K::Check, "Add '1'", 175, 70, 50, 20, TenDigitAddOneEnable, P::All, R::DialingRules, "Add '1' to 10-digit numbers", ""},
+    {K::Check, "7-Digit Dialing", 280, 50, 85, 20, SevenDigitDialingEnable, P::All, R::DialingRules, "", ""},
+    {K::Check, "Add Area Code:", 305, 70, 90, 20, SevenDigitAddAreaCodeEnable, P::All, R::DialingRules, "Add Area Code to 7-digit numbers", ""},
+    {K::AreaCodeField, "Must be a valid area code", 400, 70, 27, 20, SevenDigitAddAreaCode, P::All, R::None, "Area code to add", ""},
+    {K::Check, "Add '1'", 330, 90, 50, 20, SevenDigitAddOneEnable, P::All, R::DialingRules, "Add '1' to 7-digit numbers", ""},
+    {K::Check, "International Dialing", 10, 125, 110, 20, InternationalDialingEnable, P::All, R::None, "", ""},
+    {K::Check, "iNum Dialing", 150, 125, 75, 20, INUMDialingEnable, P::All, R::None, "", kINumHelp},
+    {K::Check, "SIP URI Dialing", 280, 125, 90, 20, SIPURIDialingEnable, P::All, R::EnablesNext, "", kSipUriHelp},
+    {K::Check, "IP Dialing", 410, 125, 60, 20, IPDialingEnable, P::All, R::None, "", kIpDialingHelp},
+    {K::Check, "Trusted Callers:", 10, 160, 90, 22, TrustedCallersEnable, P::Inbound, R::EnablesNext, "", kTrustedCallersHelp},
+    {K::ListField, "", 103, 161, 200, 20, TrustedCallers, P::Inbound, R::None, "Trusted Callers list", kTrustedListHelp},
+    {K::Check, "Fork Calls To:", 10, 195, 90, 22, ForkCallsToEnable, P::Inbound, R::EnablesNext, "", kForkHelp},
+    {K::ListField, "", 103, 196, 200, 20, ForkCallsTo, P::Inbound, R::None, "Fork Calls To list", kForkListHelp},
+    {K::Check, "AA", 325, 196, 33, 20, ForkCallsToAAEnable, P::Inbound, R::None, "Fork calls to AA", kAutoAttendantHelp},
+    {K::Check, "PH1", 370, 196, 38, 20, ForkCallsToPH1Enable, P::Inbound, R::None, "Fork calls to PH1", ""},
+    {K::Check, "PH2", 420, 196, 40, 20, ForkCallsToPH2Enable, P::InboundTwoPort, R::None, "Fork calls to PH2", ""},
 }};
 // clang-format on
 

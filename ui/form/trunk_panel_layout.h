@@ -37,6 +37,8 @@ struct TrunkSlot {
   int key;  // trunk flag or trunk string
   TrunkPages pages;
   TrunkRule rule;  // run when the user changes the control, and once its page is built
+  std::string_view accessible;  // what a screen reader calls it; the caption when empty
+  std::string_view help;        // a tool tip and accessible description for terms of the trade
 };
 
 extern const std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots;

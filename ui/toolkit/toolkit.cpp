@@ -10,9 +10,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QThreadPool>
 
+#include "ui/toolkit/focus_ring_style.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 // Resources of a static library must be registered by name, outside any
@@ -31,6 +31,16 @@ constexpr const char* kFontPath = ":/fonts/RobotoCondensed-Regular.ttf";
 constexpr int kFontPointSize = 8;
 constexpr int kIconSizes[] = {16, 32, 48, 64};
 
+// The text as shown, with the mnemonic's first occurrence marked for Qt.
+QString MenuText(std::string_view text, char mnemonic) {
+  QString shown = Literal(text);
+  if (mnemonic != 0) {
+    const int at = int(shown.indexOf(QChar::fromLatin1(mnemonic), 0, Qt::CaseInsensitive));
+    if (at >= 0) shown.insert(at, '&');
+  }
+  return shown;
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
   for (int size : kIconSizes) {
@@ -48,7 +58,7 @@ void InstallEmbeddedFont() {
   RegisterEmbeddedResources();
   // One style everywhere, so the fixed geometry looks the same on every
   // desktop; the font ships with the program for the same reason.
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setStyle(CreateProgramStyle());
   const int id = QFontDatabase::addApplicationFont(kFontPath);
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
   if (families.isEmpty()) return;
@@ -69,6 +79,7 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
   auto* inner = new QWidget(window);
   inner->setFixedSize(innerWidth, innerHeight);
   window->setCentralWidget(inner);
+  detail::WatchScreen(window, inner);
   window->layout()->setSizeConstraint(QLayout::SetFixedSize);
   window->setWindowIcon(ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);
@@ -85,11 +96,9 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
 void ShowWindow() {
   QMainWindow* window = Toolkit().window;
   if (!window) return;
+  detail::FitToScreen(window);
   window->adjustSize();
-  if (QScreen* screen = window->screen()) {
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-  }
+  detail::PlaceOnScreen(window);
   window->show();
   window->activateWindow();
 }
@@ -114,18 +123,18 @@ QWidget* MainWindowWidget() { return Toolkit().window; }
 
 // --- Menu bar ---------------------------------------------------------------
 
-void AddMenuTitle(std::string_view text) {
+void AddMenuTitle(std::string_view text, char mnemonic) {
   auto& tk = Toolkit();
-  if (tk.window) tk.menu = tk.window->menuBar()->addMenu(Literal(text));
+  if (tk.window) tk.menu = tk.window->menuBar()->addMenu(MenuText(text, mnemonic));
 }
 
-void AddMenuItem(int number, std::string_view text, std::string_view shortcut) {
+void AddMenuItem(int number, std::string_view text, std::string_view shortcut, char mnemonic) {
   auto& tk = Toolkit();
   if (!tk.menu) return;
-  QAction* action = tk.menu->addAction(Literal(text));
+  QAction* action = tk.menu->addAction(MenuText(text, mnemonic));
   if (!shortcut.empty()) action->setShortcut(QKeySequence(ToQt(shortcut)));
   QObject::connect(action, &QAction::triggered, [number] {
-    detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed});
+    detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed, {}});
   });
 }
 

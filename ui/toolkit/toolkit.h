@@ -36,6 +36,7 @@ struct Event {
   int menuItem = -1;  // with Menu
   Handle control = 0;  // with Control
   ControlEventType type = ControlEventType::Changed;
+  std::string path;  // with Menu: the file dropped on the window, if any
 };
 
 // --- Application and window -------------------------------------------------
@@ -53,15 +54,24 @@ int ClientWidth();
 QWidget* MainWindowWidget();  // for tests and screenshots
 
 // --- Menu bar ---------------------------------------------------------------
-void AddMenuTitle(std::string_view text);
-void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {});
+// The mnemonic, when given, is the letter of the text that Alt or the open
+// menu takes as its key, underlined where the desktop shows mnemonics; the
+// text itself stays as written.
+void AddMenuTitle(std::string_view text, char mnemonic = 0);
+void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {}, char mnemonic = 0);
 void AddMenuSeparator();
+// A single file whose name ends in the extension (".cfg", in any case),
+// dropped anywhere on the window, arrives as the menu event of the item,
+// its path set to the file's path in the file system's bytes.
+void AcceptDroppedFiles(int menuItem, std::string_view extension);
 
 // --- Controls ---------------------------------------------------------------
 // Each is created on the open container or page, else on the window.
 Handle CreateLabel(int x, int y, int w, int h, std::string_view text);
 Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool checked);
-Handle CreateComboBox(int x, int y, int w, int h);  // drop-down list, no typing
+// A drop-down list, no typing. The mouse wheel picks items only while it has
+// the focus; over a combo box without it the wheel changes nothing.
+Handle CreateComboBox(int x, int y, int w, int h);
 Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly);
 // A container with a raised border; it stays open for new controls until
 // CloseContainer.
@@ -111,7 +121,10 @@ Event PollEvent();  // the next queued event, or kind None when there is none
 enum class Buttons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
-Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons);
+// The detail, if any, is shown below the text: lines such as a file's path
+// and the system's reason, in the file system's encoding.
+Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons,
+                   std::string_view detail = {});
 // Patterns come as "Name (*.ext)|*.ext|All files (*.*)|*.*"; the first is
 // selected. Both return "" on cancel; neither asks before overwriting.
 std::string OpenFileDialog(std::string_view title, std::string_view proposed,
@@ -127,6 +140,7 @@ struct DialogRequest {
   std::string text;      // the message, or the proposed file name
   Buttons buttons;       // with Message
   std::string patterns;  // with file dialogs
+  std::string detail;    // with Message: what goes below the text
 };
 struct DialogResponse {
   Answer answer = Answer::Ok;  // with Message

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "ui/access/combo_box.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/toolkit_internal.h"
 
@@ -68,7 +69,7 @@ Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool ch
 }
 
 Handle CreateComboBox(int x, int y, int w, int h) {
-  auto* combo = new QComboBox(Parent());
+  auto* combo = new ComboBox(Parent());
   combo->setEditable(false);
   QObject::connect(combo, &QComboBox::activated,
                    [combo] { detail::QueueControlEvent(combo, ControlEventType::Changed); });

@@ -1,7 +1,9 @@
 // The toolkit's modal dialogs: message boxes and open/save file dialogs, or
 // the scripted responder that answers them in tests.
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 
 #include "ui/toolkit/toolkit.h"
@@ -12,6 +14,11 @@ namespace {
 
 using detail::FromQt;
 using detail::ToQt;
+
+// Paths (and what names them) are the file system's bytes, not Latin-1.
+QString FromFileSystem(std::string_view bytes) {
+  return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
 
 DialogResponder& Responder() {
   static DialogResponder responder;
@@ -68,7 +75,7 @@ std::string RunFileDialog(DialogRequest::Kind kind, std::string_view title, std:
                           std::string_view patterns) {
   if (const DialogResponder& responder = Responder()) {
     return responder(DialogRequest{kind, std::string(title), std::string(proposed), Buttons::Ok,
-                                   std::string(patterns)})
+                                   std::string(patterns), {}})
         .path;
   }
   QFileDialog dialog(MainWindowWidget(), ToQt(title));
@@ -79,23 +86,30 @@ std::string RunFileDialog(DialogRequest::Kind kind, std::string_view title, std:
   const QStringList filters = QtFilters(patterns);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.first());
-  const QFileInfo proposal(ToQt(proposed));
+  const QFileInfo proposal(FromFileSystem(proposed));
   dialog.setDirectory(proposal.absolutePath());
   dialog.selectFile(proposal.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return FromQt(dialog.selectedFiles().first());
+  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
 }  // namespace
 
-Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons) {
+Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons, std::string_view detail) {
   if (const DialogResponder& responder = Responder()) {
     return responder(DialogRequest{DialogRequest::Kind::Message, std::string(title), std::string(text),
-                                   buttons, {}})
+                                   buttons, {}, std::string(detail)})
         .answer;
   }
   QMessageBox box(QMessageBox::NoIcon, ToQt(title), ToQt(text), QtButtons(buttons), MainWindowWidget());
   box.setTextFormat(Qt::PlainText);
+  // Informative text, unlike detailed text, shows without a click and is
+  // read out with the box.
+  if (!detail.empty()) {
+    box.setInformativeText(FromFileSystem(detail));
+    // A path is never markup.
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel")) label->setTextFormat(Qt::PlainText);
+  }
   return AnswerOf(box.exec(), buttons);
 }
 

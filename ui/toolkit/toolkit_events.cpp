@@ -36,7 +36,7 @@ class Watcher : public QObject {
         if (object == Toolkit().window && !Toolkit().destroying) {
           // Closing is the loop's decision, not Qt's.
           event->ignore();
-          QueueEvent(Event{EventKind::Close, -1, 0, ControlEventType::Changed});
+          QueueEvent(Event{EventKind::Close, -1, 0, ControlEventType::Changed, {}});
           return true;
         }
         break;
@@ -74,7 +74,7 @@ void QueueEvent(const Event& event) { Toolkit().queue.push_back(event); }
 
 void QueueControlEvent(QWidget* widget, ControlEventType type) {
   const Handle handle = HandleOf(widget);
-  if (handle != 0) QueueEvent(Event{EventKind::Control, -1, handle, type});
+  if (handle != 0) QueueEvent(Event{EventKind::Control, -1, handle, type, {}});
 }
 
 void WatchTextField(QLineEdit* field) { field->installEventFilter(&TheWatcher()); }

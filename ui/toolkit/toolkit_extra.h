@@ -23,4 +23,18 @@ void AlignTextTop(Handle label);
 // A label with its text at the top and whole.
 Handle CreateTopLabel(int x, int y, int w, int h, std::string_view text);
 
+// What a screen reader says for the control: its name, where its caption
+// alone does not say what it is, and a longer description.
+void SetAccessibleName(Handle control, std::string_view name);
+void SetAccessibleDescription(Handle control, std::string_view description);
+
+// The control that holds the keyboard focus or contains what holds it (a tab
+// panel for its tab row); 0 when no control of the window has it.
+Handle FocusedControl();
+// Gives the control the keyboard focus, as a program would, not as Tab does.
+void FocusControl(Handle control);
+// The name given by SetName, and the live control that carries it (0: none).
+std::string NameOf(Handle control);
+Handle ControlNamed(std::string_view name);
+
 }  // namespace routelark::ui

@@ -47,6 +47,16 @@ inline std::string FromLiteral(const QString& text) { return FromQt(QString(text
 void QueueEvent(const Event& event);
 void QueueControlEvent(QWidget* widget, ControlEventType type);
 
+// The window's form, its central widget, is fitted to the screen from now
+// on: when the window is shown, moves to another screen or gets its frame.
+void WatchScreen(QMainWindow* window, QWidget* form);
+// Puts the form into a scroll area as large as the screen's free area
+// allows when the window would not fit that area, and takes it out again
+// when it would.
+void FitToScreen(QMainWindow* window);
+// Centres the window on the screen's free area, its top left corner on it.
+void PlaceOnScreen(QMainWindow* window);
+
 // Watches focus changes of text fields and the window's close button.
 void WatchTextField(QLineEdit* field);
 void WatchWindow(QMainWindow* window);

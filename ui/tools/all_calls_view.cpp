@@ -9,6 +9,7 @@
 
 #include "dialplan/model_choices.h"
 #include "dialplan/report.h"
+#include "ui/tools/meaning_colours.h"
 
 namespace routelark::ui {
 namespace {
@@ -23,9 +24,9 @@ QString Latin1(std::string_view bytes) {
   return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
-QColor Tint(const QPalette& palette, QPalette::ColorRole role) {
+// The cell background: the palette's base with a little of `mark`.
+QColor Tint(const QPalette& palette, const QColor& mark) {
   const QColor base = palette.color(QPalette::Base);
-  const QColor mark = palette.color(role);
   auto mix = [](int a, int b) { return (a * (100 - kTintPercent) + b * kTintPercent) / 100; };
   return QColor(mix(base.red(), mark.red()), mix(base.green(), mark.green()),
                 mix(base.blue(), mark.blue()));
@@ -117,9 +118,8 @@ void AllCallsView::Show(const dialplan::CallsTable& calls) {
   table_->setHorizontalHeaderLabels(headers);
   table_->setRowCount(int(calls.rows.size()));
   answers_.clear();
-  // Not the highlight, which marks the selected cell.
-  const QColor notPlaced = Tint(palette(), QPalette::LinkVisited);
-  const QColor choice = Tint(palette(), QPalette::ToolTipBase);
+  const QColor notPlaced = Tint(palette(), MeaningColour(Meaning::NotReached, palette()));
+  const QColor choice = Tint(palette(), palette().color(QPalette::ToolTipBase));
   for (std::size_t r = 0; r < calls.rows.size(); ++r) {
     const dialplan::CallRow& row = calls.rows[r];
     const int at = int(r);

@@ -17,7 +17,11 @@
 
 #include "dialplan/calls_table.h"
 #include "dialplan/report.h"
+#include "generate/run.h"
+#include "ui/access/combo_box.h"
 #include "ui/tools/all_calls_view.h"
+#include "ui/tools/meaning_colours.h"
+#include "ui/tools/tool_window_frame.h"
 
 namespace routelark::ui {
 namespace {
@@ -28,8 +32,6 @@ constexpr std::string_view kObitalk = "pp";
 constexpr const char* kUnreadable = "The dial plan cannot be read, see below.";
 constexpr int kCallsTab = 2;
 constexpr int kFormSource = 0;  // the source choice's first item: the form's plan
-const QColor kReachedColour(0x15, 0x6b, 0x2d);
-const QColor kNotReachedColour(0xb9, 0x1c, 0x1c);
 
 QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
@@ -56,18 +58,11 @@ QString WithChoiceNote(QString outcome, dialplan::ModelChoices choices) {
   return outcome;
 }
 
-void ShowResult(QLabel* outcome, QPlainTextEdit* details, const QString& text, bool reached,
-                const QString& detailText) {
-  QPalette palette = outcome->palette();
-  palette.setColor(QPalette::WindowText, reached ? kReachedColour : kNotReachedColour);
-  outcome->setPalette(palette);
-  outcome->setText(text);
-  details->setPlainText(detailText);
-}
-
-QLabel* OutcomeLabel(const char* name) {
+// A screen reader reads the outcome itself as the label's name.
+QLabel* OutcomeLabel(const char* name, const char* description) {
   auto* label = new QLabel;
   label->setObjectName(name);
+  label->setAccessibleDescription(description);
   label->setWordWrap(true);
   QFont bold = label->font();
   bold.setBold(true);
@@ -75,11 +70,14 @@ QLabel* OutcomeLabel(const char* name) {
   return label;
 }
 
-QPlainTextEdit* DetailsView(const char* name) {
+QPlainTextEdit* DetailsView(const char* name, const char* accessibleName) {
   auto* view = new QPlainTextEdit;
   view->setObjectName(name);
+  view->setAccessibleName(accessibleName);
   view->setReadOnly(true);
-  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Read-only, yet the keys move through it and select, as in a viewer.
+  view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   return view;
 }
 
@@ -109,6 +107,7 @@ DialTesterWindow::DialTesterWindow(QWidget* mainWindow)
       }) {
   setObjectName("DialTesterWindow");
   setWindowTitle("Test Dialing");
+  MakeToolWindow(this);
   resize(kDefaultWidth, kDefaultHeight);
   QLayout* planRow = BuildPlanRow();
   tabs_ = new QTabWidget;
@@ -130,7 +129,7 @@ DialTesterWindow::DialTesterWindow(QWidget* mainWindow)
 
 // "Test: [the form's plan | file]  [Open Plan File...]" above the tabs.
 QLayout* DialTesterWindow::BuildPlanRow() {
-  source_ = new QComboBox;
+  source_ = new ComboBox;
   source_->setObjectName("planSource");
   source_->setAccessibleName("Plan to test");
   source_->addItem("The form's plan");
@@ -156,12 +155,13 @@ QLayout* DialTesterWindow::BuildPlanRow() {
 }
 
 QWidget* DialTesterWindow::BuildOutboundPage() {
-  dialer_ = new QComboBox;
+  dialer_ = new ComboBox;
   dialer_->setObjectName("dialer");
   keys_ = Field("keys");
   // The keys of a phone's keypad.
   keys_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9*#]*"), keys_));
-  outbound_ = {OutcomeLabel("outboundOutcome"), DetailsView("outboundDetails")};
+  outbound_ = {OutcomeLabel("outboundOutcome", "Outbound call outcome"),
+               DetailsView("outboundDetails", "Outbound call details")};
   connect(dialer_, &QComboBox::currentIndexChanged, this, [this] {
     PrepareSelectedDialer();
     ShowOutbound();
@@ -180,11 +180,12 @@ QWidget* DialTesterWindow::BuildOutboundPage() {
 }
 
 QWidget* DialTesterWindow::BuildInboundPage() {
-  trunk_ = new QComboBox;
+  trunk_ = new ComboBox;
   trunk_->setObjectName("inboundTrunk");
   caller_ = Field("caller");
   called_ = Field("called");
-  inbound_ = {OutcomeLabel("inboundOutcome"), DetailsView("inboundDetails")};
+  inbound_ = {OutcomeLabel("inboundOutcome", "Inbound call outcome"),
+              DetailsView("inboundDetails", "Inbound call details")};
   connect(trunk_, &QComboBox::currentIndexChanged, this, [this] { ShowInbound(); });
   connect(caller_, &QLineEdit::textChanged, this, [this] { ShowInbound(); });
   connect(called_, &QLineEdit::textChanged, this, [this] { ShowInbound(); });
@@ -199,6 +200,32 @@ QWidget* DialTesterWindow::BuildInboundPage() {
   layout->addWidget(inbound_.outcome);
   layout->addWidget(inbound_.details, 1);
   return page;
+}
+
+void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool reached, const QString& detailText) {
+  view.reached = reached;
+  ColourOutcome(view);
+  view.outcome->setText(text);
+  view.details->setPlainText(detailText);
+}
+
+void DialTesterWindow::ColourOutcome(ResultView& view) {
+  if (!view.outcome) return;  // a scheme change while the window is still being built
+  QPalette palette = view.outcome->palette();
+  palette.setColor(QPalette::WindowText,
+                   MeaningColour(view.reached ? Meaning::Reached : Meaning::NotReached, this->palette()));
+  view.outcome->setPalette(palette);
+}
+
+// A new colour scheme recolours both outcomes.
+void DialTesterWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) {
+    ColourOutcome(outbound_);
+    ColourOutcome(inbound_);
+    callsDue_ = true;  // the table's marks follow the palette too
+    ShowCallsIfDue();
+  }
 }
 
 void DialTesterWindow::Refresh(const Configuration& config) {
@@ -292,7 +319,7 @@ void DialTesterWindow::PrepareSelectedDialer() {
 void DialTesterWindow::ShowOutbound() {
   const std::string keys = Bytes(keys_->text());
   if (keys.empty()) {
-    ShowResult(outbound_.outcome, outbound_.details, "Type the keys to dial.", true, {});
+    ShowResult(outbound_, "Type the keys to dial.", true, {});
     return;
   }
   const dialplan::OutboundTest test = dialplan::TestOutbound(dialerReady_, keys);
@@ -300,7 +327,7 @@ void DialTesterWindow::ShowOutbound() {
   const QString outcome = reached      ? Destinations(test.route)
                           : test.error ? QString(kUnreadable)
                                        : QString("No call is placed.");
-  ShowResult(outbound_.outcome, outbound_.details, WithChoiceNote(outcome, test.choices), reached,
+  ShowResult(outbound_, WithChoiceNote(outcome, test.choices), reached,
              Lines(dialplan::DescribeOutboundTest(test)));
 }
 
@@ -308,8 +335,8 @@ void DialTesterWindow::ShowInbound() {
   const std::string trunk = Bytes(trunk_->currentData().toString());
   if (!dialplan::FindInboundRoute(plan_, trunk)) {
     const QString source = TestingFile() ? "This plan file has" : "This configuration writes";
-    ShowResult(inbound_.outcome, inbound_.details,
-               source + " no inbound call route for " + trunk_->currentText() + ".", false, {});
+    ShowResult(inbound_, source + " no inbound call route for " + trunk_->currentText() + ".",
+               false, {});
     return;
   }
   const dialplan::InboundTest test =
@@ -318,7 +345,7 @@ void DialTesterWindow::ShowInbound() {
   const QString outcome = reached      ? Destinations(test.route)
                           : test.error ? QString(kUnreadable)
                                        : QString("The call is not answered.");
-  ShowResult(inbound_.outcome, inbound_.details, WithChoiceNote(outcome, test.choices), reached,
+  ShowResult(inbound_, WithChoiceNote(outcome, test.choices), reached,
              Lines(dialplan::DescribeInboundTest(test)));
 }
 

@@ -43,12 +43,19 @@ class DialTesterWindow : public QWidget {
   // How often the All Calls table was built, for tests.
   int CallsTableBuilds() const { return callsBuilds_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   // One call's answer: a line that says where it goes, then the details.
   struct ResultView {
-    QLabel* outcome;
-    QPlainTextEdit* details;
+    QLabel* outcome = nullptr;
+    QPlainTextEdit* details = nullptr;
+    bool reached = true;  // whether the outcome is shown in the colour of a reached target
   };
+
+  void ShowResult(ResultView& view, const QString& text, bool reached, const QString& detailText);
+  void ColourOutcome(ResultView& view);
 
   QWidget* BuildOutboundPage();
   QWidget* BuildInboundPage();

@@ -1,5 +1,6 @@
 #include "ui/tools/preview_window.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -16,17 +17,17 @@
 
 #include "dialplan/check_generation.h"
 #include "generate/run.h"
+#include "ui/tools/meaning_colours.h"
+#include "ui/tools/tool_window_frame.h"
 
 namespace routelark::ui {
 namespace {
 
-// Warnings in a warm colour that reads on the light Fusion palette.
-const QColor kWarningColour(0xb4, 0x53, 0x09);
-const QColor kFindingColour(0xb9, 0x1c, 0x1c);
 constexpr int kDefaultWidth = 660;
 constexpr int kDefaultHeight = 725;
 constexpr int kFindingsHeight = 110;
 constexpr std::string_view kTextKind = "Text";
+constexpr const char* kNoFindings = "No findings";
 
 QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 
@@ -42,10 +43,12 @@ QString WithoutCarriageReturns(const std::string& bytes) {
 PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
   setObjectName("PreviewWindow");
   setWindowTitle("Preview Output");
+  MakeToolWindow(this);
   resize(kDefaultWidth, mainWindow ? mainWindow->height() : kDefaultHeight);
 
   listing_ = new QPlainTextEdit;
   listing_->setObjectName("listing");
+  listing_->setAccessibleName("Output listing");
   listing_->setReadOnly(true);
   // Read-only, yet the keys move through it and select, as in a viewer.
   listing_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -58,6 +61,7 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
 
   findings_ = new QListWidget;
   findings_->setObjectName("findings");
+  findings_->setAccessibleName("Dial-plan check findings");
 
   auto* checkPane = new QWidget;
   auto* checkLayout = new QVBoxLayout(checkPane);
@@ -76,9 +80,17 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   auto* copy = new QPushButton("Copy Listing");
   copy->setObjectName("copyListing");
   connect(copy, &QPushButton::clicked, this, [this] { CopyListing(); });
+  // Long lines run off to the right unless the user asks for them wrapped.
+  wrap_ = new QCheckBox("&Wrap Long Lines");
+  wrap_->setObjectName("wrapLines");
+  connect(wrap_, &QCheckBox::toggled, this, [this](bool wrapped) {
+    listing_->setLineWrapMode(wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  });
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(wrap_);
   buttons->addStretch();
   buttons->addWidget(copy);
+  QWidget::setTabOrder(wrap_, copy);  // left to right, as they stand
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
@@ -91,7 +103,8 @@ void PreviewWindow::Refresh(const Configuration& config) {
   // The text listing carries no time stamp, so any moment gives its bytes.
   GeneratedOutput output = GenerateOutputBytes(config, kTextKind, Timestamp{});
   bytes_ = std::move(output.bytes);
-  ShowListing(output.warnings.size());
+  warningCount_ = output.warnings.size();
+  ShowListing(warningCount_);
   ShowFindings(config);
 }
 
@@ -109,7 +122,7 @@ void PreviewWindow::ShowListing(std::size_t warningCount) {
     QTextCursor cursor(document->findBlockByNumber(first));
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     QTextCharFormat warm;
-    warm.setForeground(kWarningColour);
+    warm.setForeground(MeaningColour(Meaning::Warning, palette()));
     cursor.mergeCharFormat(warm);
     cursor.setPosition(document->findBlockByNumber(first).position());
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -125,12 +138,26 @@ void PreviewWindow::ShowFindings(const Configuration& config) {
   findings_->clear();
   const std::vector<dialplan::PlanError> errors = dialplan::CheckGeneration(config, RunGeneration(config));
   if (errors.empty()) {
-    findings_->addItem("No findings");
+    findings_->addItem(kNoFindings);
     return;
   }
-  for (const dialplan::PlanError& error : errors) {
-    auto* item = new QListWidgetItem(Latin1(error.Text()), findings_);
-    item->setForeground(kFindingColour);
+  for (const dialplan::PlanError& error : errors) new QListWidgetItem(Latin1(error.Text()), findings_);
+  ColourFindings();
+}
+
+void PreviewWindow::ColourFindings() {
+  const QColor colour = MeaningColour(Meaning::Finding, palette());
+  for (int k = 0; k < findings_->count(); ++k) {
+    if (findings_->item(k)->text() != kNoFindings) findings_->item(k)->setForeground(colour);
+  }
+}
+
+// A new colour scheme recolours the warnings and the findings.
+void PreviewWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && shown_) {
+    ShowListing(warningCount_);
+    ColourFindings();
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "model/configuration.h"
 
+class QCheckBox;
 class QListWidget;
 class QPlainTextEdit;
 
@@ -26,14 +27,20 @@ class PreviewWindow : public QWidget {
   // The listing's bytes as the file holds them, CR LF line ends included.
   const std::string& ListingBytes() const { return bytes_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void ShowListing(std::size_t warningCount);
+  void ColourFindings();
   void ShowFindings(const Configuration& config);
   void CopyListing();
 
   QPlainTextEdit* listing_;
   QListWidget* findings_;
+  QCheckBox* wrap_;
   std::optional<Configuration> shown_;
+  std::size_t warningCount_ = 0;
   std::string bytes_;
 };
 

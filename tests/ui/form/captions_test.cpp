@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -66,7 +67,10 @@ TEST_F(CaptionsTest, TheProgramsOwnFontIsInUse) {
   EXPECT_EQ(font.family(), "Roboto Condensed");
   EXPECT_EQ(EmbeddedFontFamily(), "Roboto Condensed");
   EXPECT_EQ(font.pointSize(), 8);
-  EXPECT_EQ(MainWindowWidget()->style()->name(), "fusion");
+  // Fusion, under the program's focus ring.
+  auto* style = qobject_cast<QProxyStyle*>(MainWindowWidget()->style());
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->baseStyle()->name(), "fusion");
 }
 
 // A desktop theme's own fonts for labels and check boxes give way as well.

@@ -79,7 +79,7 @@ TEST_F(CommandsTest, ExportProposesTheProgramsNameAndAddsTheExtensionWhenThereIs
     EXPECT_EQ(Dialogs()[0].kind, DialogRequest::Kind::SaveFile);
     EXPECT_EQ(Dialogs()[0].title, "Export Configuration");
     EXPECT_EQ(Dialogs()[0].text, PathIn("routelark.cfg"));
-    EXPECT_EQ(Dialogs()[0].patterns, "Configuraton (*.cfg)|*.cfg|All files (*.*)|*.*");
+    EXPECT_EQ(Dialogs()[0].patterns, "Configuration (*.cfg)|*.cfg|All files (*.*)|*.*");
     EXPECT_EQ(ReadFile(PathIn(c.written)), WriteConfigurationFile(state.config));
     EXPECT_TRUE(IsUnchanged(state.config, state.snapshot)) << "an export takes the snapshot";
     ForgetDialogs();
@@ -125,7 +125,7 @@ TEST_F(CommandsTest, ImportReadsTheChosenFileAndShowsItsModelOnTheFirstPages) {
   EXPECT_EQ(Dialogs()[0].kind, DialogRequest::Kind::OpenFile);
   EXPECT_EQ(Dialogs()[0].title, "Import Configuration");
   EXPECT_EQ(Dialogs()[0].text, PathIn("routelark.cfg"));
-  EXPECT_EQ(Dialogs()[0].patterns, "Configuraton (*.cfg)|*.cfg|All files (*.*)|*.*");
+  EXPECT_EQ(Dialogs()[0].patterns, "Configuration (*.cfg)|*.cfg|All files (*.*)|*.*");
   EXPECT_EQ(state.config.DeviceModel, Model::OBi202);
   EXPECT_EQ(GetState(state.deviceChoice), Model::OBi202);
   EXPECT_EQ(state.config.singleStage.To, "18005551212");
@@ -166,10 +166,12 @@ TEST_F(CommandsTest, ImportOfAMissingFileShowsTheErrorAndKeepsTheSettings) {
   Start();
   Edit();
   Answer(Answer::No);
-  AnswerPath(PathIn("missing.cfg"));
+  AnswerPath(PathIn("missing"));
   Answer(Answer::Ok);
   Choose(MenuItem::ImportConfiguration);
   EXPECT_THAT(DialogTexts(), ElementsAre(kChangedPrompt, "Import Configuration: " + PathIn("routelark.cfg"), kOpenError));
+  EXPECT_EQ(Dialogs().back().detail, PathIn("missing.cfg") + "\nNo such file or directory")
+      << "the file as opened, with the extension added";
   EXPECT_EQ(state.config.singleStage.From, "5551212");
   EXPECT_EQ(state.config.DeviceModel, Model::OBi110);
   EXPECT_TRUE(IsUnchanged(state.config, state.snapshot)) << "the snapshot follows even a failed import";
@@ -260,7 +262,7 @@ TEST_F(CommandsTest, OnlyAnXmlRunWithWarningsEndsWithTheNotice) {
   Answer(Answer::Ok);
   Choose(MenuItem::OutputXmlFile);
   EXPECT_THAT(DialogTexts(), ElementsAre("Output XML File: " + PathIn("routelark.xml"),
-                                         "Information:        Warnings Present\n\n          Use File -> List"));
+                                         "Information:        Warnings Present\n\n          See File -> Output Text File or Tools -> Preview Output"));
   EXPECT_EQ(ReadFile(PathIn("warned.xml")), Expected("XML"));
 
   ForgetDialogs();

@@ -2,6 +2,11 @@
 // ports, several trunk pages and the Single Stage Dialing row, export it,
 // write both outputs, and check them against what the command-line tool's
 // library path makes of the exported file.
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <ctime>
 
 #include "generate/run.h"
@@ -105,6 +110,55 @@ TEST_F(EndToEndTest, WidgetsExportAndOutputWhatTheToolMakesOfTheFile) {
   if (!xml.warnings.empty()) Answer(routelark::ui::Answer::Ok);
   Choose(MenuItem::OutputXmlFile);
   EXPECT_EQ(ReadFile(PathIn("again.xml")), xml.bytes);
+}
+
+// Answers each real file dialog that opens with the file name, and fails on
+// any other modal window, closing it.
+class RealFileDialogs {
+ public:
+  explicit RealFileDialogs(QString name) : name_(std::move(name)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        opened.push_back(dialog->directory().absolutePath());
+        dialog->selectFile(name_);
+        static_cast<QDialog*>(dialog)->accept();
+      } else {
+        ADD_FAILURE() << "unexpected " << modal->windowTitle().toStdString();
+        modal->close();
+      }
+    });
+    SetDialogResponder({});
+    timer_.start();
+  }
+  std::vector<QString> opened;  // the folder each dialog opened in
+
+ private:
+  QString name_;
+  QTimer timer_;
+};
+
+// In a folder named beyond ASCII, Export writes exactly the file chosen in
+// the real dialog, and Import reads it back through the real dialog.
+TEST_F(EndToEndTest, ExportAndImportThroughTheRealDialogsKeepNamesBeyondAscii) {
+  const std::string folder = Dir() + "/B\xc3\xbcro";
+  ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(folder)));
+  Start();
+  state.currentDirectory = folder;
+  EditEverywhere();
+  const Configuration edited = state.config;
+  RealFileDialogs dialogs(QString::fromUtf8("plan\xc3\xa9.cfg"));
+  Choose(MenuItem::ExportConfiguration);
+  EXPECT_TRUE(IsUnchanged(state.config, state.snapshot)) << "the export succeeded";
+  EXPECT_EQ(QDir(QString::fromUtf8(folder)).entryList(QDir::Files), QStringList({QString::fromUtf8("plan\xc3\xa9.cfg")}));
+
+  state.config = DefaultConfiguration(Model::OBi110);
+  state.snapshot = TakeSnapshot(state.config);
+  Choose(MenuItem::ImportConfiguration);
+  EXPECT_EQ(state.config, edited);
+  EXPECT_EQ(dialogs.opened, std::vector<QString>(2, QString::fromUtf8(folder)));
 }
 
 }  // namespace

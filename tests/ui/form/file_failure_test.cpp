@@ -28,12 +28,13 @@ struct Writer {
   int item;
   std::string dialogTitle;
   std::string error;
+  std::string extension;  // added to a name without one
 };
 const std::vector<Writer> kWriters = {
     {"configuration", MenuItem::ExportConfiguration, "Export Configuration",
-     "Error:        Unable to create Configuration file"},
-    {"XML", MenuItem::OutputXmlFile, "Output XML File", "Error:        Unable to create XML file"},
-    {"text", MenuItem::OutputTextFile, "Output Text File", "Error:        Unable to create Text file"},
+     "Error:        Unable to create Configuration file", ".cfg"},
+    {"XML", MenuItem::OutputXmlFile, "Output XML File", "Error:        Unable to create XML file", ".xml"},
+    {"text", MenuItem::OutputTextFile, "Output Text File", "Error:        Unable to create Text file", ".txt"},
 };
 
 const std::string kOverwriteQuestions[] = {
@@ -62,6 +63,9 @@ class FileFailureTest : public UiTest {
 
   static bool PathExists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
 
+  // What the last box shows below its text: the file and the system's reason.
+  std::string LastDetail() const { return Dialogs().empty() ? std::string() : Dialogs().back().detail; }
+
   static std::string Question(const Writer& writer) {
     return writer.item == MenuItem::ExportConfiguration ? kOverwriteQuestions[0] : kOverwriteQuestions[1];
   }
@@ -83,8 +87,10 @@ TEST_F(FileFailureTest, AMissingFolderOrAFolderAtThePathShowsTheErrorAndCountsAs
     SCOPED_TRACE(writer.name);
     Edit();
     EXPECT_THAT(WriteThrough(writer, PathIn("no/such/folder/plan")), ElementsAre(writer.error));
+    EXPECT_EQ(LastDetail(), PathIn("no/such/folder/plan") + writer.extension + "\nNo such file or directory");
     EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
     EXPECT_THAT(WriteThrough(writer, PathIn("taken.cfg")), ElementsAre(Question(writer), writer.error));
+    EXPECT_EQ(LastDetail(), PathIn("taken.cfg") + "\nIs a directory");
     EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(PathIn("taken.cfg"))).isDir());
   }
@@ -110,29 +116,6 @@ TEST_F(FileFailureTest, ADeviceIsWrittenIntoNotReplaced) {
   }
 }
 
-// The child's failures, on its standard error, which the parent shows.
-void ReportFailuresOfThisProcess() {
-  const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-  for (int i = 0; i < result->total_part_count(); ++i) {
-    const ::testing::TestPartResult& part = result->GetTestPartResult(i);
-    if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
-  }
-}
-
-// Runs the body in a child process; the test fails unless the child ends
-// with no failure of its own. Qt may have started pool threads by now, so
-// the child is a fresh run of this program, not a bare fork.
-void InChildProcess(const std::function<void()>& body) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        body();
-        ReportFailuresOfThisProcess();
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
 TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
   InChildProcess([this] {
     Start();
@@ -148,6 +131,7 @@ TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
       Edit();
       EXPECT_THAT(WriteThrough(writer, path), ElementsAre(Question(writer), writer.error));
+      EXPECT_EQ(LastDetail(), path + "\nFile too large");
       EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
       EXPECT_EQ(ReadFile(path), "old bytes\r\n");
       setrlimit(RLIMIT_FSIZE, &before);
@@ -181,7 +165,9 @@ TEST_F(FileFailureTest, AFolderWithoutWritePermissionLeavesTheOldFileByteForByte
       SCOPED_TRACE(writer.name);
       Edit();
       EXPECT_THAT(WriteThrough(writer, old), ElementsAre(Question(writer), writer.error));
+      EXPECT_EQ(LastDetail(), old + "\nPermission denied");
       EXPECT_THAT(WriteThrough(writer, dir + "/new"), ElementsAre(writer.error));
+      EXPECT_EQ(LastDetail(), dir + "/new" + writer.extension + "\nPermission denied");
       EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
       EXPECT_EQ(ReadFile(old), "old bytes\r\n");
     }
@@ -207,7 +193,9 @@ TEST_F(FileFailureTest, ReadsOfAFolderAnUnreadableFileAndAnEmptyFile) {
     Start();
     const Configuration before = state.config;
     const std::string openError = "Error: " + std::string(kUnableToOpenConfigText);
-    for (const char* name : {"folder.cfg", "locked.cfg"}) {
+    const std::pair<const char*, const char*> kUnreadable[] = {{"folder.cfg", "Is a directory"},
+                                                               {"locked.cfg", "Permission denied"}};
+    for (const auto& [name, reason] : kUnreadable) {
       SCOPED_TRACE(name);
       state.config.singleStage.From = "555";  // an unsaved change, given up on purpose
       Answer(Answer::No);
@@ -217,6 +205,7 @@ TEST_F(FileFailureTest, ReadsOfAFolderAnUnreadableFileAndAnEmptyFile) {
       Choose(MenuItem::ImportConfiguration);
       EXPECT_THAT(DialogTexts(), ElementsAre(::testing::HasSubstr("Configuration Changed"),
                                              ::testing::HasSubstr("Import Configuration"), openError));
+      EXPECT_EQ(LastDetail(), dir + "/" + name + "\n" + reason);
       EXPECT_EQ(state.config.singleStage.From, "555");
       EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
       state.config.singleStage.From = before.singleStage.From;

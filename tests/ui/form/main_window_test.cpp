@@ -68,9 +68,9 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrder) {
   ASSERT_NE(window, nullptr);
   std::vector<std::string> lines;
   for (QAction* title : window->menuBar()->actions()) {
-    lines.push_back(title->text().toStdString() + ":");
+    lines.push_back(ShownText(title).toStdString() + ":");
     for (QAction* item : title->menu()->actions()) {
-      lines.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+      lines.push_back(item->isSeparator() ? "-" : ShownText(item).toStdString());
     }
   }
   EXPECT_THAT(lines, ElementsAre("File:", "Output XML File", "-", "Output Text File", "-", "Export Configuration",

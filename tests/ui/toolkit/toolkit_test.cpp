@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -215,7 +218,7 @@ TEST_F(ToolkitTest, MenuItemsReportTheirNumbers) {
 
 TEST(FileDialogFilters, PatternPairsBecomeQtFiltersAndStarDotStarMeansEveryFile) {
   EXPECT_EQ(QtFileFilters("XML (*.xml)|*.xml|All files (*.*)|*.*"), "XML (*.xml);;All files (*)");
-  EXPECT_EQ(QtFileFilters("Configuraton (*.cfg)|*.cfg|All files (*.*)|*.*"), "Configuraton (*.cfg);;All files (*)");
+  EXPECT_EQ(QtFileFilters("Configuration (*.cfg)|*.cfg|All files (*.*)|*.*"), "Configuration (*.cfg);;All files (*)");
   EXPECT_EQ(QtFileFilters("A|*.a;*.b|B|*.*"), "A (*.a *.b);;B (*)");
   EXPECT_EQ(QtFileFilters(""), "All files (*)");
 }
@@ -260,6 +263,49 @@ TEST_F(ToolkitTest, MessageBoxesShowTheirTitleTextAndButtonsWithoutIcon) {
       }
     });
     EXPECT_EQ(ShowMessage("Information", "        Configuration file\n\n   Ok?", c.buttons), c.answer);
+  }
+}
+
+// The detail names a file in the file system's encoding; it shows below
+// the unchanged text, without a click, and never as markup.
+TEST_F(ToolkitTest, MessageBoxesShowTheirDetailBelowTheText) {
+  const std::string detail = "/home/ann/B\xc3\xbcro/<b>plan\xc3\xa9</b>.cfg\nNo such file or directory";
+  WhenModalOpens([&detail](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "       Unable to open Configuration file");
+    EXPECT_EQ(box->informativeText(), QString::fromUtf8(detail));
+    auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(ShowMessage("Error", "       Unable to open Configuration file", Buttons::Ok, detail), Answer::Ok);
+}
+
+// A folder and a file named beyond ASCII: the dialog opens in that folder
+// and hands back the chosen path as the file system's bytes.
+TEST_F(ToolkitTest, FileDialogsKeepNamesBeyondAscii) {
+  QTemporaryDir dir;
+  const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/B\xc3\xbcro";
+  ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(folder)));
+  const std::string proposed = folder + "/routelark.cfg";
+  const std::string chosen = folder + "/plan\xc3\xa9.cfg";
+  for (bool save : {true, false}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    WhenModalOpens([&folder](QWidget* widget) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->directory().absolutePath(), QString::fromUtf8(folder));
+      EXPECT_EQ(dialog->selectedFiles(), QStringList({QString::fromUtf8(folder) + "/routelark.cfg"}));
+      dialog->selectFile(QString::fromUtf8("plan\xc3\xa9.cfg"));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::string patterns = "Configuration (*.cfg)|*.cfg|All files (*.*)|*.*";
+    EXPECT_EQ(save ? SaveFileDialog("Export Configuration", proposed, patterns)
+                   : OpenFileDialog("Import Configuration", proposed, patterns),
+              chosen);
   }
 }
 

@@ -26,7 +26,7 @@ class ToolWindowTest : public PanelTest {
     QWidget* window = MainWindowWidget();
     ASSERT_NE(window, nullptr);
     for (QAction* action : window->findChildren<QAction*>()) {
-      if (action->text() == QString::fromLatin1(text.data(), qsizetype(text.size()))) {
+      if (ShownText(action) == QString::fromLatin1(text.data(), qsizetype(text.size()))) {
         action->trigger();
         Process();
         return;

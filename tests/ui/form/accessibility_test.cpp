@@ -1,0 +1,132 @@
+// The main window as a screen reader finds it: every control of every page
+// of every model named, look-alike controls told apart, terms of the trade
+// explained, and a trunk box that cannot be unticked saying why.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <set>
+
+#include "tests/ui/accessible_tree.h"
+#include "tests/ui/form/panel_fixture.h"
+
+namespace routelark::ui::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The model's defaults with every trunk it has ticked on every phone port,
+// so that the trunk panel shows every page it can.
+Configuration EveryTrunkTicked(int model) {
+  Configuration config = DefaultConfiguration(model);
+  for (int port = 0; port < PortCountOf(model); ++port) {
+    for (int t = 0; t < kTrunkCount; ++t) {
+      if (ModelHasTrunk(model, t)) config.portFlag(port, t) = 1;
+    }
+  }
+  return config;
+}
+
+class AccessibilityTest : public PanelTest {
+ protected:
+  QString Description(std::string_view name) const {
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(WidgetOf(Named(name)));
+    return control ? control->text(QAccessible::Description) : QString();
+  }
+};
+
+TEST_F(AccessibilityTest, EveryControlOfEveryPageOfEveryModelHasANameOfItsOwn) {
+  std::set<QAccessible::Role> roles;
+  for (int model = 0; model < kModelCount; ++model) {
+    SCOPED_TRACE(DeviceNames[model]);
+    StartWith(EveryTrunkTicked(model));
+    // Each page is selected as a user would, before it is walked.
+    for (int port = 0; port < PortCountOf(model); ++port) {
+      SwitchTab(state.portPanel, port);
+      for (int page = 0; page < ItemCount(state.trunkPanel); ++page) {
+        SwitchTab(state.trunkPanel, page);
+        SCOPED_TRACE(std::string(PortNames[port]) + " with " + ItemText(state.trunkPanel, page));
+        const std::vector<AccessibleControl> controls = ShownControls(MainWindowWidget());
+        EXPECT_EQ(Unnamed(controls), "");
+        EXPECT_EQ(SharedNames(controls), "");
+        for (const AccessibleControl& control : controls) roles.insert(control.role);
+      }
+    }
+    Stop();
+  }
+  // The walk did reach the form's kinds of controls.
+  for (QAccessible::Role role : {QAccessible::CheckBox, QAccessible::ComboBox, QAccessible::EditableText,
+                                 QAccessible::PageTab, QAccessible::MenuItem}) {
+    EXPECT_TRUE(roles.contains(role)) << "no control of role " << int(role);
+  }
+}
+
+TEST_F(AccessibilityTest, LookAlikeControlsAreToldApartByName) {
+  StartWith(EveryTrunkTicked(Model::OBi202));
+  const struct {
+    const char* control;
+    const char* name;
+  } kNames[] = {
+      {"PH1.NineOneOneRedirectTo", "911 Redirect To number"},
+      {"PH1.FourOneOneRedirectTo", "411 Redirect To number"},
+      {"PH1.NineOneOneRedirectEnable", "911 Redirect To"},
+      {"PH1.FourOneOneRedirectEnable", "411 Redirect To"},
+      {"PH1.NineOneOneTrunk", "911 Trunk"},
+      {"PH1.FourOneOneTrunk", "411 Trunk"},
+      {"SP1.TenDigitAddOneEnable", "Add '1' to 10-digit numbers"},
+      {"SP1.SevenDigitAddOneEnable", "Add '1' to 7-digit numbers"},
+      {"SP1.ForkCallsToAAEnable", "Fork calls to AA"},
+      {"SP1.ForkCallsToPH1Enable", "Fork calls to PH1"},
+      {"SP1.ForkCallsToPH2Enable", "Fork calls to PH2"},
+      {"SingleStage.From", "Single Stage Dialing From"},
+      {"SingleStage.To", "Single Stage Dialing To"},
+      {"deviceChoice", "Device model"},
+  };
+  for (const auto& [control, name] : kNames) {
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(WidgetOf(Named(control)));
+    ASSERT_NE(shown, nullptr) << control;
+    EXPECT_EQ(shown->text(QAccessible::Name).toStdString(), name) << control;
+  }
+  // The captions on screen stay as they were.
+  EXPECT_EQ(Shown("SP1.TenDigitAddOneEnable"), "Add '1'");
+  EXPECT_EQ(Shown("PH1.NineOneOneRedirectEnable"), "Redirect To:");
+}
+
+TEST_F(AccessibilityTest, TermsOfTheTradeAreExplainedToScreenReadersAndInToolTips) {
+  StartWith(EveryTrunkTicked(Model::OBi110));
+  const struct {
+    const char* control;
+    const char* word;
+  } kTerms[] = {
+      {"PH1.AdHocGatewayEnable", "gateway"},     {"PH1.SecondDialToneEnable", "di2"},
+      {"PH1.SecondDialTone", "od"},              {"PH1.AutoAttendantEnable", "auto attendant"},
+      {"PH1.INUMRedirectEnable", "iNum"},        {"PH1.INUMRedirectTrunk", "+883"},
+      {"PH1.SIPURIRedirectEnable", "SIP URI"},   {"SP1.ServiceCodesEnable", "x11"},
+      {"SP1.INUMDialingEnable", "iNum"},         {"SP1.SIPURIDialingEnable", "SIP URI"},
+      {"SP1.IPDialingEnable", "IP address"},     {"SP1.ForkCallsToAAEnable", "auto attendant"},
+      {"LINE.DirectAccessEnable", "#"},
+  };
+  for (const auto& [control, word] : kTerms) {
+    if (control[0] == 'L') SwitchTab(state.trunkPanel, ItemCount(state.trunkPanel) - 1);
+    ASSERT_NE(Named(control), 0u) << control;
+    EXPECT_THAT(Description(control).toStdString(), HasSubstr(word)) << control;
+    EXPECT_EQ(WidgetOf(Named(control))->toolTip(), Description(control)) << control;
+  }
+}
+
+TEST_F(AccessibilityTest, ThePrimaryLinesBoxSaysWhyItCannotBeUnticked) {
+  StartWith(EveryTrunkTicked(Model::OBi110));
+  PickOn("PH1.PrimaryLine", "SP1");
+  ASSERT_FALSE(Enabled("PH1.SP1Enable"));
+  EXPECT_THAT(Description("PH1.SP1Enable").toStdString(), HasSubstr("Primary Line"));
+  EXPECT_EQ(Description("PH1.SP2Enable"), "");
+
+  PickOn("PH1.PrimaryLine", "SP2");
+  ASSERT_TRUE(Enabled("PH1.SP1Enable"));
+  EXPECT_EQ(Description("PH1.SP1Enable"), "");
+  EXPECT_THAT(Description("PH1.SP2Enable").toStdString(), HasSubstr("Primary Line"));
+  EXPECT_EQ(WidgetOf(Named("PH1.SP2Enable"))->toolTip(), Description("PH1.SP2Enable"));
+}
+
+}  // namespace
+}  // namespace routelark::ui::testing

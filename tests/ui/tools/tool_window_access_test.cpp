@@ -1,0 +1,162 @@
+// Preview Output and Test Dialing for screen readers, the keyboard and the
+// eye: windows of their own with every control named, closed by Escape or
+// Ctrl+W, meanings coloured from the palette at 4.5:1 in light and dark
+// schemes, and long lines wrapped.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "tests/ui/accessible_tree.h"
+#include "tests/ui/palettes.h"
+#include "tests/ui/tools/tool_window_fixture.h"
+#include "ui/access/contrast.h"
+
+namespace routelark::ui::testing {
+namespace {
+
+using ::testing::StartsWith;
+
+class ToolWindowAccessTest : public ToolWindowTest {
+ protected:
+  QString NameOf(QWidget* window, const char* object) const {
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(In<QWidget>(window, object));
+    return view ? view->text(QAccessible::Name) : QString();
+  }
+  // Whether some line of the view is drawn on more than one screen line.
+  static bool SomeLineWraps(QPlainTextEdit* view) {
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+      if (block.layout() && block.layout()->lineCount() > 1) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(ToolWindowAccessTest, BothAreWindowsToScreenReadersWithEveryControlAndViewNamed) {
+  StartWithDefaults(Model::OBi110);
+  OpenPreview();
+  OpenTester();
+  const struct {
+    QWidget* window;
+    const char* title;
+    std::vector<const char*> views;
+  } kWindows[] = {
+      {PreviewWindowWidget(), "Preview Output", {"listing", "findings"}},
+      {Tester(), "Test Dialing", {"outboundOutcome", "outboundDetails", "inboundOutcome", "inboundDetails"}},
+  };
+  for (const auto& [window, title, views] : kWindows) {
+    SCOPED_TRACE(title);
+    ASSERT_NE(window, nullptr);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->role(), QAccessible::Window);
+    EXPECT_EQ(shown->text(QAccessible::Name).toStdString(), title);
+    // Every page of the window, selected before it is walked.
+    auto* tabs = window->findChild<QTabWidget*>();
+    for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+      if (tabs) tabs->setCurrentIndex(page);
+      const std::vector<AccessibleControl> controls = ShownControls(window);
+      EXPECT_GE(controls.size(), 3u);
+      EXPECT_EQ(Unnamed(controls), "");
+      EXPECT_EQ(SharedNames(controls), "");
+    }
+    for (const char* view : views) EXPECT_FALSE(NameOf(window, view).isEmpty()) << view;
+  }
+}
+
+TEST_F(ToolWindowAccessTest, EscapeAndCtrlWCloseEitherWindow) {
+  StartWithDefaults(Model::OBi110);
+  const struct {
+    const char* key;
+    Qt::Key code;
+    Qt::KeyboardModifiers modifiers;
+  } kKeys[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}};
+  for (const auto& [key, code, modifiers] : kKeys) {
+    for (bool preview : {true, false}) {
+      SCOPED_TRACE(std::string(key) + (preview ? " in Preview Output" : " in Test Dialing"));
+      preview ? OpenPreview() : OpenTester();
+      QWidget* window = preview ? PreviewWindowWidget() : Tester();
+      ASSERT_NE(window, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, code, modifiers);
+      Process();
+      EXPECT_FALSE(window->isVisible());
+      EXPECT_FALSE(state.QuitRequested);
+      ASSERT_NE(MainWindowWidget(), nullptr);
+      EXPECT_TRUE(MainWindowWidget()->isVisible());
+    }
+  }
+}
+
+// Each scheme is put on while the windows are open: the colours follow it.
+TEST_F(ToolWindowAccessTest, ColoursWithAMeaningReachFourAndAHalfToOneInLightAndDarkSchemes) {
+  StartWithDefaults(Model::OBi110);
+  ClickOn("SP1.ForkCallsToEnable");  // forking asked for, no number: a warning
+  ClickOn("SP1.UserRulesEnable");
+  TypeKeys("SP1.UserRules", "(12");  // a rule that does not read: a finding
+  OpenPreview();
+  OpenTester();
+  for (const NamedPalette& scheme : kSchemes) {
+    SCOPED_TRACE(scheme.name);
+    ApplicationPalette palette(scheme.make());
+    Process();
+    // The warnings at the end of the listing, on the listing's background.
+    QPlainTextEdit* listing = Listing();
+    const QColor base = listing->palette().color(QPalette::Base);
+    QTextBlock warnings = listing->document()->lastBlock();
+    while (warnings.isValid() && warnings.text() != "Warnings:") warnings = warnings.previous();
+    ASSERT_TRUE(warnings.isValid());
+    for (QTextBlock line = warnings; line.isValid() && !line.text().isEmpty(); line = line.next()) {
+      const QColor colour = line.begin().fragment().charFormat().foreground().color();
+      EXPECT_GE(ContrastRatio(colour, base), 4.5) << line.text().toStdString();
+    }
+    // The findings of the dial-plan check, on the list's background.
+    auto* findings = In<QListWidget>(PreviewWindowWidget(), "findings");
+    ASSERT_GE(findings->count(), 1);
+    EXPECT_GE(ContrastRatio(findings->item(0)->foreground().color(), findings->palette().color(QPalette::Base)), 4.5);
+    // Test Dialing's outcomes, reached and not, on the window's background.
+    for (const char* keys : {"**9123456789", "**7"}) {
+      TypeInTester("keys", keys);
+      auto* outcome = In<QLabel>(Tester(), "outboundOutcome");
+      EXPECT_GE(ContrastRatio(outcome->palette().color(QPalette::WindowText), outcome->palette().color(QPalette::Window)),
+                4.5)
+          << keys << ": " << outcome->text().toStdString();
+    }
+  }
+}
+
+TEST_F(ToolWindowAccessTest, LongLinesWrapInTestDialingAndOnRequestInThePreview) {
+  StartWithDefaults(Model::OBi110);
+  OpenTester();
+  Tester()->resize(380, Tester()->height());
+  TypeInTester("keys", "**9123456789");
+  auto* details = In<QPlainTextEdit>(Tester(), "outboundDetails");
+  QApplication::processEvents();
+  EXPECT_TRUE(SomeLineWraps(details));
+  EXPECT_EQ(details->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to the side";
+
+  OpenPreview();
+  auto* wrap = In<QCheckBox>(PreviewWindowWidget(), "wrapLines");
+  ASSERT_NE(wrap, nullptr);
+  QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(wrap);
+  EXPECT_EQ(shown->role(), QAccessible::CheckBox);
+  EXPECT_THAT(shown->text(QAccessible::Name).toStdString(), StartsWith("Wrap"));
+  EXPECT_EQ(wrap->nextInFocusChain(), In<QWidget>(PreviewWindowWidget(), "copyListing")) << "Tab goes left to right";
+  QApplication::processEvents();
+  EXPECT_FALSE(SomeLineWraps(Listing()));
+  QTest::mouseClick(wrap, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown->state().checked);
+  EXPECT_TRUE(SomeLineWraps(Listing()));
+  QTest::mouseClick(wrap, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(SomeLineWraps(Listing()));
+}
+
+}  // namespace
+}  // namespace routelark::ui::testing

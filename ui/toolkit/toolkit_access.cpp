@@ -1,0 +1,52 @@
+// Accessible names and descriptions of controls, and finding and giving the
+// keyboard focus by control, so that a rebuilt form can keep it.
+#include <QMainWindow>
+#include <QWidget>
+
+#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_internal.h"
+
+namespace routelark::ui {
+
+using detail::FromQt;
+using detail::Toolkit;
+using detail::ToQt;
+
+void SetAccessibleName(Handle control, std::string_view name) {
+  if (QWidget* widget = WidgetOf(control)) widget->setAccessibleName(ToQt(name));
+}
+
+void SetAccessibleDescription(Handle control, std::string_view description) {
+  if (QWidget* widget = WidgetOf(control)) widget->setAccessibleDescription(ToQt(description));
+}
+
+Handle FocusedControl() {
+  QWidget* window = Toolkit().window.data();
+  if (!window) return 0;
+  // The window's own focus widget: it stays while a menu, a dialog or a tool
+  // window is in front.
+  for (QWidget* widget = window->focusWidget(); widget && widget != window; widget = widget->parentWidget()) {
+    if (const Handle handle = HandleOf(widget)) return handle;
+  }
+  return 0;
+}
+
+void FocusControl(Handle control) {
+  if (QWidget* widget = WidgetOf(control)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+std::string NameOf(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  return widget ? FromQt(widget->objectName()) : std::string();
+}
+
+Handle ControlNamed(std::string_view name) {
+  if (name.empty()) return 0;
+  const QString wanted = ToQt(name);
+  for (const auto& [handle, widget] : Toolkit().controls) {
+    if (widget && widget->objectName() == wanted) return handle;
+  }
+  return 0;
+}
+
+}  // namespace routelark::ui
