@@ -1,14 +1,22 @@
 // One whole generation run, with the XML or the text writer, for the
-// defaults of every model and for heavy OBi202 configurations.
+// defaults of every model and for heavy OBi202 configurations; and the
+// tester over the heaviest of them: the routing table of all kinds of
+// calls (target: under 5 ms) and the answer to one more key typed into
+// Test Dialing (target: well within a 16 ms frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <list>
 #include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "dialplan/calls_table.h"
+#include "dialplan/from_generation.h"
+#include "dialplan/report.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 
@@ -63,6 +71,73 @@ void RunOnce(benchmark::State& state, const Configuration& config, std::string_v
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+constexpr double kCallsTableTargetMs = 5;
+constexpr double kKeystrokeTargetMs = 16;
+constexpr std::string_view kTypedKeys = "**114085551234";
+
+// What Test Dialing does for one key typed: the keys so far tried on the
+// prepared dialer and the answer written as lines.
+std::size_t AnswerKeystroke(const dialplan::PreparedDialer& dialer, std::string_view keys) {
+  const dialplan::OutboundTest test = dialplan::TestOutbound(dialer, keys);
+  return dialplan::DescribeOutboundTest(test).size();
+}
+
+// The tester's figures, each against its target: the median of `runs`
+// timed calls of `work`.
+template <typename Work>
+double MedianMs(int runs, Work work) {
+  std::vector<double> ms;
+  for (int k = 0; k < runs; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// Both heavy OBi202 configurations, so that the heavier one is among them.
+void ReportTesterTargets() {
+  for (std::string_view trunk : {"SP1", "OBiTALK"}) {
+    const Configuration config = HeavyObi202(trunk);
+    const dialplan::DialPlan plan = dialplan::DialPlanFromGeneration(config, RunGeneration(config));
+    const std::string areaCode = dialplan::AreaCodeOf(config);
+    const double table =
+        MedianMs(101, [&] { benchmark::DoNotOptimize(dialplan::BuildCallsTable(plan, areaCode)); });
+    const dialplan::PreparedDialer dialer = dialplan::PrepareDialer(plan, "PH1");
+    const double key =
+        MedianMs(1001, [&] { benchmark::DoNotOptimize(AnswerKeystroke(dialer, kTypedKeys)); });
+    const std::string name = "OBi202-heavy-" + std::string(trunk);
+    std::printf("Routing table, %s: %.3f ms median (target under %.0f ms): %s\n", name.c_str(),
+                table, kCallsTableTargetMs, table < kCallsTableTargetMs ? "OK" : "MISS");
+    std::printf("Test Dialing keystroke, %s: %.3f ms median (target under %.0f ms): %s\n",
+                name.c_str(), key, kKeystrokeTargetMs, key < kKeystrokeTargetMs ? "OK" : "MISS");
+  }
+}
+
+void RegisterTester(const std::string& name, const Configuration& config) {
+  struct Prepared {
+    dialplan::DialPlan plan;
+    std::string areaCode;
+    dialplan::PreparedDialer dialer;
+  };
+  // Kept for the whole run: the benchmarks refer to it.
+  static std::list<Prepared> kept;
+  Prepared* prepared =
+      &kept.emplace_back(Prepared{dialplan::DialPlanFromGeneration(config, RunGeneration(config)),
+                                  dialplan::AreaCodeOf(config),
+                                  {}});
+  prepared->dialer = dialplan::PrepareDialer(prepared->plan, "PH1");
+  benchmark::RegisterBenchmark(("CallsTable/" + name).c_str(), [prepared](benchmark::State& state) {
+    for (auto _ : state)
+      benchmark::DoNotOptimize(dialplan::BuildCallsTable(prepared->plan, prepared->areaCode));
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(("Keystroke/" + name).c_str(), [prepared](benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(AnswerKeystroke(prepared->dialer, kTypedKeys));
+  })->Unit(benchmark::kMicrosecond);
+}
+
 void RegisterAll() {
   struct Named {
     std::string name;
@@ -86,6 +161,8 @@ void RegisterAll() {
           ->Unit(benchmark::kMicrosecond);
     }
   }
+  for (std::size_t k = kModelCount; k < configs.size(); ++k)
+    RegisterTester(configs[k].name, configs[k].config);
 }
 
 // The slowest run may take this long at most.
@@ -131,5 +208,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintVerdict();
   benchmark::Shutdown();
+  std::printf("\n");
+  routelark::ReportTesterTargets();
   return 0;
 }

@@ -5,8 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
+
+class QWidget;
+
+namespace routelark::ui {
+struct AppState;
+}
 
 namespace routelark::bench {
 
@@ -74,6 +81,15 @@ struct ClickTimings {
 // Qt's mouse event path, timing each click until the window's loop has
 // handled everything and the window has painted. A QApplication must exist.
 ClickTimings TimeTrunkClicks(int clicks);
+
+// Starts the window as TimeTrunkClicks does and runs `work` on it once it
+// shows; no dialog may open meanwhile.
+using WindowWork = std::function<void(ui::AppState& state, QWidget* window, ClickTimings& timings)>;
+ClickTimings TimeInStartedWindow(const WindowWork& work);
+
+// Starts the same window, opens Test Dialing and types `keys` keys into its
+// Keys field, timing each until the loop is idle and the answer is painted.
+ClickTimings TimeTesterKeystrokes(int keys);
 
 // The q-quantile (0..1) by the nearest-rank method; 0 for no values.
 inline double Quantile(std::vector<double> values, double q) {

@@ -6,7 +6,9 @@
 //       frame at 60 Hz;
 //   (c) peak resident memory of the program up to its first frame, at most
 //       1.05 times that of the empty window;
-//   (d) opening a configuration with a value of 20 MB, and 50 MB of junk,
+//   (d) a key typed into Test Dialing on the same OBi202, until the answer
+//       is painted: 95th percentile within a 16 ms frame;
+//   (e) opening a configuration with a value of 20 MB, and 50 MB of junk,
 //       given on the command line: start to first frame under a second, and
 //       peak resident memory under ten times the file's size.
 // Both programs run with the first-frame hook preloaded
@@ -31,6 +33,7 @@ namespace {
 
 constexpr double kStartRatioTarget = 1.15;
 constexpr double kClickP95TargetMs = 8;
+constexpr double kKeyP95TargetMs = 16;  // one frame
 constexpr double kMemoryRatioTarget = 1.05;
 constexpr int kRunTimeoutMs = 30000;
 constexpr const char* kPreload = PEAK_MEMORY_PROBE_PATH ":" FIRST_FRAME_HOOK_PATH;
@@ -113,7 +116,7 @@ bool ReportLargeFiles() {
     const double peakMb = Median(runs.peakMb);
     const double fileMb = double(file.bytes) / (1024 * 1024);
     const double peakRatio = peakMb / fileMb;
-    std::printf("(d) opening %s, median of %d runs:  start to first frame %7.1f ms, target under %.0f ms  %s;"
+    std::printf("(e) opening %s, median of %d runs:  start to first frame %7.1f ms, target under %.0f ms  %s;"
                 " peak memory %6.1f MB, %.1f times the file, target under %.0f times  %s\n",
                 file.what.c_str(), kLargeFileRuns, openMs, kLargeFileOpenTargetMs,
                 Verdict(openMs < kLargeFileOpenTargetMs), peakMb, peakRatio, kLargeFileMemoryTarget,
@@ -141,6 +144,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trunk clicks: %s\n", clicks.failure.c_str());
     return 1;
   }
+  const ClickTimings keys = TimeTesterKeystrokes(options.clicks);
+  if (!keys.failure.empty()) {
+    std::fprintf(stderr, "Test Dialing keys: %s\n", keys.failure.c_str());
+    return 1;
+  }
 
   const double startRoutelark = Median(routelark.wallMs), startMinimal = Median(minimal.wallMs);
   const double startRatio = startRoutelark / startMinimal;
@@ -161,5 +169,11 @@ int main(int argc, char** argv) {
   std::printf("(c) peak memory (VmHWM) at the first frame, median:  Routelark %5.1f MB, minimal window %5.1f MB,"
               " ratio %.2f, target at most %.2f  %s\n",
               peakRoutelark, peakMinimal, peakRatio, kMemoryRatioTarget, Verdict(peakRatio <= kMemoryRatioTarget));
+  const double keyP95 = Quantile(keys.ms, 0.95);
+  std::printf(
+      "(d) key typed into Test Dialing, answered and painted, %d keys:  95th percentile %.2f ms"
+      " (median %.2f ms), target under %.0f ms  %s\n",
+      options.clicks, keyP95, Median(keys.ms), kKeyP95TargetMs,
+      Verdict(keyP95 < kKeyP95TargetMs));
   return ReportLargeFiles() ? 0 : 1;
 }

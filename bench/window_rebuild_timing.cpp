@@ -119,7 +119,7 @@ void Click(AppState& state, QWidget* window, int clicks, ClickTimings& timings) 
 
 }  // namespace
 
-ClickTimings TimeTrunkClicks(int clicks) {
+ClickTimings TimeInStartedWindow(const WindowWork& work) {
   ClickTimings timings;
   QTemporaryDir dir;
   const std::string path = dir.filePath("obi202.cfg").toStdString();
@@ -140,11 +140,17 @@ ClickTimings TimeTrunkClicks(int clicks) {
     timings.failure = "the window did not show";
   } else {
     ui::ProcessPendingEvents(state);
-    Click(state, window, clicks, timings);
+    work(state, window, timings);
   }
   ui::ShutDown(state);
   ui::SetDialogResponder({});
   return timings;
+}
+
+ClickTimings TimeTrunkClicks(int clicks) {
+  return TimeInStartedWindow([clicks](AppState& state, QWidget* window, ClickTimings& timings) {
+    Click(state, window, clicks, timings);
+  });
 }
 
 }  // namespace routelark::bench

@@ -42,20 +42,35 @@ int main(int argc, char* argv[]) {
       "for the configuration file CONFIG (\"-\" reads standard input).\n\n"
       "  routelark-gen [-f xml|text|cfg] [-o FILE] CONFIG\n"
       "  routelark-gen --defaults MODEL [-o FILE]\n"
-      "  routelark-gen --dial PORT KEYS CONFIG\n"
-      "  routelark-gen --inbound TRUNK CALLER CALLED CONFIG\n"
-      "  routelark-gen --check CONFIG");
-  parser.addPositionalArgument("CONFIG", "Configuration file (.cfg is added when it has no extension).",
-                               "[KEYS | CALLER CALLED] CONFIG");
+      "  routelark-gen --dial PORT KEYS... PLAN\n"
+      "  routelark-gen --inbound TRUNK CALLER CALLED PLAN\n"
+      "  routelark-gen --check PLAN\n"
+      "  routelark-gen --calls PLAN [NEW-PLAN]\n\n"
+      "A PLAN is a configuration file, or an XML parameter list when its name ends in .xml.");
+  parser.addPositionalArgument("CONFIG",
+                               "Configuration file (.cfg is added when it has no extension).",
+                               "[KEYS... | CALLER CALLED] CONFIG");
   const QCommandLineOption format({"f", "format"}, "Output format: xml (default), text or cfg.", "FORMAT", "xml");
   const QCommandLineOption output({"o", "output"}, "Write to FILE instead of standard output.", "FILE", "-");
   const QCommandLineOption defaults("defaults", "Write the default configuration file of MODEL (OBi100, OBi110, OBi200, OBi202, OBi300 or OBi302).", "MODEL");
   const QCommandLineOption quiet("quiet", "Do not print the warnings on standard error.");
   const QCommandLineOption strict("strict", "Exit with status 3 when the run has warnings.");
-  const QCommandLineOption dial("dial", "Show where KEYS (at least one key) dialed on PORT go. PORT, in any case: PH1, PH2 (OBi202 and OBi302) or AA (the auto attendant). Exit status 4 when dialing fails or no rule matches, 6 when a map or route it needs does not read (the setting to fix is named).", "PORT");
+  const QCommandLineOption dial(
+      "dial",
+      "Show where KEYS (at least one key each) dialed on PORT go, one row per KEYS when there are "
+      "several. PORT, in any case: PH1, PH2 (OBi202 and OBi302) or AA (the auto attendant). Exit "
+      "status 4 when dialing fails or no rule matches, 6 when a map or route it needs does not "
+      "read (the setting to fix is named).",
+      "PORT");
   const QCommandLineOption inbound("inbound", "Show what a call from CALLER to CALLED arriving on TRUNK rings. TRUNK, in any case: SP1, SP2, SP3, SP4, BT1, BT2, LINE or OBiTALK; VG3, VG4, VG6 and VG7 never have an inbound route. Exit status 4 when no rule matches, 6 when the route or a map it names does not read.", "TRUNK");
   const QCommandLineOption check("check", "Read every generated digit map and call route and report each syntax error with the setting it comes from. Exit status 5 when there is any.");
-  parser.addOptions({format, output, defaults, quiet, strict, dial, inbound, check});
+  const QCommandLineOption calls("calls",
+                                 "Show the routing table: every kind of call on every phone port. "
+                                 "With two plans, only the calls whose answer differs.");
+  const QCommandLineOption json("json",
+                                "Print the answers of --dial, --inbound, --check or --calls as "
+                                "JSON: an array with one object per question.");
+  parser.addOptions({format, output, defaults, quiet, strict, dial, inbound, check, calls, json});
   parser.addHelpOption();
   parser.addVersionOption();
 
@@ -64,17 +79,27 @@ int main(int argc, char* argv[]) {
   if (parser.isSet("version")) parser.showVersion();
 
   const QStringList positional = parser.positionalArguments();
-  const int questions = int(parser.isSet(dial)) + int(parser.isSet(inbound)) + int(parser.isSet(check)) +
+  const int questions = int(parser.isSet(dial)) + int(parser.isSet(inbound)) +
+                        int(parser.isSet(check)) + int(parser.isSet(calls)) +
                         int(parser.isSet(defaults));
-  if (questions > 1) return UsageError("--defaults, --dial, --inbound and --check exclude each other");
+  if (questions > 1)
+    return UsageError("--defaults, --dial, --inbound, --check and --calls exclude each other");
+  const bool asJson = parser.isSet(json);
+  if (asJson && (questions == 0 || parser.isSet(defaults))) {
+    return UsageError("--json goes with --dial, --inbound, --check or --calls");
+  }
   if (parser.isSet(dial)) {
-    if (positional.size() != 2) return UsageError("--dial PORT takes KEYS and CONFIG");
+    if (positional.size() < 2) return UsageError("--dial PORT takes KEYS and CONFIG");
     if (!routelark::cli::DialerOf(Bytes(parser.value(dial)))) {
       return UsageError("unknown PORT " + parser.value(dial) + ", expected PH1, PH2 or AA");
     }
-    if (positional[0].isEmpty()) return UsageError("--dial PORT takes at least one key in KEYS");
-    return routelark::cli::RunDial(routelark::FromQtPath(positional[1]), Bytes(parser.value(dial)),
-                                   Bytes(positional[0]));
+    std::vector<std::string> keys;
+    for (qsizetype k = 0; k + 1 < positional.size(); ++k) {
+      if (positional[k].isEmpty()) return UsageError("--dial PORT takes at least one key in KEYS");
+      keys.push_back(Bytes(positional[k]));
+    }
+    return routelark::cli::RunDial(routelark::FromQtPath(positional.back()),
+                                   Bytes(parser.value(dial)), keys, asJson);
   }
   if (parser.isSet(inbound)) {
     if (positional.size() != 3) return UsageError("--inbound TRUNK takes CALLER, CALLED and CONFIG");
@@ -82,12 +107,20 @@ int main(int argc, char* argv[]) {
       return UsageError("unknown TRUNK " + parser.value(inbound) +
                         ", expected SP1..SP4, BT1, BT2, VG3, VG4, VG6, VG7, LINE or OBiTALK");
     }
-    return routelark::cli::RunInbound(routelark::FromQtPath(positional[2]), Bytes(parser.value(inbound)),
-                                      Bytes(positional[0]), Bytes(positional[1]));
+    return routelark::cli::RunInbound(routelark::FromQtPath(positional[2]),
+                                      Bytes(parser.value(inbound)), Bytes(positional[0]),
+                                      Bytes(positional[1]), asJson);
   }
   if (parser.isSet(check)) {
     if (positional.size() != 1) return UsageError("--check takes one CONFIG");
-    return routelark::cli::RunCheck(routelark::FromQtPath(positional[0]));
+    return routelark::cli::RunCheck(routelark::FromQtPath(positional[0]), asJson);
+  }
+  if (parser.isSet(calls)) {
+    if (positional.size() != 1 && positional.size() != 2)
+      return UsageError("--calls takes one CONFIG, or OLD and NEW");
+    std::vector<std::string> plans;
+    for (const QString& path : positional) plans.push_back(routelark::FromQtPath(path));
+    return routelark::cli::RunCalls(plans, asJson);
   }
 
   routelark::cli::GenerateRequest request;

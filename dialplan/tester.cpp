@@ -125,7 +125,8 @@ std::string RuleName::Text() const {
   return text;
 }
 
-PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName) {
+PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName,
+                             const PreparedDialer* sameMap) {
   PreparedDialer prepared;
   const Dialer* dialer = FindDialer(plan, dialerName);
   if (!dialer) {
@@ -133,7 +134,7 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName) 
     return prepared;
   }
   LabelResolver resolve = ResolverFor(plan, dialer);
-  prepared.map = CompileDigitMap(dialer->digitMap, resolve);
+  prepared.map = sameMap ? sameMap->map : CompileDigitMap(dialer->digitMap, resolve);
   prepared.route = CompileOutboundRoute(dialer->outboundRoute, resolve);
   prepared.primaryLine = dialer->primaryLine;
   prepared.mapObject = DialerMapName(*dialer);
@@ -149,10 +150,18 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName) 
 }
 
 OutboundTest TestOutbound(const PreparedDialer& dialer, std::string_view keys) {
+  if (dialer.error) {
+    OutboundTest test;
+    test.error = dialer.error;
+    return test;
+  }
+  return TestDialed(dialer, DialKeys(dialer.map, keys));
+}
+
+OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing) {
   OutboundTest test;
   test.error = dialer.error;
   if (test.error) return test;
-  Dialing dialing = DialKeys(dialer.map, keys);
   test.ruleTexts = dialer.map.ruleTexts;
   test.steps = std::move(dialing.steps);
   test.dialed = dialing.outcome;

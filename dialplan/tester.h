@@ -68,9 +68,15 @@ struct PreparedDialer {
   std::vector<SpeedDial> speedDials;
 };
 
-// `dialer` names one of plan.dialers ("PH1", "Auto Attendant").
-PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialer);
+// `dialer` names one of plan.dialers ("PH1", "Auto Attendant"). A dialer
+// whose digit map and primary line equal those of `sameMap` takes its
+// compiled map instead of compiling the text again.
+PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialer,
+                             const PreparedDialer* sameMap = nullptr);
 OutboundTest TestOutbound(const PreparedDialer& dialer, std::string_view keys);
+// The test once the keys are dialed on `dialer`'s map (or on an equal
+// one): TestOutbound is DialKeys, then this.
+OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing);
 OutboundTest TestOutbound(const DialPlan& plan, std::string_view dialer, std::string_view keys);
 
 struct InboundTest {

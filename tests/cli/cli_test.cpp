@@ -377,5 +377,81 @@ TEST_F(Cli, DialPlanQuestions) {
   }
 }
 
+TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
+  Configuration config = DefaultConfiguration(Model::OBi110);
+  WriteFile(Path("obi110.cfg"), WriteConfigurationFile(config));
+  const Result xml = RunGen({"-o", Path("obi110.xml"), Path("obi110.cfg")});
+  ASSERT_EQ(xml.exitCode, 0) << xml.err;
+  config.portString(0, PortString::PrimaryLine) = "SP1";
+  WriteFile(Path("sp1.cfg"), WriteConfigurationFile(config));
+  WriteFile(Path("broken.xml"), "<ParameterList><O><N>VoiceService.1.X_FXS.1.</N>");
+  WriteFile(Path("bare.xml"),
+            "<ParameterList><O><N>VoiceService.1.X_FXS.1.</N><P><N>DigitMap</N>"
+            "<V>(**2(Msp2)|x)</V></P></O></ParameterList>");
+  const QString cfg = Path("obi110.cfg");
+  const QString plan = Path("obi110.xml");
+  const struct {
+    QStringList args;
+    int code;
+    std::vector<const char*> out;
+    const char* err;
+  } cases[] = {
+      {{"--dial", "PH1", "**114085551234", "0", plan},
+       4,
+       {"Dialing on PH1\n", "**114085551234  SP1 Service 14085551234\n", "0               ! "},
+       ""},
+      {{"--dial", "ph1", "**114085551234", plan},
+       0,
+       {"Goes to: SP1 Service (sp1), number 14085551234\n"},
+       ""},
+      {{"--json", "--dial", "PH1", "**114085551234", "0", cfg},
+       4,
+       {"[\n{\"question\":\"dial\",\"port\":\"PH1\",\"keys\":\"**114085551234\"",
+        "\"outcome\":\"reached\"", "\"terminal\":\"sp1\"", "},\n{", "\"outcome\":\"failed\"",
+        "}\n]\n"},
+       ""},
+      {{"--json", "--inbound", "LINE", "5551234567", "5550000", plan},
+       0,
+       {"\"terminal\":\"ph\""},
+       ""},
+      {{"--json", "--check", cfg}, 0, {"[\n{\"question\":\"check\",\"ok\":true"}, ""},
+      {{"--check", plan}, 0, {"Every digit map and call route reads correctly.\n"}, ""},
+      {{"--check", Path("bare.xml")},
+       5,
+       {"Missing: PH1 Outbound Call Route (OutboundCallRoute of VoiceService.1.X_FXS.1.)\n",
+        "'sp2'"},
+       "The file lacks SP2 Digit Map, named by PH1 Digit Map"},
+      {{"--calls", cfg},
+       0,
+       {"Call            ", "  PH1\n",
+        "**1 + number      **114085550123   SP1 Service 14085550123\n"},
+       ""},
+      {{"--json", "--calls", plan},
+       0,
+       {"\"question\":\"call\",\"call\":\"911 emergency\",\"port\":\"PH1\""},
+       ""},
+      {{"--calls", cfg, plan}, 0, {"No call changes.\n"}, ""},
+      {{"--calls", cfg, Path("sp1.cfg")},
+       0,
+       {"10-digit number   4085550123       PH1   PSTN Line 4085550123"},
+       ""},
+      {{"--dial", "PH1", "1", Path("broken.xml")},
+       1,
+       {},
+       "Unable to read XML file: element <O> is not closed at byte 15"},
+      {{"--calls", Path("missing.xml")}, 1, {}, "Unable to open XML file"},
+      {{"--json", cfg}, 2, {}, "--json goes with"},
+      {{"--calls", cfg, cfg, cfg}, 2, {}, "--calls takes one CONFIG, or OLD and NEW"},
+      {{"--dial", "PH2", "1", plan}, 2, {}, "has no phone port PH2"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunGen(c.args);
+    SCOPED_TRACE(c.args.join(' ').toStdString() + "\n" + r.out + r.err);
+    EXPECT_EQ(r.exitCode, c.code);
+    for (const char* part : c.out) EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    EXPECT_NE(r.err.find(c.err), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace routelark

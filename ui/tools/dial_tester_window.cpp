@@ -1,29 +1,37 @@
 #include "ui/tools/dial_tester_window.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "dialplan/from_generation.h"
+#include "dialplan/calls_table.h"
 #include "dialplan/report.h"
 #include "generate/run.h"
 #include "ui/access/combo_box.h"
+#include "ui/tools/all_calls_view.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/tool_window_frame.h"
 
 namespace routelark::ui {
 namespace {
 
-constexpr int kDefaultWidth = 560;
+constexpr int kDefaultWidth = 620;
 constexpr int kDefaultHeight = 520;
 constexpr std::string_view kObitalk = "pp";
 constexpr const char* kUnreadable = "The dial plan cannot be read, see below.";
+constexpr int kCallsTab = 2;
+constexpr int kFormSource = 0;  // the source choice's first item: the form's plan
 
 QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
@@ -91,18 +99,59 @@ void Refill(QComboBox* choice, const std::vector<std::pair<std::string, std::str
 
 }  // namespace
 
-DialTesterWindow::DialTesterWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
+DialTesterWindow::DialTesterWindow(QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), chooseFile_([](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, "Open Plan File", {},
+                                            "Plans (*.xml *.cfg);;XML parameter lists (*.xml);;"
+                                            "Configuration files (*.cfg);;All files (*)");
+      }) {
   setObjectName("DialTesterWindow");
   setWindowTitle("Test Dialing");
   MakeToolWindow(this);
   resize(kDefaultWidth, kDefaultHeight);
+  QLayout* planRow = BuildPlanRow();
   tabs_ = new QTabWidget;
   tabs_->setObjectName("testTabs");
+  tabs_->setAccessibleName("Test");
   tabs_->addTab(BuildOutboundPage(), "Outbound Call");
   tabs_->addTab(BuildInboundPage(), "Inbound Call");
+  calls_ = new AllCallsView;
+  tabs_->addTab(calls_, "All Calls");
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowCallsIfDue(); });
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(tabs_);
+  layout->addLayout(planRow);
+  layout->addWidget(planNote_);
+  layout->addWidget(tabs_, 1);
+  setTabOrder(source_, openPlan_);
+  setTabOrder(openPlan_, tabs_);
   keys_->setFocus();  // typing starts at once
+}
+
+// "Test: [the form's plan | file]  [Open Plan File...]" above the tabs.
+QLayout* DialTesterWindow::BuildPlanRow() {
+  source_ = new ComboBox;
+  source_->setObjectName("planSource");
+  source_->setAccessibleName("Plan to test");
+  source_->addItem("The form's plan");
+  connect(source_, &QComboBox::activated, this, [this] { SourceChosen(); });
+  openPlan_ = new QPushButton("&Open Plan File...");
+  openPlan_->setObjectName("openPlanFile");
+  openPlan_->setAccessibleName("Open plan file");
+  openPlan_->setToolTip(
+      "Test an XML parameter list or a configuration file instead of the form's plan");
+  connect(openPlan_, &QPushButton::clicked, this, [this] { OpenPlanFile(); });
+  planNote_ = new QLabel;
+  planNote_->setObjectName("planNote");
+  planNote_->setWordWrap(true);
+  planNote_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  planNote_->hide();
+  auto* caption = new QLabel("&Test:");
+  caption->setBuddy(source_);
+  auto* row = new QHBoxLayout;
+  row->addWidget(caption);
+  row->addWidget(source_, 1);
+  row->addWidget(openPlan_);
+  return row;
 }
 
 QWidget* DialTesterWindow::BuildOutboundPage() {
@@ -174,17 +223,79 @@ void DialTesterWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) {
     ColourOutcome(outbound_);
     ColourOutcome(inbound_);
+    callsDue_ = true;  // the table's marks follow the palette too
+    ShowCallsIfDue();
   }
 }
 
 void DialTesterWindow::Refresh(const Configuration& config) {
   if (shown_ && *shown_ == config) return;
   shown_ = config;
-  plan_ = dialplan::DialPlanFromGeneration(config, RunGeneration(config));
+  if (!TestingFile()) UsePlan(dialplan::PlanFileFromConfiguration(config));
+}
+
+bool DialTesterWindow::TestingFile() const {
+  return file_ && source_->currentIndex() != kFormSource;
+}
+
+void DialTesterWindow::UsePlan(const dialplan::PlanFile& file) {
+  plan_ = file.plan;
+  areaCode_ = file.areaCode;
   FillChoices();
   PrepareSelectedDialer();
   ShowOutbound();
   ShowInbound();
+  callsDue_ = true;
+  ShowCallsIfDue();
+}
+
+// The table is built only when its tab shows and the plan changed since.
+void DialTesterWindow::ShowCallsIfDue() {
+  if (!callsDue_ || tabs_->currentIndex() != kCallsTab) return;
+  calls_->Show(dialplan::BuildCallsTable(plan_, areaCode_));
+  callsDue_ = false;
+  ++callsBuilds_;
+}
+
+void DialTesterWindow::OpenPlanFile() {
+  const QString path = chooseFile_(this);
+  if (path.isEmpty()) return;
+  const QString name = QFileInfo(path).fileName();
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) {
+    planNote_->setText("Cannot open " + name + ".");
+    planNote_->show();
+    return;
+  }
+  const QByteArray bytes = in.readAll();
+  dialplan::PlanFile file =
+      dialplan::ReadPlanFile(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  if (file.error) {
+    planNote_->setText("Cannot read " + name + ": " + Latin1(file.error->error.reason) +
+                       " at byte " + QString::number(file.error->error.position) + ".");
+    planNote_->show();
+    return;
+  }
+  QStringList note{"Testing the plan in " + name + "; the form is not followed."};
+  for (const std::string& missing : file.missing) note << "The file lacks " + Latin1(missing) + ".";
+  planNote_->setText(note.join('\n'));
+  planNote_->show();
+  file_ = std::move(file);
+  while (source_->count() > 1) source_->removeItem(1);
+  source_->addItem("File: " + name);
+  source_->setCurrentIndex(1);
+  UsePlan(*file_);
+}
+
+// The form's plan again, or that of the file opened last.
+void DialTesterWindow::SourceChosen() {
+  planNote_->setVisible(TestingFile());
+  if (TestingFile()) {
+    UsePlan(*file_);
+  } else if (shown_) {
+    UsePlan(dialplan::PlanFileFromConfiguration(*shown_));
+  }
 }
 
 // The phone ports of the model and the auto attendant; the trunks whose
@@ -223,7 +334,9 @@ void DialTesterWindow::ShowOutbound() {
 void DialTesterWindow::ShowInbound() {
   const std::string trunk = Bytes(trunk_->currentData().toString());
   if (!dialplan::FindInboundRoute(plan_, trunk)) {
-    ShowResult(inbound_, "This configuration writes no inbound call route for " + trunk_->currentText() + ".", false, {});
+    const QString source = TestingFile() ? "This plan file has" : "This configuration writes";
+    ShowResult(inbound_, source + " no inbound call route for " + trunk_->currentText() + ".",
+               false, {});
     return;
   }
   const dialplan::InboundTest test =

@@ -1,0 +1,16 @@
+// Reading the plan a dial-plan command is asked about: a configuration
+// file (as CONFIG everywhere) or an XML parameter list ending in ".xml".
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "dialplan/plan_file.h"
+
+namespace routelark::cli {
+
+// Prints why the file cannot be read, and what an XML file lacks, on
+// standard error; gives nothing when there is no plan to ask.
+std::optional<dialplan::PlanFile> LoadPlanInput(const std::string& path);
+
+}  // namespace routelark::cli
