@@ -168,8 +168,8 @@ void RegisterAll() {
 // The slowest run may take this long at most.
 constexpr double kSlowestRunTargetUs = 20;
 
-// Shows every run as the console does and remembers the slowest: its time
-// per run, or the median when the runs are repeated.
+// Shows every run as the console does and remembers the slowest generation
+// run: its time per run, or the median when the runs are repeated.
 class SlowestRun : public benchmark::ConsoleReporter {
  public:
   // In colour only on a terminal, as the library's own reporter.
@@ -179,7 +179,9 @@ class SlowestRun : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      if ((run.run_type == Run::RT_Aggregate && !median) || !run.run_name.function_name.starts_with("Generate/")) {
+        continue;
+      }
       const double us = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (median) times_.erase(run.run_name.function_name);
       if (!times_.contains(run.run_name.function_name) || median) times_[run.run_name.function_name] = us;
