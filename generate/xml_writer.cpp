@@ -16,7 +16,7 @@ namespace {
 
 // What each byte becomes: itself, or the entity of a markup character. The
 // bytes are padded to eight so that writing one is a single 8-byte copy.
-struct Escaped {
+struct alignas(16) Escaped {
   char bytes[8];
   std::uint8_t length;
 };
@@ -86,26 +86,25 @@ void AddEscaped(OutputSink& sink, std::string_view text) {
   out.resize(start + text.size() + growth);
   char* at = out.data() + start;
   char* const end = out.data() + out.size();
-  // Eight bytes at a time while sixteen bytes of room are left (a word,
-  // then an entity stored as eight bytes up to seven bytes into it): a word
-  // without markup is copied whole; else the bytes before the first markup
-  // character, then its entity. The last few bytes go one by one.
+  // Eight bytes at a time while there is room for the worst word: eight
+  // entities of up to six bytes, the last stored as eight. A word without
+  // markup is copied whole, any other byte by byte without a branch per
+  // byte. The last few bytes go one by one.
+  constexpr std::ptrdiff_t kWorstWord = 7 * 6 + 8;
   std::size_t i = 0;
-  while (i + 8 <= text.size() && end - at >= 16) {
+  for (; i + 8 <= text.size() && end - at >= kWorstWord; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
-    std::memcpy(at, &word, sizeof word);
-    const std::uint64_t markup = MarkupBytes(word);
-    if (markup == 0) {
+    if (MarkupBytes(word) == 0) {
+      std::memcpy(at, &word, sizeof word);
       at += 8;
-      i += 8;
       continue;
     }
-    const int before = std::countr_zero(markup) / 8;
-    const Escaped& escaped = kEscaped[static_cast<unsigned char>(text[i + before])];
-    std::memcpy(at + before, escaped.bytes, sizeof escaped.bytes);
-    at += before + escaped.length;
-    i += before + 1;
+    for (std::size_t k = i; k < i + 8; ++k) {
+      const Escaped& escaped = kEscaped[static_cast<unsigned char>(text[k])];
+      std::memcpy(at, escaped.bytes, sizeof escaped.bytes);
+      at += escaped.length;
+    }
   }
   for (; i < text.size(); ++i) {
     const Escaped& escaped = kEscaped[static_cast<unsigned char>(text[i])];

@@ -81,7 +81,7 @@ TEST(XmlEscape, EveryPlaceInLongTextsAsByteByByte) {
     }
     return escaped;
   };
-  for (std::size_t size = 1; size <= 41; ++size) {
+  for (std::size_t size = 1; size <= 80; ++size) {
     for (std::size_t at = 0; at < size; ++at) {
       for (std::string_view markup : {"&", "<", ">", "'", "\"", "<<", "&'", "=\xbc"}) {
         std::string text(size, 'x');
