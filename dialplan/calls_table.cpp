@@ -224,7 +224,7 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
       std::optional<Dialing>& shared = dialed[dialsLike[p]];
       if (!shared && !dialers[p].error) {
         shared = DialKeys(dialers[p].map, row.keys);
-        shared->threads.clear();  // routing needs only the steps and the outcome
+        DropThreads(*shared);  // routing needs only the steps and the outcome
       }
       OutboundTest test =
           dialers[p].error ? TestOutbound(dialers[p], row.keys) : TestDialed(dialers[p], *shared);

@@ -208,10 +208,39 @@ std::vector<bool> LiveInstructions(const std::vector<Instruction>& code) {
   return live;
 }
 
+// The keys that the Match steps reached from the start without a key take.
+CharSet FirstKeys(const Program& program) {
+  CharSet keys;
+  std::vector<bool> seen(program.code.size(), false);
+  std::vector<int> work{program.start};
+  while (!work.empty()) {
+    auto pc = static_cast<std::size_t>(work.back());
+    work.pop_back();
+    if (seen[pc] || !program.live[pc]) continue;
+    seen[pc] = true;
+    const Instruction& inst = program.code[pc];
+    switch (inst.op) {
+      case Op::Match:
+        keys |= inst.chars;
+        break;
+      case Op::Accept:
+      case Op::Fail:
+        break;
+      case Op::Split:
+        work.push_back(inst.alt);
+        [[fallthrough]];
+      default:
+        work.push_back(inst.next);
+    }
+  }
+  return keys;
+}
+
 void Finish(Compiler& compiler, const Rule& rule) {
   int accept = compiler.Add({.op = Op::Accept});
   compiler.program.start = compiler.Body(rule, accept);
   compiler.program.live = LiveInstructions(compiler.program.code);
+  compiler.program.firstKeys = FirstKeys(compiler.program);
 }
 
 // The deepest referenced rule of a way and the rules that lead to it; of
