@@ -136,16 +136,18 @@ void StartWays(CompiledMap& map) {
 
 }  // namespace
 
-CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve, bool emptyMatches) {
+CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve, bool emptyMatches,
+                            ParsedMaps* parsed) {
   CompiledMap map;
-  Parsed<DigitMap> parsed = ParseDigitMap(text);
-  if (parsed.error) {
-    map.error = CompileError{"", *parsed.error, false};
+  Parsed<DigitMap> rules = ParseDigitMap(text);
+  if (rules.error) {
+    map.error = CompileError{"", *rules.error, false};
     return map;
   }
-  ParsedMaps maps;
+  ParsedMaps own;
+  ParsedMaps& maps = parsed ? *parsed : own;
   bool hasEmpty = false;
-  for (const Rule& rule : parsed.value.rules) {
+  for (const Rule& rule : rules.value.rules) {
     CompiledWays compiled = CompileRuleWays(rule, resolve, maps, emptyMatches);
     if (compiled.error && !map.error) map.error = compiled.error;
     for (RuleWay& way : compiled.ways) {
@@ -158,7 +160,8 @@ CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve,
   }
   StartWays(map);
   if (hasEmpty && !emptyMatches && !map.error) {
-    map.emptyMatching = std::make_shared<const CompiledMap>(CompileDigitMap(text, resolve, true));
+    map.emptyMatching =
+        std::make_shared<const CompiledMap>(CompileDigitMap(text, resolve, true, &maps));
   }
   return map;
 }
@@ -228,6 +231,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
     const int way = live.ways[k];
     const Program& program = map.rules[static_cast<std::size_t>(way)];
     const std::size_t from = next.threads.size();
+    if (!d.started && !program.firstKeys.test(static_cast<unsigned char>(key))) continue;
     if (d.started) {
       StepThreadsFrom(program, d.threads.Of(k), key, Preference::MostLiterals,
                       d.reading.laterOfEqual, &d.tie, next.threads, d.scratch);

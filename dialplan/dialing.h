@@ -64,8 +64,10 @@ struct CompiledMap {
 
 // The map's own text is parsed here; `resolve` finds the maps it names.
 // With `emptyMatches` an empty map or alternative matches no keys.
+// `parsed`, when given, holds the referenced maps already read for texts
+// that resolve labels alike, and keeps those read here.
 CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve,
-                            bool emptyMatches = false);
+                            bool emptyMatches = false, ParsedMaps* parsed = nullptr);
 
 enum class DialEnd { Dialing, Dialed, Barred, Failed };
 enum class DialCause {

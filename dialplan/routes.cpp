@@ -67,20 +67,32 @@ void Ring(RouteOutcome& out, const std::vector<Terminal>& terminals, std::string
 
 }  // namespace
 
-CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve) {
+CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve,
+                                           ParsedMaps* parsed, const CompiledOutboundRoute* alike) {
   CompiledOutboundRoute route;
-  auto parsed = ParseOutboundRoute(text);
-  if (parsed.error) {
-    route.error = CompileError{"", *parsed.error, false};
+  auto rules = ParseOutboundRoute(text);
+  if (rules.error) {
+    route.error = CompileError{"", *rules.error, false};
     return route;
   }
-  ParsedMaps maps;
-  for (const OutboundRule& rule : parsed.value) {
-    CompiledOutboundRule compiled;
-    compiled.text = Text(text, rule.position, rule.end);
-    compiled.hasCallees = rule.hasCallees;
-    compiled.callees = CompilePatterns(text, rule.callees, resolve, maps, route.error);
-    compiled.terminals = rule.terminals;
+  if (alike && alike->error) alike = nullptr;
+  ParsedMaps own;
+  ParsedMaps& maps = parsed ? *parsed : own;
+  for (const OutboundRule& rule : rules.value) {
+    std::string written = Text(text, rule.position, rule.end);
+    std::shared_ptr<const CompiledOutboundRule> same;
+    for (std::size_t r = 0; alike && !same && r < alike->rules.size(); ++r) {
+      if (alike->rules[r]->text == written) same = alike->rules[r];
+    }
+    if (same) {
+      route.rules.push_back(std::move(same));
+      continue;
+    }
+    auto compiled = std::make_shared<CompiledOutboundRule>();
+    compiled->text = std::move(written);
+    compiled->hasCallees = rule.hasCallees;
+    compiled->callees = CompilePatterns(text, rule.callees, resolve, maps, route.error);
+    compiled->terminals = rule.terminals;
     route.rules.push_back(std::move(compiled));
   }
   return route;
@@ -115,7 +127,7 @@ RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view 
   RouteOutcome out;
   ThreadScratch scratch;
   for (std::size_t r = 0; r < route.rules.size() && !out.matched; ++r) {
-    const CompiledOutboundRule& rule = route.rules[r];
+    const CompiledOutboundRule& rule = *route.rules[r];
     if (!rule.hasCallees) {
       out.matched = true;
       out.number = std::string(number);

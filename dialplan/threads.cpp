@@ -180,8 +180,10 @@ bool CanTake(const Program& program, std::span<const Thread> threads, char key) 
 
 std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins,
                                  ThreadScratch& scratch) {
-  // A first key that no first step takes: nothing to follow.
-  if (!text.empty() && !program.firstKeys.test(static_cast<unsigned char>(text[0]))) {
+  // A first key that no first step takes, or a last one after which the
+  // program cannot accept: nothing to follow.
+  if (!text.empty() && (!program.firstKeys.test(static_cast<unsigned char>(text.front())) ||
+                        !program.lastKeys.test(static_cast<unsigned char>(text.back())))) {
     return std::nullopt;
   }
   Threads& threads = scratch.current;
