@@ -202,25 +202,24 @@ struct Compiler {
   }
 };
 
-// Which steps can still reach an Accept: the least solution of "an Accept,
-// or a step that goes on to one that can". Steps mostly go on to steps
-// compiled before them, so a pass or two settles it.
-void MarkLive(Program& program) {
-  const std::vector<Instruction>& code = program.code;
-  std::vector<bool>& live = program.live;
-  live.assign(code.size(), false);
+// Marks the steps that can reach an Accept (with `keyless`, without taking
+// a key on the way): the least solution of "an Accept, or a step that goes
+// on to a marked one". Steps mostly go on to steps compiled before them, so
+// a pass or two settles it.
+void MarkReaching(const std::vector<Instruction>& code, bool keyless, std::vector<bool>& marks) {
+  marks.assign(code.size(), false);
   for (bool changed = true; changed;) {
     changed = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
-      if (live[i]) continue;
+      if (marks[i]) continue;
       const Instruction& inst = code[i];
       bool reaches = inst.op == Op::Accept;
-      if (inst.op != Op::Accept && inst.op != Op::Fail) {
-        reaches = live[static_cast<std::size_t>(inst.next)] ||
-                  (inst.op == Op::Split && live[static_cast<std::size_t>(inst.alt)]);
+      if (inst.op != Op::Accept && inst.op != Op::Fail && !(keyless && inst.op == Op::Match)) {
+        reaches = marks[static_cast<std::size_t>(inst.next)] ||
+                  (inst.op == Op::Split && marks[static_cast<std::size_t>(inst.alt)]);
       }
       if (reaches) {
-        live[i] = true;
+        marks[i] = true;
         changed = true;
       }
     }
@@ -256,29 +255,11 @@ CharSet FirstKeys(const Program& program, std::vector<int>& stack, std::vector<b
 }
 
 // The keys of the Match steps from where an Accept is reached without a
-// key: steps that reach one are marked, as in MarkLive, over the keyless
-// steps only.
+// key.
 CharSet LastKeys(const Program& program, std::vector<bool>& accepts) {
-  const std::vector<Instruction>& code = program.code;
-  accepts.assign(code.size(), false);
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-      if (accepts[i]) continue;
-      const Instruction& inst = code[i];
-      bool reaches = inst.op == Op::Accept;
-      if (inst.op != Op::Accept && inst.op != Op::Fail && inst.op != Op::Match) {
-        reaches = accepts[static_cast<std::size_t>(inst.next)] ||
-                  (inst.op == Op::Split && accepts[static_cast<std::size_t>(inst.alt)]);
-      }
-      if (reaches) {
-        accepts[i] = true;
-        changed = true;
-      }
-    }
-  }
+  MarkReaching(program.code, true, accepts);
   CharSet keys;
-  for (const Instruction& inst : code) {
+  for (const Instruction& inst : program.code) {
     if (inst.op == Op::Match && accepts[static_cast<std::size_t>(inst.next)]) keys |= inst.chars;
   }
   return keys;
@@ -288,7 +269,7 @@ void Finish(Compiler& compiler, const Rule& rule) {
   Program& program = *compiler.program;
   int accept = compiler.Add({.op = Op::Accept});
   program.start = compiler.Body(rule, accept);
-  MarkLive(program);
+  MarkReaching(program.code, false, program.live);
   program.firstKeys = FirstKeys(program, compiler.stack, compiler.seen);
   program.lastKeys = LastKeys(program, compiler.seen);
 }
