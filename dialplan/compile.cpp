@@ -47,6 +47,7 @@ struct Compiler {
   // Reused while finishing a program.
   std::vector<int> stack{};
   std::vector<bool> seen{};
+  std::vector<char> marks{};
 
   // Ready for the next way, into `into`; the buffers keep their room.
   void Restart(Program& into) {
@@ -205,24 +206,32 @@ struct Compiler {
 // Marks the steps that can reach an Accept (with `keyless`, without taking
 // a key on the way): the least solution of "an Accept, or a step that goes
 // on to a marked one". Steps mostly go on to steps compiled before them, so
-// a pass or two settles it.
-void MarkReaching(const std::vector<Instruction>& code, bool keyless, std::vector<bool>& marks) {
-  marks.assign(code.size(), false);
-  for (bool changed = true; changed;) {
-    changed = false;
+// one pass in written order settles it; another is needed only when a step
+// that goes on to one compiled after it stayed unmarked and something changed.
+void MarkReaching(const std::vector<Instruction>& code, bool keyless, std::vector<char>& marks) {
+  marks.assign(code.size(), 0);
+  for (bool again = true; again;) {
+    bool changed = false;
+    bool missed = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
       if (marks[i]) continue;
       const Instruction& inst = code[i];
-      bool reaches = inst.op == Op::Accept;
-      if (inst.op != Op::Accept && inst.op != Op::Fail && !(keyless && inst.op == Op::Match)) {
-        reaches = marks[static_cast<std::size_t>(inst.next)] ||
-                  (inst.op == Op::Split && marks[static_cast<std::size_t>(inst.alt)]);
-      }
-      if (reaches) {
-        marks[i] = true;
+      if (inst.op == Op::Accept) {
+        marks[i] = 1;
         changed = true;
+        continue;
+      }
+      if (inst.op == Op::Fail || (keyless && inst.op == Op::Match)) continue;
+      auto next = static_cast<std::size_t>(inst.next);
+      auto alt = static_cast<std::size_t>(inst.op == Op::Split ? inst.alt : inst.next);
+      if (marks[next] || marks[alt]) {
+        marks[i] = 1;
+        changed = true;
+      } else if (next > i || alt > i) {
+        missed = true;
       }
     }
+    again = changed && missed;
   }
 }
 
@@ -256,7 +265,7 @@ CharSet FirstKeys(const Program& program, std::vector<int>& stack, std::vector<b
 
 // The keys of the Match steps from where an Accept is reached without a
 // key.
-CharSet LastKeys(const Program& program, std::vector<bool>& accepts) {
+CharSet LastKeys(const Program& program, std::vector<char>& accepts) {
   MarkReaching(program.code, true, accepts);
   CharSet keys;
   for (const Instruction& inst : program.code) {
@@ -269,9 +278,10 @@ void Finish(Compiler& compiler, const Rule& rule) {
   Program& program = *compiler.program;
   int accept = compiler.Add({.op = Op::Accept});
   program.start = compiler.Body(rule, accept);
-  MarkReaching(program.code, false, program.live);
+  MarkReaching(program.code, false, compiler.marks);
+  program.live.assign(compiler.marks.begin(), compiler.marks.end());
   program.firstKeys = FirstKeys(program, compiler.stack, compiler.seen);
-  program.lastKeys = LastKeys(program, compiler.seen);
+  program.lastKeys = LastKeys(program, compiler.marks);
 }
 
 // The deepest referenced rule of a way and the rules that lead to it; of
@@ -359,6 +369,7 @@ CompiledWays CompileRuleWays(const Rule& rule, const LabelResolver& resolve, Par
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
   std::vector<RuleWay> sorted;
+  sorted.reserve(order.size());
   for (std::size_t i : order) sorted.push_back(std::move(result.ways[i]));
   result.ways = std::move(sorted);
   return result;

@@ -26,7 +26,7 @@ void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch
     return program.live[at] && s.seen[at] != round;
   };
   std::vector<Thread>& work = s.work;
-  Thread t = std::move(origin);
+  Thread& t = origin;
   for (;;) {
     // The thread goes on at once where it continues; a split leaves its
     // other way on the stack, taken after this one: written order.
@@ -123,24 +123,54 @@ namespace {
 
 // The threads that take `key`, settled into `out`; with `Source` a mutable
 // vector the threads are moved from it.
+// Moves `t` past the Match step `inst` that takes `key`.
+void Advance(Thread& t, const Instruction& inst, char key) {
+  t.pc = inst.next;
+  t.literals += inst.literal ? 1 : 0;
+  if (inst.copy) t.number += key;
+  t.timer = -1;
+  t.tone = -1;
+}
+
+// The threads that take `key`, settled into `out`; from a mutable span the
+// threads are moved. Settling goes by most literals first (stable), which
+// is mostly the order they already stand in.
 template <typename T>
 void Step(const Program& program, std::span<T> threads, char key, Preference preference,
           bool laterWins, bool* tie, Threads& out, ThreadScratch& scratch) {
+  auto takes = [&](const Thread& t) -> const Instruction* {
+    const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
+    return inst.op == Op::Match && inst.chars.test(static_cast<unsigned char>(key)) ? &inst : nullptr;
+  };
+  bool any = false;
+  bool ordered = true;
+  int last = 0;
+  for (const Thread& t : threads) {
+    const Instruction* inst = takes(t);
+    if (!inst) continue;
+    const int literals = t.literals + (inst->literal ? 1 : 0);
+    if (any && literals > last) ordered = false;
+    last = literals;
+    any = true;
+  }
+  if (!any) return;
+  NewSlots(program, scratch);
+  if (ordered || preference != Preference::MostLiterals) {
+    for (T& t : threads) {
+      const Instruction* inst = takes(t);
+      if (!inst) continue;
+      Thread next = std::move(t);
+      Advance(next, *inst, key);
+      Settle(program, std::move(next), out, scratch, preference, laterWins, tie);
+    }
+    return;
+  }
   Threads& moved = scratch.moved;
   moved.clear();
-  for (auto& t : threads) {
-    const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
-    if (inst.op != Op::Match || !inst.chars.test(static_cast<unsigned char>(key))) continue;
-    Thread& next = moved.emplace_back(std::move(t));
-    next.pc = inst.next;
-    next.literals += inst.literal ? 1 : 0;
-    if (inst.copy) next.number += key;
-    next.timer = -1;
-    next.tone = -1;
+  for (T& t : threads) {
+    if (const Instruction* inst = takes(t)) Advance(moved.emplace_back(std::move(t)), *inst, key);
   }
-  if (moved.empty()) return;
-  if (preference == Preference::MostLiterals) SortByLiterals(moved);
-  NewSlots(program, scratch);
+  SortByLiterals(moved);
   for (Thread& t : moved) Settle(program, std::move(t), out, scratch, preference, laterWins, tie);
 }
 
