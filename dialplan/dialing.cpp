@@ -223,6 +223,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   }
   // Only the ways that still match are stepped; a way that takes no more
   // keys is left out from here on.
+  step.states.assign(map.rules.size(), RuleState::MM);
   WayThreads& next = d.stepped;
   next.threads.clear();
   next.ways.clear();
@@ -242,6 +243,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
     if (next.threads.size() == from) continue;
     next.ways.push_back(way);
     next.ends.push_back(next.threads.size());
+    step.states[static_cast<std::size_t>(way)] = StateOf(program, next.Of(next.ways.size() - 1));
     for (std::size_t t = from; t < next.threads.size() && step.tone.empty(); ++t) {
       if (next.threads[t].tone >= 0) {
         step.tone = program.code[static_cast<std::size_t>(next.threads[t].tone)].text;
@@ -250,7 +252,6 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   }
   std::swap(d.threads, d.stepped);
   d.started = true;
-  step.states = States(map, d);
   Decide(map, d, step.states);
   step.end = d.outcome.end;
   step.waitSeconds = d.outcome.end == DialEnd::Dialing ? d.waitSeconds : 0;
