@@ -5,9 +5,9 @@
 namespace routelark::dialplan {
 namespace {
 
-// Starts a new round of marks: marks of earlier rounds read as unset.
-unsigned NextRound(std::vector<unsigned>& marks, unsigned& round, std::size_t size) {
-  if (marks.size() < size) marks.resize(size, 0);
+// Starts a new round of marks: marks of earlier rounds read as unset. The
+// marks must already cover the program.
+unsigned NextRound(std::vector<unsigned>& marks, unsigned& round) {
   if (++round == 0) {
     std::fill(marks.begin(), marks.end(), 0u);
     round = 1;
@@ -20,7 +20,7 @@ unsigned NextRound(std::vector<unsigned>& marks, unsigned& round, std::size_t si
 // the thread already resting there in this round.
 void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch& s,
             Preference preference, bool laterWins, bool* tie) {
-  const unsigned round = NextRound(s.seen, s.seenAt, program.code.size());
+  const unsigned round = NextRound(s.seen, s.seenAt);
   auto open = [&](int pc) {
     auto at = static_cast<std::size_t>(pc);
     return program.live[at] && s.seen[at] != round;
@@ -91,10 +91,16 @@ void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch
   }
 }
 
+// Marks for a run of settling on `program`: new slots, and room for its
+// steps in the marks of Settle.
 void NewSlots(const Program& program, ThreadScratch& s) {
-  std::size_t size = program.code.size();
-  if (s.slot.size() < size) s.slot.resize(size, -1);
-  NextRound(s.slotRound, s.slotAt, size);
+  const std::size_t size = program.code.size();
+  if (s.slot.size() < size) {
+    s.slot.resize(size, -1);
+    s.slotRound.resize(size, 0);
+    s.seen.resize(size, 0);
+  }
+  NextRound(s.slotRound, s.slotAt);
 }
 
 // Most literals first, equal ones in the order they came.
