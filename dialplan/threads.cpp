@@ -127,8 +127,6 @@ void StartThreadsInto(const Program& program, Preference preference, bool laterW
 
 namespace {
 
-// The threads that take `key`, settled into `out`; with `Source` a mutable
-// vector the threads are moved from it.
 // Moves `t` past the Match step `inst` that takes `key`.
 void Advance(Thread& t, const Instruction& inst, char key) {
   t.pc = inst.next;
