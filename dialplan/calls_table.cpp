@@ -200,6 +200,7 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
   // Ports whose digit map and primary line are equal dial alike: each row
   // is dialed once for them, and routed on each port's own route.
   std::vector<PreparedDialer> dialers;
+  ParsedMaps parsed;  // the plan's maps, read once for all ports
   std::vector<std::size_t> dialsLike;
   std::vector<const Dialer*> texts;
   for (const Dialer& dialer : plan.dialers) {
@@ -213,7 +214,7 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
       }
     }
     dialers.push_back(
-        PrepareDialer(plan, dialer.name, like < dialers.size() ? &dialers[like] : nullptr));
+        PrepareDialer(plan, dialer.name, like < dialers.size() ? &dialers[like] : nullptr, &parsed));
     dialsLike.push_back(like);
     texts.push_back(&dialer);
   }
@@ -223,8 +224,8 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
     for (std::size_t p = 0; p < dialers.size(); ++p) {
       std::optional<Dialing>& shared = dialed[dialsLike[p]];
       if (!shared && !dialers[p].error) {
-        shared = DialKeys(dialers[p].map, row.keys);
-        shared->threads.clear();  // routing needs only the steps and the outcome
+        shared = DialKeys(*dialers[p].map, row.keys);
+        DropThreads(*shared);  // routing needs only the steps and the outcome
       }
       OutboundTest test =
           dialers[p].error ? TestOutbound(dialers[p], row.keys) : TestDialed(dialers[p], *shared);

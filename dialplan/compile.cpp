@@ -1,6 +1,7 @@
 // Builds programs back to front: every piece is compiled knowing where it
 // continues, so no jumps need patching.
 #include <algorithm>
+#include <span>
 
 #include "dialplan/program.h"
 
@@ -11,9 +12,9 @@ namespace {
 constexpr std::size_t kMaxNesting = 16;
 
 struct Compiler {
-  Compiler(Program& p, const LabelResolver& r, ParsedMaps& m) : program(p), resolve(r), parsedMaps(m) {}
+  Compiler(Program& p, const LabelResolver& r, ParsedMaps& m) : program(&p), resolve(r), parsedMaps(m) {}
 
-  Program& program;
+  Program* program;
   const LabelResolver& resolve;
   ParsedMaps& parsedMaps;
   std::vector<std::string> open{};  // labels being copied in, outermost first
@@ -32,7 +33,9 @@ struct Compiler {
   // Where each pick stands in written order: the element indices leading
   // to it. Compiling runs back to front, so picks come in another order.
   std::vector<int> where{};
-  std::vector<std::vector<int>> pickedAt{};
+  // The element indices of every pick, one after the other.
+  std::vector<int> pickedAt{};
+  std::vector<std::size_t> pickedAtEnd{};
   int repeated = 0;  // inside a repeated element lists stay whole
   struct Place {
     RulePlace place;
@@ -41,18 +44,34 @@ struct Compiler {
   };
   std::vector<Place> places{};
   int openPlace = -1;
+  // Reused while finishing a program.
+  std::vector<int> stack{};
+  std::vector<bool> seen{};
+  std::vector<char> marks{};
+
+  // Ready for the next way, into `into`; the buffers keep their room.
+  void Restart(Program& into) {
+    program = &into;
+    error.reset();
+    taken.clear();
+    sizes.clear();
+    pickedAt.clear();
+    pickedAtEnd.clear();
+    places.clear();
+    openPlace = -1;
+  }
 
   std::string Where() const { return open.empty() ? std::string() : open.back(); }
 
   int Add(Instruction inst) {
     inst.choices |= inherited;
-    program.code.push_back(std::move(inst));
-    return static_cast<int>(program.code.size()) - 1;
+    program->code.push_back(std::move(inst));
+    return static_cast<int>(program->code.size()) - 1;
   }
 
   // An empty map or alternative.
   int Empty(int next) {
-    program.choices |= Choice::EmptyAlternative;
+    program->choices |= Choice::EmptyAlternative;
     return emptyMatches ? next : Add({.op = Op::Fail});
   }
 
@@ -62,7 +81,8 @@ struct Compiler {
     std::size_t pick = taken.size() < picks->size() ? (*picks)[taken.size()] : 0;
     taken.push_back(pick);
     sizes.push_back(count);
-    pickedAt.push_back(where);
+    pickedAt.insert(pickedAt.end(), where.begin(), where.end());
+    pickedAtEnd.push_back(pickedAt.size());
     return pick;
   }
 
@@ -86,8 +106,8 @@ struct Compiler {
     ++repeated;
     int body = Atom(el, el.repeat == '.' ? split : next);
     --repeated;
-    program.code[split].next = body;
-    program.code[split].alt = next;
+    program->code[split].next = body;
+    program->code[split].alt = next;
     return split;
   }
 
@@ -183,35 +203,85 @@ struct Compiler {
   }
 };
 
-std::vector<bool> LiveInstructions(const std::vector<Instruction>& code) {
-  std::vector<std::vector<int>> from(code.size());
-  std::vector<int> work;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    const Instruction& inst = code[i];
-    if (inst.op == Op::Accept) work.push_back(static_cast<int>(i));
-    if (inst.op == Op::Accept || inst.op == Op::Fail) continue;
-    from[static_cast<std::size_t>(inst.next)].push_back(static_cast<int>(i));
-    if (inst.op == Op::Split) from[static_cast<std::size_t>(inst.alt)].push_back(static_cast<int>(i));
-  }
-  std::vector<bool> live(code.size(), false);
-  for (int i : work) live[static_cast<std::size_t>(i)] = true;
-  while (!work.empty()) {
-    int i = work.back();
-    work.pop_back();
-    for (int j : from[static_cast<std::size_t>(i)]) {
-      if (!live[static_cast<std::size_t>(j)]) {
-        live[static_cast<std::size_t>(j)] = true;
-        work.push_back(j);
+// Marks the steps that can reach an Accept (with `keyless`, without taking
+// a key on the way): the least solution of "an Accept, or a step that goes
+// on to a marked one". Steps mostly go on to steps compiled before them, so
+// one pass in written order settles it; another is needed only when a step
+// that goes on to one compiled after it stayed unmarked and something changed.
+void MarkReaching(const std::vector<Instruction>& code, bool keyless, std::vector<char>& marks) {
+  marks.assign(code.size(), 0);
+  for (bool again = true; again;) {
+    bool changed = false;
+    bool missed = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      if (marks[i]) continue;
+      const Instruction& inst = code[i];
+      if (inst.op == Op::Accept) {
+        marks[i] = 1;
+        changed = true;
+        continue;
+      }
+      if (inst.op == Op::Fail || (keyless && inst.op == Op::Match)) continue;
+      auto next = static_cast<std::size_t>(inst.next);
+      auto alt = static_cast<std::size_t>(inst.op == Op::Split ? inst.alt : inst.next);
+      if (marks[next] || marks[alt]) {
+        marks[i] = 1;
+        changed = true;
+      } else if (next > i || alt > i) {
+        missed = true;
       }
     }
+    again = changed && missed;
   }
-  return live;
+}
+
+// The keys that the Match steps reached from the start without a key take.
+CharSet FirstKeys(const Program& program, std::vector<int>& stack, std::vector<bool>& seen) {
+  CharSet keys;
+  seen.assign(program.code.size(), false);
+  stack.assign(1, program.start);
+  while (!stack.empty()) {
+    auto pc = static_cast<std::size_t>(stack.back());
+    stack.pop_back();
+    if (seen[pc] || !program.live[pc]) continue;
+    seen[pc] = true;
+    const Instruction& inst = program.code[pc];
+    switch (inst.op) {
+      case Op::Match:
+        keys |= inst.chars;
+        break;
+      case Op::Accept:
+      case Op::Fail:
+        break;
+      case Op::Split:
+        stack.push_back(inst.alt);
+        [[fallthrough]];
+      default:
+        stack.push_back(inst.next);
+    }
+  }
+  return keys;
+}
+
+// The keys of the Match steps from where an Accept is reached without a
+// key.
+CharSet LastKeys(const Program& program, std::vector<char>& accepts) {
+  MarkReaching(program.code, true, accepts);
+  CharSet keys;
+  for (const Instruction& inst : program.code) {
+    if (inst.op == Op::Match && accepts[static_cast<std::size_t>(inst.next)]) keys |= inst.chars;
+  }
+  return keys;
 }
 
 void Finish(Compiler& compiler, const Rule& rule) {
+  Program& program = *compiler.program;
   int accept = compiler.Add({.op = Op::Accept});
-  compiler.program.start = compiler.Body(rule, accept);
-  compiler.program.live = LiveInstructions(compiler.program.code);
+  program.start = compiler.Body(rule, accept);
+  MarkReaching(program.code, false, compiler.marks);
+  program.live.assign(compiler.marks.begin(), compiler.marks.end());
+  program.firstKeys = FirstKeys(program, compiler.stack, compiler.seen);
+  program.lastKeys = LastKeys(program, compiler.marks);
 }
 
 // The deepest referenced rule of a way and the rules that lead to it; of
@@ -230,12 +300,22 @@ std::vector<RulePlace> Chain(const std::vector<Compiler::Place>& places) {
   return chain;
 }
 
-std::vector<std::size_t> WrittenOrder(const std::vector<std::size_t>& taken,
-                                      const std::vector<std::vector<int>>& at) {
+// The picks of a way in written order: sorted by the element indices that
+// lead to each.
+std::vector<std::size_t> WrittenOrder(const Compiler& compiler) {
+  const std::vector<std::size_t>& taken = compiler.taken;
+  auto path = [&compiler](std::size_t i) {
+    const std::size_t from = i == 0 ? 0 : compiler.pickedAtEnd[i - 1];
+    return std::span<const int>(compiler.pickedAt.data() + from, compiler.pickedAtEnd[i] - from);
+  };
   std::vector<std::size_t> order(taken.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return at[a] < at[b]; });
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    std::span<const int> pa = path(a), pb = path(b);
+    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
+  });
   std::vector<std::size_t> key;
+  key.reserve(order.size());
   for (std::size_t i : order) key.push_back(taken[i]);
   return key;
 }
@@ -257,17 +337,21 @@ CompiledWays CompileRuleWays(const Rule& rule, const LabelResolver& resolve, Par
   CompiledWays result;
   std::vector<std::size_t> picks;
   std::vector<std::vector<std::size_t>> keys;  // per way: its picks in written order
-  for (;;) {
+  RuleWay first;
+  Compiler compiler{first.program, resolve, parsed};
+  compiler.emptyMatches = emptyMatches;
+  compiler.splitWays = true;
+  compiler.picks = &picks;
+  for (std::size_t room = 0;;) {
     RuleWay way;
-    Compiler compiler{way.program, resolve, parsed};
-    compiler.emptyMatches = emptyMatches;
-    compiler.splitWays = true;
-    compiler.picks = &picks;
+    way.program.code.reserve(room);
+    compiler.Restart(way.program);
     Finish(compiler, rule);
+    room = way.program.code.size();
     if (compiler.error && !result.error) result.error = compiler.error;
     way.through = Chain(compiler.places);
     result.ways.push_back(std::move(way));
-    keys.push_back(WrittenOrder(compiler.taken, compiler.pickedAt));
+    keys.push_back(WrittenOrder(compiler));
     if (result.ways.size() > kMaxWaysPerRule) {
       CompiledProgram whole = CompileRule(rule, resolve, parsed, emptyMatches);
       result.ways.assign(1, RuleWay{std::move(whole.program), {}});
@@ -285,6 +369,7 @@ CompiledWays CompileRuleWays(const Rule& rule, const LabelResolver& resolve, Par
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
   std::vector<RuleWay> sorted;
+  sorted.reserve(order.size());
   for (std::size_t i : order) sorted.push_back(std::move(result.ways[i]));
   result.ways = std::move(sorted);
   return result;

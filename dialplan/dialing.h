@@ -12,8 +12,11 @@
 // short timer; S0 ends dialing at once.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +30,18 @@ namespace routelark::dialplan {
 inline constexpr int kShortTimerSeconds = 2;
 inline constexpr int kLongTimerSeconds = 10;
 
-enum class RuleState { MM, PM, EM, IM };
+enum class RuleState : std::uint8_t { MM, PM, EM, IM };
+
+// The threads of some ways of a map, one way's after the other: way
+// `ways[k]` has the threads from ends[k - 1] (0 for the first) to ends[k].
+// Every way listed has a thread; the ways not listed have mismatched.
+struct WayThreads {
+  Threads threads;
+  std::vector<int> ways;  // in written order
+  std::vector<std::size_t> ends;
+  std::span<const Thread> Of(std::size_t k) const;
+  std::span<Thread> Of(std::size_t k);
+};
 
 struct CompiledMap {
   // Every way through the map's rules (see RuleWay): the units that
@@ -41,12 +55,19 @@ struct CompiledMap {
   // those matching no keys, to show whether an answer rests on reading
   // them as matching nothing.
   std::shared_ptr<const CompiledMap> emptyMatching;
+  // The ways' threads before the first key, once per reading of equally
+  // good threads (the first kept, the later kept), and whether two of
+  // those met there.
+  std::array<WayThreads, 2> start;
+  std::array<bool, 2> startTie{};
 };
 
 // The map's own text is parsed here; `resolve` finds the maps it names.
 // With `emptyMatches` an empty map or alternative matches no keys.
+// `parsed`, when given, holds the referenced maps already read for texts
+// that resolve labels alike, and keeps those read here.
 CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve,
-                            bool emptyMatches = false);
+                            bool emptyMatches = false, ParsedMaps* parsed = nullptr);
 
 enum class DialEnd { Dialing, Dialed, Barred, Failed };
 enum class DialCause {
@@ -99,7 +120,12 @@ struct Reading {
 };
 
 struct Dialing {
-  std::vector<Threads> threads;  // per way
+  // The ways that still match and their threads, once a key was taken;
+  // before that the map's start threads stand for them.
+  WayThreads threads;
+  bool started = false;
+  WayThreads stepped;     // reused for the threads after the next key
+  ThreadScratch scratch;
   std::vector<DialStep> steps;
   DialOutcome outcome;
   int waitSeconds = kLongTimerSeconds;
@@ -108,6 +134,9 @@ struct Dialing {
   // kept dialing open beside an exact match; equally good ways met.
   bool partialWaited = false;
   bool tie = false;
+  // Where a partly matched rule first kept dialing open: how dialing ends
+  // when it does not, which is how it ends under that other reading.
+  std::optional<DialOutcome> partialEnd;
 };
 
 Dialing StartDialing(const CompiledMap& map, Reading reading = {});
@@ -120,6 +149,9 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys);
 // The same under one reading, choices left unmarked but those the winning
 // way passes through.
 Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading);
+// Frees what only more keys would need (threads and buffers) once dialing
+// has ended.
+void DropThreads(Dialing& dialing);
 // Whether two outcomes of dialing on `map` end alike: after the same key,
 // with the same number and a rule written alike.
 bool SameOutcome(const CompiledMap& map, const DialOutcome& a, const DialOutcome& b);

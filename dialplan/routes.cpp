@@ -33,15 +33,16 @@ struct PatternMatch {
 // The first way that matches the whole number. The number it writes rests
 // on "first of equal" when a later way of the same pattern, or a later
 // thread of the same way, writes another.
-std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::string_view number) {
+std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::string_view number,
+                                       ThreadScratch& scratch) {
   for (std::size_t i = 0; i < patterns.programs.size(); ++i) {
-    std::optional<Thread> t = MatchWhole(patterns.programs[i], number);
+    std::optional<Thread> t = MatchWhole(patterns.programs[i], number, false, scratch);
     if (!t) continue;
     const int index = patterns.pattern[i];
     PatternMatch m{patterns.texts[static_cast<std::size_t>(index)], t->number, patterns.through[i],
                    t->choices | patterns.programs[i].choices, index};
     for (std::size_t j = i; j < patterns.programs.size() && patterns.pattern[j] == index; ++j) {
-      std::optional<Thread> later = MatchWhole(patterns.programs[j], number, true);
+      std::optional<Thread> later = MatchWhole(patterns.programs[j], number, true, scratch);
       if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
     }
     return m;
@@ -66,20 +67,32 @@ void Ring(RouteOutcome& out, const std::vector<Terminal>& terminals, std::string
 
 }  // namespace
 
-CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve) {
+CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve,
+                                           ParsedMaps* parsed, const CompiledOutboundRoute* alike) {
   CompiledOutboundRoute route;
-  auto parsed = ParseOutboundRoute(text);
-  if (parsed.error) {
-    route.error = CompileError{"", *parsed.error, false};
+  auto rules = ParseOutboundRoute(text);
+  if (rules.error) {
+    route.error = CompileError{"", *rules.error, false};
     return route;
   }
-  ParsedMaps maps;
-  for (const OutboundRule& rule : parsed.value) {
-    CompiledOutboundRule compiled;
-    compiled.text = Text(text, rule.position, rule.end);
-    compiled.hasCallees = rule.hasCallees;
-    compiled.callees = CompilePatterns(text, rule.callees, resolve, maps, route.error);
-    compiled.terminals = rule.terminals;
+  if (alike && alike->error) alike = nullptr;
+  ParsedMaps own;
+  ParsedMaps& maps = parsed ? *parsed : own;
+  for (const OutboundRule& rule : rules.value) {
+    std::string written = Text(text, rule.position, rule.end);
+    std::shared_ptr<const CompiledOutboundRule> same;
+    for (std::size_t r = 0; alike && !same && r < alike->rules.size(); ++r) {
+      if (alike->rules[r]->text == written) same = alike->rules[r];
+    }
+    if (same) {
+      route.rules.push_back(std::move(same));
+      continue;
+    }
+    auto compiled = std::make_shared<CompiledOutboundRule>();
+    compiled->text = std::move(written);
+    compiled->hasCallees = rule.hasCallees;
+    compiled->callees = CompilePatterns(text, rule.callees, resolve, maps, route.error);
+    compiled->terminals = rule.terminals;
     route.rules.push_back(std::move(compiled));
   }
   return route;
@@ -112,13 +125,14 @@ CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResol
 RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
                            std::string_view primaryLine) {
   RouteOutcome out;
+  ThreadScratch scratch;
   for (std::size_t r = 0; r < route.rules.size() && !out.matched; ++r) {
-    const CompiledOutboundRule& rule = route.rules[r];
+    const CompiledOutboundRule& rule = *route.rules[r];
     if (!rule.hasCallees) {
       out.matched = true;
       out.number = std::string(number);
       out.choices |= Choice::OutboundCatchAll;
-    } else if (std::optional<PatternMatch> m = MatchFirst(rule.callees, number)) {
+    } else if (std::optional<PatternMatch> m = MatchFirst(rule.callees, number, scratch)) {
       out.matched = true;
       out.pattern = m->text;
       out.through = m->through;
@@ -138,6 +152,7 @@ RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view 
 RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view caller,
                           std::string_view called) {
   RouteOutcome out;
+  ThreadScratch scratch;
   for (std::size_t r = 0; r < route.rules.size() && !out.matched; ++r) {
     const CompiledInboundRule& rule = route.rules[r];
     if (rule.peerings.empty()) {
@@ -146,11 +161,11 @@ RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view ca
     }
     for (std::size_t p = 0; p < rule.peerings.size(); ++p) {
       const CompiledPeering& peering = rule.peerings[p];
-      std::optional<PatternMatch> from = MatchFirst(peering.callers, caller);
+      std::optional<PatternMatch> from = MatchFirst(peering.callers, caller, scratch);
       if (!from) continue;
       std::optional<PatternMatch> to;
       if (peering.hasCallees) {
-        to = MatchFirst(peering.callees, called);
+        to = MatchFirst(peering.callees, called, scratch);
         if (!to) continue;
       }
       out.matched = true;

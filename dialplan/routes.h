@@ -4,6 +4,7 @@
 // patterns within a rule.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +44,8 @@ struct CompiledInboundRule {
 };
 
 struct CompiledOutboundRoute {
-  std::vector<CompiledOutboundRule> rules;
+  // Shared with the routes that took them over (see CompileOutboundRoute).
+  std::vector<std::shared_ptr<const CompiledOutboundRule>> rules;
   std::optional<CompileError> error;
 };
 
@@ -52,7 +54,12 @@ struct CompiledInboundRoute {
   std::optional<CompileError> error;
 };
 
-CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve);
+// `parsed` as for CompileDigitMap. `alike`, a route compiled without fault
+// from a text whose labels resolve alike: its rules written as this
+// text's are taken over instead of compiled again.
+CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve,
+                                           ParsedMaps* parsed = nullptr,
+                                           const CompiledOutboundRoute* alike = nullptr);
 CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResolver& resolve);
 
 struct RoutedTerminal {

@@ -80,8 +80,8 @@ std::string OtherText(const PreparedDialer& dialer, const OtherReading& other) {
   std::string after = " after the " + Ordinal(other.keysUsed) + " key";
   if (other.way < 0) return text + "fail" + after + ".";
   auto way = static_cast<std::size_t>(other.way);
-  std::string top = dialer.map.ruleTexts[static_cast<std::size_t>(dialer.map.written[way])];
-  RuleName name = NameOf(dialer.map.through[way], top, dialer.typedTexts);
+  std::string top = dialer.map->ruleTexts[static_cast<std::size_t>(dialer.map->written[way])];
+  RuleName name = NameOf(dialer.map->through[way], top, dialer.typedTexts);
   text += (other.end == DialEnd::Barred ? "be barred" : "end") + after + " with the rule " +
           (name.object.empty() ? top : name.Text());
   if (other.end == DialEnd::Dialed) text += ", number " + ShowNumber(other.number);
@@ -126,7 +126,7 @@ std::string RuleName::Text() const {
 }
 
 PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName,
-                             const PreparedDialer* sameMap) {
+                             const PreparedDialer* sameMap, ParsedMaps* parsed) {
   PreparedDialer prepared;
   const Dialer* dialer = FindDialer(plan, dialerName);
   if (!dialer) {
@@ -134,15 +134,20 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName,
     return prepared;
   }
   LabelResolver resolve = ResolverFor(plan, dialer);
-  prepared.map = sameMap ? sameMap->map : CompileDigitMap(dialer->digitMap, resolve);
-  prepared.route = CompileOutboundRoute(dialer->outboundRoute, resolve);
+  ParsedMaps own;
+  ParsedMaps& maps = parsed ? *parsed : own;
+  prepared.map = sameMap ? sameMap->map
+                         : std::make_shared<const CompiledMap>(
+                               CompileDigitMap(dialer->digitMap, resolve, false, &maps));
+  prepared.route = CompileOutboundRoute(dialer->outboundRoute, resolve, &maps,
+                                        sameMap ? &sameMap->route : nullptr);
   prepared.primaryLine = dialer->primaryLine;
   prepared.mapObject = DialerMapName(*dialer);
   prepared.routeObject = DialerRouteName(*dialer);
   prepared.typedTexts = plan.typedTexts;
   prepared.speedDials = plan.speedDials;
-  if (prepared.map.error) {
-    prepared.error = Placed(plan, *prepared.map.error, prepared.mapObject);
+  if (prepared.map->error) {
+    prepared.error = Placed(plan, *prepared.map->error, prepared.mapObject);
   } else if (prepared.route.error) {
     prepared.error = Placed(plan, *prepared.route.error, prepared.routeObject);
   }
@@ -155,14 +160,14 @@ OutboundTest TestOutbound(const PreparedDialer& dialer, std::string_view keys) {
     test.error = dialer.error;
     return test;
   }
-  return TestDialed(dialer, DialKeys(dialer.map, keys));
+  return TestDialed(dialer, DialKeys(*dialer.map, keys));
 }
 
 OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing) {
   OutboundTest test;
   test.error = dialer.error;
   if (test.error) return test;
-  test.ruleTexts = dialer.map.ruleTexts;
+  test.ruleTexts = dialer.map->ruleTexts;
   test.steps = std::move(dialing.steps);
   test.dialed = dialing.outcome;
   test.choices = test.dialed.choices;
@@ -171,7 +176,7 @@ OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing) {
     if (!step.tone.empty()) test.choices |= Choice::SecondDialTone;
   }
   if (test.dialed.way >= 0) {
-    test.rule = NameOf(dialer.map.through[static_cast<std::size_t>(test.dialed.way)],
+    test.rule = NameOf(dialer.map->through[static_cast<std::size_t>(test.dialed.way)],
                        test.dialed.ruleText, dialer.typedTexts);
     if (test.rule.object.empty()) test.rule = RuleName{dialer.mapObject, test.dialed.ruleText, {}};
   }

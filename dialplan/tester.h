@@ -3,6 +3,7 @@
 // sends the call; or offer an inbound call to a trunk and see what rings.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,7 @@ struct OutboundTest {
 // A dialer's map and route read once, for any number of tests.
 struct PreparedDialer {
   std::optional<PlanError> error;
-  CompiledMap map;
+  std::shared_ptr<const CompiledMap> map;  // shared by the dialers that dial alike
   CompiledOutboundRoute route;
   std::string primaryLine;
   std::string mapObject;    // "PH1 Digit Map"
@@ -70,9 +71,11 @@ struct PreparedDialer {
 
 // `dialer` names one of plan.dialers ("PH1", "Auto Attendant"). A dialer
 // whose digit map and primary line equal those of `sameMap` takes its
-// compiled map instead of compiling the text again.
+// compiled map, and its compiled route rules written alike, instead of
+// compiling the texts again. `parsed`, when given, holds the plan's maps
+// read for the dialers prepared before (see CompileDigitMap).
 PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialer,
-                             const PreparedDialer* sameMap = nullptr);
+                             const PreparedDialer* sameMap = nullptr, ParsedMaps* parsed = nullptr);
 OutboundTest TestOutbound(const PreparedDialer& dialer, std::string_view keys);
 // The test once the keys are dialed on `dialer`'s map (or on an equal
 // one): TestOutbound is DialKeys, then this.
