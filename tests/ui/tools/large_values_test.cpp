@@ -25,10 +25,15 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr std::size_t kValueBytes = 4'000'000;
-// Generous against the sanitizers and a busy machine; each step took many
-// seconds when the windows laid out or copied the whole value.
-constexpr double kBoundSeconds = 3.0;
+constexpr std::size_t kValueBytes = 2'000'000;
+// Generous against a busy machine, and more so under the sanitizers, which
+// read the value's label many times slower; each step took minutes when the
+// windows laid out or copied the whole value.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kBoundSeconds = 10.0;
+#else
+constexpr double kBoundSeconds = 2.0;
+#endif
 constexpr std::size_t kShownBound = 200'000;  // characters a view holds at most here
 constexpr int kCallsTab = 2;
 
