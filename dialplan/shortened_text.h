@@ -13,9 +13,11 @@ namespace routelark::dialplan {
 // How much of a rule, label or number an answer or finding quotes.
 inline constexpr std::size_t kQuoteLimit = 500;
 
-// The text when it is at most `limit` bytes long; else its first `limit`
-// bytes and "... (19,999,500 more characters)", with `note` before the
-// closing parenthesis ("; Copy Listing copies them all").
+// The text when it is at most `limit` bytes long, or so little longer that
+// the marker would take the room it saves; else its first `limit` bytes and
+// "... (19,999,500 more characters)", with `note` before the closing
+// parenthesis ("; Copy Listing copies them all"). A text shortened without
+// a note stays as it is when shortened again.
 std::string Shortened(std::string_view text, std::size_t limit = kQuoteLimit, std::string_view note = {});
 
 // "19,999,500".

@@ -147,6 +147,9 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName,
   } else if (prepared.route.error) {
     prepared.error = Placed(plan, *prepared.route.error, prepared.routeObject);
   }
+  // Every test on the dialer copies its error: a reason quoting a label of
+  // megabytes is kept as answers show it.
+  if (prepared.error) prepared.error->error.reason = Shortened(prepared.error->error.reason);
   return prepared;
 }
 
