@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/config_input.h"
+#include "dialplan/shortened_text.h"
 #include "fileio/file_io.h"
 
 namespace routelark::cli {
@@ -20,7 +21,7 @@ std::optional<dialplan::PlanFile> LoadPlanInput(const std::string& path) {
   }
   dialplan::PlanFile file = dialplan::ReadPlanFile(path, *bytes);
   if (file.error) {
-    std::cerr << "Unable to read XML file: " << file.error->error.reason << " at byte "
+    std::cerr << "Unable to read XML file: " << dialplan::Shortened(file.error->error.reason) << " at byte "
               << file.error->error.position << "\n";
     return std::nullopt;
   }

@@ -1,6 +1,9 @@
 // The tester's answers as JSON objects for scripts, one per question: the
 // outcome, the digit-map rule, the number, the terminal, the reasons, the
-// model choices and the readable lines of the answer.
+// model choices and the readable lines of the answer. The readable texts
+// (lines, reasons, answer, text) quote long rules shortened as the text
+// output does; the value members (rule, routeRule, number, reason) keep
+// them whole.
 #pragma once
 
 #include <string>

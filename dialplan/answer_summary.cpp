@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "dialplan/shortened_text.h"
+
 namespace routelark::dialplan {
 namespace {
 
@@ -26,7 +28,7 @@ void FillRoute(AnswerSummary& summary, const RouteOutcome& route, std::string no
   if (route.terminals.empty()) {
     summary.outcome = Outcome::Rejected;
     summary.reasons.insert(summary.reasons.begin(),
-                           "The route rule " + route.ruleText + " rejects the call.");
+                           "The route rule " + Shortened(route.ruleText) + " rejects the call.");
     return;
   }
   summary.outcome = Outcome::Reached;
@@ -69,7 +71,7 @@ AnswerSummary SummarizeOutbound(const OutboundTest& test) {
     case DialEnd::Barred:
       summary.outcome = Outcome::Barred;
       summary.reasons.insert(summary.reasons.begin(),
-                             "The rule " + test.dialed.ruleText + " bars the call.");
+                             "The rule " + Shortened(test.dialed.ruleText) + " bars the call.");
       return summary;
     case DialEnd::Dialed:
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "dialplan/shortened_text.h"
 #include "generate/route_tokens.h"
 #include "generate/user_digit_maps.h"
 
@@ -26,7 +27,7 @@ bool IsUserMap(std::string_view label) {
 }  // namespace
 
 std::string PlanError::Text() const {
-  return object + ": " + error.reason + " at " + std::to_string(error.position);
+  return object + ": " + Shortened(error.reason) + " at " + std::to_string(error.position);
 }
 
 std::string MapObjectName(std::string_view label) {

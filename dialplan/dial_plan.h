@@ -117,7 +117,8 @@ const InboundRouteText* FindInboundRoute(const DialPlan& plan, std::string_view 
 struct PlanError {
   std::string object;
   SyntaxError error;
-  // "SP2 User Rules: unbalanced parenthesis at 7"
+  // "SP2 User Rules: unbalanced parenthesis at 7", a reason that quotes a
+  // label of megabytes shortened.
   std::string Text() const;
   bool operator==(const PlanError&) const = default;
 };

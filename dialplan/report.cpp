@@ -1,6 +1,7 @@
 #include "dialplan/report.h"
 
 #include "dialplan/model_choices.h"
+#include "dialplan/shortened_text.h"
 
 namespace routelark::dialplan {
 namespace {
@@ -26,14 +27,15 @@ std::string StepText(const DialStep& step) {
   if (!step.taken) return text + "ends dialing";
   text += StatesText(step.states);
   if (step.end == DialEnd::Dialing) text += "; waits " + std::to_string(step.waitSeconds) + " s";
-  if (!step.tone.empty()) text += "; plays the tone " + step.tone;
+  if (!step.tone.empty()) text += "; plays the tone " + Shortened(step.tone);
   return text;
 }
 
 // A rule of the dialer's own map as written; one of a referenced map with
-// where it stands and how it was reached.
+// where it stands and how it was reached. A rule of megabytes is shortened,
+// as every text an answer quotes.
 std::string RuleText(const OutboundTest& test) {
-  return test.rule.through.empty() ? test.rule.text : test.rule.Text();
+  return test.rule.through.empty() ? Shortened(test.rule.text) : test.rule.Text();
 }
 
 std::string EndText(const OutboundTest& test) {
@@ -75,8 +77,8 @@ void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route, const 
     lines.push_back("No rule of the call route matches: the call is not placed.");
     return;
   }
-  if (!route.ruleText.empty()) lines.push_back("Route rule: " + route.ruleText);
-  if (!route.pattern.empty()) lines.push_back("Matched by: " + route.pattern);
+  if (!route.ruleText.empty()) lines.push_back("Route rule: " + Shortened(route.ruleText));
+  if (!route.pattern.empty()) lines.push_back("Matched by: " + Shortened(route.pattern));
   if (!inner.object.empty()) lines.push_back("Pattern rule: " + inner.Text());
   if (route.terminals.empty()) lines.push_back("The rule rejects the call.");
   for (const RoutedTerminal& t : route.terminals) lines.push_back(Destination(t));
@@ -110,7 +112,7 @@ std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
     lines.push_back("Number: " + ShowNumber(test.dialed.number));
     if (test.speedDial) {
       lines.push_back("Speed dial " + std::to_string(test.speedDial->slot) + " holds " +
-                      test.speedDial->value + ".");
+                      Shortened(test.speedDial->value) + ".");
     }
     AddRoute(lines, test.route, test.routeRule);
   }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include "dialplan/setting_errors.h"
+#include "dialplan/shortened_text.h"
 
 namespace routelark::dialplan {
 namespace {
@@ -80,10 +81,10 @@ std::string OtherText(const PreparedDialer& dialer, const OtherReading& other) {
   std::string after = " after the " + Ordinal(other.keysUsed) + " key";
   if (other.way < 0) return text + "fail" + after + ".";
   auto way = static_cast<std::size_t>(other.way);
-  std::string top = dialer.map->ruleTexts[static_cast<std::size_t>(dialer.map->written[way])];
+  const std::string& top = dialer.map->ruleTexts[static_cast<std::size_t>(dialer.map->written[way])];
   RuleName name = NameOf(dialer.map->through[way], top, dialer.typedTexts);
   text += (other.end == DialEnd::Barred ? "be barred" : "end") + after + " with the rule " +
-          (name.object.empty() ? top : name.Text());
+          (name.object.empty() ? Shortened(top) : name.Text());
   if (other.end == DialEnd::Dialed) text += ", number " + ShowNumber(other.number);
   return text + ".";
 }
@@ -118,9 +119,9 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
 }  // namespace
 
 std::string RuleName::Text() const {
-  std::string text = object + ": `" + this->text + "`";
+  std::string text = object + ": `" + Shortened(this->text) + "`";
   for (std::size_t i = 0; i < through.size(); ++i) {
-    text += (i == 0 ? ", reached through " : " and ") + through[i];
+    text += (i == 0 ? ", reached through " : " and ") + Shortened(through[i]);
   }
   return text;
 }
@@ -151,6 +152,9 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName,
   } else if (prepared.route.error) {
     prepared.error = Placed(plan, *prepared.route.error, prepared.routeObject);
   }
+  // Every test on the dialer copies its error: a reason quoting a label of
+  // megabytes is kept as answers show it.
+  if (prepared.error) prepared.error->error.reason = Shortened(prepared.error->error.reason);
   return prepared;
 }
 
@@ -167,7 +171,6 @@ OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing) {
   OutboundTest test;
   test.error = dialer.error;
   if (test.error) return test;
-  test.ruleTexts = dialer.map->ruleTexts;
   test.steps = std::move(dialing.steps);
   test.dialed = dialing.outcome;
   test.choices = test.dialed.choices;
@@ -216,6 +219,7 @@ InboundTest TestInbound(const DialPlan& plan, std::string_view trunk, std::strin
 }
 
 std::string ShowNumber(std::string_view number) {
+  if (number.size() > kQuoteLimit) return Shortened(number);
   std::string shown;
   for (std::size_t i = 0; i < number.size(); ++i) {
     if (number.compare(i, 2, "$1") == 0) {

@@ -22,7 +22,8 @@ struct RuleName {
   std::string object;  // "PH1 Digit Map", "SP1 User Rules"
   std::string text;
   std::vector<std::string> through;
-  // "SP1 User Rules: `<0:1408555>xxxx`, reached through (Mpli)"
+  // "SP1 User Rules: `<0:1408555>xxxx`, reached through (Mpli)", each
+  // rule shortened past kQuoteLimit.
   std::string Text() const;
 };
 
@@ -41,7 +42,6 @@ struct ChoiceNote {
 
 struct OutboundTest {
   std::optional<PlanError> error;      // a text the test needed could not be read
-  std::vector<std::string> ruleTexts;  // the rules of the dialer's digit map
   std::vector<DialStep> steps;
   DialOutcome dialed;
   RuleName rule;                       // the digit-map rule that ended dialing, when one did
@@ -93,7 +93,8 @@ struct InboundTest {
 InboundTest TestInbound(const DialPlan& plan, std::string_view trunk, std::string_view caller,
                         std::string_view called);
 
-// A rewritten number as the tester shows it: "$1" reads "$1 (the caller)".
+// A rewritten number as the tester shows it: "$1" reads "$1 (the caller)";
+// one longer than kQuoteLimit is shortened.
 std::string ShowNumber(std::string_view number);
 // "1st", "2nd", "3rd", "4th", "11th", "22nd".
 std::string Ordinal(std::size_t n);

@@ -3,7 +3,9 @@
 // dialed, speed dials, and model choices only where they changed the answer.
 #include <gtest/gtest.h>
 
+#include "dialplan/answer_summary.h"
 #include "dialplan/report.h"
+#include "dialplan/shortened_text.h"
 
 namespace routelark::dialplan {
 namespace {
@@ -88,6 +90,38 @@ TEST(ReportTest, TheDecidingRuleIsKeptAsFields) {
   EXPECT_EQ(unused.rule.object, "PH1 Digit Map");
   EXPECT_EQ(unused.rule.text, "**0");
   EXPECT_TRUE(unused.rule.through.empty());
+}
+
+// Rules and numbers of thousands of characters, as an edited file may
+// hold: the answer's lines and its summary quote their start and say how
+// much is left out, while the fields keep them whole.
+TEST(ReportTest, LongRulesAndNumbersAreQuotedShortened) {
+  const std::string tail(1'200, 'x');
+  DialPlan plan;
+  plan.dialers.push_back({"PH1", "(9" + tail + "|!8" + tail + ")", "{li}", "li"});
+  const std::string more = "... (" + WithThousands(1'201 - kQuoteLimit) + " more characters)";
+  const std::string ones(1'200, '1');
+  const struct {
+    std::string keys;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"9" + ones,
+       {"Digit map rule: 9" + tail.substr(0, kQuoteLimit - 1) + more + "\n",
+        "Number: 9" + ones.substr(0, kQuoteLimit - 1) + more + "\n",
+        "Goes to: PSTN Line (li), number 9" + ones.substr(0, kQuoteLimit - 1) + more + "\n"}},
+      {"8" + ones, {"Dialing is barred by the rule !8" + tail.substr(0, kQuoteLimit - 2) + "... ("}},
+  };
+  for (const auto& c : cases) {
+    const OutboundTest test = TestOutbound(plan, "PH1", c.keys);
+    std::string answer;
+    for (const std::string& line : DescribeOutboundTest(test)) {
+      EXPECT_LT(line.size(), kQuoteLimit + 100) << line.substr(0, 100);
+      answer += line + "\n";
+    }
+    for (const std::string& shown : c.shown) EXPECT_NE(answer.find(shown), std::string::npos);
+    EXPECT_LT(SummarizeOutbound(test).Text().size(), 2 * kQuoteLimit + 200);
+    EXPECT_GT(test.dialed.ruleText.size(), 1'200u) << "the field keeps the rule whole";
+  }
 }
 
 TEST(ReportTest, OrdinalsReadAsWords) {

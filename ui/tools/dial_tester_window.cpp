@@ -17,6 +17,7 @@
 
 #include "dialplan/calls_table.h"
 #include "dialplan/report.h"
+#include "dialplan/shortened_text.h"
 #include "generate/run.h"
 #include "ui/access/combo_box.h"
 #include "ui/tools/all_calls_view.h"
@@ -272,7 +273,7 @@ void DialTesterWindow::OpenPlanFile() {
       dialplan::ReadPlanFile(QFile::encodeName(path).toStdString(),
                              std::string_view(bytes.constData(), std::size_t(bytes.size())));
   if (file.error) {
-    planNote_->setText("Cannot read " + name + ": " + Latin1(file.error->error.reason) +
+    planNote_->setText("Cannot read " + name + ": " + Latin1(dialplan::Shortened(file.error->error.reason)) +
                        " at byte " + QString::number(file.error->error.position) + ".");
     planNote_->show();
     return;

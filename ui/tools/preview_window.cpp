@@ -14,8 +14,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dialplan/check_generation.h"
+#include "dialplan/shortened_text.h"
 #include "generate/run.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/tool_window_frame.h"
@@ -28,14 +30,27 @@ constexpr int kDefaultHeight = 725;
 constexpr int kFindingsHeight = 110;
 constexpr std::string_view kTextKind = "Text";
 constexpr const char* kNoFindings = "No findings";
+// A line longer than this (a value of megabytes from an edited file) shows
+// its start and how much is left out: laying out the whole of it would
+// take seconds and gigabytes. Copy Listing still copies every byte.
+constexpr std::size_t kShownLineLimit = 20'000;
+constexpr std::string_view kCutNote = "; Copy Listing copies them all";
 
 QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 
-// The listing as the view shows it: the same lines without their CR.
-QString WithoutCarriageReturns(const std::string& bytes) {
-  QString text = Latin1(bytes);
-  text.remove(QChar('\r'));
-  return text;
+// The listing as the view shows it: the same lines without their CR, each
+// longer one cut at kShownLineLimit.
+QString ShownListing(std::string bytes) {
+  std::erase(bytes, '\r');
+  std::string shown;
+  shown.reserve(std::min(bytes.size(), std::size_t(1) << 20));
+  for (std::size_t at = 0; at <= bytes.size();) {
+    std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+    shown += dialplan::Shortened(std::string_view(bytes).substr(at, end - at), kShownLineLimit, kCutNote);
+    if (end < bytes.size()) shown += '\n';
+    at = end + 1;
+  }
+  return Latin1(shown);
 }
 
 }  // namespace
@@ -113,7 +128,7 @@ void PreviewWindow::ShowListing(std::size_t warningCount) {
   QScrollBar* horizontal = listing_->horizontalScrollBar();
   const int top = vertical->value();
   const int left = horizontal->value();
-  listing_->setPlainText(WithoutCarriageReturns(bytes_));
+  listing_->setPlainText(ShownListing(bytes_));
   if (warningCount > 0) {
     // The listing ends with "Warnings:", one line per warning and the empty
     // block after the last line end.

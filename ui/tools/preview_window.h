@@ -1,7 +1,8 @@
 // The Preview Output window: the text listing of the current configuration
 // exactly as Output Text File writes it, its warnings set off in colour, and
 // under it what the dial-plan check finds, each finding named by the setting
-// it comes from. It only reads the configuration.
+// it comes from. A line of megabytes shows only its start, with a note of
+// what is left out. It only reads the configuration.
 #pragma once
 
 #include <QWidget>
