@@ -259,6 +259,10 @@ std::vector<Rule> ParseAlternatives(Parser& p, bool closeable) {
 Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
   Parser p{text, 0, text.size(), 0, labels, {}};
   Parsed<DigitMap> result;
+  if (p.RefuseTooLong()) {
+    result.error = p.error;
+    return result;
+  }
   std::size_t open = p.Here();
   if (p.AtEnd()) {
     p.Fail(open, "empty digit map");
@@ -280,7 +284,7 @@ Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
 Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels) {
   Parser p{text, 0, text.size(), 0, labels, {}};
   Parsed<DigitMap> result;
-  result.value.rules = ParseAlternatives(p, false);
+  if (!p.RefuseTooLong()) result.value.rules = ParseAlternatives(p, false);
   result.error = p.error;
   return result;
 }

@@ -154,6 +154,7 @@ template <typename RuleT, typename Body>
 Parsed<std::vector<RuleT>> ParseRoute(std::string_view text, const LabelSet* labels, Body body) {
   Parser p{text, 0, text.size(), 0, labels, {}};
   Parsed<std::vector<RuleT>> result;
+  p.RefuseTooLong();
   while (!p.error && !p.AtEnd()) {
     std::size_t open = p.Here();
     if (p.Peek() != '{') {

@@ -2,6 +2,7 @@
 // Only the two parser files include this.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct Parser {
   void Advance() {
     SkipBlanks();
     if (pos < end) consumed = ++pos;
+  }
+  // True, with the error recorded, when the text is too long to read.
+  bool RefuseTooLong() {
+    return text.size() > kLongestText &&
+           !Fail(kLongestText, "longer than the " + std::to_string(kLongestText) +
+                                   " characters the tester reads");
   }
   // Records the first error only; returns false so callers can bail out.
   bool Fail(std::size_t at, std::string reason) {

@@ -13,6 +13,11 @@
 
 namespace routelark::dialplan {
 
+// Texts longer than this are refused rather than read. An adapter's fields
+// are far shorter, and reading costs time and memory in step with the
+// length: a rule of 20 MB would take half a minute and gigabytes.
+inline constexpr std::size_t kLongestText = 100'000;
+
 struct SyntaxError {
   std::size_t position = 0;
   std::string reason;

@@ -174,6 +174,19 @@ TEST(ParseTest, RejectsWithPositionAndReason) {
   }
 }
 
+TEST(ParseTest, TextsPastTheLongestAreRefusedUnread) {
+  const std::pair<Kind, std::string_view> valid[] = {
+      {Kind::Map, "(1xx)"}, {Kind::RuleList, "1xx"}, {Kind::Outbound, "{ph}"}, {Kind::Inbound, "{ph}"}};
+  for (const auto& [kind, text] : valid) {
+    const std::string longest = std::string(text) + std::string(kLongestText - text.size(), ' ');
+    EXPECT_FALSE(ErrorOf(kind, longest, &kLabels)) << text;
+    const std::optional<SyntaxError> error = ErrorOf(kind, longest + ' ', &kLabels);
+    ASSERT_TRUE(error) << text;
+    EXPECT_EQ(*error, (SyntaxError{kLongestText, "longer than the 100000 characters the tester reads"}))
+        << text;
+  }
+}
+
 TEST(ParseTest, LabelsAreOnlyCheckedWhenGiven) {
   EXPECT_FALSE(ParseDigitMap("(**1(Msp9))").error);
   LabelSet none;

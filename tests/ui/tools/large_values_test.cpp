@@ -25,7 +25,8 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr std::size_t kValueBytes = 2'000'000;
+// Long, yet short enough for the dial-plan model to read.
+constexpr std::size_t kValueBytes = 90'000;
 // Generous against a busy machine, and more so under the sanitizers, which
 // read the value's label many times slower; each step took minutes when the
 // windows laid out or copied the whole value.
@@ -39,7 +40,7 @@ constexpr int kCallsTab = 2;
 
 class LargeValuesTest : public ToolWindowTest {
  protected:
-  // SP1 User Rules naming a map whose label is megabytes long: the preview
+  // SP1 User Rules naming a map whose label is very long: the preview
   // lists the value, the check finds the undefined map and quotes its label,
   // and every answer of Test Dialing on PH1 (whose map takes SP1's) says so.
   void StartWithHugeLabel() {
@@ -91,7 +92,7 @@ MATCHER(Cut, "shows the start of the label and how much is left out") {
          arg.size() < 2'000;
 }
 
-TEST_F(LargeValuesTest, ThePreviewShowsALineOfMegabytesCutAndCopiesItWhole) {
+TEST_F(LargeValuesTest, ThePreviewShowsAVeryLongLineCutAndCopiesItWhole) {
   StartWithHugeLabel();
   EXPECT_LT(Seconds([this] { OpenPreview(); }, PreviewWindowWidget), kBoundSeconds) << "to open";
 
@@ -150,6 +151,19 @@ TEST_F(LargeValuesTest, TestDialingAnswersOnEveryTabWithTheQuoteCut) {
 
   // A change in the form reaches the open tester at once, the table included.
   EXPECT_LT(Seconds([this] { ClickOn("PH1.VG4Enable"); }, DialTesterWindowWidget), kBoundSeconds);
+}
+
+// A rule of megabytes is not read at all: both windows say so at once.
+TEST_F(LargeValuesTest, ARuleOfMegabytesIsRefusedAtOnce) {
+  Configuration config = DefaultConfiguration(Model::OBi110);
+  config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+  config.trunkString(Trunk::SP1, TrunkString::UserRules) = std::string(2'000'000, '1');
+  StartWith(config);
+  EXPECT_LT(Seconds([this] { OpenPreview(); }, PreviewWindowWidget), kBoundSeconds) << "to open";
+  EXPECT_THAT(Findings(), ElementsAre(StartsWith("SP1 User Rules: longer than the 100000 characters")));
+  EXPECT_LT(Seconds([this] { OpenTester(); }, DialTesterWindowWidget), kBoundSeconds) << "to open";
+  EXPECT_LT(Seconds([&] { TypeInTester("keys", "911"); }, DialTesterWindowWidget), kBoundSeconds);
+  EXPECT_THAT(TesterText("outboundDetails"), StartsWith("Cannot read SP1 User Rules: longer than"));
 }
 
 }  // namespace
