@@ -207,9 +207,10 @@ struct Builder {
           line.profile.size() == 1 && line.profile[0] >= 'A' && line.profile[0] <= 'D';
       profileOf[n] = letter ? line.profile[0] - 'A' + 1 : n;
     }
-    for (const auto& [profile, map] : profiles) {
+    for (const auto& entry : profiles) {
+      const int profile = entry.first;
       const bool bound = std::any_of(profileOf.begin(), profileOf.end(),
-                                     [&](const auto& entry) { return entry.second == profile; });
+                                     [&](const auto& other) { return other.second == profile; });
       if (!bound && !profileOf.contains(profile)) profileOf[profile] = profile;
     }
     for (const auto& [n, profile] : profileOf) {
