@@ -54,7 +54,7 @@ int RunGenerate(const GenerateRequest& request) {
   }
 
   std::string bytes;
-  std::vector<std::string> warnings;
+  WarningList warnings;
   if (request.format == "cfg") {
     bytes = WriteConfigurationFile(config);
   } else {
@@ -70,7 +70,7 @@ int RunGenerate(const GenerateRequest& request) {
     return kFailure;
   }
   if (!request.quiet) {
-    for (const std::string& line : warnings) std::cerr << "warning: " << line << '\n';
+    for (std::string_view line : warnings) std::cerr << "warning: " << line << '\n';
   }
   return request.strict && !warnings.empty() ? kWarnings : kOk;
 }

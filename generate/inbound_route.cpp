@@ -25,8 +25,8 @@ void AddTrustedCallersRoute(const Configuration& config, GenerationWorkspace& ws
   });
   if (ws.Spans.size() == firstSpan) {
     route.erase(start);
-    AddWarning(ws.Warnings, Concat("Trusted Callers requested (", TrunkNames[trunk],
-                                   ") but no Trusted Callers specified: Trusted Callers ignored"));
+    AddWarning(ws.Warnings, "Trusted Callers requested (", TrunkNames[trunk],
+               ") but no Trusted Callers specified: Trusted Callers ignored");
     return;
   }
   DropTrailing(route, '|');
@@ -51,13 +51,13 @@ void AddForkGroup(const Configuration& config, GenerationWorkspace& ws, int trun
   if (on(TrunkFlag::ForkCallsToEnable)) {
     const std::string& destinations = settings.strings[TrunkString::ForkCallsTo];
     if (destinations.empty()) {
-      AddWarning(ws.Warnings, Concat("Fork Calls To requested (", token,
-                                     ") but no destinations specified: Fork Calls To ignored"));
+      AddWarning(ws.Warnings, "Fork Calls To requested (", token,
+                 ") but no destinations specified: Fork Calls To ignored");
     }
     ForEachListField(destinations, [&](std::string_view destination) {
       if (forks >= kMaxForks) {
-        AddWarning(ws.Warnings, Concat("InboundCallRoute forks (", token,
-                                       ") exceeds four: ", destination, " ignored"));
+        AddWarning(ws.Warnings, "InboundCallRoute forks (", token, ") exceeds four: ", destination,
+                   " ignored");
       } else {
         AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::ForkCallsTo),
                 OffsetIn(destinations, destination), destination.size(),

@@ -1,8 +1,9 @@
 // Where a writer's bytes go. A writer runs twice over the same workspace:
-// first into a sink that only counts, then into an output reserved to
+// first into a sink that only counts, then straight into an output of
 // exactly that size, so the output is allocated once and never moved.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -12,18 +13,26 @@
 namespace routelark {
 
 struct OutputSink {
-  std::string* out = nullptr;  // nullptr: only count
+  char* at = nullptr;  // where the next byte goes; nullptr: only count
   std::size_t size = 0;
 
   template <typename... Parts>
   void Add(const Parts&... parts) {
-    if (out) {
-      (out->append(PartView(parts)), ...);
+    if (at) {
+      (Put(PartView(parts)), ...);
     } else {
       size += (PartView(parts).size() + ... + 0);
     }
   }
+
+  // An empty part may have no bytes at all, so not memcpy.
+  void Put(std::string_view part) { at = std::copy_n(part.data(), part.size(), at); }
 };
+
+// Bytes past the end of the output that a writer may scribble on before
+// they are cut off: an escaped byte is copied as a whole 8-byte table
+// entry, of which only its entity is kept.
+constexpr std::size_t kSinkSlack = 16;
 
 // The decimal text of 0 to 10: the numbers of ports, profiles and user
 // digit maps in the outputs.
@@ -37,10 +46,10 @@ template <typename Write>
 std::string WriteMeasured(Write&& write) {
   OutputSink count;
   write(count);
-  std::string bytes;
-  bytes.reserve(count.size);
-  OutputSink sink{&bytes};
+  std::string bytes(count.size + kSinkSlack, '\0');
+  OutputSink sink{bytes.data()};
   write(sink);
+  bytes.resize(count.size);
   return bytes;
 }
 

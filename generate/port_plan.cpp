@@ -83,11 +83,11 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
                       PortTexts& texts, WarningList& warnings) {
   if (!IsSet(config.portFlag(port, service.enable))) return;
   const std::string_view n = service.number;
-  const std::string prefix = WarningPrefix(config, port);
+  const std::string_view prefix = WarningPrefix(config, port);
   const std::string trunk = RouteToken(config.portString(port, service.trunk));
   if (trunk.empty()) {
-    AddWarning(warnings, Concat(n, " support requested", prefix,
-                                "but target trunk not specified: ", n, " support request ignored"));
+    AddWarning(warnings, n, " support requested", prefix, "but target trunk not specified: ", n,
+               " support request ignored");
     return;
   }
   texts.Map(service.alsoAA, {}, n, "|");
@@ -104,9 +104,8 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
     return;
   }
   if (redirect) {
-    AddWarning(warnings, Concat(n, " 'Redirect To:' requested", prefix,
-                                "but target phone number not specified: ", n,
-                                " 'Redirect To:' request ignored"));
+    AddWarning(warnings, n, " 'Redirect To:' requested", prefix,
+               "but target phone number not specified: ", n, " 'Redirect To:' request ignored");
   }
   // "{n:trunk},"
   const std::size_t trunkAt = std::string_view("{:").size() + n.size();
@@ -192,9 +191,9 @@ std::string RouteToken(std::string_view token) {
   return lower;
 }
 
-std::string WarningPrefix(const Configuration& config, int port) {
-  if (!TwoPortModel(config.DeviceModel)) return " ";
-  return Concat(" (PH", std::string(1, static_cast<char>('1' + port)), ") ");
+std::string_view WarningPrefix(const Configuration& config, int port) {
+  constexpr std::string_view kPortPrefixes[kPortCount] = {" (PH1) ", " (PH2) "};
+  return TwoPortModel(config.DeviceModel) ? kPortPrefixes[port] : " ";
 }
 
 std::string SecondDialToneSuffix(const Configuration& config, int port) {

@@ -14,7 +14,7 @@ namespace routelark {
 std::string RouteToken(std::string_view token);
 
 // " " on one-port models, " (PH1) " or " (PH2) " on two-port models.
-std::string WarningPrefix(const Configuration& config, int port);
+std::string_view WarningPrefix(const Configuration& config, int port);
 
 // "{t=" tone "}" when the port's second dial tone flag is not 0, else "".
 std::string SecondDialToneSuffix(const Configuration& config, int port);

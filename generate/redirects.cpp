@@ -178,8 +178,8 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
       }
     } else {
       const std::string_view tag[] = {"'Redirect ", request.name, " Calls To:'"};
-      AddWarning(ws.Warnings, Concat(tag[0], tag[1], tag[2], " requested", WarningPrefix(config, port),
-                                     outcome.reason, tag[0], tag[1], tag[2], " request ignored"));
+      AddWarning(ws.Warnings, tag[0], tag[1], tag[2], " requested", WarningPrefix(config, port),
+                 outcome.reason, tag[0], tag[1], tag[2], " request ignored");
     }
   }
 }

@@ -20,6 +20,9 @@ constexpr std::size_t kMapRoom = 256;
 constexpr std::size_t kRouteRoom = 1024;
 constexpr std::size_t kFixedSpans = 64;
 constexpr std::size_t kFixedWarnings = 32;
+constexpr std::size_t kWarningRoom = 128;
+// A single stage To entry "slot=number" becomes "<slot*:>(@@.)<:@number>|".
+constexpr std::size_t kToRuleRoom = 16;
 
 std::size_t FieldCount(std::string_view list) {
   return static_cast<std::size_t>(std::count(list.begin(), list.end(), '|')) + 1;
@@ -30,12 +33,16 @@ std::size_t FieldCount(std::string_view list) {
 // one warning at most.
 void ReserveRoom(const Configuration& config, GenerationWorkspace& ws) {
   const SingleStageDialing& single = config.singleStage;
-  std::size_t fields = 2 * (FieldCount(single.From) + FieldCount(single.To));
+  const std::size_t toFields = FieldCount(single.To);
+  std::size_t fields = 2 * (FieldCount(single.From) + toFields);
+  // A warning about a list field repeats the field.
+  std::size_t warningBytes = single.From.size() + single.To.size() + kFixedWarnings * kWarningRoom;
   for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
     const TrunkSettings& settings = config.trunks[trunk];
     const std::string& callers = settings.strings[TrunkString::TrustedCallers];
     const std::string& forks = settings.strings[TrunkString::ForkCallsTo];
     fields += FieldCount(callers) + FieldCount(forks);
+    warningBytes += forks.size();
     TrunkPlan& plan = ws.TrunkPlans[trunk];
     plan.DigitMap.reserve(settings.strings[TrunkString::UserRules].size() + kMapRoom);
     plan.InboundCallRoute.reserve(callers.size() + forks.size() + kRouteRoom);
@@ -47,7 +54,10 @@ void ReserveRoom(const Configuration& config, GenerationWorkspace& ws) {
   ws.AutoAttendantDigitMap.reserve(kRouteRoom);
   ws.AutoAttendantOutboundCallRoute.reserve(kRouteRoom);
   ws.Spans.reserve(fields + kFixedSpans);
-  ws.Warnings.reserve(fields + kFixedWarnings);
+  ws.TocDigitMap.reserve(single.From.size() + 2);
+  ws.TscDigitMap.reserve(single.From.size() + 2);
+  ws.P2pDigitMap.reserve(single.To.size() + kToRuleRoom * toFields + 2);
+  ws.Warnings.reserve(fields + kFixedWarnings, warningBytes);
 }
 
 }  // namespace

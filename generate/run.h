@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "generate/text_writer.h"
 #include "generate/timestamp.h"
@@ -22,7 +21,7 @@ GenerationWorkspace RunGeneration(const Configuration& config);
 // the text listing.
 struct GeneratedOutput {
   std::string bytes;
-  std::vector<std::string> warnings;
+  WarningList warnings;
 };
 GeneratedOutput GenerateOutputBytes(const Configuration& config, std::string_view kind,
                                     const Timestamp& when);

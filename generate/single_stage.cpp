@@ -28,8 +28,7 @@ bool SlotInRange(std::string_view slot) {
 }
 
 void WarnInvalidEntry(GenerationWorkspace& ws, std::string_view list, std::string_view entry) {
-  AddWarning(ws.Warnings,
-             Concat("Invalid Single Stage Dialing '", list, ":' entry: ", entry, ", ignored"));
+  AddWarning(ws.Warnings, "Invalid Single Stage Dialing '", list, ":' entry: ", entry, ", ignored");
 }
 
 // The single stage maps are built from "(": one entry adds "entry|".
@@ -119,13 +118,13 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
   });
   CloseMap(ws, p2p, firstSpan, false);
   if (ws.TscDigitMap.empty()) {
-    AddWarning(ws.Warnings, std::string(kNoFromWarning));
+    AddWarning(ws.Warnings, kNoFromWarning);
   } else {
     std::string& route = ws.TrunkPlans[trunk].InboundCallRoute;
     AddAccessPieces(config, ws, "(Mtsc)", route, TextOf(TextKind::TrunkInboundCallRoute, trunk));
     route += "{(Mtsc):aa},";
   }
-  if (ws.P2pDigitMap.empty()) AddWarning(ws.Warnings, std::string(kNoToMapWarning));
+  if (ws.P2pDigitMap.empty()) AddWarning(ws.Warnings, kNoToMapWarning);
 }
 
 void AddSingleStageP2PRules(const Configuration& config, GenerationWorkspace& ws) {
@@ -151,12 +150,12 @@ void AddSingleStageP2PRules(const Configuration& config, GenerationWorkspace& ws
     }
   });
   if (ws.TocDigitMap.empty()) {
-    AddWarning(ws.Warnings, std::string(kNoFromWarning));
+    AddWarning(ws.Warnings, kNoFromWarning);
   } else {
     AddAccessPieces(config, ws, "(Mtoc)", ws.P2PInboundCallRoute, {TextKind::P2PInboundCallRoute});
     ws.P2PInboundCallRoute += "{(Mtoc):aa},{ph}";
   }
-  if (ws.SpeedDials.empty()) AddWarning(ws.Warnings, std::string(kNoSpeedDialWarning));
+  if (ws.SpeedDials.empty()) AddWarning(ws.Warnings, kNoSpeedDialWarning);
 }
 
 }  // namespace routelark

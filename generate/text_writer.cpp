@@ -94,7 +94,7 @@ void Text(OutputSink& sink, const Configuration& config, const GenerationWorkspa
   if (!ws.Warnings.empty()) {
     listing.Blank(2);
     listing.Line("Warnings:");
-    for (const std::string& warning : ws.Warnings) listing.Line(warning);
+    for (std::string_view warning : ws.Warnings) listing.Line(warning);
   }
 }
 

@@ -34,8 +34,8 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
   if (on(TrunkFlag::UserRulesEnable)) {
     const std::string& rules = settings.strings[TrunkString::UserRules];
     if (rules.empty()) {
-      AddWarning(ws.Warnings, Concat("User Rules requested (", token,
-                                     ") but user rules not specified: User Rules request ignored"));
+      AddWarning(ws.Warnings, "User Rules requested (", token,
+                 ") but user rules not specified: User Rules request ignored");
     } else {
       AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::UserRules), 0, rules.size(), text,
               map.size(), rules.size(), PieceGrammar::Rules);
@@ -47,10 +47,9 @@ void BuildTrunkDigitMap(const Configuration& config, GenerationWorkspace& ws, in
     if (on(TrunkFlag::SevenDigitAddAreaCodeEnable)) {
       const std::string& areaCode = settings.strings[TrunkString::SevenDigitAddAreaCode];
       if (areaCode.empty()) {
-        AddWarning(ws.Warnings,
-                   Concat("7-Digit Dialing Add Area Code requested (", token,
-                          ") but area code not specified: 7-Digit Dialing Add Area Code "
-                          "request ignored"));
+        AddWarning(ws.Warnings, "7-Digit Dialing Add Area Code requested (", token,
+                   ") but area code not specified: 7-Digit Dialing Add Area Code "
+                   "request ignored");
       } else {
         const std::string_view one = on(TrunkFlag::SevenDigitAddOneEnable) ? "1" : "";
         const std::size_t start = map.size();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generate/typed_spans.h"
+#include "generate/warning_list.h"
 #include "model/catalogue.h"
 #include "model/configuration.h"
 
@@ -28,11 +29,19 @@ struct TrunkPlan {
   std::string DigitMap;
 };
 
-// Complete warning lines in the order the rules added them.
-using WarningList = std::vector<std::string>;
+// A part of a text as a view; a string literal's length is known without
+// counting.
+template <std::size_t N>
+constexpr std::string_view PartView(const char (&literal)[N]) {
+  return {literal, N - 1};
+}
+constexpr std::string_view PartView(std::string_view text) { return text; }
 
-inline void AddWarning(WarningList& warnings, std::string line) {
-  warnings.push_back(std::move(line));
+// Adds one complete warning line made of the pieces, after those the rules
+// added before.
+template <typename... Pieces>
+void AddWarning(WarningList& warnings, const Pieces&... pieces) {
+  warnings.Add(PartView(pieces)...);
 }
 
 struct GenerationWorkspace {
@@ -55,14 +64,6 @@ std::string_view WorkspaceText(const GenerationWorkspace& ws, TextRef text);
 
 // A flag counts as set only when it is exactly 1.
 inline bool IsSet(Flag flag) { return flag == 1; }
-
-// A part of a text as a view; a string literal's length is known without
-// counting.
-template <std::size_t N>
-constexpr std::string_view PartView(const char (&literal)[N]) {
-  return {literal, N - 1};
-}
-constexpr std::string_view PartView(std::string_view text) { return text; }
 
 // Appends texts of any string kind to `text`, growing it at most once. No
 // part may lie inside `text` itself; char arrays must be string literals.

@@ -69,30 +69,25 @@ std::size_t EscapingGrowth(std::string_view text) {
   return growth;
 }
 
-// The text with the markup characters as entities, written straight into
-// the room it needs at the end of the output.
+// The text with the markup characters as entities. Counting adds up the
+// growth; writing goes eight bytes at a time: a word without markup is
+// copied whole, any other byte by byte through the entity table without a
+// branch per byte. Each entity is copied as all eight bytes of its entry,
+// which may reach 7 bytes past the bytes kept: the sink's slack holds them.
 void AddEscaped(OutputSink& sink, std::string_view text) {
-  const std::size_t growth = EscapingGrowth(text);
-  if (!sink.out) {
-    sink.size += text.size() + growth;
+  if (!sink.at) {
+    sink.size += text.size() + EscapingGrowth(text);
     return;
   }
-  if (growth == 0) {
-    sink.out->append(text);
-    return;
-  }
-  std::string& out = *sink.out;
-  const std::size_t start = out.size();
-  out.resize(start + text.size() + growth);
-  char* at = out.data() + start;
-  char* const end = out.data() + out.size();
-  // Eight bytes at a time while there is room for the worst word: eight
-  // entities of up to six bytes, the last stored as eight. A word without
-  // markup is copied whole, any other byte by byte without a branch per
-  // byte. The last few bytes go one by one.
-  constexpr std::ptrdiff_t kWorstWord = 7 * 6 + 8;
+  static_assert(kSinkSlack >= sizeof(Escaped::bytes) - 1);
+  char* at = sink.at;
+  const auto put = [&at](char c) {
+    const Escaped& escaped = kEscaped[static_cast<unsigned char>(c)];
+    std::memcpy(at, escaped.bytes, sizeof escaped.bytes);
+    at += escaped.length;
+  };
   std::size_t i = 0;
-  for (; i + 8 <= text.size() && end - at >= kWorstWord; i += 8) {
+  for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
     if (MarkupBytes(word) == 0) {
@@ -100,16 +95,10 @@ void AddEscaped(OutputSink& sink, std::string_view text) {
       at += 8;
       continue;
     }
-    for (std::size_t k = i; k < i + 8; ++k) {
-      const Escaped& escaped = kEscaped[static_cast<unsigned char>(text[k])];
-      std::memcpy(at, escaped.bytes, sizeof escaped.bytes);
-      at += escaped.length;
-    }
+    for (std::size_t k = i; k < i + 8; ++k) put(text[k]);
   }
-  for (; i < text.size(); ++i) {
-    const Escaped& escaped = kEscaped[static_cast<unsigned char>(text[i])];
-    at = std::copy_n(escaped.bytes, escaped.length, at);
-  }
+  for (; i < text.size(); ++i) put(text[i]);
+  sink.at = at;
 }
 
 template <typename... NameParts>
@@ -194,30 +183,23 @@ void Xml(OutputSink& sink, const Configuration& config, const GenerationWorkspac
 }  // namespace
 
 std::string XmlEscape(std::string_view text) {
-  std::string escaped;
-  OutputSink sink{&escaped};
-  AddEscaped(sink, text);
-  return escaped;
+  return WriteMeasured([text](OutputSink& sink) { AddEscaped(sink, text); });
 }
 
 void XmlLine(std::string& out, std::string_view text) {
-  OutputSink sink{&out};
-  sink.Add(text, "\n");
+  out += WriteMeasured([text](OutputSink& sink) { sink.Add(text, "\n"); });
 }
 
 void XmlObjectStart(std::string& out, std::string_view name) {
-  OutputSink sink{&out};
-  ObjectStart(sink, name);
+  out += WriteMeasured([name](OutputSink& sink) { ObjectStart(sink, name); });
 }
 
 void XmlParameter(std::string& out, std::string_view name, std::string_view value) {
-  OutputSink sink{&out};
-  Parameter(sink, name, value);
+  out += WriteMeasured([name, value](OutputSink& sink) { Parameter(sink, name, value); });
 }
 
 void XmlObjectEnd(std::string& out) {
-  OutputSink sink{&out};
-  ObjectEnd(sink);
+  out += WriteMeasured([](OutputSink& sink) { ObjectEnd(sink); });
 }
 
 std::string WriteXml(const Configuration& config, const GenerationWorkspace& ws, const Timestamp& when) {

@@ -112,11 +112,11 @@ std::string CheckGeneration(std::string_view bytes) {
   if (std::string problem = CheckCrLfLines(text.bytes); !problem.empty()) return problem;
   if (xml.warnings != text.warnings) return "the two outputs disagree on the warnings";
   std::string listed;
-  for (const std::string& warning : text.warnings) {
+  for (std::string_view warning : text.warnings) {
     if (warning.empty() || warning.find_first_of("\r\n") != std::string::npos) {
-      return "warning is not one complete line: " + warning;
+      return "warning is not one complete line: " + std::string(warning);
     }
-    listed += warning + "\r\n";
+    listed.append(warning).append("\r\n");
   }
   if (!text.warnings.empty() && !text.bytes.ends_with("\r\n\r\nWarnings:\r\n" + listed)) {
     return "the listing does not end with its warnings";
