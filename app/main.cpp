@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
   // Answered before Qt starts, so no display is needed.
   if (argc > 1) {
-    if (const std::optional<int> code = routelark::app::AnswerOnTerminal(argv[1], std::cout)) return *code;
+    if (const std::optional<int> code = routelark::app::AnswerOnTerminal(argv[1], std::cout))
+      return *code;
   }
   QApplication application(argc, argv);
   routelark::ui::InstallEmbeddedFont();

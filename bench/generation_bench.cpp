@@ -5,13 +5,13 @@
 // Test Dialing (target: well within a 16 ms frame).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <list>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "dialplan/calls_table.h"
@@ -154,10 +154,9 @@ void RegisterAll() {
   }();
   for (const Named& named : configs) {
     for (std::string_view kind : {"XML", "Text"}) {
-      benchmark::RegisterBenchmark(("Generate/" + named.name + "/" + std::string(kind)).c_str(),
-                                   [&named, kind](benchmark::State& state) {
-                                     RunOnce(state, named.config, kind);
-                                   })
+      benchmark::RegisterBenchmark(
+          ("Generate/" + named.name + "/" + std::string(kind)).c_str(),
+          [&named, kind](benchmark::State& state) { RunOnce(state, named.config, kind); })
           ->Unit(benchmark::kMicrosecond);
     }
   }
@@ -179,21 +178,26 @@ class SlowestRun : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if ((run.run_type == Run::RT_Aggregate && !median) || !run.run_name.function_name.starts_with("Generate/")) {
+      if ((run.run_type == Run::RT_Aggregate && !median) ||
+          !run.run_name.function_name.starts_with("Generate/")) {
         continue;
       }
-      const double us = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double us =
+          run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (median) times_.erase(run.run_name.function_name);
-      if (!times_.contains(run.run_name.function_name) || median) times_[run.run_name.function_name] = us;
+      if (!times_.contains(run.run_name.function_name) || median)
+        times_[run.run_name.function_name] = us;
     }
   }
 
   void PrintVerdict() const {
     if (times_.empty()) return;
-    const auto slowest = std::max_element(times_.begin(), times_.end(),
-                                          [](const auto& a, const auto& b) { return a.second < b.second; });
-    std::printf("slowest generation run: %s %.1f us, target at most %.0f us  %s\n", slowest->first.c_str(),
-                slowest->second, kSlowestRunTargetUs, slowest->second <= kSlowestRunTargetUs ? "PASS" : "MISS");
+    const auto slowest =
+        std::max_element(times_.begin(), times_.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::printf("slowest generation run: %s %.1f us, target at most %.0f us  %s\n",
+                slowest->first.c_str(), slowest->second, kSlowestRunTargetUs,
+                slowest->second <= kSlowestRunTargetUs ? "PASS" : "MISS");
   }
 
  private:

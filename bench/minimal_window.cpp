@@ -15,10 +15,16 @@ struct MenuLine {
   const char* text;   // null: a separator
 };
 constexpr MenuLine kMenuLines[] = {
-    {"File", "Output XML File"},    {nullptr, nullptr}, {nullptr, "Output Text File"},
-    {nullptr, nullptr},             {nullptr, "Export Configuration"},
-    {nullptr, "Import Configuration"}, {nullptr, nullptr}, {nullptr, "Exit"},
-    {"Edit", "Defaults"},           {"Help", "About"},
+    {"File", "Output XML File"},
+    {nullptr, nullptr},
+    {nullptr, "Output Text File"},
+    {nullptr, nullptr},
+    {nullptr, "Export Configuration"},
+    {nullptr, "Import Configuration"},
+    {nullptr, nullptr},
+    {nullptr, "Exit"},
+    {"Edit", "Defaults"},
+    {"Help", "About"},
 };
 
 }  // namespace
@@ -46,7 +52,8 @@ int main(int argc, char** argv) {
 
   window.adjustSize();
   if (QScreen* screen = window.screen()) {
-    window.move(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
+    window.move(screen->availableGeometry().center() -
+                QPoint(window.width() / 2, window.height() / 2));
   }
   window.show();
   return application.exec();

@@ -18,11 +18,11 @@ struct AppState;
 namespace routelark::bench {
 
 struct ProcessRun {
-  bool ok = false;       // exited by itself with status 0 before the time limit
-  double wallMs = 0;     // from spawn to exit
-  double cpuMs = 0;      // processor time, user and system, of the program
-  long peakKb = 0;       // the program's VmHWM as it exited
-  std::string failure;   // why not ok, with what the program wrote to stderr
+  bool ok = false;      // exited by itself with status 0 before the time limit
+  double wallMs = 0;    // from spawn to exit
+  double cpuMs = 0;     // processor time, user and system, of the program
+  long peakKb = 0;      // the program's VmHWM as it exited
+  std::string failure;  // why not ok, with what the program wrote to stderr
 };
 
 // Runs the program with the libraries in preload (LD_PRELOAD's list: the
@@ -71,7 +71,8 @@ class OnOneProcessor {
 };
 
 struct ClickTimings {
-  std::vector<double> ms;     // per click: until the loop is idle and the window has painted the result
+  std::vector<double>
+      ms;  // per click: until the loop is idle and the window has painted the result
   std::vector<double> cpuMs;  // per click: processor time of this thread over the same span
   std::string failure;        // empty when every click found its check box and rebuilt the view
 };

@@ -59,8 +59,8 @@ std::string LoadAverage() {
   std::ifstream in("/proc/loadavg");
   std::string one, five, fifteen;
   in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen + " on " + std::to_string(std::thread::hardware_concurrency()) +
-         " CPUs";
+  return one + " " + five + " " + fifteen + " on " +
+         std::to_string(std::thread::hardware_concurrency()) + " CPUs";
 }
 
 struct ProgramRuns {
@@ -104,7 +104,8 @@ bool ReportLargeFiles() {
   for (const LargeFile& file : files.Files()) {
     ProgramRuns runs;
     for (int k = 0; k < kLargeFileRuns; ++k) {
-      const ProcessRun run = RunToFirstFrame(ROUTELARK_PROGRAM_PATH, kPreload, kRunTimeoutMs, {file.path});
+      const ProcessRun run =
+          RunToFirstFrame(ROUTELARK_PROGRAM_PATH, kPreload, kRunTimeoutMs, {file.path});
       if (!run.ok) {
         std::fprintf(stderr, "%s: %s\n", file.what.c_str(), run.failure.c_str());
         return false;
@@ -116,11 +117,13 @@ bool ReportLargeFiles() {
     const double peakMb = Median(runs.peakMb);
     const double fileMb = double(file.bytes) / (1024 * 1024);
     const double peakRatio = peakMb / fileMb;
-    std::printf("(e) opening %s, median of %d runs:  start to first frame %7.1f ms, target under %.0f ms  %s;"
-                " peak memory %6.1f MB, %.1f times the file, target under %.0f times  %s\n",
-                file.what.c_str(), kLargeFileRuns, openMs, kLargeFileOpenTargetMs,
-                Verdict(openMs < kLargeFileOpenTargetMs), peakMb, peakRatio, kLargeFileMemoryTarget,
-                Verdict(peakRatio < kLargeFileMemoryTarget));
+    std::printf(
+        "(e) opening %s, median of %d runs:  start to first frame %7.1f ms, target under %.0f ms  "
+        "%s;"
+        " peak memory %6.1f MB, %.1f times the file, target under %.0f times  %s\n",
+        file.what.c_str(), kLargeFileRuns, openMs, kLargeFileOpenTargetMs,
+        Verdict(openMs < kLargeFileOpenTargetMs), peakMb, peakRatio, kLargeFileMemoryTarget,
+        Verdict(peakRatio < kLargeFileMemoryTarget));
   }
   return true;
 }
@@ -156,24 +159,29 @@ int main(int argc, char** argv) {
   const double peakRoutelark = Median(routelark.peakMb), peakMinimal = Median(minimal.peakMb);
   const double peakRatio = peakRoutelark / peakMinimal;
 
-  std::printf("(a) start to first frame, median of %d runs:  Routelark %6.1f ms, minimal window %6.1f ms,"
-              " ratio %.2f, target at most %.2f  %s\n",
-              options.runs, startRoutelark, startMinimal, startRatio, kStartRatioTarget,
-              Verdict(startRatio <= kStartRatioTarget));
-  std::printf("    (processor time: Routelark %.1f ms, minimal window %.1f ms, ratio %.2f)\n", Median(routelark.cpuMs),
-              Median(minimal.cpuMs), Median(routelark.cpuMs) / Median(minimal.cpuMs));
-  std::printf("(b) trunk check box click, rebuilt and painted, %d clicks:  95th percentile %.2f ms"
-              " (median %.2f ms, processor time %.2f ms), target at most %.0f ms  %s\n",
-              options.clicks, clickP95, Median(clicks.ms), Median(clicks.cpuMs), kClickP95TargetMs,
-              Verdict(clickP95 <= kClickP95TargetMs));
-  std::printf("(c) peak memory (VmHWM) at the first frame, median:  Routelark %5.1f MB, minimal window %5.1f MB,"
-              " ratio %.2f, target at most %.2f  %s\n",
-              peakRoutelark, peakMinimal, peakRatio, kMemoryRatioTarget, Verdict(peakRatio <= kMemoryRatioTarget));
+  std::printf(
+      "(a) start to first frame, median of %d runs:  Routelark %6.1f ms, minimal window %6.1f ms,"
+      " ratio %.2f, target at most %.2f  %s\n",
+      options.runs, startRoutelark, startMinimal, startRatio, kStartRatioTarget,
+      Verdict(startRatio <= kStartRatioTarget));
+  std::printf("    (processor time: Routelark %.1f ms, minimal window %.1f ms, ratio %.2f)\n",
+              Median(routelark.cpuMs), Median(minimal.cpuMs),
+              Median(routelark.cpuMs) / Median(minimal.cpuMs));
+  std::printf(
+      "(b) trunk check box click, rebuilt and painted, %d clicks:  95th percentile %.2f ms"
+      " (median %.2f ms, processor time %.2f ms), target at most %.0f ms  %s\n",
+      options.clicks, clickP95, Median(clicks.ms), Median(clicks.cpuMs), kClickP95TargetMs,
+      Verdict(clickP95 <= kClickP95TargetMs));
+  std::printf(
+      "(c) peak memory (VmHWM) at the first frame, median:  Routelark %5.1f MB, minimal window "
+      "%5.1f MB,"
+      " ratio %.2f, target at most %.2f  %s\n",
+      peakRoutelark, peakMinimal, peakRatio, kMemoryRatioTarget,
+      Verdict(peakRatio <= kMemoryRatioTarget));
   const double keyP95 = Quantile(keys.ms, 0.95);
   std::printf(
       "(d) key typed into Test Dialing, answered and painted, %d keys:  95th percentile %.2f ms"
       " (median %.2f ms), target under %.0f ms  %s\n",
-      options.clicks, keyP95, Median(keys.ms), kKeyP95TargetMs,
-      Verdict(keyP95 < kKeyP95TargetMs));
+      options.clicks, keyP95, Median(keys.ms), kKeyP95TargetMs, Verdict(keyP95 < kKeyP95TargetMs));
   return ReportLargeFiles() ? 0 : 1;
 }

@@ -98,14 +98,16 @@ ProcessRun RunToFirstFrame(const std::string& program, const std::string& preloa
   int status = 0;
   rusage usage{};
   const bool exited = error == 0 && WaitFor(pid, timeoutMs, status, usage);
-  run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   run.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
   run.peakKb = std::atol(Slurp(peakFile).c_str());
 
   if (error != 0) {
     run.failure = "cannot start " + program + ": " + std::strerror(error);
   } else if (!exited) {
-    run.failure = program + " did not exit after its first frame within " + std::to_string(timeoutMs) + " ms";
+    run.failure =
+        program + " did not exit after its first frame within " + std::to_string(timeoutMs) + " ms";
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     run.failure = program + " ended abnormally (wait status " + std::to_string(status) + ")";
   } else if (run.peakKb <= 0) {
@@ -126,7 +128,8 @@ struct OnOneProcessor::Saved {
 
 OnOneProcessor::OnOneProcessor() : saved_(new Saved) {
   const int processor = sched_getcpu();
-  if (processor < 0 || sched_getaffinity(0, sizeof saved_->previous, &saved_->previous) != 0) return;
+  if (processor < 0 || sched_getaffinity(0, sizeof saved_->previous, &saved_->previous) != 0)
+    return;
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(processor, &one);

@@ -23,7 +23,8 @@ std::optional<std::string> ReadStandardInput() {
 
 std::optional<Configuration> LoadStartConfiguration(const std::string& path) {
   const std::optional<std::string> bytes =
-      path == "-" ? ReadStandardInput() : ReadWholeFile(WithDefaultExtension(path, kConfigExtension));
+      path == "-" ? ReadStandardInput()
+                  : ReadWholeFile(WithDefaultExtension(path, kConfigExtension));
   if (!bytes) {
     std::cerr << "Unable to open Configuration file\n";
     return std::nullopt;

@@ -50,9 +50,14 @@ int main(int argc, char* argv[]) {
   parser.addPositionalArgument("CONFIG",
                                "Configuration file (.cfg is added when it has no extension).",
                                "[KEYS... | CALLER CALLED] CONFIG");
-  const QCommandLineOption format({"f", "format"}, "Output format: xml (default), text or cfg.", "FORMAT", "xml");
-  const QCommandLineOption output({"o", "output"}, "Write to FILE instead of standard output.", "FILE", "-");
-  const QCommandLineOption defaults("defaults", "Write the default configuration file of MODEL (OBi100, OBi110, OBi200, OBi202, OBi300 or OBi302).", "MODEL");
+  const QCommandLineOption format({"f", "format"}, "Output format: xml (default), text or cfg.",
+                                  "FORMAT", "xml");
+  const QCommandLineOption output({"o", "output"}, "Write to FILE instead of standard output.",
+                                  "FILE", "-");
+  const QCommandLineOption defaults("defaults",
+                                    "Write the default configuration file of MODEL (OBi100, "
+                                    "OBi110, OBi200, OBi202, OBi300 or OBi302).",
+                                    "MODEL");
   const QCommandLineOption quiet("quiet", "Do not print the warnings on standard error.");
   const QCommandLineOption strict("strict", "Exit with status 3 when the run has warnings.");
   const QCommandLineOption dial(
@@ -62,8 +67,17 @@ int main(int argc, char* argv[]) {
       "status 4 when dialing fails or no rule matches, 6 when a map or route it needs does not "
       "read (the setting to fix is named).",
       "PORT");
-  const QCommandLineOption inbound("inbound", "Show what a call from CALLER to CALLED arriving on TRUNK rings. TRUNK, in any case: SP1, SP2, SP3, SP4, BT1, BT2, LINE or OBiTALK; VG3, VG4, VG6 and VG7 never have an inbound route. Exit status 4 when no rule matches, 6 when the route or a map it names does not read.", "TRUNK");
-  const QCommandLineOption check("check", "Read every generated digit map and call route and report each syntax error with the setting it comes from. Exit status 5 when there is any.");
+  const QCommandLineOption inbound(
+      "inbound",
+      "Show what a call from CALLER to CALLED arriving on TRUNK rings. TRUNK, in any case: SP1, "
+      "SP2, SP3, SP4, BT1, BT2, LINE or OBiTALK; VG3, VG4, VG6 and VG7 never have an inbound "
+      "route. Exit status 4 when no rule matches, 6 when the route or a map it names does not "
+      "read.",
+      "TRUNK");
+  const QCommandLineOption check(
+      "check",
+      "Read every generated digit map and call route and report each syntax error with the setting "
+      "it comes from. Exit status 5 when there is any.");
   const QCommandLineOption calls("calls",
                                  "Show the routing table: every kind of call on every phone port. "
                                  "With two plans, only the calls whose answer differs.");
@@ -102,7 +116,8 @@ int main(int argc, char* argv[]) {
                                    Bytes(parser.value(dial)), keys, asJson);
   }
   if (parser.isSet(inbound)) {
-    if (positional.size() != 3) return UsageError("--inbound TRUNK takes CALLER, CALLED and CONFIG");
+    if (positional.size() != 3)
+      return UsageError("--inbound TRUNK takes CALLER, CALLED and CONFIG");
     if (!routelark::cli::InboundTokenOf(Bytes(parser.value(inbound)))) {
       return UsageError("unknown TRUNK " + parser.value(inbound) +
                         ", expected SP1..SP4, BT1, BT2, VG3, VG4, VG6, VG7, LINE or OBiTALK");
@@ -130,9 +145,11 @@ int main(int argc, char* argv[]) {
   request.strict = parser.isSet(strict);
 
   if (parser.isSet(defaults)) {
-    if (!IsModelName(parser.value(defaults))) return UsageError("unknown model " + parser.value(defaults));
+    if (!IsModelName(parser.value(defaults)))
+      return UsageError("unknown model " + parser.value(defaults));
     if (!positional.isEmpty()) return UsageError("--defaults takes no CONFIG");
-    if (parser.isSet(format) && request.format != "cfg") return UsageError("--defaults writes a configuration file");
+    if (parser.isSet(format) && request.format != "cfg")
+      return UsageError("--defaults writes a configuration file");
     request.defaultsModel = Bytes(parser.value(defaults));
     request.format = "cfg";
   } else {

@@ -213,8 +213,8 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
         break;
       }
     }
-    dialers.push_back(
-        PrepareDialer(plan, dialer.name, like < dialers.size() ? &dialers[like] : nullptr, &parsed));
+    dialers.push_back(PrepareDialer(plan, dialer.name,
+                                    like < dialers.size() ? &dialers[like] : nullptr, &parsed));
     dialsLike.push_back(like);
     texts.push_back(&dialer);
   }

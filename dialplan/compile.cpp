@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t kMaxNesting = 16;
 
 struct Compiler {
-  Compiler(Program& p, const LabelResolver& r, ParsedMaps& m) : program(&p), resolve(r), parsedMaps(m) {}
+  Compiler(Program& p, const LabelResolver& r, ParsedMaps& m)
+      : program(&p), resolve(r), parsedMaps(m) {}
 
   Program* program;
   const LabelResolver& resolve;
@@ -125,10 +126,11 @@ struct Compiler {
       case ElementKind::Timer:
         return Add({.op = Op::Timer, .next = next, .seconds = el.seconds});
       case ElementKind::Tone:
-        return Add({.op = Op::Tone, .next = next, .text = el.text,
-                    .choices = Choice::SecondDialTone});
+        return Add(
+            {.op = Op::Tone, .next = next, .text = el.text, .choices = Choice::SecondDialTone});
       case ElementKind::Replace: {
-        ModelChoices caller = el.text.find("$1") != std::string::npos ? ModelChoices{Choice::CallerNumber} : 0u;
+        ModelChoices caller =
+            el.text.find("$1") != std::string::npos ? ModelChoices{Choice::CallerNumber} : 0u;
         int emit = Add({.op = Op::Emit, .next = next, .text = el.text, .choices = caller});
         bool saved = copy;
         copy = false;
@@ -156,7 +158,8 @@ struct Compiler {
     }
     if (open.size() >= kMaxNesting) return Error(el.position, "maps nested too deeply");
     auto found = parsedMaps.find(label);
-    if (found == parsedMaps.end()) found = parsedMaps.emplace(label, ParseDigitMap(source->text)).first;
+    if (found == parsedMaps.end())
+      found = parsedMaps.emplace(label, ParseDigitMap(source->text)).first;
     const Parsed<DigitMap>& parsed = found->second;
     if (parsed.error) {
       if (!error) error = CompileError{label, *parsed.error, false};
@@ -173,7 +176,8 @@ struct Compiler {
       int depth = parent < 0 ? 1 : places[static_cast<std::size_t>(parent)].depth + 1;
       places.push_back({{label, rule.position, rule.end,
                          std::string(source->text.substr(rule.position, rule.end - rule.position))},
-                        parent, depth});
+                        parent,
+                        depth});
       openPlace = static_cast<int>(places.size()) - 1;
       entry = Body(rule, next);
       openPlace = parent;

@@ -35,8 +35,8 @@ std::string MapObjectName(std::string_view label) {
   return TrunkToken(label) + " Digit Map";
 }
 
-std::string RuleHolderName(const std::vector<TypedText>& typedTexts, std::string_view label, std::size_t position,
-                           std::size_t end) {
+std::string RuleHolderName(const std::vector<TypedText>& typedTexts, std::string_view label,
+                           std::size_t position, std::size_t end) {
   for (const TypedText& typed : typedTexts) {
     if (typed.label == label && position >= typed.from && end <= typed.from + typed.length) {
       return typed.setting;

@@ -18,10 +18,10 @@ namespace routelark::dialplan {
 
 // A phone port or the auto attendant: the maps and route of calls it places.
 struct Dialer {
-  std::string name;           // "PH1", "PH2", "Auto Attendant"
+  std::string name;  // "PH1", "PH2", "Auto Attendant"
   std::string digitMap;
   std::string outboundRoute;
-  std::string primaryLine;    // route token of its primary line ("sp1", "li"); "" for none
+  std::string primaryLine;  // route token of its primary line ("sp1", "li"); "" for none
 };
 
 // The inbound route of one trunk ("sp1".."li") or of OBiTALK ("pp").
@@ -127,8 +127,8 @@ struct PlanError {
 std::string MapObjectName(std::string_view label);
 // The setting that holds the rule at [position, end) of the map `label`,
 // else the map's object name.
-std::string RuleHolderName(const std::vector<TypedText>& typed, std::string_view label, std::size_t position,
-                           std::size_t end);
+std::string RuleHolderName(const std::vector<TypedText>& typed, std::string_view label,
+                           std::size_t position, std::size_t end);
 std::string DialerMapName(const Dialer& dialer);    // "PH1 Digit Map"
 std::string DialerRouteName(const Dialer& dialer);  // "PH1 Outbound Call Route"
 // "sp1" -> "SP1 Inbound Call Route", "pp" -> "OBiTALK Inbound Call Route".

@@ -281,7 +281,8 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
   };
   // Only where the other reading could differ is dialing tried again.
   if (d.partialEnd) compare(Choice::PartialAsIndefinite, *d.partialEnd);
-  if (d.tie) compare(Choice::FirstOfEqualRules, DialKeys(map, keys, {.laterOfEqual = true}).outcome);
+  if (d.tie)
+    compare(Choice::FirstOfEqualRules, DialKeys(map, keys, {.laterOfEqual = true}).outcome);
   if (map.emptyMatching) {
     compare(Choice::EmptyAlternative, DialKeys(*map.emptyMatching, keys, Reading{}).outcome);
   }

@@ -82,8 +82,8 @@ struct DialStep {
   bool taken = true;              // false for a "#" that ended dialing
   std::vector<RuleState> states;  // of every way (CompiledMap::rules) after the key
   DialEnd end = DialEnd::Dialing;
-  int waitSeconds = 0;            // while dialing goes on: the timer that now runs
-  std::string tone;               // a second dial tone that starts after this key
+  int waitSeconds = 0;  // while dialing goes on: the timer that now runs
+  std::string tone;     // a second dial tone that starts after this key
 };
 
 // How dialing ends under the other reading of a choice that changed the
@@ -104,8 +104,8 @@ struct DialOutcome {
   int rule = -1;             // the map rule that won, -1 when dialing failed
   int way = -1;              // the way through it (an index into CompiledMap::rules)
   std::string ruleText;
-  std::string number;        // the rewritten number
-  std::string unusedKeys;    // keys given after dialing ended
+  std::string number;      // the rewritten number
+  std::string unusedKeys;  // keys given after dialing ended
   // Choices that changed this outcome: dialing again with the other reading
   // of that point ends differently, as `otherReadings` tells.
   ModelChoices choices = 0;
@@ -124,7 +124,7 @@ struct Dialing {
   // before that the map's start threads stand for them.
   WayThreads threads;
   bool started = false;
-  WayThreads stepped;     // reused for the threads after the next key
+  WayThreads stepped;  // reused for the threads after the next key
   ThreadScratch scratch;
   std::vector<DialStep> steps;
   DialOutcome outcome;

@@ -1,8 +1,8 @@
 #include "dialplan/from_generation.h"
 
 #include "generate/port_plan.h"
-#include "model/config_file.h"
 #include "generate/user_digit_maps.h"
+#include "model/config_file.h"
 
 namespace routelark::dialplan {
 namespace {
@@ -12,11 +12,16 @@ std::string TrunkLabel(int trunk) { return RouteToken(TrunkNames[trunk]); }
 // The label of a labelled map of the workspace; "" for the other texts.
 std::string MapLabel(TextRef text) {
   switch (text.kind) {
-    case TextKind::TrunkDigitMap: return TrunkLabel(text.index);
-    case TextKind::TocDigitMap: return "toc";
-    case TextKind::TscDigitMap: return "tsc";
-    case TextKind::P2pDigitMap: return "p2p";
-    default: return {};
+    case TextKind::TrunkDigitMap:
+      return TrunkLabel(text.index);
+    case TextKind::TocDigitMap:
+      return "toc";
+    case TextKind::TscDigitMap:
+      return "tsc";
+    case TextKind::P2pDigitMap:
+      return "p2p";
+    default:
+      return {};
   }
 }
 
@@ -24,17 +29,26 @@ std::string MapLabel(TextRef text) {
 std::string ObjectName(TextRef text) {
   const std::string aa(kAutoAttendantDialer);
   switch (text.kind) {
-    case TextKind::PortDigitMap: return std::string(PortNames[text.index]) + " Digit Map";
+    case TextKind::PortDigitMap:
+      return std::string(PortNames[text.index]) + " Digit Map";
     case TextKind::PortOutboundCallRoute:
       return std::string(PortNames[text.index]) + " Outbound Call Route";
-    case TextKind::AutoAttendantDigitMap: return aa + " Digit Map";
-    case TextKind::AutoAttendantOutboundCallRoute: return aa + " Outbound Call Route";
-    case TextKind::TrunkDigitMap: return MapObjectName(TrunkLabel(text.index));
-    case TextKind::TrunkInboundCallRoute: return InboundRouteName(TrunkLabel(text.index));
-    case TextKind::P2PInboundCallRoute: return InboundRouteName("pp");
-    case TextKind::TocDigitMap: return MapObjectName("toc");
-    case TextKind::TscDigitMap: return MapObjectName("tsc");
-    case TextKind::P2pDigitMap: return MapObjectName("p2p");
+    case TextKind::AutoAttendantDigitMap:
+      return aa + " Digit Map";
+    case TextKind::AutoAttendantOutboundCallRoute:
+      return aa + " Outbound Call Route";
+    case TextKind::TrunkDigitMap:
+      return MapObjectName(TrunkLabel(text.index));
+    case TextKind::TrunkInboundCallRoute:
+      return InboundRouteName(TrunkLabel(text.index));
+    case TextKind::P2PInboundCallRoute:
+      return InboundRouteName("pp");
+    case TextKind::TocDigitMap:
+      return MapObjectName("toc");
+    case TextKind::TscDigitMap:
+      return MapObjectName("tsc");
+    case TextKind::P2pDigitMap:
+      return MapObjectName("p2p");
   }
   return {};
 }
@@ -63,8 +77,8 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
                           ws.AutoAttendantOutboundCallRoute, plan.dialers.front().primaryLine});
   for (const std::string& entry : ws.SpeedDials) {
     SlotEntry slot = SplitSlotEntry(entry);
-    plan.speedDials.push_back({static_cast<int>(ReadNumber(slot.slot)),
-                               "PP(" + std::string(slot.number) + ")"});
+    plan.speedDials.push_back(
+        {static_cast<int>(ReadNumber(slot.slot)), "PP(" + std::string(slot.number) + ")"});
   }
   if (!ws.P2PInboundCallRoute.empty()) plan.inboundRoutes.push_back({"pp", ws.P2PInboundCallRoute});
   plan.settingSpans.reserve(ws.Spans.size());

@@ -9,8 +9,7 @@ constexpr std::array<ModelChoiceText, 11> kChoiceTexts = {{
     {Choice::PartialAsIndefinite,
      "A rule that is only partly matched keeps the adapter waiting, as an indefinite match "
      "would; the adapter's documentation does not say."},
-    {Choice::FirstOfEqualRules,
-     "Two rules matched equally well; the one written first was taken."},
+    {Choice::FirstOfEqualRules, "Two rules matched equally well; the one written first was taken."},
     {Choice::SecondDialTone,
      "{t=tone} is read as a second dial tone that plays at that point and takes no digits."},
     {Choice::CallerNumber, "$1 in a rewritten number stands for the caller's own number."},
@@ -20,8 +19,7 @@ constexpr std::array<ModelChoiceText, 11> kChoiceTexts = {{
     {Choice::IpDialingMap,
      "The IP dialing map (ipd) is not part of the configuration; the tester assumes an "
      "address keyed as four numbers separated by *, with an optional *port."},
-    {Choice::PeeringList,
-     "A rule listing several peerings matches when any one of them matches."},
+    {Choice::PeeringList, "A rule listing several peerings matches when any one of them matches."},
     {Choice::SeveralTerminals,
      "An outbound rule naming several terminals is taken to ring all of them."},
     {Choice::EmptyAlternative, "An empty digit map or an empty alternative matches nothing."},

@@ -68,8 +68,9 @@ bool CheckClosed(Parser& p, std::size_t from, std::size_t to) {
     if (closer != '\0') {
       std::size_t j = p.text.find(closer, i + 1);
       if (j == kNone || j >= to) {
-        return p.Fail(i, c == '\'' ? "unterminated quote" : c == '[' ? "unterminated set"
-                                                                    : "unterminated <");
+        return p.Fail(i, c == '\''  ? "unterminated quote"
+                         : c == '[' ? "unterminated set"
+                                    : "unterminated <");
       }
       i = j;
     } else if (c == '(') {
@@ -83,8 +84,7 @@ bool CheckClosed(Parser& p, std::size_t from, std::size_t to) {
   return true;
 }
 
-std::vector<Rule> ParsePatterns(Parser& p, std::size_t from, std::size_t to,
-                                const char* missing) {
+std::vector<Rule> ParsePatterns(Parser& p, std::size_t from, std::size_t to, const char* missing) {
   std::size_t savedEnd = p.end;
   p.pos = from;
   p.end = to;
@@ -112,9 +112,9 @@ std::vector<Terminal> ParseTerminals(Parser& p, std::size_t from, std::size_t to
       p.Advance();
     }
     if (t.token.empty()) {
-      p.Fail(t.position, p.AtEnd() || p.Peek() == ',' ? "missing terminal"
-                                                      : "unknown terminal '" +
-                                                            std::string(1, p.Peek()) + "'");
+      p.Fail(t.position, p.AtEnd() || p.Peek() == ','
+                             ? "missing terminal"
+                             : "unknown terminal '" + std::string(1, p.Peek()) + "'");
       break;
     }
     if (!IsKnownTerminal(t.token)) {
@@ -205,8 +205,7 @@ Parsed<std::vector<OutboundRule>> ParseOutboundRoute(std::string_view text,
       });
 }
 
-Parsed<std::vector<InboundRule>> ParseInboundRoute(std::string_view text,
-                                                   const LabelSet* labels) {
+Parsed<std::vector<InboundRule>> ParseInboundRoute(std::string_view text, const LabelSet* labels) {
   return ParseRoute<InboundRule>(
       text, labels,
       [](Parser& p, InboundRule& rule, std::size_t from, std::size_t colon, std::size_t close) {
@@ -216,8 +215,8 @@ Parsed<std::vector<InboundRule>> ParseInboundRoute(std::string_view text,
             std::size_t stop = comma == kNone ? colon : comma;
             std::size_t arrow = FindTopLevel(p.text, from, stop, ">");
             Peering peering;
-            peering.callers = ParsePatterns(p, from, arrow == kNone ? stop : arrow,
-                                            "missing callers");
+            peering.callers =
+                ParsePatterns(p, from, arrow == kNone ? stop : arrow, "missing callers");
             if (arrow != kNone && !p.error) {
               peering.hasCallees = true;
               peering.callees = ParsePatterns(p, arrow + 1, stop, "missing callees");

@@ -13,7 +13,7 @@ namespace routelark::dialplan {
 struct Parser {
   std::string_view text;
   std::size_t pos = 0;
-  std::size_t end = 0;  // the parser reads text[pos, end)
+  std::size_t end = 0;       // the parser reads text[pos, end)
   std::size_t consumed = 0;  // just past the last character read
   const LabelSet* labels = nullptr;
   std::optional<SyntaxError> error;

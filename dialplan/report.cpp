@@ -51,16 +51,22 @@ std::string EndText(const OutboundTest& test) {
       break;
   }
   // The key itself left no choice; keys after it are named among the reasons.
-  if (outcome.cause == DialCause::Key) return "Dialing ends at the " + Ordinal(outcome.keysUsed) + " key.";
+  if (outcome.cause == DialCause::Key)
+    return "Dialing ends at the " + Ordinal(outcome.keysUsed) + " key.";
   std::string how;
   switch (outcome.cause) {
-    case DialCause::Key: break;
-    case DialCause::Timer:
-      how = outcome.timerSeconds == 0 ? "at once (no timer)"
-                                      : "when the " + std::to_string(outcome.timerSeconds) + " s timer runs out";
+    case DialCause::Key:
       break;
-    case DialCause::HashKey: how = "by the \"#\" key"; break;
-    case DialCause::None: how = "";
+    case DialCause::Timer:
+      how = outcome.timerSeconds == 0
+                ? "at once (no timer)"
+                : "when the " + std::to_string(outcome.timerSeconds) + " s timer runs out";
+      break;
+    case DialCause::HashKey:
+      how = "by the \"#\" key";
+      break;
+    case DialCause::None:
+      how = "";
   }
   return "Dialing ends " + how + " after " + std::to_string(outcome.keysUsed) + " key(s).";
 }

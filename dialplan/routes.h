@@ -73,9 +73,9 @@ struct RouteOutcome {
   bool matched = false;
   int rule = -1;
   std::string ruleText;
-  std::string pattern;  // the callee pattern that matched ("" when the rule has none)
+  std::string pattern;             // the callee pattern that matched ("" when the rule has none)
   std::vector<RulePlace> through;  // the referenced rules that pattern matched through
-  std::string number;   // the number after that pattern's replacements
+  std::string number;              // the number after that pattern's replacements
   std::vector<RoutedTerminal> terminals;  // empty in a matched rule: the call is rejected
   ModelChoices choices = 0;
 };

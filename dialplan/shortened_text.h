@@ -18,7 +18,8 @@ inline constexpr std::size_t kQuoteLimit = 500;
 // "... (19,999,500 more characters)", with `note` before the closing
 // parenthesis ("; Copy Listing copies them all"). A text shortened without
 // a note stays as it is when shortened again.
-std::string Shortened(std::string_view text, std::size_t limit = kQuoteLimit, std::string_view note = {});
+std::string Shortened(std::string_view text, std::size_t limit = kQuoteLimit,
+                      std::string_view note = {});
 
 // "19,999,500".
 std::string WithThousands(std::size_t n);

@@ -45,8 +45,8 @@ struct Element {
   std::string text;
   CharSet chars;
   int seconds = 0;
-  char repeat = '\0';          // '\0', '.' (zero or more) or '?' (zero or one)
-  std::vector<Element> inner;  // Replace: the elements that are replaced
+  char repeat = '\0';              // '\0', '.' (zero or more) or '?' (zero or one)
+  std::vector<Element> inner;      // Replace: the elements that are replaced
   std::vector<Rule> alternatives;  // Group
 };
 
@@ -72,14 +72,14 @@ struct Terminal {
 struct OutboundRule {
   std::size_t position = 0;
   std::size_t end = 0;
-  bool hasCallees = false;        // "{terminal}" alone has none
-  std::vector<Rule> callees;      // patterns, tried from left to right
+  bool hasCallees = false;    // "{terminal}" alone has none
+  std::vector<Rule> callees;  // patterns, tried from left to right
   std::vector<Terminal> terminals;
 };
 
 struct Peering {
   std::vector<Rule> callers;
-  bool hasCallees = false;        // "callers>callees"
+  bool hasCallees = false;  // "callers>callees"
   std::vector<Rule> callees;
 };
 

@@ -81,7 +81,8 @@ std::string OtherText(const PreparedDialer& dialer, const OtherReading& other) {
   std::string after = " after the " + Ordinal(other.keysUsed) + " key";
   if (other.way < 0) return text + "fail" + after + ".";
   auto way = static_cast<std::size_t>(other.way);
-  const std::string& top = dialer.map->ruleTexts[static_cast<std::size_t>(dialer.map->written[way])];
+  const std::string& top =
+      dialer.map->ruleTexts[static_cast<std::size_t>(dialer.map->written[way])];
   RuleName name = NameOf(dialer.map->through[way], top, dialer.typedTexts);
   text += (other.end == DialEnd::Barred ? "be barred" : "end") + after + " with the rule " +
           (name.object.empty() ? Shortened(top) : name.Text());
@@ -110,7 +111,8 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
     RouteOutcome& route = test.route;
     route.matched = true;
     route.number = target->number;
-    route.terminals.push_back({target->token, target->token, DisplayName(target->token), target->number});
+    route.terminals.push_back(
+        {target->token, target->token, DisplayName(target->token), target->number});
     return;
   }
   test.route = RouteOutbound(dialer.route, stored->value, dialer.primaryLine);

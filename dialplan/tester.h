@@ -41,19 +41,19 @@ struct ChoiceNote {
 };
 
 struct OutboundTest {
-  std::optional<PlanError> error;      // a text the test needed could not be read
+  std::optional<PlanError> error;  // a text the test needed could not be read
   std::vector<DialStep> steps;
   DialOutcome dialed;
-  RuleName rule;                       // the digit-map rule that ended dialing, when one did
+  RuleName rule;  // the digit-map rule that ended dialing, when one did
   std::optional<SpeedDialUse> speedDial;
-  RouteOutcome route;                  // filled when dialing produced a number
+  RouteOutcome route;  // filled when dialing produced a number
   // The rule of a referenced map through which the route's pattern
   // matched (and rewrote) the number; empty object when none.
   RuleName routeRule;
   // Why dialing failed, which keys were not dialed, that a slot dialed
   // holds no speed dial: one sentence each.
   std::vector<std::string> reasons;
-  ModelChoices choices = 0;            // choices that changed this answer
+  ModelChoices choices = 0;  // choices that changed this answer
   std::vector<ChoiceNote> choiceNotes;
 };
 

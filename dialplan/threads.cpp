@@ -144,7 +144,8 @@ void Step(const Program& program, std::span<T> threads, char key, Preference pre
           bool laterWins, bool* tie, Threads& out, ThreadScratch& scratch) {
   auto takes = [&](const Thread& t) -> const Instruction* {
     const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
-    return inst.op == Op::Match && inst.chars.test(static_cast<unsigned char>(key)) ? &inst : nullptr;
+    return inst.op == Op::Match && inst.chars.test(static_cast<unsigned char>(key)) ? &inst
+                                                                                    : nullptr;
   };
   bool any = false;
   bool ordered = true;

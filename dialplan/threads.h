@@ -16,11 +16,11 @@ namespace routelark::dialplan {
 
 struct Thread {
   int pc = 0;
-  int literals = 0;     // keys matched by literal characters so far
+  int literals = 0;      // keys matched by literal characters so far
   std::string number{};  // the rewritten number so far
-  int timer = -1;       // seconds of the timer passed since the last key; -1 none
-  bool barred = false;  // passed through a barring rule
-  int tone = -1;        // the Tone step passed since the last key; -1 none
+  int timer = -1;        // seconds of the timer passed since the last key; -1 none
+  bool barred = false;   // passed through a barring rule
+  int tone = -1;         // the Tone step passed since the last key; -1 none
   ModelChoices choices = 0;
 };
 
@@ -34,7 +34,7 @@ using Threads = std::vector<Thread>;
 struct ThreadScratch {
   std::vector<unsigned> seen;  // per step: the round of Settle that passed it
   std::vector<unsigned> slotRound;
-  std::vector<int> slot;       // per step: the thread resting there, in slotRound
+  std::vector<int> slot;  // per step: the thread resting there, in slotRound
   unsigned seenAt = 0;
   unsigned slotAt = 0;
   std::vector<Thread> work;

@@ -18,7 +18,9 @@ namespace {
 
 // Paths are the file system's own bytes, decoded the way QFile encodes them
 // back, so that any name round-trips.
-QString ToQt(const std::string& path) { return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))); }
+QString ToQt(const std::string& path) {
+  return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+}
 
 // Records why the operation failed, when the caller asked; false always.
 bool Failed(std::string* reason, const QString& why) {
@@ -39,9 +41,7 @@ bool WriteAll(QIODevice& device, std::string_view bytes) {
 
 }  // namespace
 
-bool PathExists(const std::string& path) {
-  return !path.empty() && QFileInfo::exists(ToQt(path));
-}
+bool PathExists(const std::string& path) { return !path.empty() && QFileInfo::exists(ToQt(path)); }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
   if (path.empty()) return Failed(reason, ENOENT);
@@ -50,14 +50,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   if (info.exists() && !info.isFile()) {
     // A device or a pipe: write into it, never replace it.
     QFile target(ToQt(path));
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failed(reason, target.errorString());
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+      return Failed(reason, target.errorString());
     if (!WriteAll(target, bytes) || !target.flush()) return Failed(reason, target.errorString());
     return true;
   }
   QSaveFile file(ToQt(path));
   file.setDirectWriteFallback(false);
   // Unbuffered, so that a short write (a full disk) shows at once.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failed(reason, file.errorString());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return Failed(reason, file.errorString());
   if (!WriteAll(file, bytes) || file.error() != QFileDevice::NoError) {
     const QString why = file.errorString();
     file.cancelWriting();

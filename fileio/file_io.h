@@ -20,7 +20,8 @@ bool PathExists(const std::string& path);
 // rename would replace the device node itself. Returns false on any failure;
 // then the system's reason ("No such file or directory"), when asked for,
 // goes to *reason in the file system's encoding.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         std::string* reason = nullptr);
 
 // The file's bytes, or nothing when it cannot be opened and read or is not
 // a regular file (a folder, a pipe, a socket, a device, also behind a link);

@@ -14,13 +14,19 @@ namespace routelark {
 struct TrunkAccessCode {
   int trunk;
   std::string_view digits;
-  int partner = kNoTrunk;            // the Bluetooth partner, if any
+  int partner = kNoTrunk;              // the Bluetooth partner, if any
   std::string_view pairedDigits = {};  // digits while the partner is on
 };
 
 inline constexpr TrunkAccessCode kTrunkAccessCodes[] = {
-    {Trunk::SP1, "1"},  {Trunk::SP2, "2"},  {Trunk::SP3, "3"},  {Trunk::SP4, "4"},
-    {Trunk::VG3, "3"},  {Trunk::VG4, "4"},  {Trunk::VG6, "6"},  {Trunk::VG7, "7"},
+    {Trunk::SP1, "1"},
+    {Trunk::SP2, "2"},
+    {Trunk::SP3, "3"},
+    {Trunk::SP4, "4"},
+    {Trunk::VG3, "3"},
+    {Trunk::VG4, "4"},
+    {Trunk::VG6, "6"},
+    {Trunk::VG7, "7"},
     {Trunk::LINE, "8"},
     {Trunk::BT1, "8", Trunk::BT2, "81"},
     {Trunk::BT2, "8", Trunk::BT1, "82"},

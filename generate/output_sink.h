@@ -37,7 +37,8 @@ constexpr std::size_t kSinkSlack = 16;
 // The decimal text of 0 to 10: the numbers of ports, profiles and user
 // digit maps in the outputs.
 constexpr std::string_view SmallNumberText(int number) {
-  constexpr std::array<std::string_view, 11> kTexts = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+  constexpr std::array<std::string_view, 11> kTexts = {"0", "1", "2", "3", "4", "5",
+                                                       "6", "7", "8", "9", "10"};
   return kTexts[static_cast<std::size_t>(number)];
 }
 

@@ -27,7 +27,8 @@ struct PortTexts {
   template <typename... Parts>
   void AutoAttendantMap(PieceSpans spans, const Parts&... parts) {
     if (port != 0) return;
-    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, TextOf(TextKind::AutoAttendantDigitMap, 0), {}, spans);
+    AppendPiece(ws.AutoAttendantDigitMap, ws.Spans, TextOf(TextKind::AutoAttendantDigitMap, 0), {},
+                spans);
     Append(ws.AutoAttendantDigitMap, parts...);
   }
   template <typename... Parts>
@@ -99,8 +100,9 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
     const PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(), numberAt,
                            redirectTo.size(), Literals::Replacement};
     const std::size_t trunkAt = numberAt + redirectTo.size() + std::string_view(">):").size();
-    texts.Route(service.alsoAA, {number, ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())}, "{(<",
-                n, ":", redirectTo, ">):", trunk, "},");
+    texts.Route(service.alsoAA,
+                {number, ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())}, "{(<", n,
+                ":", redirectTo, ">):", trunk, "},");
     return;
   }
   if (redirect) {
@@ -109,8 +111,8 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
   }
   // "{n:trunk},"
   const std::size_t trunkAt = std::string_view("{:").size() + n.size();
-  texts.Route(service.alsoAA, {ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())}, "{", n, ":",
-              trunk, "},");
+  texts.Route(service.alsoAA, {ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())},
+              "{", n, ":", trunk, "},");
 }
 
 // OBiTALK dialing: single stage dialing, else the ad hoc gateway.
@@ -174,8 +176,8 @@ void AddAccessCode(std::string_view code, std::string_view token, std::string_vi
     constexpr std::size_t kToneAt = std::string_view("{t=").size();
     const std::size_t tone = suffix.size() - kToneAt - 1;
     texts.Map(false,
-              {{PortSetting(texts.port, PortString::SecondDialTone), tone, code.size() + kToneAt, tone,
-                Literals::Tone}},
+              {{PortSetting(texts.port, PortString::SecondDialTone), tone, code.size() + kToneAt,
+                tone, Literals::Tone}},
               code, suffix, "(M", token, ")|");
   }
   texts.AutoAttendantMap({}, code, "(M", token, ")|");

@@ -29,8 +29,8 @@ void AddRouteRuleWithAutoAttendant(GenerationWorkspace& ws, int port, PieceSpans
   AppendPiece(route, ws.Spans, TextOf(TextKind::PortOutboundCallRoute, port), {}, spans);
   Append(route, parts...);
   if (port != 0) return;
-  AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans, TextOf(TextKind::AutoAttendantOutboundCallRoute, 0),
-              {}, spans);
+  AppendPiece(ws.AutoAttendantOutboundCallRoute, ws.Spans,
+              TextOf(TextKind::AutoAttendantOutboundCallRoute, 0), {}, spans);
   Append(ws.AutoAttendantOutboundCallRoute, parts...);
 }
 

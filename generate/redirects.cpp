@@ -16,9 +16,9 @@ struct RedirectRequest {
   int portFlag;
   int portString;
   RedirectKind kind;
-  int option;                  // the trunk dialing option both trunks need
+  int option;  // the trunk dialing option both trunks need
   std::string_view optionName;
-  std::string_view pattern;    // simple requests only
+  std::string_view pattern;  // simple requests only
 };
 
 constexpr RedirectRequest kRedirectRequests[] = {
@@ -137,9 +137,9 @@ Outcome RedirectPattern(const RedirectRequest& request, const TrunkSettings& tar
   }
   switch (request.kind) {
     case RedirectKind::TenDigit:
-      return {Concat(Has(target, TrunkFlag::TenDigitAddOneEnable) ? "<1>" : "",
-                     "[2-9]xx[2-9]xxxxxx"),
-              ""};
+      return {
+          Concat(Has(target, TrunkFlag::TenDigitAddOneEnable) ? "<1>" : "", "[2-9]xx[2-9]xxxxxx"),
+          ""};
     case RedirectKind::SevenDigit: {
       const std::string prefix = SevenDigitPrefix(target);
       const std::size_t areaCode =
@@ -155,7 +155,8 @@ Outcome RedirectPattern(const RedirectRequest& request, const TrunkSettings& tar
 }  // namespace
 
 void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int port) {
-  const TrunkSettings& primary = TrunkNamed(config, config.portString(port, PortString::PrimaryLine));
+  const TrunkSettings& primary =
+      TrunkNamed(config, config.portString(port, PortString::PrimaryLine));
   for (const auto& request : kRedirectRequests) {
     if (!IsSet(config.portFlag(port, request.portFlag))) continue;
     const std::string& trunk = config.portString(port, request.portString);

@@ -20,24 +20,15 @@ struct RouteTokenName {
 };
 
 inline constexpr std::array<RouteTokenName, 19> kRouteTokens = {{
-    {"sp1", "SP1", "SP1 Service", true},
-    {"sp2", "SP2", "SP2 Service", true},
-    {"sp3", "SP3", "SP3 Service", true},
-    {"sp4", "SP4", "SP4 Service", true},
-    {"li", "LINE", "PSTN Line", true},
-    {"bt1", "BT1", "OBiBlueTooth", true},
-    {"bt2", "BT2", "OBiBlueTooth 2", true},
-    {"vg3", "VG3", "Voice Gateway3", false},
-    {"vg4", "VG4", "Voice Gateway4", false},
-    {"vg5", "VG5", "Voice Gateway5", false},
-    {"vg6", "VG6", "Voice Gateway6", false},
-    {"vg7", "VG7", "Voice Gateway7", false},
-    {"pp", "OBiTALK", "OBiTALK Service", false},
-    {"ph", "", "PHONE Port", false},
-    {"ph1", "", "PHONE Port 1", false},
-    {"ph2", "", "PHONE Port 2", false},
-    {"aa", "", "Auto Attendant", false},
-    {"aa2", "", "Configuration Menu", false},
+    {"sp1", "SP1", "SP1 Service", true},         {"sp2", "SP2", "SP2 Service", true},
+    {"sp3", "SP3", "SP3 Service", true},         {"sp4", "SP4", "SP4 Service", true},
+    {"li", "LINE", "PSTN Line", true},           {"bt1", "BT1", "OBiBlueTooth", true},
+    {"bt2", "BT2", "OBiBlueTooth 2", true},      {"vg3", "VG3", "Voice Gateway3", false},
+    {"vg4", "VG4", "Voice Gateway4", false},     {"vg5", "VG5", "Voice Gateway5", false},
+    {"vg6", "VG6", "Voice Gateway6", false},     {"vg7", "VG7", "Voice Gateway7", false},
+    {"pp", "OBiTALK", "OBiTALK Service", false}, {"ph", "", "PHONE Port", false},
+    {"ph1", "", "PHONE Port 1", false},          {"ph2", "", "PHONE Port 2", false},
+    {"aa", "", "Auto Attendant", false},         {"aa2", "", "Configuration Menu", false},
     {"pli", "", "Primary Line", false},
 }};
 

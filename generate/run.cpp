@@ -88,8 +88,7 @@ GenerationWorkspace RunGeneration(const Configuration& config) {
 GeneratedOutput GenerateOutputBytes(const Configuration& config, std::string_view kind,
                                     const Timestamp& when) {
   GenerationWorkspace ws = RunGeneration(config);
-  std::string bytes =
-      kind == "XML" ? WriteXml(config, ws, when) : WriteTextListing(config, ws);
+  std::string bytes = kind == "XML" ? WriteXml(config, ws, when) : WriteTextListing(config, ws);
   return {std::move(bytes), std::move(ws.Warnings)};
 }
 

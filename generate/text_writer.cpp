@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-
 struct Listing {
   OutputSink& sink;
 
@@ -37,8 +36,8 @@ struct Listing {
 
 void ListTrunk(Listing& listing, int trunk, const TrunkPlan& plan) {
   if (!plan.ServProvProfile.empty()) {
-    listing.Line("Service Providers -> ITSP Profile ", plan.ServProvProfile, " -> General -> DigitMap: ",
-                 plan.DigitMap);
+    listing.Line("Service Providers -> ITSP Profile ", plan.ServProvProfile,
+                 " -> General -> DigitMap: ", plan.DigitMap);
     listing.Blank();
     const NamedValue values[] = {{"X_ServProvProfile", plan.ServProvProfile},
                                  {"X_InboundCallRoute", plan.InboundCallRoute}};
@@ -61,9 +60,10 @@ void Text(OutputSink& sink, const Configuration& config, const GenerationWorkspa
     const NamedValue values[] = {{"DigitMap", plan.DigitMap},
                                  {"OutboundCallRoute", plan.OutboundCallRoute},
                                  {"PrimaryLine", plan.PrimaryLine}};
-    listing.Values({twoPorts ? "Physical Interfaces -> PHONE Port " : "Physical Interfaces -> PHONE Port", number,
-                    " -> "},
-                   values);
+    listing.Values(
+        {twoPorts ? "Physical Interfaces -> PHONE Port " : "Physical Interfaces -> PHONE Port",
+         number, " -> "},
+        values);
   }
   for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
     if (ws.TrunkPlans[trunk].Used != 1) continue;

@@ -20,9 +20,9 @@ Timestamp TimestampFromTm(const std::tm& tm) {
 
 std::string StampText(const Timestamp& when) {
   char buffer[96];
-  const int length = std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d     %02d/%02d/%04d, ",
-                                   when.hour, when.minute, when.second, when.month, when.day,
-                                   when.year);
+  const int length =
+      std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d     %02d/%02d/%04d, ", when.hour,
+                    when.minute, when.second, when.month, when.day, when.year);
   std::string text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
   text += kWeekdayNames[static_cast<std::size_t>((when.weekday % 7 + 7) % 7)];
   return text;

@@ -5,10 +5,13 @@
 namespace routelark {
 
 TrunkOutput OtherTrunkOutput(int trunk, const TrunkPlan& plan) {
-  const std::array<NamedValue, 2> values = {{{"DigitMap", plan.DigitMap},
-                                             {"InboundCallRoute", plan.InboundCallRoute}}};
+  const std::array<NamedValue, 2> values = {
+      {{"DigitMap", plan.DigitMap}, {"InboundCallRoute", plan.InboundCallRoute}}};
   if (trunk == Trunk::LINE) {
-    return {{"VoiceService.1.X_FXO.1.", {}, {}}, {"Physical Interfaces -> LINE Port -> ", {}, {}}, values, 2};
+    return {{"VoiceService.1.X_FXO.1.", {}, {}},
+            {"Physical Interfaces -> LINE Port -> ", {}, {}},
+            values,
+            2};
   }
   const std::string_view number = TrunkNames[trunk].substr(TrunkNames[trunk].size() - 1);
   if (IsVoiceGateway(trunk)) {
@@ -17,7 +20,10 @@ TrunkOutput OtherTrunkOutput(int trunk, const TrunkPlan& plan) {
             values,
             1};
   }
-  return {{"VoiceService.1.X_BT.", number, "."}, {"Voice Services -> OBiBlueTooth ", number, " -> "}, values, 2};
+  return {{"VoiceService.1.X_BT.", number, "."},
+          {"Voice Services -> OBiBlueTooth ", number, " -> "},
+          values,
+          2};
 }
 
 }  // namespace routelark

@@ -39,20 +39,28 @@ std::string SettingName(SettingRef setting) {
     case SettingKind::PortString:
       return std::string(PortNames[setting.owner]) + " " +
              std::string(kPortStringNames[setting.key]);
-    case SettingKind::SingleStageFrom: return "Single Stage Dialing From";
-    case SettingKind::SingleStageTo: return "Single Stage Dialing To";
-    case SettingKind::SingleStageTrunk: return "Single Stage Dialing Trunk";
+    case SettingKind::SingleStageFrom:
+      return "Single Stage Dialing From";
+    case SettingKind::SingleStageTo:
+      return "Single Stage Dialing To";
+    case SettingKind::SingleStageTrunk:
+      return "Single Stage Dialing Trunk";
   }
   return {};
 }
 
 const std::string& SettingValue(const Configuration& config, SettingRef setting) {
   switch (setting.kind) {
-    case SettingKind::TrunkString: return config.trunkString(setting.owner, setting.key);
-    case SettingKind::PortString: return config.portString(setting.owner, setting.key);
-    case SettingKind::SingleStageFrom: return config.singleStage.From;
-    case SettingKind::SingleStageTo: return config.singleStage.To;
-    case SettingKind::SingleStageTrunk: break;
+    case SettingKind::TrunkString:
+      return config.trunkString(setting.owner, setting.key);
+    case SettingKind::PortString:
+      return config.portString(setting.owner, setting.key);
+    case SettingKind::SingleStageFrom:
+      return config.singleStage.From;
+    case SettingKind::SingleStageTo:
+      return config.singleStage.To;
+    case SettingKind::SingleStageTrunk:
+      break;
   }
   return config.singleStage.Trunk;
 }

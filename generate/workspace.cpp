@@ -4,16 +4,26 @@ namespace routelark {
 
 std::string_view WorkspaceText(const GenerationWorkspace& ws, TextRef text) {
   switch (text.kind) {
-    case TextKind::PortDigitMap: return ws.PortPlans[text.index].DigitMap;
-    case TextKind::PortOutboundCallRoute: return ws.PortPlans[text.index].OutboundCallRoute;
-    case TextKind::AutoAttendantDigitMap: return ws.AutoAttendantDigitMap;
-    case TextKind::AutoAttendantOutboundCallRoute: return ws.AutoAttendantOutboundCallRoute;
-    case TextKind::TrunkDigitMap: return ws.TrunkPlans[text.index].DigitMap;
-    case TextKind::TrunkInboundCallRoute: return ws.TrunkPlans[text.index].InboundCallRoute;
-    case TextKind::P2PInboundCallRoute: return ws.P2PInboundCallRoute;
-    case TextKind::TocDigitMap: return ws.TocDigitMap;
-    case TextKind::TscDigitMap: return ws.TscDigitMap;
-    case TextKind::P2pDigitMap: return ws.P2pDigitMap;
+    case TextKind::PortDigitMap:
+      return ws.PortPlans[text.index].DigitMap;
+    case TextKind::PortOutboundCallRoute:
+      return ws.PortPlans[text.index].OutboundCallRoute;
+    case TextKind::AutoAttendantDigitMap:
+      return ws.AutoAttendantDigitMap;
+    case TextKind::AutoAttendantOutboundCallRoute:
+      return ws.AutoAttendantOutboundCallRoute;
+    case TextKind::TrunkDigitMap:
+      return ws.TrunkPlans[text.index].DigitMap;
+    case TextKind::TrunkInboundCallRoute:
+      return ws.TrunkPlans[text.index].InboundCallRoute;
+    case TextKind::P2PInboundCallRoute:
+      return ws.P2PInboundCallRoute;
+    case TextKind::TocDigitMap:
+      return ws.TocDigitMap;
+    case TextKind::TscDigitMap:
+      return ws.TscDigitMap;
+    case TextKind::P2pDigitMap:
+      return ws.P2pDigitMap;
   }
   return {};
 }

@@ -1,7 +1,7 @@
 #include "generate/xml_writer.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -62,7 +62,8 @@ std::size_t EscapingGrowth(std::string_view text) {
     const std::string_view block = text.substr(at, kBlock);
     unsigned char sum = 0;
     for (const char c : block) {
-      sum += static_cast<unsigned char>((c == '&') * 4 + (c == '<' || c == '>') * 3 + (c == '\'' || c == '"') * 5);
+      sum += static_cast<unsigned char>((c == '&') * 4 + (c == '<' || c == '>') * 3 +
+                                        (c == '\'' || c == '"') * 5);
     }
     growth += sum;
   }
@@ -121,7 +122,6 @@ void Object(OutputSink& sink, const NameParts& name, NamedValues parameters) {
   ObjectEnd(sink);
 }
 
-
 void TrunkObjects(OutputSink& sink, int trunk, const TrunkPlan& plan) {
   if (!plan.ServProvProfile.empty()) {
     const std::string_view n = SmallNumberText(trunk + 1);
@@ -152,7 +152,8 @@ void SpeedDials(OutputSink& sink, const GenerationWorkspace& ws) {
   ObjectEnd(sink);
 }
 
-void Xml(OutputSink& sink, const Configuration& config, const GenerationWorkspace& ws, std::string_view stamp) {
+void Xml(OutputSink& sink, const Configuration& config, const GenerationWorkspace& ws,
+         std::string_view stamp) {
   sink.Add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- OBi Configuration File (", stamp,
            ") -->\n<ParameterList>\n");
   for (int port = 0; port < PortCountOf(config.DeviceModel); ++port) {
@@ -202,7 +203,8 @@ void XmlObjectEnd(std::string& out) {
   out += WriteMeasured([](OutputSink& sink) { ObjectEnd(sink); });
 }
 
-std::string WriteXml(const Configuration& config, const GenerationWorkspace& ws, const Timestamp& when) {
+std::string WriteXml(const Configuration& config, const GenerationWorkspace& ws,
+                     const Timestamp& when) {
   const std::string stamp = StampText(when);
   return WriteMeasured([&](OutputSink& sink) { Xml(sink, config, ws, stamp); });
 }

@@ -130,21 +130,17 @@ std::int64_t ReadNumber(std::string_view text) {
 
 std::string WriteConfigurationFile(const Configuration& config) {
   std::string out;
-  const int model = config.DeviceModel >= 0 && config.DeviceModel < kModelCount
-                        ? config.DeviceModel : Model::OBi110;
+  const int model = config.DeviceModel >= 0 && config.DeviceModel < kModelCount ? config.DeviceModel
+                                                                                : Model::OBi110;
   AppendLine(out, DeviceNames[model]);
-  WriteSection(out, PortFlagKeys, kPortCount, [&](int p, int k) {
-    return std::to_string(config.portFlag(p, k));
-  });
-  WriteSection(out, PortStringKeys, kPortCount, [&](int p, int k) {
-    return config.portString(p, k);
-  });
-  WriteSection(out, TrunkFlagKeys, kTrunkCount, [&](int t, int k) {
-    return std::to_string(config.trunkFlag(t, k));
-  });
-  WriteSection(out, TrunkStringKeys, kTrunkCount, [&](int t, int k) {
-    return config.trunkString(t, k);
-  });
+  WriteSection(out, PortFlagKeys, kPortCount,
+               [&](int p, int k) { return std::to_string(config.portFlag(p, k)); });
+  WriteSection(out, PortStringKeys, kPortCount,
+               [&](int p, int k) { return config.portString(p, k); });
+  WriteSection(out, TrunkFlagKeys, kTrunkCount,
+               [&](int t, int k) { return std::to_string(config.trunkFlag(t, k)); });
+  WriteSection(out, TrunkStringKeys, kTrunkCount,
+               [&](int t, int k) { return config.trunkString(t, k); });
   AppendLine(out, std::to_string(config.singleStage.Enable));
   AppendLine(out, config.singleStage.Trunk);
   AppendLine(out, config.singleStage.From);

@@ -11,13 +11,16 @@
 namespace routelark {
 
 inline constexpr std::string_view kConfigExtension = ".cfg";
-inline constexpr std::string_view kConfigPattern = "Configuration (*.cfg)|*.cfg|All files (*.*)|*.*";
+inline constexpr std::string_view kConfigPattern =
+    "Configuration (*.cfg)|*.cfg|All files (*.*)|*.*";
 inline constexpr std::string_view kExportConfigurationTitle = "Export Configuration";
 inline constexpr std::string_view kImportConfigurationTitle = "Import Configuration";
 inline constexpr std::string_view kConfigExistsText =
     "        Configuration file already exists\n\n                    Ok to overwrite?";
-inline constexpr std::string_view kUnableToCreateConfigText = "       Unable to create Configuration file";
-inline constexpr std::string_view kUnableToOpenConfigText = "       Unable to open Configuration file";
+inline constexpr std::string_view kUnableToCreateConfigText =
+    "       Unable to create Configuration file";
+inline constexpr std::string_view kUnableToOpenConfigText =
+    "       Unable to open Configuration file";
 inline constexpr std::string_view kConfigChangedText =
     "                             Configuration Changed\n\n"
     "                               Export Configuration?";

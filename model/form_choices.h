@@ -12,10 +12,10 @@ namespace routelark {
 
 enum class TrunkItems {
   None,
-  PrimaryLine,        // SP1..SP4, BT1, BT2 and LINE; voice gateways never
-  Trunks,             // every ticked trunk
-  TrunksNoBtOrLine,   // without BT1, BT2 and LINE (iNum and SIP URI redirects)
-  DialTones,          // "di", "di2", "od", whatever the trunks
+  PrimaryLine,       // SP1..SP4, BT1, BT2 and LINE; voice gateways never
+  Trunks,            // every ticked trunk
+  TrunksNoBtOrLine,  // without BT1, BT2 and LINE (iNum and SIP URI redirects)
+  DialTones,         // "di", "di2", "od", whatever the trunks
 };
 
 // In trunk order.

@@ -28,7 +28,8 @@ Result RunWithoutDisplay(const QStringList& args) {
     process.waitForFinished();
   }
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+          QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
 }
 
 TEST(TerminalOptions, HelpAndVersionAnswerWithoutADisplay) {
@@ -64,7 +65,8 @@ TEST(TerminalOptions, TheManPageNamesEveryOptionOfTheHelpAndTheVersion) {
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(page.readAll());
   EXPECT_TRUE(text.contains("\"Routelark " ROUTELARK_VERSION "\""));
-  for (const char* option : {"\\fB\\-h\\fR", "\\fB\\-\\-help\\fR", "\\fB\\-v\\fR", "\\fB\\-\\-version\\fR"}) {
+  for (const char* option :
+       {"\\fB\\-h\\fR", "\\fB\\-\\-help\\fR", "\\fB\\-v\\fR", "\\fB\\-\\-version\\fR"}) {
     EXPECT_TRUE(text.contains(option)) << option;
   }
 }

@@ -54,7 +54,8 @@ TEST_F(MimeTypeTest, EveryModelsFileIsKnownByItsFirstLine) {
     const std::string file = WriteConfigurationFile(DefaultConfiguration(model));
     EXPECT_EQ(TypeOf("plan.cfg", file), kType);
     EXPECT_EQ(TypeOf("plan", file), kType) << "without an extension, as the window also reads it";
-    EXPECT_EQ(TypeOf("edited.cfg", std::string(DeviceNames[model]) + "\n26\n"), kType) << "lines ending in LF";
+    EXPECT_EQ(TypeOf("edited.cfg", std::string(DeviceNames[model]) + "\n26\n"), kType)
+        << "lines ending in LF";
   }
   EXPECT_TRUE(QMimeDatabase().mimeTypeForName(kType).inherits("text/plain"));
 }

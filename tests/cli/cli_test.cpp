@@ -10,12 +10,12 @@
 #include <optional>
 
 #include <grp.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <signal.h>
-#include <unistd.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "model/config_file.h"
 #include "model/defaults.h"
@@ -35,7 +35,8 @@ struct RunOptions {
   long fileSizeLimit = -1;  // bytes, simulating a full disk
   bool asNobody = false;    // root may write and read anything, so give it up
   int timeoutMs = 30000;
-  long addressSpaceLimit = -1;  // bytes; ignored under the sanitizers, which map far more than they use
+  long addressSpaceLimit =
+      -1;  // bytes; ignored under the sanitizers, which map far more than they use
 };
 
 // The user nobody may not be able to enter the folders above the build (a
@@ -49,8 +50,9 @@ class ProgramCopy {
     dir_ = pattern;
     const QString copy = dir_ + "/routelark-gen";
     if (chmod(pattern, 0755) == 0 && QFile::copy(ROUTELARK_GEN, copy) &&
-        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                        QFileDevice::ReadOther | QFileDevice::ExeOther)) {
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                        QFileDevice::ExeOther)) {
       path_ = copy;
     }
   }
@@ -105,12 +107,14 @@ Result RunGen(const QStringList& args, const RunOptions& options = {}) {
       const rlimit rl{rlim_t(addressSpace), rlim_t(addressSpace)};
       setrlimit(RLIMIT_AS, &rl);
     }
-    if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(99);
   });
   process.start(copy ? copy->Path() : QString(ROUTELARK_GEN), args);
   process.write(options.input.data(), qint64(options.input.size()));
   process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(options.timeoutMs)) << "still running after " << options.timeoutMs << " ms";
+  EXPECT_TRUE(process.waitForFinished(options.timeoutMs))
+      << "still running after " << options.timeoutMs << " ms";
   return {process.exitCode(), process.readAllStandardOutput().toStdString(),
           process.readAllStandardError().toStdString()};
 }
@@ -139,7 +143,8 @@ TEST_F(Cli, DefaultsWriteTheFullConfigurationFile) {
   EXPECT_EQ(r.out, WriteConfigurationFile(DefaultConfiguration(Model::OBi110)));
   EXPECT_EQ(r.out.substr(0, 23), "OBi110\r\n26\r\nSP1Enable\r\n");
   // Reading it back, through standard input, reproduces it byte for byte.
-  const Result again = RunGen({"-f", "cfg", "-"}, {.input = r.out, .environment = {}, .fileSizeLimit = -1});
+  const Result again =
+      RunGen({"-f", "cfg", "-"}, {.input = r.out, .environment = {}, .fileSizeLimit = -1});
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(again.out, r.out);
 }
@@ -152,7 +157,11 @@ TEST_F(Cli, ConfigWithoutExtensionGetsCfg) {
 }
 
 TEST_F(Cli, UsageErrorsAndUnreadableInput) {
-  const struct { QStringList args; int code; const char* message; } cases[] = {
+  const struct {
+    QStringList args;
+    int code;
+    const char* message;
+  } cases[] = {
       {{}, 2, "expected one CONFIG"},
       {{"a.cfg", "b.cfg"}, 2, "expected one CONFIG"},
       {{"--defaults", "OBi999"}, 2, "unknown model"},
@@ -188,9 +197,12 @@ TEST_F(Cli, PipesSocketsAndDevicesAreNotRead) {
   const QStringList bounded = {"ASAN_OPTIONS=hard_rss_limit_mb=1024:allocator_may_return_null=1"};
   for (const char* name : {"pipe.cfg", "to-pipe.cfg", "socket.cfg", "zero.cfg", "zero"}) {
     SCOPED_TRACE(name);
-    const Result r =
-        RunGen({"-f", "cfg", Path(name)}, {.input = {}, .environment = bounded, .fileSizeLimit = -1,
-                                           .asNobody = false, .timeoutMs = 10000, .addressSpaceLimit = 2L << 30});
+    const Result r = RunGen({"-f", "cfg", Path(name)}, {.input = {},
+                                                        .environment = bounded,
+                                                        .fileSizeLimit = -1,
+                                                        .asNobody = false,
+                                                        .timeoutMs = 10000,
+                                                        .addressSpaceLimit = 2L << 30});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Unable to open Configuration file\n");
     EXPECT_EQ(r.out, "");
@@ -202,17 +214,37 @@ TEST_F(Cli, FailedWritesLeaveTheTargetAlone) {
   const std::string old = "old content\r\n";
   WriteFile(Path("target.xml"), old);
   QDir(dir_.path()).mkdir("folder");
-  const struct { const char* name; QStringList args; RunOptions options; QString target; const char* message; } cases[] = {
-      {"missing folder", {"--defaults", "OBi100", "-o", Path("no/such/dir/x.cfg")}, {}, {},
+  const struct {
+    const char* name;
+    QStringList args;
+    RunOptions options;
+    QString target;
+    const char* message;
+  } cases[] = {
+      {"missing folder",
+       {"--defaults", "OBi100", "-o", Path("no/such/dir/x.cfg")},
+       {},
+       {},
        "Unable to create Configuration file"},
-      {"path is a folder", {"--defaults", "OBi100", "-o", Path("folder")}, {}, {},
+      {"path is a folder",
+       {"--defaults", "OBi100", "-o", Path("folder")},
+       {},
+       {},
        "Unable to create Configuration file"},
-      {"full disk, xml", {"-f", "xml", "-o", Path("target.xml"), "-"},
-       {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi202)), .environment = {}, .fileSizeLimit = 100},
-       Path("target.xml"), "Unable to create XML file"},
-      {"full disk, text", {"-f", "text", "-o", Path("target.xml"), "-"},
-       {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi202)), .environment = {}, .fileSizeLimit = 100},
-       Path("target.xml"), "Unable to create Text file"},
+      {"full disk, xml",
+       {"-f", "xml", "-o", Path("target.xml"), "-"},
+       {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi202)),
+        .environment = {},
+        .fileSizeLimit = 100},
+       Path("target.xml"),
+       "Unable to create XML file"},
+      {"full disk, text",
+       {"-f", "text", "-o", Path("target.xml"), "-"},
+       {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi202)),
+        .environment = {},
+        .fileSizeLimit = 100},
+       Path("target.xml"),
+       "Unable to create Text file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,7 +268,9 @@ TEST_F(Cli, FoldersAndFilesWithoutPermission) {
   ASSERT_EQ(chmod((dir + "/locked.cfg").toLocal8Bit().constData(), 0), 0);
   ASSERT_EQ(chmod(pattern, 0755), 0);
   const RunOptions nobody{.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi110)),
-                          .environment = {}, .fileSizeLimit = -1, .asNobody = true};
+                          .environment = {},
+                          .fileSizeLimit = -1,
+                          .asNobody = true};
 
   Result r = RunGen({"-o", dir + "/old.xml", "-"}, nobody);
   EXPECT_EQ(r.exitCode, 1);
@@ -263,25 +297,30 @@ TEST_F(Cli, EmptyConfigReadsAsEmptyLines) {
 TEST_F(Cli, DeviceTargetIsWrittenNotReplaced) {
   const Result r = RunGen({"--defaults", "OBi300", "-o", "/dev/null"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 TEST_F(Cli, XmlIsReproducibleWithSourceDateEpoch) {
   const std::string config = WriteConfigurationFile(DefaultConfiguration(Model::OBi200));
-  const RunOptions options{.input = config, .environment = {"SOURCE_DATE_EPOCH=0"}, .fileSizeLimit = -1};
+  const RunOptions options{
+      .input = config, .environment = {"SOURCE_DATE_EPOCH=0"}, .fileSizeLimit = -1};
   const Result first = RunGen({"-"}, options);
   const Result second = RunGen({"-f", "xml", "-"}, options);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out, second.out);
-  EXPECT_NE(first.out.find("\n<!-- OBi Configuration File (00:00:00     01/01/1970, Thursday) -->\n"),
-            std::string::npos);
+  EXPECT_NE(
+      first.out.find("\n<!-- OBi Configuration File (00:00:00     01/01/1970, Thursday) -->\n"),
+      std::string::npos);
   EXPECT_EQ(first.out.find('\r'), std::string::npos);
 }
 
 TEST_F(Cli, TextEndsEveryLineWithCrLfAndCarriesNoTime) {
-  const Result r = RunGen({"-f", "text", "-"}, {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi110)), .environment = {}, .fileSizeLimit = -1});
+  const Result r = RunGen({"-f", "text", "-"},
+                          {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi110)),
+                           .environment = {},
+                           .fileSizeLimit = -1});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_GE(r.out.size(), 2u);
   EXPECT_EQ(r.out.substr(0, 16), "Device: OBi110\r\n");
@@ -302,15 +341,21 @@ TEST_F(Cli, WarningsGoToStandardError) {
   config.portFlag(0, PortFlag::NineOneOneEnable) = 1;  // no trunk: one warning
   const std::string input = WriteConfigurationFile(config);
   const std::string warning =
-      "warning: 911 support requested but target trunk not specified: 911 support request ignored\n";
-  const struct { QStringList flags; int code; std::string err; } cases[] = {
+      "warning: 911 support requested but target trunk not specified: 911 support request "
+      "ignored\n";
+  const struct {
+    QStringList flags;
+    int code;
+    std::string err;
+  } cases[] = {
       {{}, 0, warning},
       {{"--quiet"}, 0, ""},
       {{"--strict"}, 3, warning},
       {{"--strict", "--quiet"}, 3, ""},
   };
   for (const auto& c : cases) {
-    const Result r = RunGen(c.flags + QStringList{"-f", "text", "-"}, {.input = input, .environment = {}, .fileSizeLimit = -1});
+    const Result r = RunGen(c.flags + QStringList{"-f", "text", "-"},
+                            {.input = input, .environment = {}, .fileSizeLimit = -1});
     EXPECT_EQ(r.exitCode, c.code) << c.flags.join(' ').toStdString();
     EXPECT_EQ(r.err, c.err);
     EXPECT_NE(r.out.find("Warnings:\r\n911 support requested"), std::string::npos);
@@ -325,7 +370,8 @@ TEST_F(Cli, DialPlanQuestions) {
   WriteFile(Path("broken.cfg"), WriteConfigurationFile(config));
   Configuration obi100 = DefaultConfiguration(Model::OBi100);
   obi100.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
-  obi100.trunkString(Trunk::SP1, TrunkString::UserRules) = "<011:00>xx.|<0:1408555>xxxx|*1|<*1#:14085551234>";
+  obi100.trunkString(Trunk::SP1, TrunkString::UserRules) =
+      "<011:00>xx.|<0:1408555>xxxx|*1|<*1#:14085551234>";
   WriteFile(Path("rules.cfg"), WriteConfigurationFile(obi100));
   config = DefaultConfiguration(Model::OBi110);
   config.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;
@@ -337,14 +383,22 @@ TEST_F(Cli, DialPlanQuestions) {
   WriteFile(Path("sp3.cfg"), WriteConfigurationFile(config));
   const QString plain = Path("obi110.cfg");
   const QString rules = Path("rules.cfg");
-  const struct { QStringList args; int code; const char* output; } cases[] = {
-      {{"--dial", "PH1", "**114085551234", plain}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
+  const struct {
+    QStringList args;
+    int code;
+    const char* output;
+  } cases[] = {
+      {{"--dial", "PH1", "**114085551234", plain},
+       0,
+       "Goes to: SP1 Service (sp1), number 14085551234\n"},
       {{"--dial", "PH1", "911", plain}, 0, "Goes to: PSTN Line (li), number 911\n"},
       {{"--dial", "PH1", "0", plain}, 4, "Dialing fails"},
       {{"--dial", "PH2", "911", plain}, 2, ""},
       {{"--dial", "PH1", plain}, 2, ""},
       {{"--inbound", "LINE", "5551234567", "5550000", plain}, 0, "Goes to: PHONE Port (ph)"},
-      {{"--inbound", "VG6", "1", "2", plain}, 4, "VG6 has no inbound call route: VG trunks never have one.\n"},
+      {{"--inbound", "VG6", "1", "2", plain},
+       4,
+       "VG6 has no inbound call route: VG trunks never have one.\n"},
       {{"--inbound", "line", "5551234567", "5550000", plain}, 0, "Goes to: PHONE Port (ph)"},
       {{"--inbound", "XY1", "1", "2", plain}, 2, ""},
       {{"--dial", "ph1", "911", plain}, 0, "Goes to: PSTN Line (li), number 911\n"},
@@ -354,18 +408,22 @@ TEST_F(Cli, DialPlanQuestions) {
       {{"--dial", "PH1", "**0999", plain}, 0, "999 after the 3rd key is not dialed.\n"},
       {{"--dial", "PH1", "**0#", plain}, 0, "# after the 3rd key is not dialed.\n"},
       {{"--dial", "PH1", "**7", plain}, 4, "Dialing fails.\nNo rule can take key 3, \"7\".\n"},
-      {{"--dial", "PH1", "01144", rules}, 0,
+      {{"--dial", "PH1", "01144", rules},
+       0,
        "Digit map rule: SP1 User Rules: `<0:1408555>xxxx`, reached through (Mpli)\n"},
       {{"--dial", "PH1", "01144", rules}, 0, "Goes to: SP1 Service (sp1), number 14085551144\n"},
       {{"--dial", "PH1", "*1#", rules}, 0, "Goes to: SP1 Service (sp1), number 14085551234\n"},
       {{"--check", plain}, 0, "Every digit map and call route reads correctly.\n"},
       {{"--check", Path("broken.cfg")}, 5, "SP1 User Rules: unbalanced parenthesis at 0\n"},
-      {{"--dial", "PH1", "911", Path("broken.cfg")}, 6,
+      {{"--dial", "PH1", "911", Path("broken.cfg")},
+       6,
        "Cannot read SP1 User Rules: unbalanced parenthesis at 0\n"},
       {{"--check", Path("joined.cfg")}, 0, "Every digit map and call route reads correctly.\n"},
-      {{"--dial", "PH1", "5551234", Path("sp3.cfg")}, 6,
+      {{"--dial", "PH1", "5551234", Path("sp3.cfg")},
+       6,
        "Cannot read PH1 Primary Line: undefined map 'pli' at 0\n"},
-      {{"--inbound", "SP1", "5551230001", "*24085551234", Path("sp3.cfg")}, 6,
+      {{"--inbound", "SP1", "5551230001", "*24085551234", Path("sp3.cfg")},
+       6,
        "Cannot read PH1 Primary Line: undefined map 'sp3' at 0\n"},
       {{"--help"}, 0, "6 when a map or route it needs does"},
       {{"--check", "--dial", "PH1", plain}, 2, ""},

@@ -28,7 +28,8 @@ void TrustedCallers(Configuration& c, const char* callers) {
 }
 
 const Case kCases[] = {
-    {"user rules", [](Configuration& c) { UserRules(c, Trunk::SP2, "011xx.|(1|2"); },
+    {"user rules",
+     [](Configuration& c) { UserRules(c, Trunk::SP2, "011xx.|(1|2"); },
      {"SP2 User Rules: unbalanced parenthesis at 7"}},
     {"user rules that name an unknown map",
      [](Configuration& c) { UserRules(c, Trunk::SP1, "**5(Msp5)"); },
@@ -37,7 +38,8 @@ const Case kCases[] = {
      [](Configuration& c) { UserRules(c, Trunk::SP1, "911|9(Msp1)"); },
      {"SP1 User Rules: reference loop through map 'sp1' at 5"}},
     {"user rules of an unused trunk are not in the plan",
-     [](Configuration& c) { UserRules(c, Trunk::SP4, "(("); }, {}},
+     [](Configuration& c) { UserRules(c, Trunk::SP4, "(("); },
+     {}},
     {"trusted callers",
      [](Configuration& c) {
        c.trunkFlag(Trunk::SP1, TrunkFlag::TrustedCallersEnable) = 1;
@@ -59,31 +61,47 @@ const Case kCases[] = {
      },
      {}},
     {"single stage dialing From",
-     [](Configuration& c) { c.singleStage = {1, "SP1", "5551230001|555%", "2=123456789"}; },
+     [](Configuration& c) {
+       c.singleStage = {1, "SP1", "5551230001|555%", "2=123456789"};
+     },
      {"Single Stage Dialing From: unknown element '%' at 14"}},
     {"single stage dialing To",
-     [](Configuration& c) { c.singleStage = {1, "SP1", "5551230001", "3=1|2=12'3"}; },
+     [](Configuration& c) {
+       c.singleStage = {1, "SP1", "5551230001", "3=1|2=12'3"};
+     },
      {"Single Stage Dialing To: unexpected ''' in replacement text at 8"}},
     {"single stage dialing without a To map: the To list defines it",
-     [](Configuration& c) { c.singleStage = {1, "SP1", "5551230001", ""}; },
+     [](Configuration& c) {
+       c.singleStage = {1, "SP1", "5551230001", ""};
+     },
      {"Single Stage Dialing To: undefined map 'p2p' at 0"}},
     {"OBiTALK From entries of nine characters",
-     [](Configuration& c) { c.singleStage = {1, "OBiTALK", "12345678)|123", ""}; },
+     [](Configuration& c) {
+       c.singleStage = {1, "OBiTALK", "12345678)|123", ""};
+     },
      {"Single Stage Dialing From: unbalanced parenthesis at 8"}},
     // A list is checked as the generator joins it again with "|".
     {"trusted callers that group across the bar",
-     [](Configuration& c) { TrustedCallers(c, "(408|650)5551234"); }, {}},
+     [](Configuration& c) { TrustedCallers(c, "(408|650)5551234"); },
+     {}},
     {"single stage From that groups across the bar",
-     [](Configuration& c) { c.singleStage = {1, "SP1", "(408|650)5551234", "2=123456789"}; }, {}},
+     [](Configuration& c) {
+       c.singleStage = {1, "SP1", "(408|650)5551234", "2=123456789"};
+     },
+     {}},
     {"a fault after a joined group is found at the byte typed",
      [](Configuration& c) { TrustedCallers(c, "(408|650)5551234||555'1"); },
      {"SP1 Trusted Callers: unterminated quote at 21"}},
     // Positions count in the setting as typed, and every fault is reported.
     {"a fault inside a To entry's number",
-     [](Configuration& c) { c.singleStage = {1, "SP1", "5551230001", "2=12>3"}; },
+     [](Configuration& c) {
+       c.singleStage = {1, "SP1", "5551230001", "2=12>3"};
+     },
      {"Single Stage Dialing To: unexpected '>' in replacement text at 4"}},
     {"faults in two To entries",
-     [](Configuration& c) { c.singleStage = {1, "SP1", "5551230001", "2=1'|7=2<|3=3"}; },
+     [](Configuration& c) {
+       c.singleStage = {1, "SP1", "5551230001", "2=1'|7=2<|3=3"};
+     },
      {"Single Stage Dialing To: unexpected ''' in replacement text at 3",
       "Single Stage Dialing To: unexpected '<' in replacement text at 8"}},
     {"every fork destination that does not read",
@@ -128,7 +146,9 @@ const Case kCases[] = {
      },
      {"PH1 911 Trunk: unknown terminal 'sp9' at 0"}},
     {"a single stage dialing trunk that is no terminal",
-     [](Configuration& c) { c.singleStage = {1, "SP9", "5551230001", "2=1"}; },
+     [](Configuration& c) {
+       c.singleStage = {1, "SP9", "5551230001", "2=1"};
+     },
      {"Single Stage Dialing To: undefined map 'p2p' at 0",
       "Single Stage Dialing Trunk: unknown terminal 'sp9' at 0"}},
     {"a second dial tone that ends early, after every access code alike",
@@ -145,7 +165,8 @@ TEST(CheckGenerationTest, BlamesTheTypedSetting) {
     Configuration config = DefaultConfiguration(Model::OBi100);
     c.set(config);
     std::vector<std::string> texts;
-    for (const PlanError& e : CheckGeneration(config, RunGeneration(config))) texts.push_back(e.Text());
+    for (const PlanError& e : CheckGeneration(config, RunGeneration(config)))
+      texts.push_back(e.Text());
     EXPECT_EQ(texts, c.errors);
   }
 }
@@ -154,7 +175,8 @@ TEST(CheckGenerationTest, AnEmptyPrimaryLineIsNamedOnceForThePortAndTheAutoAtten
   Configuration config = DefaultConfiguration(Model::OBi200);
   config.portString(0, PortString::PrimaryLine) = "";
   std::vector<std::string> texts;
-  for (const PlanError& e : CheckGeneration(config, RunGeneration(config))) texts.push_back(e.Text());
+  for (const PlanError& e : CheckGeneration(config, RunGeneration(config)))
+    texts.push_back(e.Text());
   EXPECT_EQ(texts, std::vector<std::string>{"PH1 Primary Line: undefined map 'pli' at 0"});
 }
 

@@ -31,7 +31,8 @@ class ModelDefaults : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(ModelDefaults, ChecksClean) {
-  for (const PlanError& e : CheckGeneration(config, RunGeneration(config))) ADD_FAILURE() << e.Text();
+  for (const PlanError& e : CheckGeneration(config, RunGeneration(config)))
+    ADD_FAILURE() << e.Text();
 }
 
 TEST_P(ModelDefaults, StarStarOneSendsElevenDigitsToSp1WithoutThePrefix) {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(AllModels, ModelDefaults, ::testing::Range(0, kModelCou
 
 TEST(GeneratedPlanTest, NineOneOneOnObi110GoesToTheLinePort) {
   Configuration config = DefaultConfiguration(Model::OBi110);
-  OutboundTest test = TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)), "PH1", "911");
+  OutboundTest test =
+      TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)), "PH1", "911");
   EXPECT_EQ(test.dialed.number, "911");
   EXPECT_EQ(test.route.ruleText, "{911:li}");
   ASSERT_EQ(test.route.terminals.size(), 1u);
@@ -96,11 +98,13 @@ TEST(GeneratedPlanTest, ForkTargetOverFourIsRefusedLikeTheGeneratorRefusedIt) {
   config.trunkFlag(Trunk::SP1, TrunkFlag::ForkCallsToEnable) = 1;
   config.trunkString(Trunk::SP1, TrunkString::ForkCallsTo) = "sp2(5551234)|sp3(5555678)";
   GenerationWorkspace ws = RunGeneration(config);
-  EXPECT_EQ(ws.Warnings,
-            std::vector<std::string>{"InboundCallRoute forks (SP1) exceeds four: sp3(5555678) ignored"});
-  InboundTest test = TestInbound(DialPlanFromGeneration(config, ws), "sp1", "5550001111", "5552223333");
+  EXPECT_EQ(ws.Warnings, std::vector<std::string>{
+                             "InboundCallRoute forks (SP1) exceeds four: sp3(5555678) ignored"});
+  InboundTest test =
+      TestInbound(DialPlanFromGeneration(config, ws), "sp1", "5550001111", "5552223333");
   std::vector<std::string> rung;
-  for (const RoutedTerminal& t : test.route.terminals) rung.push_back(t.target + "(" + t.number + ")");
+  for (const RoutedTerminal& t : test.route.terminals)
+    rung.push_back(t.target + "(" + t.number + ")");
   EXPECT_EQ(rung, (std::vector<std::string>{"aa(5552223333)", "ph1(5552223333)", "ph2(5552223333)",
                                             "sp2(5551234)"}));
   EXPECT_TRUE(CheckGeneration(config, ws).empty());
@@ -206,7 +210,8 @@ TEST(GeneratedPlanTest, UserRulesReachedThroughThePrimaryLineCompeteInPlace) {
     Configuration config = DefaultConfiguration(Model::OBi100);
     config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
     config.trunkString(Trunk::SP1, TrunkString::UserRules) = c.rules;
-    OutboundTest test = TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)), "PH1", c.keys);
+    OutboundTest test =
+        TestOutbound(DialPlanFromGeneration(config, RunGeneration(config)), "PH1", c.keys);
     ASSERT_EQ(test.route.terminals.size(), 1u);
     EXPECT_EQ(test.route.terminals[0].target, "sp1");
     EXPECT_EQ(test.route.terminals[0].number, c.number);

@@ -23,7 +23,8 @@ std::optional<SyntaxError> ErrorOf(Kind kind, std::string_view text, const Label
   return std::nullopt;
 }
 
-const LabelSet kLabels = {"sp1", "sp2", "li", "bt1", "bt2", "pp", "pli", "ipd", "tsc", "toc", "p2p"};
+const LabelSet kLabels = {"sp1", "sp2", "li",  "bt1", "bt2", "pp",
+                          "pli", "ipd", "tsc", "toc", "p2p"};
 
 struct Accepted {
   Kind kind;
@@ -168,21 +169,23 @@ TEST(ParseTest, RejectsWithPositionAndReason) {
   for (const Rejected& c : kRejected) {
     std::optional<SyntaxError> error = ErrorOf(c.kind, c.text, &kLabels);
     ASSERT_TRUE(error) << c.text;
-    EXPECT_EQ(*error, (SyntaxError{c.position, std::string(c.reason)})) << c.text << ": got "
-                                                                        << error->reason << " at "
-                                                                        << error->position;
+    EXPECT_EQ(*error, (SyntaxError{c.position, std::string(c.reason)}))
+        << c.text << ": got " << error->reason << " at " << error->position;
   }
 }
 
 TEST(ParseTest, TextsPastTheLongestAreRefusedUnread) {
-  const std::pair<Kind, std::string_view> valid[] = {
-      {Kind::Map, "(1xx)"}, {Kind::RuleList, "1xx"}, {Kind::Outbound, "{ph}"}, {Kind::Inbound, "{ph}"}};
+  const std::pair<Kind, std::string_view> valid[] = {{Kind::Map, "(1xx)"},
+                                                     {Kind::RuleList, "1xx"},
+                                                     {Kind::Outbound, "{ph}"},
+                                                     {Kind::Inbound, "{ph}"}};
   for (const auto& [kind, text] : valid) {
     const std::string longest = std::string(text) + std::string(kLongestText - text.size(), ' ');
     EXPECT_FALSE(ErrorOf(kind, longest, &kLabels)) << text;
     const std::optional<SyntaxError> error = ErrorOf(kind, longest + ' ', &kLabels);
     ASSERT_TRUE(error) << text;
-    EXPECT_EQ(*error, (SyntaxError{kLongestText, "longer than the 100000 characters the tester reads"}))
+    EXPECT_EQ(*error,
+              (SyntaxError{kLongestText, "longer than the 100000 characters the tester reads"}))
         << text;
   }
 }

@@ -23,15 +23,20 @@ struct Dice {
   std::mt19937 random{20240611};
 
   bool Coin() { return Pick(2) == 0; }
-  std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); }
+  std::size_t Pick(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  }
   template <typename T>
-  const T& From(const std::vector<T>& items) { return items[Pick(items.size())]; }
+  const T& From(const std::vector<T>& items) {
+    return items[Pick(items.size())];
+  }
 
   std::string Digits(std::size_t n, char first = '0') {
     std::string text;
     for (std::size_t i = 0; i < n; ++i) {
       char low = i == 0 ? first : '0';
-      text += static_cast<char>(low + static_cast<int>(Pick(static_cast<std::size_t>('9' - low + 1))));
+      text +=
+          static_cast<char>(low + static_cast<int>(Pick(static_cast<std::size_t>('9' - low + 1))));
     }
     return text;
   }
@@ -39,8 +44,8 @@ struct Dice {
   // A rule without replacements, which cannot match the empty number.
   std::string Rule() {
     static const std::vector<std::string> firsts = {"1", "2", "5", "7", "9", "x", "[2-9]", "[1-5]"};
-    static const std::vector<std::string> rest = {"0", "3", "4", "8", "x", "x.", "[0-4]", "x?",
-                                                  "(1|2)", "'7'", "[^0]"};
+    static const std::vector<std::string> rest = {"0",     "3",  "4",     "8",   "x",   "x.",
+                                                  "[0-4]", "x?", "(1|2)", "'7'", "[^0]"};
     std::string rule = From(firsts);
     for (std::size_t n = Pick(7); n > 0; --n) rule += From(rest);
     if (Pick(4) == 0) rule += "S3";
@@ -67,13 +72,16 @@ std::vector<std::string> Ticked(const Configuration& c, int port, bool primaryOn
 Configuration RandomConfiguration(Dice& dice, bool typedTexts) {
   Configuration c = DefaultConfiguration(static_cast<int>(dice.Pick(kModelCount)));
   for (int p = 0; p < PortCountOf(c.DeviceModel); ++p) {
-    for (int t = 0; t < kTrunkCount; ++t) c.portFlag(p, t) = ModelHasTrunk(c.DeviceModel, t) && dice.Coin();
+    for (int t = 0; t < kTrunkCount; ++t)
+      c.portFlag(p, t) = ModelHasTrunk(c.DeviceModel, t) && dice.Coin();
     if (Ticked(c, p, true).empty()) c.portFlag(p, Trunk::SP1) = 1;
-    for (int f = PortFlag::SecondDialToneEnable; f < kPortFlagCount; ++f) c.portFlag(p, f) = dice.Coin();
+    for (int f = PortFlag::SecondDialToneEnable; f < kPortFlagCount; ++f)
+      c.portFlag(p, f) = dice.Coin();
     std::vector<std::string> any = Ticked(c, p, false);
     any.emplace_back();
     c.portString(p, PortString::PrimaryLine) = dice.From(Ticked(c, p, true));
-    c.portString(p, PortString::SecondDialTone) = dice.From(std::vector<std::string>{"di", "di2", "od"});
+    c.portString(p, PortString::SecondDialTone) =
+        dice.From(std::vector<std::string>{"di", "di2", "od"});
     for (int s = PortString::NineOneOneTrunk; s < kPortStringCount; ++s) {
       c.portString(p, s) = dice.From(any);
     }
@@ -107,8 +115,9 @@ Configuration RandomConfiguration(Dice& dice, bool typedTexts) {
   c.singleStage = {dice.Coin(), dice.From(ssdTrunks), "", ""};
   if (typedTexts) {
     c.singleStage.From = dice.List(3, [&] { return dice.Digits(dice.Coin() ? 9 : 10); });
-    c.singleStage.To = std::to_string(2 + dice.Pick(98)) + "=" + dice.Digits(9) + "|" +
-                       dice.List(2, [&] { return std::to_string(dice.Pick(120)) + "=" + dice.Digits(9); });
+    c.singleStage.To =
+        std::to_string(2 + dice.Pick(98)) + "=" + dice.Digits(9) + "|" +
+        dice.List(2, [&] { return std::to_string(dice.Pick(120)) + "=" + dice.Digits(9); });
   }
   return c;
 }
@@ -129,8 +138,8 @@ std::string AccessCode(const Configuration& c, int port, int trunk) {
 }
 
 std::string Describe(const Configuration& c, const GenerationWorkspace& ws, int port) {
-  return std::string(DeviceNames[c.DeviceModel]) + " " + std::string(PortNames[port]) +
-         " map " + ws.PortPlans[port].DigitMap + " route " + ws.PortPlans[port].OutboundCallRoute;
+  return std::string(DeviceNames[c.DeviceModel]) + " " + std::string(PortNames[port]) + " map " +
+         ws.PortPlans[port].DigitMap + " route " + ws.PortPlans[port].OutboundCallRoute;
 }
 
 TEST(PropertyTest, TrunkNumbersAfterTheAccessCodeReachTheTrunk) {
@@ -139,7 +148,8 @@ TEST(PropertyTest, TrunkNumbersAfterTheAccessCodeReachTheTrunk) {
   for (int round = 0; round < 120; ++round) {
     Configuration c = RandomConfiguration(dice, true);
     GenerationWorkspace ws = RunGeneration(c);
-    for (const PlanError& e : CheckGeneration(c, ws)) ADD_FAILURE() << "round " << round << ": " << e.Text();
+    for (const PlanError& e : CheckGeneration(c, ws))
+      ADD_FAILURE() << "round " << round << ": " << e.Text();
     DialPlan plan = DialPlanFromGeneration(c, ws);
     for (int p = 0; p < PortCountOf(c.DeviceModel); ++p) {
       PreparedDialer port = PrepareDialer(plan, PortNames[p]);
@@ -150,14 +160,17 @@ TEST(PropertyTest, TrunkNumbersAfterTheAccessCodeReachTheTrunk) {
         CompiledMap map = CompileDigitMap(plan.digitMaps.at(token), ResolverFor(plan, nullptr));
         ASSERT_FALSE(map.error) << plan.digitMaps.at(token);
         for (int n = 0; n < 3 && !map.rules.empty(); ++n) {
-          std::optional<std::string> number = SampleNumber(map.rules[dice.Pick(map.rules.size())], dice.random);
+          std::optional<std::string> number =
+              SampleNumber(map.rules[dice.Pick(map.rules.size())], dice.random);
           if (!number) continue;
           OutboundTest test = TestOutbound(port, code + *number);
           ++dialed;
-          ASSERT_EQ(test.route.terminals.size(), 1u)
-              << "round " << round << " " << code + *number << " dialed " << test.dialed.number
-              << "\n" << Describe(c, ws, p) << "\n" << token << " " << plan.digitMaps.at(token);
-          EXPECT_EQ(test.route.terminals[0].target, token) << code + *number << "\n" << Describe(c, ws, p);
+          ASSERT_EQ(test.route.terminals.size(), 1u) << "round " << round << " " << code + *number
+                                                     << " dialed " << test.dialed.number << "\n"
+                                                     << Describe(c, ws, p) << "\n"
+                                                     << token << " " << plan.digitMaps.at(token);
+          EXPECT_EQ(test.route.terminals[0].target, token) << code + *number << "\n"
+                                                           << Describe(c, ws, p);
         }
       }
     }
@@ -174,7 +187,8 @@ TEST(PropertyTest, FormControlsAloneReadCleanlyButForAMissingP2pMap) {
     Configuration c = RandomConfiguration(dice, false);
     bool p2pExpected = c.singleStage.Enable == 1 && c.singleStage.Trunk != "OBiTALK";
     for (const PlanError& e : CheckGeneration(c, RunGeneration(c))) {
-      EXPECT_TRUE(p2pExpected && e.error.reason == "undefined map 'p2p'") << "round " << round << ": " << e.Text();
+      EXPECT_TRUE(p2pExpected && e.error.reason == "undefined map 'p2p'")
+          << "round " << round << ": " << e.Text();
     }
   }
 }

@@ -16,7 +16,8 @@ constexpr std::string_view kSp1UserRules = "*1|<*1#:14085551234>|!1900xxxxxxx";
 // with the user's own rules, as its primary line.
 DialPlan Plan() {
   DialPlan plan;
-  plan.digitMaps["sp1"] = "(" + std::string(kSp1UserRules) + "|<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx)";
+  plan.digitMaps["sp1"] =
+      "(" + std::string(kSp1UserRules) + "|<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx)";
   plan.digitMaps["li"] = "([2-9]11S0|[2-9]xxxxxx)";
   plan.typedTexts.push_back({"sp1", 1, kSp1UserRules.size(), "SP1 User Rules"});
   plan.dialers.push_back({"PH1", "([1-9]|[1-9]x|#|**0|**1(Msp1)|(Mpli))",
@@ -65,7 +66,8 @@ const Case kCases[] = {
     {"5",
      {"Number: 5\nSpeed dial 5 holds PP(987654321).\n",
       "Goes to: OBiTALK Service (pp), number 987654321\n", "Model choice: A dialed number"}},
-    {"6", {"Speed dial 6 holds 14085550000.\n", "Goes to: SP1 Service (sp1), number 14085550000\n"}},
+    {"6",
+     {"Speed dial 6 holds 14085550000.\n", "Goes to: SP1 Service (sp1), number 14085550000\n"}},
     {"7", {"No speed dial is stored in slot 7.\n", "No rule of the call route matches"}},
 };
 
@@ -73,8 +75,10 @@ TEST(ReportTest, AnswersSayWhy) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.keys);
     const std::string answer = Answer(c.keys);
-    for (const std::string& shown : c.shown) EXPECT_NE(answer.find(shown), std::string::npos) << answer;
-    for (const std::string& hidden : c.notShown) EXPECT_EQ(answer.find(hidden), std::string::npos) << answer;
+    for (const std::string& shown : c.shown)
+      EXPECT_NE(answer.find(shown), std::string::npos) << answer;
+    for (const std::string& hidden : c.notShown)
+      EXPECT_EQ(answer.find(hidden), std::string::npos) << answer;
   }
 }
 
@@ -109,7 +113,8 @@ TEST(ReportTest, LongRulesAndNumbersAreQuotedShortened) {
        {"Digit map rule: 9" + tail.substr(0, kQuoteLimit - 1) + more + "\n",
         "Number: 9" + ones.substr(0, kQuoteLimit - 1) + more + "\n",
         "Goes to: PSTN Line (li), number 9" + ones.substr(0, kQuoteLimit - 1) + more + "\n"}},
-      {"8" + ones, {"Dialing is barred by the rule !8" + tail.substr(0, kQuoteLimit - 2) + "... ("}},
+      {"8" + ones,
+       {"Dialing is barred by the rule !8" + tail.substr(0, kQuoteLimit - 2) + "... ("}},
   };
   for (const auto& c : cases) {
     const OutboundTest test = TestOutbound(plan, "PH1", c.keys);
@@ -126,8 +131,8 @@ TEST(ReportTest, LongRulesAndNumbersAreQuotedShortened) {
 
 TEST(ReportTest, OrdinalsReadAsWords) {
   const std::pair<std::size_t, const char*> cases[] = {
-      {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"}, {13, "13th"},
-      {21, "21st"}, {22, "22nd"}, {111, "111th"}};
+      {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {11, "11th"},
+      {12, "12th"}, {13, "13th"}, {21, "21st"}, {22, "22nd"}, {111, "111th"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(Ordinal(n), text);
 }
 

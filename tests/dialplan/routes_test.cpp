@@ -16,7 +16,8 @@ DialPlan SmallPlan() {
   plan.dialers.push_back({"PH1", "(911|**0|**1(Msp1)|**8(Mli)|(Mpli))",
                           "{911:li},{**0:aa},{(<**1:>(Msp1)):sp1},{(<**8:>(Mli)):li},{(Mpli):pli}",
                           "li"});
-  plan.dialers.push_back({"Auto Attendant", "(<00:$1>|0|(Mpli))", "{0:ph1,ph2},{(Mpli):pli}", "li"});
+  plan.dialers.push_back(
+      {"Auto Attendant", "(<00:$1>|0|(Mpli))", "{0:ph1,ph2},{(Mpli):pli}", "li"});
   plan.inboundRoutes.push_back(
       {"sp1",
        "{(5551234567|5559876543):aa},{(Mtsc)>(<*1:>(Msp1)),(Mtsc)>(<**1:>(Msp1)):sp1},"
@@ -93,7 +94,7 @@ struct InCase {
   const char* called;
   int rule;
   std::vector<std::string> rung;  // target(number)
-  bool peeringList;  // matched by a peering after the first
+  bool peeringList;               // matched by a peering after the first
 };
 
 const InCase kInbound[] = {
@@ -114,7 +115,8 @@ TEST(RoutesTest, InboundCallsRingTheirTerminals) {
     ASSERT_TRUE(test.route.matched);
     EXPECT_EQ(test.route.rule, c.rule);
     std::vector<std::string> rung;
-    for (const RoutedTerminal& t : test.route.terminals) rung.push_back(t.target + "(" + t.number + ")");
+    for (const RoutedTerminal& t : test.route.terminals)
+      rung.push_back(t.target + "(" + t.number + ")");
     EXPECT_EQ(rung, c.rung);
     EXPECT_EQ((test.choices & Choice::PeeringList) != 0, c.peeringList);
   }

@@ -30,13 +30,17 @@ TEST(ShortenedTextTest, CutsOnlyWhatIsLongerThanTheLimitAndSaysHowMuchIsLeft) {
       {"a\r\nb" + std::string(50, '\0'), 2, "", "a\r... (52 more characters)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Shortened(c.text, c.limit, c.note), c.shown) << c.text.size() << " bytes, limit " << c.limit;
+    EXPECT_EQ(Shortened(c.text, c.limit, c.note), c.shown)
+        << c.text.size() << " bytes, limit " << c.limit;
   }
 }
 
 TEST(ShortenedTextTest, GroupsThousands) {
-  const std::pair<std::size_t, const char*> cases[] = {
-      {0, "0"}, {999, "999"}, {1'000, "1,000"}, {19'999'000, "19,999,000"}, {123'456'789'012, "123,456,789,012"}};
+  const std::pair<std::size_t, const char*> cases[] = {{0, "0"},
+                                                       {999, "999"},
+                                                       {1'000, "1,000"},
+                                                       {19'999'000, "19,999,000"},
+                                                       {123'456'789'012, "123,456,789,012"}};
   for (const auto& [n, shown] : cases) EXPECT_EQ(WithThousands(n), shown);
 }
 

@@ -50,7 +50,10 @@ std::string CheckXmlMarkup(std::string_view xml) {
     const std::size_t indent = line.find_first_not_of(' ');
     line.remove_prefix(indent == std::string_view::npos ? line.size() : indent);
     if (line.starts_with("<?xml") || line.starts_with("<!--")) continue;
-    if (line == "<ParameterList>" || line == "<O>" || line == "<P>") { ++depth; continue; }
+    if (line == "<ParameterList>" || line == "<O>" || line == "<P>") {
+      ++depth;
+      continue;
+    }
     if (line == "</ParameterList>" || line == "</O>" || line == "</P>") {
       if (depth == 0) return "closing tag without an opening one";
       --depth;
@@ -60,10 +63,13 @@ std::string CheckXmlMarkup(std::string_view xml) {
     const bool value = line.starts_with("<V>") && line.ends_with("</V>");
     if (!name && !value) return "unexpected XML line: " + std::string(line);
     const std::string_view content = line.substr(3, line.size() - 7);
-    if (content.find_first_of("<>") != std::string_view::npos) return "raw markup in " + std::string(line);
-    for (std::size_t at = content.find('&'); at != std::string_view::npos; at = content.find('&', at + 1)) {
+    if (content.find_first_of("<>") != std::string_view::npos)
+      return "raw markup in " + std::string(line);
+    for (std::size_t at = content.find('&'); at != std::string_view::npos;
+         at = content.find('&', at + 1)) {
       bool known = false;
-      for (std::string_view entity : kEntities) known = known || content.substr(at).starts_with(entity);
+      for (std::string_view entity : kEntities)
+        known = known || content.substr(at).starts_with(entity);
       if (!known) return "bare & in " + std::string(line);
     }
   }
@@ -79,7 +85,8 @@ std::string CheckXmlParses(const std::string& xml) {
 std::string CheckCrLfLines(std::string_view text) {
   if (text.empty() || !text.ends_with("\r\n")) return "text listing does not end in CR LF";
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return "lone CR in the listing";
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+      return "lone CR in the listing";
     if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return "lone LF in the listing";
   }
   return "";
@@ -96,7 +103,9 @@ std::string CheckConfigFileRoundTrip(std::string_view bytes) {
   if (!(second == first)) return "write-read round trip changed the configuration";
   if (WriteConfigurationFile(second) != written) return "second write differs";
   std::size_t lines = 0;
-  for (std::size_t at = written.find("\r\n"); at != std::string::npos; at = written.find("\r\n", at + 2)) ++lines;
+  for (std::size_t at = written.find("\r\n"); at != std::string::npos;
+       at = written.find("\r\n", at + 2))
+    ++lines;
   return lines == 393 ? "" : "written file has " + std::to_string(lines) + " lines";
 }
 

@@ -114,80 +114,118 @@ void Flags(Configuration& c, std::initializer_list<std::pair<int, Flag>> flags) 
 }
 
 const PortCase kPortCases[] = {
-    {"nothing set", Model::OBi100, [](Configuration&) {},
-     {std::string(kBareMap), std::string(kBareRoute), std::string(kBareAAMap),
-      std::string(kBareAARoute), {}}},
-    {"single stage dialing with an empty trunk replaces the ad hoc gateway", Model::OBi100,
+    {"nothing set",
+     Model::OBi100,
+     [](Configuration&) {},
+     {std::string(kBareMap),
+      std::string(kBareRoute),
+      std::string(kBareAAMap),
+      std::string(kBareAARoute),
+      {}}},
+    {"single stage dialing with an empty trunk replaces the ad hoc gateway",
+     Model::OBi100,
      [](Configuration& c) {
        c.singleStage.Enable = 1;
        Flags(c, {{PortFlag::AdHocGatewayEnable, 1}});
      },
-     {"(<P2P>(Mp2p)|**9(Mpp)|(Mpli))", "{(<P2P:>@@.):},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+     {"(<P2P>(Mp2p)|**9(Mpp)|(Mpli))",
+      "{(<P2P:>@@.):},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       "(<P2P>(Mp2p)|<00:$1>|0|**9(Mpp)|(Mpli))",
-      "{(<P2P:>@@.):},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}", {}}},
-    {"single stage dialing over OBiTALK", Model::OBi100,
+      "{(<P2P:>@@.):},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"single stage dialing over OBiTALK",
+     Model::OBi100,
      [](Configuration& c) {
        c.singleStage.Enable = 1;
        c.singleStage.Trunk = "OBiTALK";
        Flags(c, {{PortFlag::AdHocGatewayEnable, 1}});
      },
-     {"([1-9]x?*@@.|**9(Mpp)|(Mpli))", "{([1-9]x?*@@.):pp},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+     {"([1-9]x?*@@.|**9(Mpp)|(Mpli))",
+      "{([1-9]x?*@@.):pp},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       "([1-9]x?*@@.|<00:$1>|0|**9(Mpp)|(Mpli))",
-      "{([1-9]x?*@@.):pp},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}", {}}},
-    {"single stage dialing Enable 2 is off, so the ad hoc gateway stays", Model::OBi100,
+      "{([1-9]x?*@@.):pp},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"single stage dialing Enable 2 is off, so the ad hoc gateway stays",
+     Model::OBi100,
      [](Configuration& c) {
        c.singleStage.Enable = 2;
        c.singleStage.Trunk = "OBiTALK";
        Flags(c, {{PortFlag::AdHocGatewayEnable, 1}});
      },
-     {"([1-9]x?*(Mpli)|**9(Mpp)|(Mpli))", "{([1-9]x?*(Mpli)):pp},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+     {"([1-9]x?*(Mpli)|**9(Mpp)|(Mpli))",
+      "{([1-9]x?*(Mpli)):pp},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       "([1-9]x?*(Mpli)|<00:$1>|0|**9(Mpp)|(Mpli))",
-      "{([1-9]x?*(Mpli)):pp},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}", {}}},
-    {"911 without a trunk warns once and ignores the redirect", Model::OBi100,
+      "{([1-9]x?*(Mpli)):pp},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"911 without a trunk warns once and ignores the redirect",
+     Model::OBi100,
      [](Configuration& c) {
        Flags(c, {{PortFlag::NineOneOneEnable, 1}, {PortFlag::NineOneOneRedirectEnable, 1}});
        c.portString(0, PortString::NineOneOneRedirectTo) = "5550100";
      },
-     {std::string(kBareMap), std::string(kBareRoute), std::string(kBareAAMap),
+     {std::string(kBareMap),
+      std::string(kBareRoute),
+      std::string(kBareAAMap),
       std::string(kBareAARoute),
       {"911 support requested but target trunk not specified: 911 support request ignored"}}},
-    {"911 redirect stays out of the auto attendant", Model::OBi100,
+    {"911 redirect stays out of the auto attendant",
+     Model::OBi100,
      [](Configuration& c) {
        Flags(c, {{PortFlag::NineOneOneEnable, 1}, {PortFlag::NineOneOneRedirectEnable, 1}});
        c.portString(0, PortString::NineOneOneTrunk) = "SP2";
        c.portString(0, PortString::NineOneOneRedirectTo) = "5550100";
      },
-     {"(911|**9(Mpp)|(Mpli))", "{(<911:5550100>):sp2},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
-      std::string(kBareAAMap), std::string(kBareAARoute), {}}},
-    {"411 redirect number reaches the auto attendant", Model::OBi110,
+     {"(911|**9(Mpp)|(Mpli))",
+      "{(<911:5550100>):sp2},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      std::string(kBareAAMap),
+      std::string(kBareAARoute),
+      {}}},
+    {"411 redirect number reaches the auto attendant",
+     Model::OBi110,
      [](Configuration& c) {
        Flags(c, {{PortFlag::FourOneOneEnable, 1}, {PortFlag::FourOneOneRedirectEnable, 1}});
        c.portString(0, PortString::FourOneOneTrunk) = "SP1";
        c.portString(0, PortString::FourOneOneRedirectTo) = "5550100";
      },
-     {"(411|**9(Mpp)|(Mpli))", "{(<411:5550100>):sp1},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+     {"(411|**9(Mpp)|(Mpli))",
+      "{(<411:5550100>):sp1},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       "(411|<00:$1>|0|**9(Mpp)|(Mpli))",
-      "{(<411:5550100>):sp1},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}", {}}},
-    {"411 redirect without a number warns and routes plainly", Model::OBi110,
+      "{(<411:5550100>):sp1},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"411 redirect without a number warns and routes plainly",
+     Model::OBi110,
      [](Configuration& c) {
        Flags(c, {{PortFlag::FourOneOneEnable, 1}, {PortFlag::FourOneOneRedirectEnable, 1}});
        c.portString(0, PortString::FourOneOneTrunk) = "LINE";
      },
-     {"(411|**9(Mpp)|(Mpli))", "{411:li},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
-      "(411|<00:$1>|0|**9(Mpp)|(Mpli))", "{411:li},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+     {"(411|**9(Mpp)|(Mpli))",
+      "{411:li},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      "(411|<00:$1>|0|**9(Mpp)|(Mpli))",
+      "{411:li},{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       {"411 'Redirect To:' requested but target phone number not specified: 411 'Redirect To:' "
        "request ignored"}}},
-    {"a lone Bluetooth trunk uses **8", Model::OBi200,
-     [](Configuration& c) { Flags(c, {{PortFlag::BT2Enable, 1}}); },
-     {"(**8(Mbt2)|**9(Mpp)|(Mpli))", "{(<**8:>(Mbt2)):bt2},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+    {"a lone Bluetooth trunk uses **8",
+     Model::OBi200,
+     [](Configuration& c) {
+       Flags(c, {{PortFlag::BT2Enable, 1}});
+     },
+     {"(**8(Mbt2)|**9(Mpp)|(Mpli))",
+      "{(<**8:>(Mbt2)):bt2},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       "(<00:$1>|0|**8(Mbt2)|**9(Mpp)|(Mpli))",
-      "{0:ph},{(<**8:>(Mbt2)):bt2},{(<**9:>(Mpp)):pp},{(Mpli):pli}", {}}},
-    {"a Bluetooth partner flag counts when not 0, the trunk itself only when 1", Model::OBi200,
-     [](Configuration& c) { Flags(c, {{PortFlag::BT1Enable, 1}, {PortFlag::BT2Enable, 2}}); },
-     {"(**81(Mbt1)|**9(Mpp)|(Mpli))", "{(<**81:>(Mbt1)):bt1},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      "{0:ph},{(<**8:>(Mbt2)):bt2},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"a Bluetooth partner flag counts when not 0, the trunk itself only when 1",
+     Model::OBi200,
+     [](Configuration& c) {
+       Flags(c, {{PortFlag::BT1Enable, 1}, {PortFlag::BT2Enable, 2}});
+     },
+     {"(**81(Mbt1)|**9(Mpp)|(Mpli))",
+      "{(<**81:>(Mbt1)):bt1},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       "(<00:$1>|0|**81(Mbt1)|**9(Mpp)|(Mpli))",
-      "{0:ph},{(<**81:>(Mbt1)):bt1},{(<**9:>(Mpp)):pp},{(Mpli):pli}", {}}},
-    {"LINE on OBi110 with direct access", Model::OBi110,
+      "{0:ph},{(<**81:>(Mbt1)):bt1},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"LINE on OBi110 with direct access",
+     Model::OBi110,
      [](Configuration& c) {
        Flags(c, {{PortFlag::LINEEnable, 1}});
        c.trunkFlag(Trunk::LINE, TrunkFlag::DirectAccessEnable) = 1;
@@ -195,8 +233,10 @@ const PortCase kPortCases[] = {
      {"(#|**8(Mli)|**9(Mpp)|(Mpli))",
       "{(<#:>):li},{(<**8:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       "(<00:$1>|0|**8(Mli)|**9(Mpp)|(Mpli))",
-      "{0:ph},{(<**8:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}", {}}},
-    {"LINE on OBi300 with direct access", Model::OBi300,
+      "{0:ph},{(<**8:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"LINE on OBi300 with direct access",
+     Model::OBi300,
      [](Configuration& c) {
        Flags(c, {{PortFlag::LINEEnable, 1}});
        c.trunkFlag(Trunk::LINE, TrunkFlag::DirectAccessEnable) = 1;
@@ -204,15 +244,21 @@ const PortCase kPortCases[] = {
      {"(##|#(Mli)|**9(Mpp)|(Mpli))",
       "{(<##:>):li},{(<#:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       "(<00:$1>|0|#(Mli)|**9(Mpp)|(Mpli))",
-      "{0:ph},{(<#:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}", {}}},
-    {"LINE on OBi100 adds nothing", Model::OBi100,
+      "{0:ph},{(<#:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"LINE on OBi100 adds nothing",
+     Model::OBi100,
      [](Configuration& c) {
        Flags(c, {{PortFlag::LINEEnable, 1}});
        c.trunkFlag(Trunk::LINE, TrunkFlag::DirectAccessEnable) = 1;
      },
-     {std::string(kBareMap), std::string(kBareRoute), std::string(kBareAAMap),
-      std::string(kBareAARoute), {}}},
-    {"voice gateways follow the service providers", Model::OBi110,
+     {std::string(kBareMap),
+      std::string(kBareRoute),
+      std::string(kBareAAMap),
+      std::string(kBareAARoute),
+      {}}},
+    {"voice gateways follow the service providers",
+     Model::OBi110,
      [](Configuration& c) {
        Flags(c, {{PortFlag::VG7Enable, 1}, {PortFlag::VG3Enable, 1}, {PortFlag::SP2Enable, 1}});
      },
@@ -223,15 +269,18 @@ const PortCase kPortCases[] = {
       "{0:ph},{(<**2:>(Msp2)):sp2},{(<**3:>(Mvg3)):vg3},{(<**7:>(Mvg7)):vg7},"
       "{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       {}}},
-    {"a second dial tone flag other than 0 adds the suffix, even with no tone", Model::OBi100,
+    {"a second dial tone flag other than 0 adds the suffix, even with no tone",
+     Model::OBi100,
      [](Configuration& c) {
        Flags(c, {{PortFlag::SP1Enable, 1}, {PortFlag::SecondDialToneEnable, 2}});
      },
      {"(**1{t=}(Msp1)|**9{t=}(Mpp)|(Mpli))",
       "{(<**1:>(Msp1)):sp1},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       "(<00:$1>|0|**1(Msp1)|**9(Mpp)|(Mpli))",
-      "{0:ph},{(<**1:>(Msp1)):sp1},{(<**9:>(Mpp)):pp},{(Mpli):pli}", {}}},
-    {"flags other than 1 are off", Model::OBi100,
+      "{0:ph},{(<**1:>(Msp1)):sp1},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"flags other than 1 are off",
+     Model::OBi100,
      [](Configuration& c) {
        Flags(c, {{PortFlag::SP1Enable, 2},
                  {PortFlag::AutoAttendantEnable, -1},
@@ -239,8 +288,11 @@ const PortCase kPortCases[] = {
                  {PortFlag::AdHocGatewayEnable, 2},
                  {PortFlag::NineOneOneEnable, 2}});
      },
-     {std::string(kBareMap), std::string(kBareRoute), std::string(kBareAAMap),
-      std::string(kBareAARoute), {}}},
+     {std::string(kBareMap),
+      std::string(kBareRoute),
+      std::string(kBareAAMap),
+      std::string(kBareAARoute),
+      {}}},
 };
 
 TEST(BuildPortPlan, Cases) {
@@ -279,8 +331,8 @@ TEST(BuildPortPlan, StartsEveryTextAfresh) {
 
 TEST(PrimaryLineText, NamesTheTrunkOfThePort) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"LINE", "PSTN Line"},       {"BT1", "OBiBlueTooth"}, {"BT2", "OBiBlueTooth 2"},
-      {"SP3", "SP3 Service"},      {"VG6", "VG6 Service"},  {"", " Service"}};
+      {"LINE", "PSTN Line"},  {"BT1", "OBiBlueTooth"}, {"BT2", "OBiBlueTooth 2"},
+      {"SP3", "SP3 Service"}, {"VG6", "VG6 Service"},  {"", " Service"}};
   for (auto [token, text] : cases) {
     Configuration c = Blank(Model::OBi200);
     c.portString(0, PortString::PrimaryLine) = std::string(token);

@@ -57,9 +57,9 @@ TEST(AddRedirectRules, WorkedExample) {
   const std::string rules =
       "{((00|011)xx.):sp2},{(18(00|88|77|66|55)[2-9]xxxxxx|<1>8(00|88|77|66|55)[2-9]xxxxxx):sp2},"
       "{(1[2-9]xx[2-9]xxxxxx):sp2},{(<1>[2-9]xx[2-9]xxxxxx):sp2},{(<1415>[2-9]xxxxxx):sp2},";
-  EXPECT_EQ(ws.PortPlans[0].OutboundCallRoute,
-            "{(<**1:>(Msp1)):sp1},{(<**2:>(Msp2)):sp2},{(<**9:>(Mpp)):pp}," + rules +
-                "{(Mpli):pli}");
+  EXPECT_EQ(
+      ws.PortPlans[0].OutboundCallRoute,
+      "{(<**1:>(Msp1)):sp1},{(<**2:>(Msp2)):sp2},{(<**9:>(Mpp)):pp}," + rules + "{(Mpli):pli}");
   EXPECT_EQ(ws.AutoAttendantOutboundCallRoute,
             "{0:ph},{(<**1:>(Msp1)):sp1},{(<**2:>(Msp2)):sp2},{(<**9:>(Mpp)):pp}," + rules +
                 "{(Mpli):pli}");
@@ -84,8 +84,8 @@ TEST(AddRedirectRules, WorkedExampleWithPrimaryLineAddingOne) {
 
 struct RedirectCase {
   std::string_view name;
-  int flag;       // the one redirect requested
-  int trunkKey;   // its trunk string
+  int flag;      // the one redirect requested
+  int trunkKey;  // its trunk string
   std::string_view trunk;
   std::function<void(Configuration&)> setup;  // options of SP1 (primary line) and the target
   std::string_view rule;
@@ -154,8 +154,10 @@ const RedirectCase kRedirectCases[] = {
     {"toll free over both lengths without the target's add-one", PortFlag::TollFreeRedirectEnable,
      PortString::TollFreeRedirectTrunk, "SP2",
      [](Configuration& c) {
-       SetTrunk(c, Trunk::SP1, {TrunkFlag::TenDigitDialingEnable, TrunkFlag::ElevenDigitDialingEnable});
-       SetTrunk(c, Trunk::SP2, {TrunkFlag::TenDigitDialingEnable, TrunkFlag::ElevenDigitDialingEnable});
+       SetTrunk(c, Trunk::SP1,
+                {TrunkFlag::TenDigitDialingEnable, TrunkFlag::ElevenDigitDialingEnable});
+       SetTrunk(c, Trunk::SP2,
+                {TrunkFlag::TenDigitDialingEnable, TrunkFlag::ElevenDigitDialingEnable});
      },
      "{(18(00|88|77|66|55)[2-9]xxxxxx|8(00|88|77|66|55)[2-9]xxxxxx):sp2},", ""},
     {"toll free with nothing in common", PortFlag::TollFreeRedirectEnable,
@@ -172,7 +174,8 @@ const RedirectCase kRedirectCases[] = {
      [](Configuration& c) {
        SetTrunk(c, Trunk::SP1,
                 {TrunkFlag::SevenDigitDialingEnable, TrunkFlag::SevenDigitAddAreaCodeEnable});
-       SetTrunk(c, Trunk::SP2, {TrunkFlag::SevenDigitDialingEnable, TrunkFlag::SevenDigitAddOneEnable});
+       SetTrunk(c, Trunk::SP2,
+                {TrunkFlag::SevenDigitDialingEnable, TrunkFlag::SevenDigitAddOneEnable});
      },
      "{([2-9]xxxxxx):sp2},", ""},
     {"7-digit: a primary line that adds an area code does not qualify",
@@ -211,7 +214,8 @@ const RedirectCase kRedirectCases[] = {
     {"a toll free target naming no trunk is not compatible", PortFlag::TollFreeRedirectEnable,
      PortString::TollFreeRedirectTrunk, "OBiTALK",
      [](Configuration& c) {
-       SetTrunk(c, Trunk::SP1, {TrunkFlag::TenDigitDialingEnable, TrunkFlag::ElevenDigitDialingEnable});
+       SetTrunk(c, Trunk::SP1,
+                {TrunkFlag::TenDigitDialingEnable, TrunkFlag::ElevenDigitDialingEnable});
      },
      "",
      "'Redirect Toll Free Calls To:' requested but Primary Line and target trunks not "

@@ -14,25 +14,41 @@ constexpr Timestamp kWhen{2013, 8, 5, 14, 5, 9, 1};
 
 TEST(RunGeneration, Obi110DefaultsEndToEnd) {
   const std::string expected = JoinLines(
-      {"Device: OBi110", "", "",
+      {"Device: OBi110",
+       "",
+       "",
        "Physical Interfaces -> PHONE Port -> DigitMap: "
        "([1-9]x?*(Mpli)|[1-9]|[1-9]x|911|#|**0|***|**1(Msp1)|**2(Msp2)|**8(Mli)|**9(Mpp)|(Mpli))",
        "",
        "Physical Interfaces -> PHONE Port -> OutboundCallRoute: "
        "{([1-9]x?*(Mpli)):pp},{911:li},{(<#:>):li},{**0:aa},{***:aa2},{(<**1:>(Msp1)):sp1},"
        "{(<**2:>(Msp2)):sp2},{(<**8:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
-       "", "Physical Interfaces -> PHONE Port -> PrimaryLine: PSTN Line", "", "",
+       "",
+       "Physical Interfaces -> PHONE Port -> PrimaryLine: PSTN Line",
+       "",
+       "",
        "Service Providers -> ITSP Profile A -> General -> DigitMap: "
        "(<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx|(00|011)xx.)",
-       "", "Voice Services -> SP1 Service -> X_ServProvProfile: A", "",
-       "Voice Services -> SP1 Service -> X_InboundCallRoute: {ph}", "", "",
+       "",
+       "Voice Services -> SP1 Service -> X_ServProvProfile: A",
+       "",
+       "Voice Services -> SP1 Service -> X_InboundCallRoute: {ph}",
+       "",
+       "",
        "Service Providers -> ITSP Profile B -> General -> DigitMap: "
        "(<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx|(00|011)xx.)",
-       "", "Voice Services -> SP2 Service -> X_ServProvProfile: B", "",
-       "Voice Services -> SP2 Service -> X_InboundCallRoute: {ph}", "", "",
+       "",
+       "Voice Services -> SP2 Service -> X_ServProvProfile: B",
+       "",
+       "Voice Services -> SP2 Service -> X_InboundCallRoute: {ph}",
+       "",
+       "",
        "Physical Interfaces -> LINE Port -> DigitMap: "
        "([2-9]11S0|[2-9]xxxxxx|[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx|(00|011)xx.)",
-       "", "Physical Interfaces -> LINE Port -> InboundCallRoute: {ph}", "", "",
+       "",
+       "Physical Interfaces -> LINE Port -> InboundCallRoute: {ph}",
+       "",
+       "",
        "Voice Services -> Auto Attendant -> DigitMap: "
        "([1-9]x?*(Mpli)|[1-9]|[1-9]x|<00:$1>|0|**1(Msp1)|**2(Msp2)|**8(Mli)|**9(Mpp)|(Mpli))",
        "",
@@ -67,17 +83,17 @@ TEST(RunGeneration, NoTrunkUsedGoesFromPortsToTheAutoAttendant) {
   for (int trunk = 0; trunk < kTrunkCount; ++trunk) config.portFlag(1, trunk) = 1;  // PH2: unused
   config.trunkFlag(Trunk::SP1, TrunkFlag::ForkCallsToEnable) = 1;
   const GeneratedOutput output = GenerateOutputBytes(config, "Text", kWhen);
-  EXPECT_EQ(output.bytes,
-            JoinLines({"Device: OBi110", "", "",
-                       "Physical Interfaces -> PHONE Port -> DigitMap: (**9(Mpp)|(Mpli))", "",
-                       "Physical Interfaces -> PHONE Port -> OutboundCallRoute: "
-                       "{(<**9:>(Mpp)):pp},{(Mpli):pli}",
-                       "", "Physical Interfaces -> PHONE Port -> PrimaryLine:  Service", "", "",
-                       "Voice Services -> Auto Attendant -> DigitMap: (<00:$1>|0|**9(Mpp)|(Mpli))",
-                       "",
-                       "Voice Services -> Auto Attendant -> OutboundCallRoute: "
-                       "{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}"},
-                      "\r\n"));
+  EXPECT_EQ(
+      output.bytes,
+      JoinLines({"Device: OBi110", "", "",
+                 "Physical Interfaces -> PHONE Port -> DigitMap: (**9(Mpp)|(Mpli))", "",
+                 "Physical Interfaces -> PHONE Port -> OutboundCallRoute: "
+                 "{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+                 "", "Physical Interfaces -> PHONE Port -> PrimaryLine:  Service", "", "",
+                 "Voice Services -> Auto Attendant -> DigitMap: (<00:$1>|0|**9(Mpp)|(Mpli))", "",
+                 "Voice Services -> Auto Attendant -> OutboundCallRoute: "
+                 "{0:ph},{(<**9:>(Mpp)):pp},{(Mpli):pli}"},
+                "\r\n"));
   EXPECT_TRUE(output.warnings.empty());
 }
 

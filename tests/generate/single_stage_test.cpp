@@ -59,8 +59,7 @@ TEST(AddSingleStageP2PRules, WorkedExample) {
             "{(Mtoc)>(<*2:>(Msp2)),(Mtoc)>(<**2:>(Msp2)):sp2},"
             "{(Mtoc)>(<*9:>(Mpp)),(Mtoc)>(<**9:>(Mpp)):pp},{(Mtoc)>(Msp1):sp1},{(Mtoc)>0:ph},"
             "{(Mtoc):aa},{ph}");
-  EXPECT_EQ(ws.Warnings,
-            WarningList{"Invalid Single Stage Dialing 'From:' entry: 12345, ignored"});
+  EXPECT_EQ(ws.Warnings, WarningList{"Invalid Single Stage Dialing 'From:' entry: 12345, ignored"});
   EXPECT_EQ(ws.TscDigitMap, "");
   EXPECT_EQ(ws.P2pDigitMap, "");
   EXPECT_EQ(ws.TrunkPlans[Trunk::SP1].InboundCallRoute, "{}");
@@ -80,9 +79,9 @@ TEST(AddSingleStageTrunkRules, SlotTextsAreReadAsNumbersAndWrittenAsTyped) {
 }
 
 TEST(AddSingleStageP2PRules, NeedNineCharacterNumbers) {
-  const GenerationWorkspace ws = RunGeneration(SingleStage(
-      "OBiTALK", "12345678|1234567890|a23456789",
-      "02=123456789|7|3=123456789=9|4=12345678|1=123456789|100=123456789"));
+  const GenerationWorkspace ws = RunGeneration(
+      SingleStage("OBiTALK", "12345678|1234567890|a23456789",
+                  "02=123456789|7|3=123456789=9|4=12345678|1=123456789|100=123456789"));
   EXPECT_EQ(ws.TocDigitMap, "(a23456789)");
   EXPECT_EQ(ws.SpeedDials, (std::vector<std::string>{"02=123456789", "3=123456789=9"}));
   EXPECT_EQ(ws.Warnings,
@@ -101,9 +100,8 @@ TEST(AddSingleStageTrunkRules, MissingListsWarnInOrderAndKeepTheOtherResult) {
   EXPECT_EQ(noFrom.Warnings, WarningList{std::string(kNoFrom)});
 
   GenerationWorkspace neither = RunGeneration(SingleStage("SP1", "", "1=2"));
-  EXPECT_EQ(neither.Warnings,
-            (WarningList{"Invalid Single Stage Dialing 'To:' entry: 1=2, ignored",
-                         std::string(kNoFrom), std::string(kNoToMap)}));
+  EXPECT_EQ(neither.Warnings, (WarningList{"Invalid Single Stage Dialing 'To:' entry: 1=2, ignored",
+                                           std::string(kNoFrom), std::string(kNoToMap)}));
   EXPECT_EQ(neither.TscDigitMap, "");
   EXPECT_EQ(neither.P2pDigitMap, "");
 }
@@ -127,12 +125,9 @@ TEST(SingleStageDialing, ActsOnlyWhenOnAndOnAUsedTrunkThatTakesCalls) {
     std::string_view name;
     Flag enable;
     std::string_view trunk;
-  } cases[] = {{"off", 0, "SP1"},
-               {"Enable 2", 2, "OBiTALK"},
-               {"trunk not used", 1, "SP3"},
-               {"voice gateway", 1, "VG3"},
-               {"case differs", 1, "sp1"},
-               {"no trunk", 1, ""}};
+  } cases[] = {
+      {"off", 0, "SP1"},           {"Enable 2", 2, "OBiTALK"}, {"trunk not used", 1, "SP3"},
+      {"voice gateway", 1, "VG3"}, {"case differs", 1, "sp1"}, {"no trunk", 1, ""}};
   for (const auto& c : cases) {
     Configuration config = SingleStage(c.trunk, "123456789", "5=123456789");
     config.singleStage.Enable = c.enable;

@@ -9,7 +9,7 @@
 namespace routelark {
 namespace {
 
-constexpr std::string_view kNasty = "<&'\">&lt;x";  // every character that needs escaping
+constexpr std::string_view kNasty = "<&'\">&lt;x";      // every character that needs escaping
 constexpr std::string_view kNastyNine = "<&'\"><&'\"";  // nine of them: a valid OBiTALK number
 
 // Every flag on and every string field full of markup characters.

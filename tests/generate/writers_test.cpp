@@ -22,8 +22,9 @@ GenerationWorkspace Obi110Workspace() {
   ws.AutoAttendantDigitMap = "(<00:$1>|0|**1(Msp1)|**8(Mli)|**9(Mpp)|(Mpli))";
   ws.AutoAttendantOutboundCallRoute =
       "{0:ph},{(<**1:>(Msp1)):sp1},{(<**8:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}";
-  ws.Warnings = {"Fork Calls To requested (SP1) but no destinations specified: Fork Calls To "
-                 "ignored"};
+  ws.Warnings = {
+      "Fork Calls To requested (SP1) but no destinations specified: Fork Calls To "
+      "ignored"};
   return ws;
 }
 
@@ -32,31 +33,59 @@ TEST(WriteXml, Obi110Example) {
       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
        "<!-- OBi Configuration File (14:05:09     08/05/2013, Monday) -->",
        "<ParameterList>",
-       "  <O>", "    <N>VoiceService.1.X_FXS.1.</N>",
-       "    <P>", "      <N>DigitMap</N>", "      <V>(**1(Msp1)|**8(Mli)|**9(Mpp)|(Mpli))</V>",
+       "  <O>",
+       "    <N>VoiceService.1.X_FXS.1.</N>",
+       "    <P>",
+       "      <N>DigitMap</N>",
+       "      <V>(**1(Msp1)|**8(Mli)|**9(Mpp)|(Mpli))</V>",
        "    </P>",
-       "    <P>", "      <N>OutboundCallRoute</N>",
+       "    <P>",
+       "      <N>OutboundCallRoute</N>",
        "      <V>{(&lt;**1:&gt;(Msp1)):sp1},{(&lt;**8:&gt;(Mli)):li},{(&lt;**9:&gt;(Mpp)):pp},"
        "{(Mpli):pli}</V>",
        "    </P>",
-       "    <P>", "      <N>PrimaryLine</N>", "      <V>SP1 Service</V>", "    </P>",
-       "  </O>",
-       "  <O>", "    <N>VoiceService.1.VoiceProfile.1.</N>",
-       "    <P>", "      <N>DigitMap</N>", "      <V>([2-9]11S0|[2-9]xx[2-9]xxxxxx)</V>",
+       "    <P>",
+       "      <N>PrimaryLine</N>",
+       "      <V>SP1 Service</V>",
        "    </P>",
        "  </O>",
-       "  <O>", "    <N>VoiceService.1.VoiceProfile.1.Line.1.</N>",
-       "    <P>", "      <N>X_ServProvProfile</N>", "      <V>A</V>", "    </P>",
-       "    <P>", "      <N>X_InboundCallRoute</N>", "      <V>{ph}</V>", "    </P>",
+       "  <O>",
+       "    <N>VoiceService.1.VoiceProfile.1.</N>",
+       "    <P>",
+       "      <N>DigitMap</N>",
+       "      <V>([2-9]11S0|[2-9]xx[2-9]xxxxxx)</V>",
+       "    </P>",
        "  </O>",
-       "  <O>", "    <N>VoiceService.1.X_FXO.1.</N>",
-       "    <P>", "      <N>DigitMap</N>", "      <V>(&lt;555&gt;[2-9]xxxxxx)</V>", "    </P>",
-       "    <P>", "      <N>InboundCallRoute</N>", "      <V>{ph}</V>", "    </P>",
+       "  <O>",
+       "    <N>VoiceService.1.VoiceProfile.1.Line.1.</N>",
+       "    <P>",
+       "      <N>X_ServProvProfile</N>",
+       "      <V>A</V>",
+       "    </P>",
+       "    <P>",
+       "      <N>X_InboundCallRoute</N>",
+       "      <V>{ph}</V>",
+       "    </P>",
        "  </O>",
-       "  <O>", "    <N>VoiceService.1.X_AA.1.</N>",
-       "    <P>", "      <N>DigitMap</N>",
-       "      <V>(&lt;00:$1&gt;|0|**1(Msp1)|**8(Mli)|**9(Mpp)|(Mpli))</V>", "    </P>",
-       "    <P>", "      <N>OutboundCallRoute</N>",
+       "  <O>",
+       "    <N>VoiceService.1.X_FXO.1.</N>",
+       "    <P>",
+       "      <N>DigitMap</N>",
+       "      <V>(&lt;555&gt;[2-9]xxxxxx)</V>",
+       "    </P>",
+       "    <P>",
+       "      <N>InboundCallRoute</N>",
+       "      <V>{ph}</V>",
+       "    </P>",
+       "  </O>",
+       "  <O>",
+       "    <N>VoiceService.1.X_AA.1.</N>",
+       "    <P>",
+       "      <N>DigitMap</N>",
+       "      <V>(&lt;00:$1&gt;|0|**1(Msp1)|**8(Mli)|**9(Mpp)|(Mpli))</V>",
+       "    </P>",
+       "    <P>",
+       "      <N>OutboundCallRoute</N>",
        "      <V>{0:ph},{(&lt;**1:&gt;(Msp1)):sp1},{(&lt;**8:&gt;(Mli)):li},"
        "{(&lt;**9:&gt;(Mpp)):pp},{(Mpli):pli}</V>",
        "    </P>",
@@ -68,23 +97,38 @@ TEST(WriteXml, Obi110Example) {
 
 TEST(WriteTextListing, Obi110Example) {
   const std::string expected = JoinLines(
-      {"Device: OBi110", "", "",
-       "Physical Interfaces -> PHONE Port -> DigitMap: (**1(Msp1)|**8(Mli)|**9(Mpp)|(Mpli))", "",
+      {"Device: OBi110",
+       "",
+       "",
+       "Physical Interfaces -> PHONE Port -> DigitMap: (**1(Msp1)|**8(Mli)|**9(Mpp)|(Mpli))",
+       "",
        "Physical Interfaces -> PHONE Port -> OutboundCallRoute: "
        "{(<**1:>(Msp1)):sp1},{(<**8:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
-       "", "Physical Interfaces -> PHONE Port -> PrimaryLine: SP1 Service", "", "",
+       "",
+       "Physical Interfaces -> PHONE Port -> PrimaryLine: SP1 Service",
+       "",
+       "",
        "Service Providers -> ITSP Profile A -> General -> DigitMap: "
        "([2-9]11S0|[2-9]xx[2-9]xxxxxx)",
-       "", "Voice Services -> SP1 Service -> X_ServProvProfile: A", "",
-       "Voice Services -> SP1 Service -> X_InboundCallRoute: {ph}", "", "",
-       "Physical Interfaces -> LINE Port -> DigitMap: (<555>[2-9]xxxxxx)", "",
-       "Physical Interfaces -> LINE Port -> InboundCallRoute: {ph}", "", "",
+       "",
+       "Voice Services -> SP1 Service -> X_ServProvProfile: A",
+       "",
+       "Voice Services -> SP1 Service -> X_InboundCallRoute: {ph}",
+       "",
+       "",
+       "Physical Interfaces -> LINE Port -> DigitMap: (<555>[2-9]xxxxxx)",
+       "",
+       "Physical Interfaces -> LINE Port -> InboundCallRoute: {ph}",
+       "",
+       "",
        "Voice Services -> Auto Attendant -> DigitMap: "
        "(<00:$1>|0|**1(Msp1)|**8(Mli)|**9(Mpp)|(Mpli))",
        "",
        "Voice Services -> Auto Attendant -> OutboundCallRoute: "
        "{0:ph},{(<**1:>(Msp1)):sp1},{(<**8:>(Mli)):li},{(<**9:>(Mpp)):pp},{(Mpli):pli}",
-       "", "", "Warnings:",
+       "",
+       "",
+       "Warnings:",
        "Fork Calls To requested (SP1) but no destinations specified: Fork Calls To ignored"},
       "\r\n");
   EXPECT_EQ(WriteTextListing(Blank(Model::OBi110), Obi110Workspace()), expected);
@@ -122,15 +166,15 @@ std::string Object(std::string_view name,
 
 TEST(WriteXml, TwoPortsAndEveryOptionalObject) {
   const std::string expected =
-      JoinLines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                 "<!-- OBi Configuration File (23:59:58     12/31/1999, Friday) -->",
-                 "<ParameterList>"},
-                "\n") +
+      JoinLines(
+          {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+           "<!-- OBi Configuration File (23:59:58     12/31/1999, Friday) -->", "<ParameterList>"},
+          "\n") +
       Object("VoiceService.1.X_FXS.1.",
              {{"DigitMap", "(m1)"}, {"OutboundCallRoute", "r1"}, {"PrimaryLine", "PSTN Line"}}) +
-      Object("VoiceService.1.X_FXS.2.", {{"DigitMap", "(m2)"},
-                                         {"OutboundCallRoute", "r2"},
-                                         {"PrimaryLine", "OBiBlueTooth 2"}}) +
+      Object(
+          "VoiceService.1.X_FXS.2.",
+          {{"DigitMap", "(m2)"}, {"OutboundCallRoute", "r2"}, {"PrimaryLine", "OBiBlueTooth 2"}}) +
       Object("VoiceService.1.X_BT.2.", {{"DigitMap", "(b2)"}, {"InboundCallRoute", "{bt}"}}) +
       Object("VoiceService.1.X_VoiceGateway.6.", {{"DigitMap", "(v6)"}}) +
       Object("VoiceService.1.X_AA.1.", {{"DigitMap", "(a)"}, {"OutboundCallRoute", "{a}"}}) +
@@ -138,35 +182,65 @@ TEST(WriteXml, TwoPortsAndEveryOptionalObject) {
       Object("SpeedDial.", {{"5", "PP(987654321)"}, {"12", "PP(123456789)"}}) +
       Object("UserDigitMap.8.", {{"Label", "toc"}, {"DigitMap", "(toc)"}}) +
       Object("UserDigitMap.9.", {{"Label", "tsc"}, {"DigitMap", "(tsc)"}}) +
-      Object("UserDigitMap.10.", {{"Label", "p2p"}, {"DigitMap", "(p2p)"}}) +
-      "</ParameterList>\n";
+      Object("UserDigitMap.10.", {{"Label", "p2p"}, {"DigitMap", "(p2p)"}}) + "</ParameterList>\n";
   EXPECT_EQ(WriteXml(Blank(Model::OBi202), Obi202Workspace(), {1999, 12, 31, 23, 59, 58, 5}),
             expected);
 }
 
 TEST(WriteTextListing, TwoPortsAndEveryOptionalPart) {
-  const std::string expected = JoinLines(
-      {"Device: OBi302", "", "", "Physical Interfaces -> PHONE Port 1 -> DigitMap: (m1)", "",
-       "Physical Interfaces -> PHONE Port 1 -> OutboundCallRoute: r1", "",
-       "Physical Interfaces -> PHONE Port 1 -> PrimaryLine: PSTN Line", "", "",
-       "Physical Interfaces -> PHONE Port 2 -> DigitMap: (m2)", "",
-       "Physical Interfaces -> PHONE Port 2 -> OutboundCallRoute: r2", "",
-       "Physical Interfaces -> PHONE Port 2 -> PrimaryLine: OBiBlueTooth 2", "", "",
-       "Voice Services -> OBiBlueTooth 2 -> DigitMap: (b2)", "",
-       "Voice Services -> OBiBlueTooth 2 -> InboundCallRoute: {bt}", "", "",
-       "Voice Services -> Gateways and Trunk Groups -> Voice Gateway6 -> DigitMap: (v6)", "", "",
-       "Voice Services -> Auto Attendant -> DigitMap: (a)", "",
-       "Voice Services -> Auto Attendant -> OutboundCallRoute: {a}", "", "",
-       "Voice Services -> OBiTALK Service -> InboundCallRoute: {p}", "", "",
-       "User Settings -> Speed Dials -> 5: PP(ob987654321)", "",
-       "User Settings -> Speed Dials -> 12: PP(ob123456789)", "", "",
-       "User Settings -> User Defined Digit Maps -> User Defined Digit Map8", "Label: toc",
-       "DigitMap: (toc)", "", "",
-       "User Settings -> User Defined Digit Maps -> User Defined Digit Map9", "Label: tsc",
-       "DigitMap: (tsc)", "", "",
-       "User Settings -> User Defined Digit Maps -> User Defined Digit Map10", "Label: p2p",
-       "DigitMap: (p2p)"},
-      "\r\n");
+  const std::string expected =
+      JoinLines({"Device: OBi302",
+                 "",
+                 "",
+                 "Physical Interfaces -> PHONE Port 1 -> DigitMap: (m1)",
+                 "",
+                 "Physical Interfaces -> PHONE Port 1 -> OutboundCallRoute: r1",
+                 "",
+                 "Physical Interfaces -> PHONE Port 1 -> PrimaryLine: PSTN Line",
+                 "",
+                 "",
+                 "Physical Interfaces -> PHONE Port 2 -> DigitMap: (m2)",
+                 "",
+                 "Physical Interfaces -> PHONE Port 2 -> OutboundCallRoute: r2",
+                 "",
+                 "Physical Interfaces -> PHONE Port 2 -> PrimaryLine: OBiBlueTooth 2",
+                 "",
+                 "",
+                 "Voice Services -> OBiBlueTooth 2 -> DigitMap: (b2)",
+                 "",
+                 "Voice Services -> OBiBlueTooth 2 -> InboundCallRoute: {bt}",
+                 "",
+                 "",
+                 "Voice Services -> Gateways and Trunk Groups -> Voice Gateway6 -> DigitMap: (v6)",
+                 "",
+                 "",
+                 "Voice Services -> Auto Attendant -> DigitMap: (a)",
+                 "",
+                 "Voice Services -> Auto Attendant -> OutboundCallRoute: {a}",
+                 "",
+                 "",
+                 "Voice Services -> OBiTALK Service -> InboundCallRoute: {p}",
+                 "",
+                 "",
+                 "User Settings -> Speed Dials -> 5: PP(ob987654321)",
+                 "",
+                 "User Settings -> Speed Dials -> 12: PP(ob123456789)",
+                 "",
+                 "",
+                 "User Settings -> User Defined Digit Maps -> User Defined Digit Map8",
+                 "Label: toc",
+                 "DigitMap: (toc)",
+                 "",
+                 "",
+                 "User Settings -> User Defined Digit Maps -> User Defined Digit Map9",
+                 "Label: tsc",
+                 "DigitMap: (tsc)",
+                 "",
+                 "",
+                 "User Settings -> User Defined Digit Maps -> User Defined Digit Map10",
+                 "Label: p2p",
+                 "DigitMap: (p2p)"},
+                "\r\n");
   EXPECT_EQ(WriteTextListing(Blank(Model::OBi302), Obi202Workspace()), expected);
 }
 

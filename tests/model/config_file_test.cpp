@@ -40,16 +40,40 @@ Configuration UnusualConfiguration() {
 }
 
 TEST(ConfigFileWriter, WritesThe393LinesOfTheDefaults) {
-  const std::vector<std::string> lines = SplitCrLf(WriteConfigurationFile(DefaultConfiguration(Model::OBi110)));
+  const std::vector<std::string> lines =
+      SplitCrLf(WriteConfigurationFile(DefaultConfiguration(Model::OBi110)));
   ASSERT_EQ(lines.size(), 393u);
-  const struct { int line; const char* text; } expected[] = {
-      {1, "OBi110"}, {2, "26"}, {3, "SP1Enable"}, {29, "SIPURIRedirectEnable"},
-      {30, "1"}, {40, "1"} /* PH1 LINEEnable */, {57, "1"}, {84, "12"}, {85, "PrimaryLine"},
-      {97, "SIPURIRedirectTrunk"}, {98, "LINE"}, {99, "di2"}, {100, "LINE"}, {111, "LINE"},
-      {124, "17"}, {125, "ServiceCodesEnable"}, {142, "ForkCallsToPH2Enable"},
-      {143, "0"} /* SP1 ServiceCodesEnable */, {323, "1"} /* LINE ServiceCodesEnable */,
-      {341, "3"}, {342, "UserRules"}, {345, "ForkCallsTo"}, {346, ""},
-      {390, "0"}, {391, "OBiTALK"}, {392, ""}, {393, ""},
+  const struct {
+    int line;
+    const char* text;
+  } expected[] = {
+      {1, "OBi110"},
+      {2, "26"},
+      {3, "SP1Enable"},
+      {29, "SIPURIRedirectEnable"},
+      {30, "1"},
+      {40, "1"} /* PH1 LINEEnable */,
+      {57, "1"},
+      {84, "12"},
+      {85, "PrimaryLine"},
+      {97, "SIPURIRedirectTrunk"},
+      {98, "LINE"},
+      {99, "di2"},
+      {100, "LINE"},
+      {111, "LINE"},
+      {124, "17"},
+      {125, "ServiceCodesEnable"},
+      {142, "ForkCallsToPH2Enable"},
+      {143, "0"} /* SP1 ServiceCodesEnable */,
+      {323, "1"} /* LINE ServiceCodesEnable */,
+      {341, "3"},
+      {342, "UserRules"},
+      {345, "ForkCallsTo"},
+      {346, ""},
+      {390, "0"},
+      {391, "OBiTALK"},
+      {392, ""},
+      {393, ""},
   };
   for (const auto& e : expected) EXPECT_EQ(lines[e.line - 1], e.text) << "line " << e.line;
 }
@@ -64,7 +88,8 @@ TEST(ConfigFileReader, RoundTripsEveryValueAndByte) {
 TEST(ConfigFileReader, AcceptsEveryLineEnd) {
   const Configuration original = UnusualConfiguration();
   const std::vector<std::string> lines = SplitCrLf(WriteConfigurationFile(original));
-  for (const std::string& end : std::vector<std::string>{"\r", "\n", std::string(1, '\0'), "\r\n"}) {
+  for (const std::string& end :
+       std::vector<std::string>{"\r", "\n", std::string(1, '\0'), "\r\n"}) {
     Configuration read = DefaultConfiguration(Model::OBi100);
     ReadConfigurationFile(JoinLines(lines, end), read);
     EXPECT_EQ(read, original) << "line end " << int(end[0]);
@@ -129,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         SectionCase{"MisspeltModelKeepsTheModel", "OBi 202\r\n-1\r\n-5\r\n-1\r\n-1\r\n",
                     [](Configuration&) {}},
-        SectionCase{"NegativeCountsHaveNoLines",
-                    "OBi110\r\n-1\r\n-1\r\n-1\r\n-1\r\n", [](Configuration&) {}},
+        SectionCase{"NegativeCountsHaveNoLines", "OBi110\r\n-1\r\n-1\r\n-1\r\n-1\r\n",
+                    [](Configuration&) {}},
         SectionCase{"CutOffInsideTheKeysSetsListedKeysEmpty",
                     "OBi110\r\n3\r\nVG3Enable\r\nSP1Enable",
                     [](Configuration& c) {
@@ -139,14 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                       c.portFlag(0, PortFlag::SP1Enable) = 0;
                       c.portFlag(1, PortFlag::SP1Enable) = 0;
                     }},
-        SectionCase{"LargestCountEndsWithTheFile",
-                    "OBi110\r\n9223372036854775807\r\nSP2Enable\r\n",
+        SectionCase{"LargestCountEndsWithTheFile", "OBi110\r\n9223372036854775807\r\nSP2Enable\r\n",
                     [](Configuration& c) {
                       c.portFlag(0, PortFlag::SP2Enable) = 0;
                       c.portFlag(1, PortFlag::SP2Enable) = 0;
                     }},
-        SectionCase{"WrappedCountIsNegative",
-                    "OBi110\r\n18446744073709551615\r\nSP2Enable\r\n", [](Configuration&) {}}),
+        SectionCase{"WrappedCountIsNegative", "OBi110\r\n18446744073709551615\r\nSP2Enable\r\n",
+                    [](Configuration&) {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ConfigFileReader, FileCutAfterThePortSectionsKeepsTheTrunks) {
@@ -199,22 +223,45 @@ TEST(ConfigFileReader, AnyPrefixOrByteSoupReadsWithoutHarm) {
 }
 
 TEST(ReadNumber, OneRuleForEveryText) {
-  const struct { const char* text; std::int64_t value; } cases[] = {
-      {"0", 0}, {"1", 1}, {"26", 26}, {"007", 7}, {"-12", -12}, {"+12", 12},
-      {" \t 42", 42}, {"42abc", 42}, {"$1F", 31}, {"$ff", 255}, {"-$10", -16},
-      {"%101", 5}, {"%102", 2}, {"", 0}, {"abc", 0}, {"-", 0}, {"$", 0}, {"$g", 0},
-      {" - 5", 0}, {"\n5", 0},
+  const struct {
+    const char* text;
+    std::int64_t value;
+  } cases[] = {
+      {"0", 0},
+      {"1", 1},
+      {"26", 26},
+      {"007", 7},
+      {"-12", -12},
+      {"+12", 12},
+      {" \t 42", 42},
+      {"42abc", 42},
+      {"$1F", 31},
+      {"$ff", 255},
+      {"-$10", -16},
+      {"%101", 5},
+      {"%102", 2},
+      {"", 0},
+      {"abc", 0},
+      {"-", 0},
+      {"$", 0},
+      {"$g", 0},
+      {" - 5", 0},
+      {"\n5", 0},
       {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
       {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
       {"9223372036854775808", std::numeric_limits<std::int64_t>::min()},  // wraps
-      {"18446744073709551617", 1},                                         // wraps twice round
+      {"18446744073709551617", 1},                                        // wraps twice round
       {"$FFFFFFFFFFFFFFFF", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(FileNames, ExtensionRule) {
-  const struct { const char* path; bool has; const char* withCfg; } cases[] = {
+  const struct {
+    const char* path;
+    bool has;
+    const char* withCfg;
+  } cases[] = {
       {"/home/u/plan", false, "/home/u/plan.cfg"},
       {"/home/u/plan.", false, "/home/u/plan..cfg"},
       {"/home/u/plan.txt", true, "/home/u/plan.txt"},
@@ -229,7 +276,12 @@ TEST(FileNames, ExtensionRule) {
 }
 
 TEST(FileNames, DefaultFileNameReplacesEveryLowerCaseExe) {
-  const struct { const char* dir; const char* program; const char* ext; const char* name; } cases[] = {
+  const struct {
+    const char* dir;
+    const char* program;
+    const char* ext;
+    const char* name;
+  } cases[] = {
       {"/home/u", "/usr/bin/routelark.exe", ".xml", "/home/u/routelark.xml"},
       {"/home/u/", "/usr/bin/routelark", ".cfg", "/home/u/routelark"},
       {"C:\\Users\\u\\", "C:\\Program Files\\ROUTELARK.EXE", ".txt", "C:\\Users\\u\\ROUTELARK.EXE"},

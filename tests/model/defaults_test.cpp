@@ -42,7 +42,8 @@ TEST(Defaults, PortsFollowTheModelGroups) {
       EXPECT_EQ(config.portFlag(port, PortFlag::TollFreeRedirectEnable), 0);
     }
     for (int t = 0; t < kTrunkCount; ++t) {
-      EXPECT_EQ(config.trunkFlag(t, TrunkFlag::ForkCallsToPH2Enable), TwoPortModel(c.model) ? 1 : 0);
+      EXPECT_EQ(config.trunkFlag(t, TrunkFlag::ForkCallsToPH2Enable),
+                TwoPortModel(c.model) ? 1 : 0);
     }
     EXPECT_EQ(config.singleStage, (SingleStageDialing{0, "OBiTALK", "", ""}));
   }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/dialing_rules.h"
 #include "model/defaults.h"
+#include "model/dialing_rules.h"
 
 namespace routelark {
 namespace {
@@ -20,8 +20,9 @@ class DialingRules : public testing::TestWithParam<DialingCase> {};
 
 TEST_P(DialingRules, OnlyEverTickFlags) {
   using namespace TrunkFlag;
-  const int keys[] = {ElevenDigitDialingEnable, TenDigitDialingEnable, TenDigitAddOneEnable,
-                      SevenDigitDialingEnable, SevenDigitAddAreaCodeEnable, SevenDigitAddOneEnable};
+  const int keys[] = {ElevenDigitDialingEnable,    TenDigitDialingEnable,
+                      TenDigitAddOneEnable,        SevenDigitDialingEnable,
+                      SevenDigitAddAreaCodeEnable, SevenDigitAddOneEnable};
   Configuration config = DefaultConfiguration(Model::OBi100);
   for (int i = 0; i < 6; ++i) config.trunkFlag(Trunk::SP2, keys[i]) = GetParam().before[i] - '0';
   config.trunkString(Trunk::SP2, TrunkString::SevenDigitAddAreaCode) = GetParam().areaCode;
@@ -33,16 +34,15 @@ TEST_P(DialingRules, OnlyEverTickFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialingRules,
-    testing::Values(
-        DialingCase{"AreaCodeImpliesTenDigit", "000110", "512", "010110"},
-        DialingCase{"AreaCodeWithOneImpliesElevenDigitOnly", "000111", "512", "100111"},
-        DialingCase{"NoAreaCodeImpliesNothing", "000111", "", "000111"},
-        DialingCase{"AreaCodeUntickedImpliesNothing", "000101", "512", "000101"},
-        DialingCase{"TenDigitWithOneImpliesElevenDigit", "011000", "", "111000"},
-        DialingCase{"AddOneWithoutTenDigitImpliesNothing", "001000", "", "001000"},
-        DialingCase{"BothRulesChain", "001110", "512", "111110"},
-        DialingCase{"NothingIsEverUnticked", "111111", "512", "111111"},
-        DialingCase{"FlagsOtherThanOneDoNotCount", "002110", "512", "012110"}),
+    testing::Values(DialingCase{"AreaCodeImpliesTenDigit", "000110", "512", "010110"},
+                    DialingCase{"AreaCodeWithOneImpliesElevenDigitOnly", "000111", "512", "100111"},
+                    DialingCase{"NoAreaCodeImpliesNothing", "000111", "", "000111"},
+                    DialingCase{"AreaCodeUntickedImpliesNothing", "000101", "512", "000101"},
+                    DialingCase{"TenDigitWithOneImpliesElevenDigit", "011000", "", "111000"},
+                    DialingCase{"AddOneWithoutTenDigitImpliesNothing", "001000", "", "001000"},
+                    DialingCase{"BothRulesChain", "001110", "512", "111110"},
+                    DialingCase{"NothingIsEverUnticked", "111111", "512", "111111"},
+                    DialingCase{"FlagsOtherThanOneDoNotCount", "002110", "512", "012110"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DialingRules, PortRuleTouchesOnlyTheTrunksTickedOnThatPort) {
@@ -58,8 +58,12 @@ TEST(DialingRules, PortRuleTouchesOnlyTheTrunksTickedOnThatPort) {
 }
 
 TEST(DialingRules, AreaCodeCheck) {
-  const struct { const char* code; bool valid; } cases[] = {
-      {"512", true}, {"299", true}, {"012", false}, {"112", false}, {"51", false}, {"5123", false}, {"", false},
+  const struct {
+    const char* code;
+    bool valid;
+  } cases[] = {
+      {"512", true}, {"299", true},   {"012", false}, {"112", false},
+      {"51", false}, {"5123", false}, {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidAreaCode(c.code), c.valid) << c.code;
 }
@@ -78,19 +82,20 @@ TEST_P(PhoneNumberTest, TellsValidNumbers) {
   EXPECT_EQ(IsValidPhoneNumber(GetParam().number), GetParam().valid) << GetParam().number;
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, PhoneNumberTest,
-                         ::testing::Values(NumberCase{"5551234", true}, NumberCase{"0551234", false},
-                                           NumberCase{"1551234", false}, NumberCase{"2125551234", true},
-                                           NumberCase{"0125551234", false}, NumberCase{"2121551234", false},
-                                           NumberCase{"2120551234", false}, NumberCase{"12125551234", true},
-                                           NumberCase{"22125551234", false}, NumberCase{"11125551234", false},
-                                           NumberCase{"12120551234", false}, NumberCase{"12125551230", true},
-                                           NumberCase{"", false}, NumberCase{"55512345", false},
-                                           NumberCase{"555123456", false}, NumberCase{"121255512345", false}),
-                         [](const auto& info) {
-                           return std::string(info.param.valid ? "Valid" : "Invalid") + "_" +
-                                  (*info.param.number ? info.param.number : "Empty");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, PhoneNumberTest,
+    ::testing::Values(NumberCase{"5551234", true}, NumberCase{"0551234", false},
+                      NumberCase{"1551234", false}, NumberCase{"2125551234", true},
+                      NumberCase{"0125551234", false}, NumberCase{"2121551234", false},
+                      NumberCase{"2120551234", false}, NumberCase{"12125551234", true},
+                      NumberCase{"22125551234", false}, NumberCase{"11125551234", false},
+                      NumberCase{"12120551234", false}, NumberCase{"12125551230", true},
+                      NumberCase{"", false}, NumberCase{"55512345", false},
+                      NumberCase{"555123456", false}, NumberCase{"121255512345", false}),
+    [](const auto& info) {
+      return std::string(info.param.valid ? "Valid" : "Invalid") + "_" +
+             (*info.param.number ? info.param.number : "Empty");
+    });
 
 }  // namespace
 }  // namespace routelark

@@ -27,7 +27,8 @@ TEST(PortChoiceItemsTest, EachKindOffersItsTrunksOfThatPortOnly) {
       {TrunkItems::DialTones, "di di2 od"},
       {TrunkItems::None, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Joined(PortChoiceItems(config, 0, c.kind)), c.items) << c.items;
+  for (const auto& c : cases)
+    EXPECT_EQ(Joined(PortChoiceItems(config, 0, c.kind)), c.items) << c.items;
   EXPECT_EQ(Joined(PortChoiceItems(config, 1, TrunkItems::Trunks)), "SP3");
 }
 

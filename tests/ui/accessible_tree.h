@@ -46,9 +46,10 @@ inline void CollectControls(QAccessibleInterface* node, std::vector<AccessibleCo
     QAccessibleInterface* child = node->child(k);
     if (!child || child->state().invisible) continue;
     if (IsInteractive(child->role())) {
-      found.push_back({child->role(), child->text(QAccessible::Name), child->text(QAccessible::Description),
-                       child->text(QAccessible::Value),
-                       child->object() ? child->object()->objectName().toStdString() : std::string()});
+      found.push_back(
+          {child->role(), child->text(QAccessible::Name), child->text(QAccessible::Description),
+           child->text(QAccessible::Value),
+           child->object() ? child->object()->objectName().toStdString() : std::string()});
     }
     CollectControls(child, found);
   }
@@ -65,9 +66,10 @@ inline std::vector<AccessibleControl> ShownControls(QObject* window) {
 inline std::string Unnamed(const std::vector<AccessibleControl>& controls) {
   std::string unnamed;
   for (const AccessibleControl& control : controls) {
-    if (control.name.trimmed().isEmpty() || (control.role == QAccessible::ComboBox && control.name == control.value)) {
-      unnamed += " [role " + std::to_string(int(control.role)) + " \"" + control.name.toStdString() + "\" " +
-                 control.object + "]";
+    if (control.name.trimmed().isEmpty() ||
+        (control.role == QAccessible::ComboBox && control.name == control.value)) {
+      unnamed += " [role " + std::to_string(int(control.role)) + " \"" +
+                 control.name.toStdString() + "\" " + control.object + "]";
     }
   }
   return unnamed;
@@ -79,7 +81,8 @@ inline std::string SharedNames(const std::vector<AccessibleControl>& controls) {
   for (std::size_t a = 0; a < controls.size(); ++a) {
     for (std::size_t b = a + 1; b < controls.size(); ++b) {
       if (controls[a].role == controls[b].role && controls[a].name == controls[b].name) {
-        shared += " \"" + controls[a].name.toStdString() + "\" (" + controls[a].object + ", " + controls[b].object + ")";
+        shared += " \"" + controls[a].name.toStdString() + "\" (" + controls[a].object + ", " +
+                  controls[b].object + ")";
       }
     }
   }

@@ -12,8 +12,8 @@ inline ::testing::AssertionResult Same(const std::string& got, const std::string
   if (got == want) return ::testing::AssertionSuccess();
   std::size_t at = 0;
   while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  return ::testing::AssertionFailure() << "got " << got.size() << " bytes, want " << want.size()
-                                       << "; they part at " << at;
+  return ::testing::AssertionFailure()
+         << "got " << got.size() << " bytes, want " << want.size() << "; they part at " << at;
 }
 
 }  // namespace routelark::ui::testing

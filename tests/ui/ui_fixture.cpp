@@ -24,7 +24,9 @@
 namespace routelark::ui::testing {
 namespace {
 
-QString Qt(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+QString Qt(std::string_view text) {
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 // Monday, 5 August 2013, 14:05:09 UTC.
 constexpr std::time_t kFixedMoment = 1375711509;
@@ -48,9 +50,12 @@ QPoint ClickPoint(QWidget* widget) {
 
 const char* KindName(DialogRequest::Kind kind) {
   switch (kind) {
-    case DialogRequest::Kind::Message: return "message box";
-    case DialogRequest::Kind::OpenFile: return "open dialog";
-    case DialogRequest::Kind::SaveFile: return "save dialog";
+    case DialogRequest::Kind::Message:
+      return "message box";
+    case DialogRequest::Kind::OpenFile:
+      return "open dialog";
+    case DialogRequest::Kind::SaveFile:
+      return "save dialog";
   }
   return "dialog";
 }
@@ -82,8 +87,8 @@ void UiTest::SetUp() {
     const Scripted next = script_.front();
     script_.pop_front();
     if (file != next.file) {
-      ADD_FAILURE() << "the script expected a " << (next.file ? "file dialog" : "message box") << " but got "
-                    << KindName(request.kind) << " \"" << request.title << "\"";
+      ADD_FAILURE() << "the script expected a " << (next.file ? "file dialog" : "message box")
+                    << " but got " << KindName(request.kind) << " \"" << request.title << "\"";
     }
     const DialogResponse response = next.response;
     return response;
@@ -116,7 +121,9 @@ void UiTest::Stop() {
   started_ = false;
 }
 
-void UiTest::Answer(routelark::ui::Answer answer) { script_.push_back({false, DialogResponse{answer, {}}}); }
+void UiTest::Answer(routelark::ui::Answer answer) {
+  script_.push_back({false, DialogResponse{answer, {}}});
+}
 
 void UiTest::AnswerPath(std::string path) {
   script_.push_back({true, DialogResponse{routelark::ui::Answer::Ok, std::move(path)}});
@@ -124,7 +131,8 @@ void UiTest::AnswerPath(std::string path) {
 
 std::vector<std::string> UiTest::DialogTexts() const {
   std::vector<std::string> texts;
-  for (const DialogRequest& request : dialogs_) texts.push_back(request.title + ": " + request.text);
+  for (const DialogRequest& request : dialogs_)
+    texts.push_back(request.title + ": " + request.text);
   return texts;
 }
 
@@ -194,8 +202,12 @@ void UiTest::Leave(Handle field) {
 }
 
 void UiTest::Choose(int menuItem) {
-  static constexpr std::string_view kTexts[] = {"Output XML File",      "Output Text File", "Export Configuration",
-                                                "Import Configuration", "Exit",             "Defaults",
+  static constexpr std::string_view kTexts[] = {"Output XML File",
+                                                "Output Text File",
+                                                "Export Configuration",
+                                                "Import Configuration",
+                                                "Exit",
+                                                "Defaults",
                                                 "About"};
   QWidget* window = MainWindowWidget();
   ASSERT_NE(window, nullptr);
@@ -223,7 +235,8 @@ Handle UiTest::FindByCaption(std::string_view caption) const {
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     QString text;
     if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text().replace("&&", "&");
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      text = button->text().replace("&&", "&");
     if (text == Qt(caption) && widget->isVisible()) {
       if (Handle handle = HandleOf(widget)) return handle;
     }
@@ -256,10 +269,12 @@ namespace {
 
 // The child's failures, on its standard error, which the parent shows.
 void ReportFailuresOfThisProcess() {
-  const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  const ::testing::TestResult* result =
+      ::testing::UnitTest::GetInstance()->current_test_info()->result();
   for (int i = 0; i < result->total_part_count(); ++i) {
     const ::testing::TestPartResult& part = result->GetTestPartResult(i);
-    if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
+    if (part.failed())
+      std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
   }
 }
 

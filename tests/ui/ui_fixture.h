@@ -57,16 +57,16 @@ class UiTest : public ::testing::Test {
   // --- Driving the window ---------------------------------------------------
   // Each of these acts through Qt and then runs the window's loop until
   // nothing is left to handle.
-  void Click(Handle control);                   // a mouse click on a check box (or any control)
-  void PressSpace(Handle control);              // Space on the focused control
+  void Click(Handle control);       // a mouse click on a check box (or any control)
+  void PressSpace(Handle control);  // Space on the focused control
   void Type(Handle field, std::string_view text, bool replace = true);  // click in, then keys
-  void Pick(Handle combo, int index);           // the user picks an item
+  void Pick(Handle combo, int index);                                   // the user picks an item
   void PickText(Handle combo, std::string_view text);
-  void SwitchTab(Handle panel, int index);      // a click on the tab
-  void Leave(Handle field);                     // the field loses the focus (a click elsewhere)
-  void Choose(int menuItem);                    // a menu command, see MenuItem
-  void CloseByUser();                           // the window's close button
-  void Process();                               // ProcessPendingEvents
+  void SwitchTab(Handle panel, int index);  // a click on the tab
+  void Leave(Handle field);                 // the field loses the focus (a click elsewhere)
+  void Choose(int menuItem);                // a menu command, see MenuItem
+  void CloseByUser();                       // the window's close button
+  void Process();                           // ProcessPendingEvents
 
   // A control of the window by its caption (label or check box text) among
   // those that are live and visible on the selected pages; 0 when none.

@@ -31,10 +31,12 @@ inline double ContrastRatio(const QColor& a, const QColor& b) {
 // backgrounds by at least the ratio: the colour itself when it does, else
 // darkened on light backgrounds or lightened on dark ones just far enough.
 // Black or white reach at least 4.58 on any one background.
-inline QColor ReadableOn(const QColor& hue, std::initializer_list<QColor> backgrounds, double ratio) {
+inline QColor ReadableOn(const QColor& hue, std::initializer_list<QColor> backgrounds,
+                         double ratio) {
   const auto worst = [&backgrounds](const QColor& colour) {
     double lowest = 21;
-    for (const QColor& background : backgrounds) lowest = std::min(lowest, ContrastRatio(colour, background));
+    for (const QColor& background : backgrounds)
+      lowest = std::min(lowest, ContrastRatio(colour, background));
     return lowest;
   };
   double luminance = 0;

@@ -17,8 +17,8 @@ inline constexpr int kPortSlotCount = 43;
 inline constexpr int kTrunkSlotCount = 22;
 
 struct SingleStageControls {
-  Handle check = 0;       // "Single Stage Dialing"
-  Handle trunkLabel = 0;  // "Trunk:"
+  Handle check = 0;        // "Single Stage Dialing"
+  Handle trunkLabel = 0;   // "Trunk:"
   Handle trunkChoice = 0;  // created by BuildSingleStageTrunkChoice
   Handle fromLabel = 0;
   Handle fromField = 0;
@@ -36,7 +36,7 @@ struct AppState {
   int CurrentTrunk = kNoTrunk;
 
   // The event loop's own state.
-  Event DeferredEvent;  // kind None when nothing is stored
+  Event DeferredEvent;        // kind None when nothing is stored
   std::string DeferredFocus;  // the name of the control that had the focus when it was stored
   bool QuitRequested = false;
 

@@ -18,7 +18,8 @@ constexpr std::string_view kInformationTitle = "Information";
 constexpr std::string_view kErrorTitle = "Error";
 constexpr std::string_view kResetToDefaultsText = "                   Reset to Defaults?";
 constexpr std::string_view kAboutTitle = "About";
-constexpr std::string_view kAboutText = "            Routelark\n\n                 Version: 08/05/2013";
+constexpr std::string_view kAboutText =
+    "            Routelark\n\n                 Version: 08/05/2013";
 
 // The two output commands differ only in these.
 struct OutputCommand {
@@ -36,11 +37,14 @@ std::string ProposedName(const AppState& state, std::string_view extension) {
 
 // Asks before a file at the path is replaced; true when it may be written.
 bool MayWrite(const std::string& path, std::string_view question) {
-  return !PathExists(path) || ShowMessage(kInformationTitle, question, Buttons::YesNo) == Answer::Yes;
+  return !PathExists(path) ||
+         ShowMessage(kInformationTitle, question, Buttons::YesNo) == Answer::Yes;
 }
 
 // Below a file error: which file, and what the system said.
-std::string FileDetail(const std::string& path, const std::string& reason) { return path + "\n" + reason; }
+std::string FileDetail(const std::string& path, const std::string& reason) {
+  return path + "\n" + reason;
+}
 
 Timestamp Now(const AppState& state) {
   const std::time_t now = state.clock();
@@ -56,7 +60,8 @@ Timestamp Now(const AppState& state) {
 void TakeStateSnapshot(AppState& state) { state.snapshot = TakeSnapshot(state.config); }
 
 void RunOutputCommand(AppState& state, const OutputCommand& command) {
-  const std::string chosen = SaveFileDialog(command.title, ProposedName(state, command.extension), command.patterns);
+  const std::string chosen =
+      SaveFileDialog(command.title, ProposedName(state, command.extension), command.patterns);
   if (chosen.empty()) return;
   GenerateOutput(state, WithDefaultExtension(chosen, command.extension), command.kind);
 }
@@ -70,7 +75,8 @@ void ImportCommand(AppState& state, const std::string& dropped) {
   if (!ConfirmDiscard(state)) return;
   const std::string chosen =
       !dropped.empty() ? dropped
-                       : OpenFileDialog(kImportConfigurationTitle, ProposedName(state, kConfigExtension), kConfigPattern);
+                       : OpenFileDialog(kImportConfigurationTitle,
+                                        ProposedName(state, kConfigExtension), kConfigPattern);
   if (chosen.empty()) return;
   ImportConfiguration(state, chosen);
   // The view follows the file even when it could not be opened.
@@ -108,8 +114,8 @@ constexpr std::array<Command, 7> kCommands = {
 }  // namespace
 
 bool ExportConfiguration(AppState& state) {
-  const std::string chosen =
-      SaveFileDialog(kExportConfigurationTitle, ProposedName(state, kConfigExtension), kConfigPattern);
+  const std::string chosen = SaveFileDialog(kExportConfigurationTitle,
+                                            ProposedName(state, kConfigExtension), kConfigPattern);
   if (chosen.empty()) return false;
   const std::string path = WithDefaultExtension(chosen, kConfigExtension);
   if (!MayWrite(path, kConfigExistsText)) return false;
@@ -135,9 +141,12 @@ void ImportConfiguration(AppState& state, std::string_view path) {
 bool ConfirmDiscard(AppState& state) {
   if (IsUnchanged(state.config, state.snapshot)) return true;
   switch (ShowMessage(kInformationTitle, kConfigChangedText, Buttons::YesNoCancel)) {
-    case Answer::Yes: return ExportConfiguration(state);
-    case Answer::No: return true;
-    default: return false;
+    case Answer::Yes:
+      return ExportConfiguration(state);
+    case Answer::No:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -149,7 +158,8 @@ void GenerateOutput(AppState& state, const std::string& path, std::string_view k
     ShowMessage(kErrorTitle, UnableToCreateOutputText(kind), Buttons::Ok, FileDetail(path, reason));
     return;
   }
-  if (kind == kXmlKind && !output.warnings.empty()) ShowMessage(kInformationTitle, kWarningsPresentText, Buttons::Ok);
+  if (kind == kXmlKind && !output.warnings.empty())
+    ShowMessage(kInformationTitle, kWarningsPresentText, Buttons::Ok);
 }
 
 void ImportDroppedFile(AppState& state, const std::string& path) { ImportCommand(state, path); }

@@ -10,9 +10,11 @@
 namespace routelark::ui {
 
 inline constexpr std::string_view kAutoAttendantHelp =
-    "AA, the auto attendant: the adapter's voice menu that answers a call and lets the caller dial on";
+    "AA, the auto attendant: the adapter's voice menu that answers a call and lets the caller dial "
+    "on";
 inline constexpr std::string_view kINumHelp =
-    "iNum numbers are worldwide numbers beginning with +883 510 that reach internet phone subscribers";
+    "iNum numbers are worldwide numbers beginning with +883 510 that reach internet phone "
+    "subscribers";
 inline constexpr std::string_view kSipUriHelp =
     "A SIP URI is an internet address dialed instead of a number, such as 1234@example.com";
 

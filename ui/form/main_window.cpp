@@ -10,10 +10,10 @@
 #include "model/defaults.h"
 #include "ui/form/commands.h"
 #include "ui/form/port_panel.h"
-#include "ui/tools/tool_windows.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"
 #include "ui/toolkit/toolkit_extra.h"
+#include "ui/tools/tool_windows.h"
 
 namespace routelark::ui {
 namespace {
@@ -27,7 +27,7 @@ struct MenuLine {
   char titleKey;           // the title's mnemonic
   int item;                // -1: a separator
   std::string_view text;
-  char key;                // the item's mnemonic
+  char key;  // the item's mnemonic
   std::string_view shortcut = {};
 };
 constexpr MenuLine kMenuLines[] = {
@@ -86,7 +86,8 @@ void CreateDeviceBox(AppState& state) {
 // change prompt and any export see the checked field.
 bool IsDeferred(const AppState& state, const Event& event) {
   return event.kind == EventKind::Menu || event.kind == EventKind::Close ||
-         (event.kind == EventKind::Control && (event.control == state.portPanel || event.control == state.trunkPanel));
+         (event.kind == EventKind::Control &&
+          (event.control == state.portPanel || event.control == state.trunkPanel));
 }
 
 void ChangeModel(AppState& state) {
@@ -153,10 +154,9 @@ void RestoreFocus(const std::string& name) {
 // One turn; false when it found nothing to do without waiting.
 bool Turn(AppState& state, bool wait) {
   state.CurrentPort = state.pages.SelectedPortPage;
-  state.CurrentTrunk = TrunkIndexOf(
-      state.pages.SelectedTrunkPage < ItemCount(state.trunkPanel)
-          ? ItemText(state.trunkPanel, state.pages.SelectedTrunkPage)
-          : std::string());
+  state.CurrentTrunk = TrunkIndexOf(state.pages.SelectedTrunkPage < ItemCount(state.trunkPanel)
+                                        ? ItemText(state.trunkPanel, state.pages.SelectedTrunkPage)
+                                        : std::string());
   Event current;
   Handle focused = 0;  // where the focus was when the current event arrived
   std::string refocus;
@@ -195,7 +195,8 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
   state.config = Configuration{};
   state.config.DeviceModel = Model::OBi110;
   if (state.currentDirectory.empty()) state.currentDirectory = FromQtPath(QDir::currentPath());
-  if (state.programPath.empty()) state.programPath = FromQtPath(QCoreApplication::applicationFilePath());
+  if (state.programPath.empty())
+    state.programPath = FromQtPath(QCoreApplication::applicationFilePath());
   OpenWindow(kWindowTitle, kInnerWidth, kInnerHeight);
   CreateMenus();
   AcceptDroppedFiles(MenuItem::ImportConfiguration, kConfigExtension);

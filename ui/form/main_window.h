@@ -11,8 +11,17 @@ namespace routelark::ui {
 
 // Menu item numbers.
 namespace MenuItem {
-enum : int { OutputXmlFile, OutputTextFile, ExportConfiguration, ImportConfiguration, Exit,
-             Defaults, About, PreviewOutput, TestDialing };
+enum : int {
+  OutputXmlFile,
+  OutputTextFile,
+  ExportConfiguration,
+  ImportConfiguration,
+  Exit,
+  Defaults,
+  About,
+  PreviewOutput,
+  TestDialing
+};
 }
 
 // Everything main does before it enters the loop: a write past the file size

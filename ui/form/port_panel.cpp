@@ -3,11 +3,11 @@
 #include "ui/form/port_panel.h"
 
 #include "ui/form/control_help.h"
+#include "ui/form/form_tab_chain.h"
 #include "ui/form/port_panel_layout.h"
 #include "ui/form/port_panel_rules.h"
-#include "ui/toolkit/toolkit_extra.h"
-#include "ui/form/form_tab_chain.h"
 #include "ui/form/trunk_panel.h"
+#include "ui/toolkit/toolkit_extra.h"
 
 namespace routelark::ui {
 
@@ -22,7 +22,8 @@ Handle FillTrunkChoice(AppState& state, int port, int slot, std::string_view bou
   const PortSlot& s = kPortSlots[slot];
   const Handle choice = CreateComboBox(x, y, s.w, s.h);
   state.PortControls[port][slot] = choice;
-  for (const std::string& item : PortChoiceItems(state.config, port, s.items)) AppendItem(choice, item);
+  for (const std::string& item : PortChoiceItems(state.config, port, s.items))
+    AppendItem(choice, item);
   SelectChoiceByText(choice, bound);
   return choice;
 }
@@ -49,7 +50,8 @@ Handle CreatePortSlot(AppState& state, int port, int slot) {
     case PortSlotKind::Choice:
       return FillTrunkChoice(state, port, slot, config.portString(port, s.key), s.x, s.y);
     case PortSlotKind::NumberField: {
-      const Handle field = CreateTextField(s.x, s.y, s.w, s.h, config.portString(port, s.key), true);
+      const Handle field =
+          CreateTextField(s.x, s.y, s.w, s.h, config.portString(port, s.key), true);
       SetToolTip(field, s.text);
       return field;
     }

@@ -2,9 +2,9 @@
 // Every change is written into the port's settings at once.
 #include <algorithm>
 
+#include "model/dialing_rules.h"
 #include "ui/form/port_panel.h"
 #include "ui/form/port_panel_layout.h"
-#include "model/dialing_rules.h"
 #include "ui/form/port_panel_rules.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"

@@ -20,12 +20,15 @@ constexpr std::string_view NameAfterPort(const PortSlot& s) {
   return stringKey ? PortStringKeys[s.key] : PortFlagKeys[s.key];
 }
 // What the terms of the trade on a port page mean.
-constexpr std::string_view kConfigurationHelp = "The adapter's voice configuration menu, reached by dialing ***";
+constexpr std::string_view kConfigurationHelp =
+    "The adapter's voice configuration menu, reached by dialing ***";
 constexpr std::string_view kAdHocGatewayHelp =
-    "Dialing the OBiTALK number of another OBi device, then * and a phone number, places the call through that "
+    "Dialing the OBiTALK number of another OBi device, then * and a phone number, places the call "
+    "through that "
     "device as a gateway";
 constexpr std::string_view kDialToneHelp =
-    "The tone played after a trunk's access code: di is the dial tone, di2 the second dial tone, od the "
+    "The tone played after a trunk's access code: di is the dial tone, di2 the second dial tone, "
+    "od the "
     "outside dial tone";
 }  // namespace
 

@@ -11,7 +11,7 @@
 namespace routelark::ui {
 
 enum class PortSlotKind {
-  TrunkCheck,   // check box of trunk # (slot = trunk index), bound to that port flag
+  TrunkCheck,  // check box of trunk # (slot = trunk index), bound to that port flag
   Label,
   Check,        // check box bound to a port flag
   Choice,       // combo box bound to a port string
@@ -23,13 +23,13 @@ enum class PortRule { None, PrimaryLine, SecondDialTone, NineOneOne, FourOneOne,
 
 struct PortSlot {
   PortSlotKind kind;
-  std::string_view text;  // caption; the tool tip of a number field
-  int x, y, w, h;         // x of trunk check boxes depends on the model
-  int key;                // port flag or port string; -1 for labels
-  TrunkItems items;       // with Choice
-  PortRule onChange;      // rule run when the user changes the control
-  PortRule afterBuild;    // rule run once the control exists
-  std::string_view name;  // object name after "PH1."; key text when empty
+  std::string_view text;        // caption; the tool tip of a number field
+  int x, y, w, h;               // x of trunk check boxes depends on the model
+  int key;                      // port flag or port string; -1 for labels
+  TrunkItems items;             // with Choice
+  PortRule onChange;            // rule run when the user changes the control
+  PortRule afterBuild;          // rule run once the control exists
+  std::string_view name;        // object name after "PH1."; key text when empty
   std::string_view accessible;  // what a screen reader calls it; the caption when empty
   std::string_view help;        // a tool tip and accessible description for terms of the trade
 };

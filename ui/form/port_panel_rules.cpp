@@ -54,9 +54,10 @@ void LockPrimaryLineTrunk(AppState& state, int port) {
     // A greyed-out box says why it cannot be unticked; one that was locked
     // until now says nothing any more.
     if (locked || !IsEnabled(box)) {
-      const std::string why =
-          locked ? primary + " is this phone port's Primary Line, so it stays ticked; pick another Primary Line first"
-                 : std::string();
+      const std::string why = locked ? primary +
+                                           " is this phone port's Primary Line, so it stays "
+                                           "ticked; pick another Primary Line first"
+                                     : std::string();
       SetAccessibleDescription(box, why);
       SetToolTip(box, why);
     }
@@ -64,9 +65,13 @@ void LockPrimaryLineTrunk(AppState& state, int port) {
   }
 }
 
-void ApplyNineOneOneRules(AppState& state, int port) { ApplyServiceRow(state, port, kNineOneOneRow); }
+void ApplyNineOneOneRules(AppState& state, int port) {
+  ApplyServiceRow(state, port, kNineOneOneRow);
+}
 
-void ApplyFourOneOneRules(AppState& state, int port) { ApplyServiceRow(state, port, kFourOneOneRow); }
+void ApplyFourOneOneRules(AppState& state, int port) {
+  ApplyServiceRow(state, port, kFourOneOneRow);
+}
 
 void ApplyRedirectRule(AppState& state, int port, int flag, int slot) {
   Enable(state.PortControls[port][slot], state.config.portFlag(port, flag) == 1);

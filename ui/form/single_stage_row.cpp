@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "model/form_choices.h"
+#include "ui/form/form_tab_chain.h"
 #include "ui/form/trunk_panel.h"
 #include "ui/form/trunk_panel_rules.h"
 #include "ui/toolkit/toolkit_extra.h"
-#include "ui/form/form_tab_chain.h"
 
 namespace routelark::ui {
 
@@ -62,7 +62,8 @@ void BuildSingleStageTrunkChoice(AppState& state) {
   if (row.trunkChoice != 0 && IsLive(row.trunkChoice)) Free(row.trunkChoice);
   row.trunkChoice = CreateComboBox(166, 639, 68, 22);
   NameRowControl(row, kTrunkChoiceName);
-  for (const std::string& item : SingleStageTrunkItems(state.config)) AppendItem(row.trunkChoice, item);
+  for (const std::string& item : SingleStageTrunkItems(state.config))
+    AppendItem(row.trunkChoice, item);
   SelectChoiceByText(row.trunkChoice, state.config.singleStage.Trunk);
   SetEnabled(row.trunkChoice, state.config.singleStage.Enable == 1);
   OrderFormTabChain(state);
@@ -75,8 +76,8 @@ void RefreshSingleStageDialing(AppState& state) {
   BuildSingleStageTrunkChoice(state);
   SetText(row.fromField, dialing.From);
   SetText(row.toField, dialing.To);
-  for (Handle control : {row.trunkLabel, row.trunkChoice, row.fromLabel, row.fromField, row.toLabel,
-                         row.toField}) {
+  for (Handle control :
+       {row.trunkLabel, row.trunkChoice, row.fromLabel, row.fromField, row.toLabel, row.toField}) {
     SetEnabled(control, dialing.Enable == 1);
   }
 }

@@ -2,11 +2,11 @@
 // port, in trunk order, each filled slot by slot from the layout table.
 #include "ui/form/trunk_panel.h"
 
-#include "ui/toolkit/toolkit_extra.h"
 #include "ui/form/control_help.h"
+#include "ui/form/form_tab_chain.h"
 #include "ui/form/trunk_panel_layout.h"
 #include "ui/form/trunk_panel_rules.h"
-#include "ui/form/form_tab_chain.h"
+#include "ui/toolkit/toolkit_extra.h"
 
 namespace routelark::ui {
 
@@ -21,14 +21,16 @@ Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
   if (!TrunkPageHasSlot(config.DeviceModel, trunk, slot)) return 0;
   switch (s.kind) {
     case TrunkSlotKind::Check: {
-      const Handle box = CreateCheckBox(s.x, s.y, s.w, s.h, s.text, config.trunkFlag(trunk, s.key) == 1);
+      const Handle box =
+          CreateCheckBox(s.x, s.y, s.w, s.h, s.text, config.trunkFlag(trunk, s.key) == 1);
       FitWidthToText(box);
       return box;
     }
     case TrunkSlotKind::ListField:
       return CreateTextField(s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), false);
     case TrunkSlotKind::AreaCodeField: {
-      const Handle field = CreateTextField(s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), true);
+      const Handle field =
+          CreateTextField(s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), true);
       SetToolTip(field, s.text);
       return field;
     }
@@ -79,7 +81,8 @@ void BuildTrunkPanel(AppState& state) {
   // Every page's rules run now, in tab order; only the selected page gets
   // its controls now, each other one the first time it is shown.
   const int tabs = ItemCount(state.trunkPanel);
-  for (int k = 0; k < tabs; ++k) FillTrunkPage(state, TrunkIndexOf(ItemText(state.trunkPanel, k)), false);
+  for (int k = 0; k < tabs; ++k)
+    FillTrunkPage(state, TrunkIndexOf(ItemText(state.trunkPanel, k)), false);
 
   // The remembered position survives; a position past the last tab falls
   // back to the first.

@@ -21,12 +21,16 @@ constexpr std::string_view kServiceCodesHelp =
 constexpr std::string_view kUserRulesHelp = "Digit-map rules of your own, separated by |";
 constexpr std::string_view kIpDialingHelp =
     "Calling an IP address directly, such as 192.168.1.20, without a service provider";
-constexpr std::string_view kTrustedCallersHelp = "Callers whose numbers are listed reach the auto attendant (AA)";
-constexpr std::string_view kTrustedListHelp = "Caller numbers, separated by |, that reach the auto attendant (AA)";
+constexpr std::string_view kTrustedCallersHelp =
+    "Callers whose numbers are listed reach the auto attendant (AA)";
+constexpr std::string_view kTrustedListHelp =
+    "Caller numbers, separated by |, that reach the auto attendant (AA)";
 constexpr std::string_view kForkHelp = "Incoming calls also ring the listed numbers";
-constexpr std::string_view kForkListHelp = "Numbers, separated by |, that incoming calls ring as well";
+constexpr std::string_view kForkListHelp =
+    "Numbers, separated by |, that incoming calls ring as well";
 constexpr std::string_view kDirectAccessHelp =
-    "Dialing # first (## on the OBi200, OBi202, OBi300 and OBi302) takes the LINE trunk directly, to dial on it "
+    "Dialing # first (## on the OBi200, OBi202, OBi300 and OBi302) takes the LINE trunk directly, "
+    "to dial on it "
     "as on a plain telephone line";
 }  // namespace
 

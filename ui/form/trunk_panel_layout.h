@@ -26,8 +26,8 @@ enum class TrunkPages {
 
 enum class TrunkRule {
   None,
-  EnablesNext,      // the control in the next slot is enabled exactly when this flag is 1
-  DialingRules,     // ApplyDialingRules
+  EnablesNext,   // the control in the next slot is enabled exactly when this flag is 1
+  DialingRules,  // ApplyDialingRules
 };
 
 struct TrunkSlot {
@@ -36,7 +36,7 @@ struct TrunkSlot {
   int x, y, w, h;
   int key;  // trunk flag or trunk string
   TrunkPages pages;
-  TrunkRule rule;  // run when the user changes the control, and once its page is built
+  TrunkRule rule;               // run when the user changes the control, and once its page is built
   std::string_view accessible;  // what a screen reader calls it; the caption when empty
   std::string_view help;        // a tool tip and accessible description for terms of the trade
 };

@@ -25,12 +25,15 @@ void ApplyDialingRules(AppState& state, int trunk) {
   const bool elevenBefore = set(ElevenDigitDialingEnable);
   const bool tenBefore = set(TenDigitDialingEnable);
   ApplyDialingRuleFlags(config, trunk);
-  if (!elevenBefore && set(ElevenDigitDialingEnable)) SetState(slots[TrunkSlotId::ElevenDigitDialingEnable], 1);
-  if (!tenBefore && set(TenDigitDialingEnable)) SetState(slots[TrunkSlotId::TenDigitDialingEnable], 1);
+  if (!elevenBefore && set(ElevenDigitDialingEnable))
+    SetState(slots[TrunkSlotId::ElevenDigitDialingEnable], 1);
+  if (!tenBefore && set(TenDigitDialingEnable))
+    SetState(slots[TrunkSlotId::TenDigitDialingEnable], 1);
 
   const bool addAreaCode = set(SevenDigitDialingEnable);
   const bool areaCode = addAreaCode && set(SevenDigitAddAreaCodeEnable);
-  const bool addOne = areaCode && !config.trunkString(trunk, TrunkString::SevenDigitAddAreaCode).empty();
+  const bool addOne =
+      areaCode && !config.trunkString(trunk, TrunkString::SevenDigitAddAreaCode).empty();
   Enable(slots[TrunkSlotId::SevenDigitAddAreaCodeEnable], addAreaCode);
   Enable(slots[TrunkSlotId::SevenDigitAddAreaCode], areaCode);
   Enable(slots[TrunkSlotId::SevenDigitAddOneEnable], addOne);

@@ -25,14 +25,17 @@ std::vector<Widths>& Remembered() {
   if (rememberedFor != qGuiApp) {
     remembered.clear();
     rememberedFor = qGuiApp;
-    if (qGuiApp) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { Remembered().clear(); });
+    if (qGuiApp)
+      QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged,
+                       [] { Remembered().clear(); });
   }
   return remembered;
 }
 
 }  // namespace
 
-int RememberedWidth(const QWidget* widget, const QString& key, const std::function<int()>& measure) {
+int RememberedWidth(const QWidget* widget, const QString& key,
+                    const std::function<int()>& measure) {
   std::vector<Widths>& remembered = Remembered();
   const QFont& font = widget->font();
   const int dpi = widget->logicalDpiY();

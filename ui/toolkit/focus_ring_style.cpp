@@ -25,7 +25,8 @@ void DrawRing(const QStyleOption& option, QPainter* painter) {
 }
 
 bool KeyboardFocus(const QStyleOption& option) {
-  return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+  return (option.state & QStyle::State_HasFocus) &&
+         (option.state & QStyle::State_KeyboardFocusChange);
 }
 
 class FocusRingStyle : public QProxyStyle {
@@ -43,8 +44,8 @@ class FocusRingStyle : public QProxyStyle {
     if (element == PE_PanelLineEdit && (option->state & State_HasFocus)) DrawRing(*option, painter);
   }
 
-  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                          const QWidget* widget) const override {
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if (control == CC_ComboBox && (option->state & State_HasFocus)) DrawRing(*option, painter);
   }
@@ -62,7 +63,8 @@ QStyle* CreateProgramStyle() { return new FocusRingStyle; }
 
 QColor FocusRingColour(const QPalette& palette) {
   return ReadableOn(palette.color(QPalette::Highlight),
-                    {palette.color(QPalette::Window), palette.color(QPalette::Base), palette.color(QPalette::Button)},
+                    {palette.color(QPalette::Window), palette.color(QPalette::Base),
+                     palette.color(QPalette::Button)},
                     kFocusContrast);
 }
 

@@ -27,8 +27,15 @@ bool AllDigits(const QString& text) { return std::all_of(text.begin(), text.end(
 
 bool IsModifierKey(const QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta: case Qt::Key_Alt: case Qt::Key_AltGr:
-    case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Super_L: case Qt::Key_Super_R:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
       return true;
     default:
       return false;
@@ -43,20 +50,25 @@ bool IsTyping(const QKeyEvent* event) {
 
 template <std::size_t N>
 bool MatchesAny(QKeyEvent* event, const QKeySequence::StandardKey (&keys)[N]) {
-  return std::any_of(std::begin(keys), std::end(keys), [event](auto key) { return event->matches(key); });
+  return std::any_of(std::begin(keys), std::end(keys),
+                     [event](auto key) { return event->matches(key); });
 }
 
-constexpr QKeySequence::StandardKey kToStart[] = {QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock,
+constexpr QKeySequence::StandardKey kToStart[] = {QKeySequence::MoveToStartOfLine,
+                                                  QKeySequence::MoveToStartOfBlock,
                                                   QKeySequence::MoveToStartOfDocument};
-constexpr QKeySequence::StandardKey kToEnd[] = {QKeySequence::MoveToEndOfLine, QKeySequence::MoveToEndOfBlock,
+constexpr QKeySequence::StandardKey kToEnd[] = {QKeySequence::MoveToEndOfLine,
+                                                QKeySequence::MoveToEndOfBlock,
                                                 QKeySequence::MoveToEndOfDocument};
-constexpr QKeySequence::StandardKey kSelectToStart[] = {
-    QKeySequence::SelectStartOfLine, QKeySequence::SelectStartOfBlock, QKeySequence::SelectStartOfDocument};
-constexpr QKeySequence::StandardKey kSelectToEnd[] = {QKeySequence::SelectEndOfLine, QKeySequence::SelectEndOfBlock,
+constexpr QKeySequence::StandardKey kSelectToStart[] = {QKeySequence::SelectStartOfLine,
+                                                        QKeySequence::SelectStartOfBlock,
+                                                        QKeySequence::SelectStartOfDocument};
+constexpr QKeySequence::StandardKey kSelectToEnd[] = {QKeySequence::SelectEndOfLine,
+                                                      QKeySequence::SelectEndOfBlock,
                                                       QKeySequence::SelectEndOfDocument};
-constexpr QKeySequence::StandardKey kDeletes[] = {QKeySequence::Delete,          QKeySequence::Backspace,
-                                                  QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-                                                  QKeySequence::DeleteEndOfLine,   QKeySequence::DeleteCompleteLine};
+constexpr QKeySequence::StandardKey kDeletes[] = {
+    QKeySequence::Delete,          QKeySequence::Backspace,       QKeySequence::DeleteStartOfWord,
+    QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine};
 
 }  // namespace
 
@@ -81,7 +93,9 @@ TextField::TextField(const QString& text, bool digitsOnly, QWidget* parent)
   if (digitsOnly) setValidator(new DigitsValidator(this));
   connect(this, &QLineEdit::textEdited, this, [this] { TakeEdit(); });
   // After the edit or move that changed it has finished.
-  connect(this, &QLineEdit::cursorPositionChanged, this, [this] { FollowCursor(); }, Qt::QueuedConnection);
+  connect(
+      this, &QLineEdit::cursorPositionChanged, this, [this] { FollowCursor(); },
+      Qt::QueuedConnection);
   SetValue(text);
 }
 
@@ -90,7 +104,8 @@ bool TextField::AddsOnlyDigits(const QString& before, const QString& after) {
   qsizetype prefix = 0;
   while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
   qsizetype suffix = 0;
-  while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+  while (suffix < shorter - prefix &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
     ++suffix;
   }
   return AllDigits(after.mid(prefix, after.size() - prefix - suffix));
@@ -199,7 +214,8 @@ void TextField::SelectWhole(qsizetype anchor, qsizetype cursor) {
 
 void TextField::CopyWhole() const {
   const qsizetype begin = SelectionBegin();
-  if (SelectionEnd() > begin) QGuiApplication::clipboard()->setText(Value().mid(begin, SelectionEnd() - begin));
+  if (SelectionEnd() > begin)
+    QGuiApplication::clipboard()->setText(Value().mid(begin, SelectionEnd() - begin));
 }
 
 void TextField::Cut() {
@@ -207,7 +223,9 @@ void TextField::Cut() {
   ReplaceSelection({});
 }
 
-bool TextField::Refuses(const QString& inserted) const { return digitsOnly_ && !AllDigits(inserted); }
+bool TextField::Refuses(const QString& inserted) const {
+  return digitsOnly_ && !AllDigits(inserted);
+}
 
 void TextField::Paste() {
   const QString text = QGuiApplication::clipboard()->text();
@@ -270,21 +288,22 @@ void TextField::contextMenuEvent(QContextMenuEvent* event) {
   const bool selected = HasWholeSelection() || hasSelectedText();
   const bool editable = !isReadOnly();
   const Entry entries[] = {
-      {"edit-undo", QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), QKeySequence::Undo, editable && isUndoAvailable(),
-       [this] { Undo(false); }},
-      {"edit-redo", QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), QKeySequence::Redo, editable && isRedoAvailable(),
-       [this] { Undo(true); }},
+      {"edit-undo", QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), QKeySequence::Undo,
+       editable && isUndoAvailable(), [this] { Undo(false); }},
+      {"edit-redo", QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), QKeySequence::Redo,
+       editable && isRedoAvailable(), [this] { Undo(true); }},
       {"", "", QKeySequence::UnknownKey, false, {}},
       {"edit-cut", QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"), QKeySequence::Cut, editable && selected,
        [this] { Cut(); }},
-      {"edit-copy", QT_TRANSLATE_NOOP("QLineEdit", "&Copy"), QKeySequence::Copy, selected, [this] { CopyWhole(); }},
+      {"edit-copy", QT_TRANSLATE_NOOP("QLineEdit", "&Copy"), QKeySequence::Copy, selected,
+       [this] { CopyWhole(); }},
       {"edit-paste", QT_TRANSLATE_NOOP("QLineEdit", "&Paste"), QKeySequence::Paste,
        editable && !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(); }},
-      {"edit-delete", QT_TRANSLATE_NOOP("QLineEdit", "Delete"), QKeySequence::UnknownKey, editable && selected,
-       [this] { ReplaceSelection({}); }},
+      {"edit-delete", QT_TRANSLATE_NOOP("QLineEdit", "Delete"), QKeySequence::UnknownKey,
+       editable && selected, [this] { ReplaceSelection({}); }},
       {"", "", QKeySequence::UnknownKey, false, {}},
-      {"select-all", QT_TRANSLATE_NOOP("QLineEdit", "Select All"), QKeySequence::SelectAll, !Value().isEmpty(),
-       [this] { SelectWhole(0, Value().size()); }},
+      {"select-all", QT_TRANSLATE_NOOP("QLineEdit", "Select All"), QKeySequence::SelectAll,
+       !Value().isEmpty(), [this] { SelectWhole(0, Value().size()); }},
   };
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -68,10 +68,10 @@ class TextField : public QLineEdit {
   bool Refuses(const QString& inserted) const;
 
   bool digitsOnly_;
-  QString whole_;    // the whole text when windowed
+  QString whole_;  // the whole text when windowed
   bool windowed_ = false;
   qsizetype start_ = 0;  // where the shown stretch begins in the whole text
-  QString shown_;    // the line edit's text as last taken in or set
+  QString shown_;        // the line edit's text as last taken in or set
   // A selection reaching past the shown stretch: its anchor and cursor in
   // the whole text; -1 when there is none.
   qsizetype spanAnchor_ = -1;

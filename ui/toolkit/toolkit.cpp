@@ -65,7 +65,8 @@ void InstallEmbeddedFont() {
   const QResource resource(kFontPath);
   const QByteArray bytes =
       resource.compressionAlgorithm() == QResource::NoCompression
-          ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
+          ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                    qsizetype(resource.size()))
           : resource.uncompressedData();
   const int id = QFontDatabase::addApplicationFontFromData(bytes);
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -79,9 +80,10 @@ std::string EmbeddedFontFamily() { return FromQt(QApplication::font().family());
 
 void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
   auto& tk = Toolkit();
-  auto* window = new QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                              Qt::WindowCloseButtonHint);
+  auto* window =
+      new QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                   Qt::WindowCloseButtonHint);
   window->setWindowTitle(ToQt(title));
   window->menuBar()->setNativeMenuBar(false);
   auto* inner = new QWidget(window);

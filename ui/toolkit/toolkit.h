@@ -33,7 +33,7 @@ enum class ControlEventType {
 
 struct Event {
   EventKind kind = EventKind::None;
-  int menuItem = -1;  // with Menu
+  int menuItem = -1;   // with Menu
   Handle control = 0;  // with Control
   ControlEventType type = ControlEventType::Changed;
   std::string path;  // with Menu: the file dropped on the window, if any
@@ -58,7 +58,8 @@ QWidget* MainWindowWidget();  // for tests and screenshots
 // menu takes as its key, underlined where the desktop shows mnemonics; the
 // text itself stays as written.
 void AddMenuTitle(std::string_view text, char mnemonic = 0);
-void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {}, char mnemonic = 0);
+void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {},
+                 char mnemonic = 0);
 void AddMenuSeparator();
 // A single file whose name ends in the extension (".cfg", in any case),
 // dropped anywhere on the window, arrives as the menu event of the item,

@@ -25,7 +25,8 @@ Handle FocusedControl() {
   if (!window) return 0;
   // The window's own focus widget: it stays while a menu, a dialog or a tool
   // window is in front.
-  for (QWidget* widget = window->focusWidget(); widget && widget != window; widget = widget->parentWidget()) {
+  for (QWidget* widget = window->focusWidget(); widget && widget != window;
+       widget = widget->parentWidget()) {
     if (const Handle handle = HandleOf(widget)) return handle;
   }
   return 0;

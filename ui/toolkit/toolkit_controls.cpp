@@ -9,8 +9,8 @@
 #include <QTabWidget>
 
 #include "ui/access/combo_box.h"
-#include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/text_field.h"
+#include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
@@ -47,8 +47,10 @@ T* As(Handle control) {
 void ForgetFreedControls() {
   auto& tk = Toolkit();
   std::erase_if(tk.controls, [](const auto& entry) { return entry.second.isNull(); });
-  std::erase_if(tk.handles, [&tk](const auto& entry) { return !tk.controls.contains(entry.second); });
-  std::erase_if(tk.lazyPages, [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
+  std::erase_if(tk.handles,
+                [&tk](const auto& entry) { return !tk.controls.contains(entry.second); });
+  std::erase_if(tk.lazyPages,
+                [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
 }
 
 }  // namespace
@@ -139,7 +141,8 @@ void ClosePage() { Toolkit().openPage = nullptr; }
 
 void SetPageFiller(Handle panel, PageFiller filler) {
   if (As<QTabWidget>(panel) == nullptr) return;
-  Toolkit().lazyPages.insert_or_assign(panel, detail::ToolkitState::LazyPages{std::move(filler), {}});
+  Toolkit().lazyPages.insert_or_assign(panel,
+                                       detail::ToolkitState::LazyPages{std::move(filler), {}});
   detail::FillSelectedPage(panel);
 }
 
@@ -191,7 +194,8 @@ std::string GetText(Handle control) {
   }
   if (auto* label = qobject_cast<QLabel*>(widget)) return FromQt(label->text());
   if (auto* box = qobject_cast<QCheckBox*>(widget)) return FromLiteral(box->text());
-  if (auto* panel = qobject_cast<QTabWidget*>(widget)) return FromQt(panel->tabText(panel->currentIndex()));
+  if (auto* panel = qobject_cast<QTabWidget*>(widget))
+    return FromQt(panel->tabText(panel->currentIndex()));
   return {};
 }
 
@@ -251,7 +255,8 @@ void Free(Handle control) {
   if (tk.openContainer && (tk.openContainer == widget || widget->isAncestorOf(tk.openContainer))) {
     tk.openContainer = nullptr;
   }
-  if (tk.openPage && (tk.openPage == widget || widget->isAncestorOf(tk.openPage))) tk.openPage = nullptr;
+  if (tk.openPage && (tk.openPage == widget || widget->isAncestorOf(tk.openPage)))
+    tk.openPage = nullptr;
   delete widget;
   ForgetFreedControls();
 }

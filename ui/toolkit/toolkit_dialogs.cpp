@@ -27,9 +27,12 @@ DialogResponder& Responder() {
 
 QMessageBox::StandardButtons QtButtons(Buttons buttons) {
   switch (buttons) {
-    case Buttons::Ok: return QMessageBox::Ok;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::Ok:
+      return QMessageBox::Ok;
+    case Buttons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
   return QMessageBox::Ok;
 }
@@ -38,15 +41,22 @@ QMessageBox::StandardButtons QtButtons(Buttons buttons) {
 // else OK.
 Answer AnswerOf(int button, Buttons buttons) {
   switch (button) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    case QMessageBox::Cancel:
+      return Answer::Cancel;
+    case QMessageBox::Ok:
+      return Answer::Ok;
   }
   switch (buttons) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    case Buttons::YesNoCancel: return Answer::Cancel;
+    case Buttons::Ok:
+      return Answer::Ok;
+    case Buttons::YesNo:
+      return Answer::No;
+    case Buttons::YesNoCancel:
+      return Answer::Cancel;
   }
   return Answer::Cancel;
 }
@@ -71,11 +81,15 @@ QStringList QtFilters(std::string_view patterns) {
   return filters;
 }
 
-std::string RunFileDialog(DialogRequest::Kind kind, std::string_view title, std::string_view proposed,
-                          std::string_view patterns) {
+std::string RunFileDialog(DialogRequest::Kind kind, std::string_view title,
+                          std::string_view proposed, std::string_view patterns) {
   if (const DialogResponder& responder = Responder()) {
-    return responder(DialogRequest{kind, std::string(title), std::string(proposed), Buttons::Ok,
-                                   std::string(patterns), {}})
+    return responder(DialogRequest{kind,
+                                   std::string(title),
+                                   std::string(proposed),
+                                   Buttons::Ok,
+                                   std::string(patterns),
+                                   {}})
         .path;
   }
   QFileDialog dialog(MainWindowWidget(), ToQt(title));
@@ -95,34 +109,45 @@ std::string RunFileDialog(DialogRequest::Kind kind, std::string_view title, std:
 
 }  // namespace
 
-Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons, std::string_view detail) {
+Answer ShowMessage(std::string_view title, std::string_view text, Buttons buttons,
+                   std::string_view detail) {
   if (const DialogResponder& responder = Responder()) {
-    return responder(DialogRequest{DialogRequest::Kind::Message, std::string(title), std::string(text),
-                                   buttons, {}, std::string(detail)})
+    return responder(DialogRequest{DialogRequest::Kind::Message,
+                                   std::string(title),
+                                   std::string(text),
+                                   buttons,
+                                   {},
+                                   std::string(detail)})
         .answer;
   }
-  QMessageBox box(QMessageBox::NoIcon, ToQt(title), ToQt(text), QtButtons(buttons), MainWindowWidget());
+  QMessageBox box(QMessageBox::NoIcon, ToQt(title), ToQt(text), QtButtons(buttons),
+                  MainWindowWidget());
   box.setTextFormat(Qt::PlainText);
   // Informative text, unlike detailed text, shows without a click and is
   // read out with the box.
   if (!detail.empty()) {
     box.setInformativeText(FromFileSystem(detail));
     // A path is never markup.
-    if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel")) label->setTextFormat(Qt::PlainText);
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+      label->setTextFormat(Qt::PlainText);
   }
   return AnswerOf(box.exec(), buttons);
 }
 
-std::string OpenFileDialog(std::string_view title, std::string_view proposed, std::string_view patterns) {
+std::string OpenFileDialog(std::string_view title, std::string_view proposed,
+                           std::string_view patterns) {
   return RunFileDialog(DialogRequest::Kind::OpenFile, title, proposed, patterns);
 }
 
-std::string SaveFileDialog(std::string_view title, std::string_view proposed, std::string_view patterns) {
+std::string SaveFileDialog(std::string_view title, std::string_view proposed,
+                           std::string_view patterns) {
   return RunFileDialog(DialogRequest::Kind::SaveFile, title, proposed, patterns);
 }
 
 void SetDialogResponder(DialogResponder responder) { Responder() = std::move(responder); }
 
-std::string QtFileFilters(std::string_view patterns) { return FromQt(QtFilters(patterns).join(";;")); }
+std::string QtFileFilters(std::string_view patterns) {
+  return FromQt(QtFilters(patterns).join(";;"));
+}
 
 }  // namespace routelark::ui

@@ -17,7 +17,8 @@ namespace {
 // the field, which would take the path as text.
 class DropWatcher : public QObject {
  public:
-  DropWatcher(int menuItem, QString extension) : menuItem_(menuItem), extension_(std::move(extension)) {}
+  DropWatcher(int menuItem, QString extension)
+      : menuItem_(menuItem), extension_(std::move(extension)) {}
 
   bool eventFilter(QObject* object, QEvent* event) override {
     const QEvent::Type type = event->type();
@@ -30,7 +31,8 @@ class DropWatcher : public QObject {
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (type == QEvent::Drop) {
-      Event menu{EventKind::Menu, menuItem_, 0, ControlEventType::Changed, QFile::encodeName(file).toStdString()};
+      Event menu{EventKind::Menu, menuItem_, 0, ControlEventType::Changed,
+                 QFile::encodeName(file).toStdString()};
       detail::QueueEvent(menu);
     }
     return true;

@@ -38,7 +38,8 @@ int WidthForCaption(QWidget* widget) {
   // A label showing one line of plain text is as wide as that text, its
   // margins, its indent and its frame, and no narrower than it may be.
   auto* label = qobject_cast<QLabel*>(widget);
-  if (label && label->textFormat() == Qt::PlainText && !label->wordWrap() && !label->text().isEmpty()) {
+  if (label && label->textFormat() == Qt::PlainText && !label->wordWrap() &&
+      !label->text().isEmpty()) {
     const QMargins margins = label->contentsMargins();
     const QString key = QString("label %1 %2 %3 %4 %5 %6 %7 ")
                             .arg(int(label->alignment()))

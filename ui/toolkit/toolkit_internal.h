@@ -50,7 +50,9 @@ inline QString ToQt(std::string_view text) {
 inline std::string FromQt(const QString& text) { return text.toLatin1().toStdString(); }
 // Check box and menu captions are shown literally: "&" is no mnemonic.
 inline QString Literal(std::string_view text) { return ToQt(text).replace('&', "&&"); }
-inline std::string FromLiteral(const QString& text) { return FromQt(QString(text).replace("&&", "&")); }
+inline std::string FromLiteral(const QString& text) {
+  return FromQt(QString(text).replace("&&", "&"));
+}
 
 void QueueEvent(const Event& event);
 void QueueControlEvent(QWidget* widget, ControlEventType type);

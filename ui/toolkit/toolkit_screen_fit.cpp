@@ -15,7 +15,9 @@
 namespace routelark::ui::detail {
 namespace {
 
-QScrollArea* FormArea(QMainWindow* window) { return qobject_cast<QScrollArea*>(window->centralWidget()); }
+QScrollArea* FormArea(QMainWindow* window) {
+  return qobject_cast<QScrollArea*>(window->centralWidget());
+}
 
 QMargins FrameMargins(const QMainWindow* window) {
   const QWindow* handle = window->windowHandle();
@@ -42,7 +44,8 @@ QSize ViewSize(QSize form, QSize room, int bar) {
 // other than it was when the window was last fitted.
 class ScreenFitter : public QObject {
  public:
-  ScreenFitter(QMainWindow* window, QWidget* form) : QObject(window), window_(window), form_(form) {}
+  ScreenFitter(QMainWindow* window, QWidget* form)
+      : QObject(window), window_(window), form_(form) {}
 
   bool eventFilter(QObject* object, QEvent* event) override {
     if (object == window_ && !Toolkit().destroying) {
@@ -79,8 +82,9 @@ class ScreenFitter : public QObject {
   void KeepOnScreen() {
     const QRect free = FreeArea(window_);
     const QRect frame = window_->frameGeometry();
-    const QPoint inside(std::max(free.left(), std::min(frame.left(), free.right() + 1 - frame.width())),
-                        std::max(free.top(), std::min(frame.top(), free.bottom() + 1 - frame.height())));
+    const QPoint inside(
+        std::max(free.left(), std::min(frame.left(), free.right() + 1 - frame.width())),
+        std::max(free.top(), std::min(frame.top(), free.bottom() + 1 - frame.height())));
     if (!free.isEmpty() && inside != frame.topLeft()) window_->move(inside);
   }
 
@@ -132,7 +136,9 @@ ScreenFitter* FitterOf(QMainWindow* window) {
 
 }  // namespace
 
-void WatchScreen(QMainWindow* window, QWidget* form) { window->installEventFilter(new ScreenFitter(window, form)); }
+void WatchScreen(QMainWindow* window, QWidget* form) {
+  window->installEventFilter(new ScreenFitter(window, form));
+}
 
 void FitToScreen(QMainWindow* window) {
   if (ScreenFitter* fitter = FitterOf(window)) fitter->Fit();

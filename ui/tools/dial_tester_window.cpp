@@ -34,7 +34,9 @@ constexpr const char* kUnreadable = "The dial plan cannot be read, see below.";
 constexpr int kCallsTab = 2;
 constexpr int kFormSource = 0;  // the source choice's first item: the form's plan
 
-QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+QString Latin1(std::string_view bytes) {
+  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 QString Lines(const std::vector<std::string>& lines) {
@@ -48,7 +50,8 @@ QString Destinations(const dialplan::RouteOutcome& route) {
   QStringList parts;
   for (const dialplan::RoutedTerminal& terminal : route.terminals) {
     QString part = Latin1(terminal.name);
-    if (!terminal.number.empty()) part += ", number " + Latin1(dialplan::ShowNumber(terminal.number));
+    if (!terminal.number.empty())
+      part += ", number " + Latin1(dialplan::ShowNumber(terminal.number));
     parts << part;
   }
   return "Goes to " + parts.join("; ");
@@ -203,7 +206,8 @@ QWidget* DialTesterWindow::BuildInboundPage() {
   return page;
 }
 
-void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool reached, const QString& detailText) {
+void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool reached,
+                                  const QString& detailText) {
   view.reached = reached;
   ColourOutcome(view);
   view.outcome->setText(text);
@@ -213,8 +217,9 @@ void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool re
 void DialTesterWindow::ColourOutcome(ResultView& view) {
   if (!view.outcome) return;  // a scheme change while the window is still being built
   QPalette palette = view.outcome->palette();
-  palette.setColor(QPalette::WindowText,
-                   MeaningColour(view.reached ? Meaning::Reached : Meaning::NotReached, this->palette()));
+  palette.setColor(
+      QPalette::WindowText,
+      MeaningColour(view.reached ? Meaning::Reached : Meaning::NotReached, this->palette()));
   view.outcome->setPalette(palette);
 }
 
@@ -273,8 +278,9 @@ void DialTesterWindow::OpenPlanFile() {
       dialplan::ReadPlanFile(QFile::encodeName(path).toStdString(),
                              std::string_view(bytes.constData(), std::size_t(bytes.size())));
   if (file.error) {
-    planNote_->setText("Cannot read " + name + ": " + Latin1(dialplan::Shortened(file.error->error.reason)) +
-                       " at byte " + QString::number(file.error->error.position) + ".");
+    planNote_->setText("Cannot read " + name + ": " +
+                       Latin1(dialplan::Shortened(file.error->error.reason)) + " at byte " +
+                       QString::number(file.error->error.position) + ".");
     planNote_->show();
     return;
   }
@@ -303,11 +309,13 @@ void DialTesterWindow::SourceChosen() {
 // inbound route the run wrote, and OBiTALK.
 void DialTesterWindow::FillChoices() {
   std::vector<std::pair<std::string, std::string>> dialers;
-  for (const dialplan::Dialer& dialer : plan_.dialers) dialers.emplace_back(dialer.name, dialer.name);
+  for (const dialplan::Dialer& dialer : plan_.dialers)
+    dialers.emplace_back(dialer.name, dialer.name);
   Refill(dialer_, dialers);
   std::vector<std::pair<std::string, std::string>> trunks;
   for (const dialplan::InboundRouteText& route : plan_.inboundRoutes) {
-    if (route.trunk != kObitalk) trunks.emplace_back(dialplan::DisplayName(route.trunk), route.trunk);
+    if (route.trunk != kObitalk)
+      trunks.emplace_back(dialplan::DisplayName(route.trunk), route.trunk);
   }
   trunks.emplace_back(dialplan::DisplayName(kObitalk), kObitalk);
   Refill(trunk_, trunks);

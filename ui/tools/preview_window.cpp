@@ -36,7 +36,9 @@ constexpr const char* kNoFindings = "No findings";
 constexpr std::size_t kShownLineLimit = 20'000;
 constexpr std::string_view kCutNote = "; Copy Listing copies them all";
 
-QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+QString Latin1(std::string_view bytes) {
+  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
 
 // The listing as the view shows it: the same lines without their CR, each
 // longer one cut at kShownLineLimit.
@@ -46,7 +48,8 @@ QString ShownListing(std::string bytes) {
   shown.reserve(std::min(bytes.size(), std::size_t(1) << 20));
   for (std::size_t at = 0; at <= bytes.size();) {
     std::size_t end = std::min(bytes.find('\n', at), bytes.size());
-    shown += dialplan::Shortened(std::string_view(bytes).substr(at, end - at), kShownLineLimit, kCutNote);
+    shown += dialplan::Shortened(std::string_view(bytes).substr(at, end - at), kShownLineLimit,
+                                 kCutNote);
     if (end < bytes.size()) shown += '\n';
     at = end + 1;
   }
@@ -151,12 +154,14 @@ void PreviewWindow::ShowListing(std::size_t warningCount) {
 
 void PreviewWindow::ShowFindings(const Configuration& config) {
   findings_->clear();
-  const std::vector<dialplan::PlanError> errors = dialplan::CheckGeneration(config, RunGeneration(config));
+  const std::vector<dialplan::PlanError> errors =
+      dialplan::CheckGeneration(config, RunGeneration(config));
   if (errors.empty()) {
     findings_->addItem(kNoFindings);
     return;
   }
-  for (const dialplan::PlanError& error : errors) new QListWidgetItem(Latin1(error.Text()), findings_);
+  for (const dialplan::PlanError& error : errors)
+    new QListWidgetItem(Latin1(error.Text()), findings_);
   ColourFindings();
 }
 

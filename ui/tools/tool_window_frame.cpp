@@ -14,7 +14,8 @@ constexpr const char* kToolWindowProperty = "routelarkToolWindow";
 // A plain widget shown as a window would be a mere filler to a screen
 // reader; a tool window is a window, named by its title.
 QAccessibleInterface* ToolWindowInterface(const QString&, QObject* object) {
-  if (!object || !object->isWidgetType() || !object->property(kToolWindowProperty).toBool()) return nullptr;
+  if (!object || !object->isWidgetType() || !object->property(kToolWindowProperty).toBool())
+    return nullptr;
   return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 

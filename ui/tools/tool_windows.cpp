@@ -25,7 +25,8 @@ Window* Find(QWidget* main, const char* name) {
 
 QRect OccupiedBy(QWidget* main, const char* otherName) {
   QRect occupied = main->frameGeometry();
-  if (auto* other = main->findChild<QWidget*>(otherName, Qt::FindDirectChildrenOnly); other && other->isVisible()) {
+  if (auto* other = main->findChild<QWidget*>(otherName, Qt::FindDirectChildrenOnly);
+      other && other->isVisible()) {
     occupied = occupied.united(other->frameGeometry());
   }
   return occupied;
@@ -36,7 +37,7 @@ void PlaceNew(QWidget* main, QWidget* window, const char* otherName) {
   QScreen* screen = main->screen();
   if (!screen) return;
   const QRect place = PlaceBeside(OccupiedBy(main, otherName), window->size() + decoration,
-                                 screen->availableGeometry(), kMinimumWidth + decoration.width());
+                                  screen->availableGeometry(), kMinimumWidth + decoration.width());
   window->resize(place.size() - decoration);
   window->move(place.topLeft());
 }
@@ -61,7 +62,8 @@ void Open(QWidget* main, const Configuration& config, const char* name, const ch
 
 template <class Window>
 void RefreshShown(QWidget* main, const Configuration& config, const char* name) {
-  if (Window* window = Find<Window>(main, name); window && window->isVisible()) window->Refresh(config);
+  if (Window* window = Find<Window>(main, name); window && window->isVisible())
+    window->Refresh(config);
 }
 
 }  // namespace
@@ -87,7 +89,8 @@ QWidget* ToolWindowWidget(QWidget* owner, Tool tool) {
   return Find<DialTesterWindow>(owner, kTesterName);
 }
 
-QRect PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen, int minimumWidth) {
+QRect PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen,
+                  int minimumWidth) {
   const int height = std::min(frame.height(), screen.height());
   const int top = std::clamp(occupied.top(), screen.top(), screen.bottom() + 1 - height);
   const int rightStart = occupied.right() + 1 + kGap;

@@ -55,8 +55,9 @@ TEST_F(AccessibilityTest, EveryControlOfEveryPageOfEveryModelHasANameOfItsOwn) {
     Stop();
   }
   // The walk did reach the form's kinds of controls.
-  for (QAccessible::Role role : {QAccessible::CheckBox, QAccessible::ComboBox, QAccessible::EditableText,
-                                 QAccessible::PageTab, QAccessible::MenuItem}) {
+  for (QAccessible::Role role :
+       {QAccessible::CheckBox, QAccessible::ComboBox, QAccessible::EditableText,
+        QAccessible::PageTab, QAccessible::MenuItem}) {
     EXPECT_TRUE(roles.contains(role)) << "no control of role " << int(role);
   }
 }
@@ -98,12 +99,18 @@ TEST_F(AccessibilityTest, TermsOfTheTradeAreExplainedToScreenReadersAndInToolTip
     const char* control;
     const char* word;
   } kTerms[] = {
-      {"PH1.AdHocGatewayEnable", "gateway"},     {"PH1.SecondDialToneEnable", "di2"},
-      {"PH1.SecondDialTone", "od"},              {"PH1.AutoAttendantEnable", "auto attendant"},
-      {"PH1.INUMRedirectEnable", "iNum"},        {"PH1.INUMRedirectTrunk", "+883"},
-      {"PH1.SIPURIRedirectEnable", "SIP URI"},   {"SP1.ServiceCodesEnable", "x11"},
-      {"SP1.INUMDialingEnable", "iNum"},         {"SP1.SIPURIDialingEnable", "SIP URI"},
-      {"SP1.IPDialingEnable", "IP address"},     {"SP1.ForkCallsToAAEnable", "auto attendant"},
+      {"PH1.AdHocGatewayEnable", "gateway"},
+      {"PH1.SecondDialToneEnable", "di2"},
+      {"PH1.SecondDialTone", "od"},
+      {"PH1.AutoAttendantEnable", "auto attendant"},
+      {"PH1.INUMRedirectEnable", "iNum"},
+      {"PH1.INUMRedirectTrunk", "+883"},
+      {"PH1.SIPURIRedirectEnable", "SIP URI"},
+      {"SP1.ServiceCodesEnable", "x11"},
+      {"SP1.INUMDialingEnable", "iNum"},
+      {"SP1.SIPURIDialingEnable", "SIP URI"},
+      {"SP1.IPDialingEnable", "IP address"},
+      {"SP1.ForkCallsToAAEnable", "auto attendant"},
       {"LINE.DirectAccessEnable", "#"},
   };
   for (const auto& [control, word] : kTerms) {

@@ -39,8 +39,10 @@ class CaptionsTest : public UiTest {
         text = box->text().replace("&&", "&");
         const QStyle* style = box->style();
         needWidth = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
-                    style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box) + metrics.horizontalAdvance(text);
-        needHeight = std::max(needHeight, style->pixelMetric(QStyle::PM_IndicatorHeight, &option, box));
+                    style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box) +
+                    metrics.horizontalAdvance(text);
+        needHeight =
+            std::max(needHeight, style->pixelMetric(QStyle::PM_IndicatorHeight, &option, box));
         roomWidth = box->width();
         roomHeight = box->height();
       } else {
@@ -57,7 +59,8 @@ class CaptionsTest : public UiTest {
 
   static std::string WhereWeAre(const AppState& state) {
     return std::string(DeviceNames[state.config.DeviceModel]) + ", port page " +
-           std::to_string(GetState(state.portPanel)) + ", trunk page " + std::to_string(GetState(state.trunkPanel));
+           std::to_string(GetState(state.portPanel)) + ", trunk page " +
+           std::to_string(GetState(state.trunkPanel));
   }
 };
 
@@ -123,7 +126,8 @@ TEST_F(CaptionsTest, TheMenuTitlesFitTheMenuBar) {
   for (QAction* title : bar->actions()) {
     const QRect place = bar->actionGeometry(title);
     EXPECT_LE(place.right(), bar->width()) << title->text().toStdString();
-    EXPECT_GE(place.width(), metrics.horizontalAdvance(title->text())) << title->text().toStdString();
+    EXPECT_GE(place.width(), metrics.horizontalAdvance(title->text()))
+        << title->text().toStdString();
   }
 }
 

@@ -93,7 +93,8 @@ TEST_F(CommandsTest, ExportAsksBeforeReplacingAFileAndNoLeavesItAlone) {
   AnswerPath(PathIn("old"));
   Answer(Answer::No);
   Choose(MenuItem::ExportConfiguration);
-  EXPECT_THAT(DialogTexts(), ElementsAre("Export Configuration: " + PathIn("routelark.cfg"), kConfigExists));
+  EXPECT_THAT(DialogTexts(),
+              ElementsAre("Export Configuration: " + PathIn("routelark.cfg"), kConfigExists));
   EXPECT_EQ(Dialogs()[1].buttons, Buttons::YesNo);
   EXPECT_EQ(ReadFile(PathIn("old.cfg")), "old bytes\r\n");
   EXPECT_FALSE(IsUnchanged(state.config, state.snapshot)) << "no snapshot without a file";
@@ -112,7 +113,9 @@ TEST_F(CommandsTest, CancelledExportChangesNothing) {
   Choose(MenuItem::ExportConfiguration);
   EXPECT_EQ(Dialogs().size(), 1u);
   EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
-  EXPECT_THAT(QDir(QString::fromStdString(Dir())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), IsEmpty());
+  EXPECT_THAT(
+      QDir(QString::fromStdString(Dir())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+      IsEmpty());
 }
 
 TEST_F(CommandsTest, ImportReadsTheChosenFileAndShowsItsModelOnTheFirstPages) {
@@ -169,12 +172,15 @@ TEST_F(CommandsTest, ImportOfAMissingFileShowsTheErrorAndKeepsTheSettings) {
   AnswerPath(PathIn("missing"));
   Answer(Answer::Ok);
   Choose(MenuItem::ImportConfiguration);
-  EXPECT_THAT(DialogTexts(), ElementsAre(kChangedPrompt, "Import Configuration: " + PathIn("routelark.cfg"), kOpenError));
+  EXPECT_THAT(
+      DialogTexts(),
+      ElementsAre(kChangedPrompt, "Import Configuration: " + PathIn("routelark.cfg"), kOpenError));
   EXPECT_EQ(Dialogs().back().detail, PathIn("missing.cfg") + "\nNo such file or directory")
       << "the file as opened, with the extension added";
   EXPECT_EQ(state.config.singleStage.From, "5551212");
   EXPECT_EQ(state.config.DeviceModel, Model::OBi110);
-  EXPECT_TRUE(IsUnchanged(state.config, state.snapshot)) << "the snapshot follows even a failed import";
+  EXPECT_TRUE(IsUnchanged(state.config, state.snapshot))
+      << "the snapshot follows even a failed import";
 }
 
 TEST_F(CommandsTest, CommandLineImportAtStart) {
@@ -195,7 +201,8 @@ TEST_F(CommandsTest, CommandLineImportAtStart) {
     bool windowShownEmpty = false;
     onDialog = [&windowShownEmpty](const DialogRequest&) {
       QWidget* window = MainWindowWidget();
-      windowShownEmpty = window && window->isVisible() && window->findChildren<QWidget*>("deviceChoice").isEmpty();
+      windowShownEmpty =
+          window && window->isVisible() && window->findChildren<QWidget*>("deviceChoice").isEmpty();
     };
     for (std::size_t i = 0; i < c.dialogs.size(); ++i) Answer(Answer::Ok);
     Start({c.argument, "ignored.cfg"});
@@ -220,14 +227,14 @@ TEST_F(CommandsTest, OutputsProposeTheirNamesAddTheirExtensionsAndWriteTheRun) {
     std::string title, proposed, patterns, chosen, written, kind;
   };
   const std::vector<Case> cases = {
-      {MenuItem::OutputXmlFile, "Output XML File", "routelark.xml", "XML (*.xml)|*.xml|All files (*.*)|*.*", "plan",
-       "plan.xml", "XML"},
-      {MenuItem::OutputXmlFile, "Output XML File", "routelark.xml", "XML (*.xml)|*.xml|All files (*.*)|*.*",
-       "plan.obi", "plan.obi", "XML"},
-      {MenuItem::OutputTextFile, "Output Text File", "routelark.txt", "Text (*.txt)|*.txt|All files (*.*)|*.*",
-       "list", "list.txt", "Text"},
-      {MenuItem::OutputTextFile, "Output Text File", "routelark.txt", "Text (*.txt)|*.txt|All files (*.*)|*.*",
-       "list.", "list..txt", "Text"},
+      {MenuItem::OutputXmlFile, "Output XML File", "routelark.xml",
+       "XML (*.xml)|*.xml|All files (*.*)|*.*", "plan", "plan.xml", "XML"},
+      {MenuItem::OutputXmlFile, "Output XML File", "routelark.xml",
+       "XML (*.xml)|*.xml|All files (*.*)|*.*", "plan.obi", "plan.obi", "XML"},
+      {MenuItem::OutputTextFile, "Output Text File", "routelark.txt",
+       "Text (*.txt)|*.txt|All files (*.*)|*.*", "list", "list.txt", "Text"},
+      {MenuItem::OutputTextFile, "Output Text File", "routelark.txt",
+       "Text (*.txt)|*.txt|All files (*.*)|*.*", "list.", "list..txt", "Text"},
   };
   Start();
   Edit();  // outputs neither ask about changes nor take the snapshot
@@ -244,7 +251,8 @@ TEST_F(CommandsTest, OutputsProposeTheirNamesAddTheirExtensionsAndWriteTheRun) {
     EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
     ForgetDialogs();
   }
-  EXPECT_THAT(ReadFile(PathIn("plan.xml")), HasSubstr("<!-- OBi Configuration File (14:05:09     08/05/2013, Monday) -->\n"));
+  EXPECT_THAT(ReadFile(PathIn("plan.xml")),
+              HasSubstr("<!-- OBi Configuration File (14:05:09     08/05/2013, Monday) -->\n"));
   EXPECT_THAT(ReadFile(PathIn("list.txt")), HasSubstr("Device: OBi110\r\n"));
 }
 
@@ -262,7 +270,8 @@ TEST_F(CommandsTest, OnlyAnXmlRunWithWarningsEndsWithTheNotice) {
   Answer(Answer::Ok);
   Choose(MenuItem::OutputXmlFile);
   EXPECT_THAT(DialogTexts(), ElementsAre("Output XML File: " + PathIn("routelark.xml"),
-                                         "Information:        Warnings Present\n\n          See File -> Output Text File or Tools -> Preview Output"));
+                                         "Information:        Warnings Present\n\n          See "
+                                         "File -> Output Text File or Tools -> Preview Output"));
   EXPECT_EQ(ReadFile(PathIn("warned.xml")), Expected("XML"));
 
   ForgetDialogs();
@@ -278,7 +287,8 @@ TEST_F(CommandsTest, OutputAsksBeforeReplacingAFileAndNoLeavesItAlone) {
   AnswerPath(PathIn("plan.xml"));
   Answer(Answer::No);
   Choose(MenuItem::OutputXmlFile);
-  EXPECT_THAT(DialogTexts(), ElementsAre("Output XML File: " + PathIn("routelark.xml"), kOutputExists));
+  EXPECT_THAT(DialogTexts(),
+              ElementsAre("Output XML File: " + PathIn("routelark.xml"), kOutputExists));
   EXPECT_EQ(Dialogs()[1].buttons, Buttons::YesNo);
   EXPECT_EQ(ReadFile(PathIn("plan.xml")), "old plan\n");
 
@@ -293,7 +303,9 @@ TEST_F(CommandsTest, CancelledOutputWritesNothing) {
   AnswerPath("");
   Choose(MenuItem::OutputTextFile);
   EXPECT_EQ(Dialogs().size(), 1u);
-  EXPECT_THAT(QDir(QString::fromStdString(Dir())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), IsEmpty());
+  EXPECT_THAT(
+      QDir(QString::fromStdString(Dir())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+      IsEmpty());
 }
 
 TEST_F(CommandsTest, TheXmlStampShowsLocalTimeUnlessToldUtc) {

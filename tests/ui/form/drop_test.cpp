@@ -39,7 +39,8 @@ class DropTest : public UiTest {
     data.setUrls(files);
     data.setText(files.isEmpty() ? QString() : files.first().toString());
     const QPointF at = QPointF(target->rect().center());
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return false;
     QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -48,7 +49,9 @@ class DropTest : public UiTest {
     Process();
     return taken;
   }
-  QUrl File(std::string_view name) const { return QUrl::fromLocalFile(QString::fromStdString(PathIn(name))); }
+  QUrl File(std::string_view name) const {
+    return QUrl::fromLocalFile(QString::fromStdString(PathIn(name)));
+  }
 };
 
 TEST_F(DropTest, ADroppedFileIsImportedWithoutAFileDialog) {

@@ -75,7 +75,8 @@ TEST_F(EndToEndTest, WidgetsExportAndOutputWhatTheToolMakesOfTheFile) {
   const Configuration edited = state.config;
   EXPECT_EQ(edited.portString(0, PortString::NineOneOneRedirectTo), "5551234");
   EXPECT_EQ(edited.trunkString(Trunk::SP1, TrunkString::UserRules), "1xxx|2xxx");
-  EXPECT_EQ(edited.trunkFlag(Trunk::SP1, TrunkFlag::TenDigitDialingEnable), 1);  // implied by the area code
+  EXPECT_EQ(edited.trunkFlag(Trunk::SP1, TrunkFlag::TenDigitDialingEnable),
+            1);  // implied by the area code
   EXPECT_EQ(edited.portFlag(1, PortFlag::BT1Enable), 1);
   EXPECT_EQ(edited.singleStage.To, "18005551234");
 
@@ -152,7 +153,8 @@ TEST_F(EndToEndTest, ExportAndImportThroughTheRealDialogsKeepNamesBeyondAscii) {
   RealFileDialogs dialogs(QString::fromUtf8("plan\xc3\xa9.cfg"));
   Choose(MenuItem::ExportConfiguration);
   EXPECT_TRUE(IsUnchanged(state.config, state.snapshot)) << "the export succeeded";
-  EXPECT_EQ(QDir(QString::fromUtf8(folder)).entryList(QDir::Files), QStringList({QString::fromUtf8("plan\xc3\xa9.cfg")}));
+  EXPECT_EQ(QDir(QString::fromUtf8(folder)).entryList(QDir::Files),
+            QStringList({QString::fromUtf8("plan\xc3\xa9.cfg")}));
 
   state.config = DefaultConfiguration(Model::OBi110);
   state.snapshot = TakeSnapshot(state.config);

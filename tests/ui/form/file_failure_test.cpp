@@ -38,8 +38,10 @@ struct Writer {
 const std::vector<Writer> kWriters = {
     {"configuration", MenuItem::ExportConfiguration, "Export Configuration",
      "Error:        Unable to create Configuration file", ".cfg"},
-    {"XML", MenuItem::OutputXmlFile, "Output XML File", "Error:        Unable to create XML file", ".xml"},
-    {"text", MenuItem::OutputTextFile, "Output Text File", "Error:        Unable to create Text file", ".txt"},
+    {"XML", MenuItem::OutputXmlFile, "Output XML File", "Error:        Unable to create XML file",
+     ".xml"},
+    {"text", MenuItem::OutputTextFile, "Output Text File",
+     "Error:        Unable to create Text file", ".txt"},
 };
 
 const std::string kOverwriteQuestions[] = {
@@ -55,7 +57,8 @@ class FileFailureTest : public UiTest {
   // Runs the writer's command onto the path, answering Yes when it asks
   // before replacing and OK to the error box of a write that fails; returns
   // the dialogs after the file dialog.
-  std::vector<std::string> WriteThrough(const Writer& writer, const std::string& path, bool fails = true) {
+  std::vector<std::string> WriteThrough(const Writer& writer, const std::string& path,
+                                        bool fails = true) {
     ForgetDialogs();
     AnswerPath(path);
     if (PathExists(path)) Answer(Answer::Yes);
@@ -66,19 +69,25 @@ class FileFailureTest : public UiTest {
     return texts;
   }
 
-  static bool PathExists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+  static bool PathExists(const std::string& path) {
+    return QFileInfo::exists(QString::fromStdString(path));
+  }
 
   // What the last box shows below its text: the file and the system's reason.
-  std::string LastDetail() const { return Dialogs().empty() ? std::string() : Dialogs().back().detail; }
+  std::string LastDetail() const {
+    return Dialogs().empty() ? std::string() : Dialogs().back().detail;
+  }
 
   static std::string Question(const Writer& writer) {
-    return writer.item == MenuItem::ExportConfiguration ? kOverwriteQuestions[0] : kOverwriteQuestions[1];
+    return writer.item == MenuItem::ExportConfiguration ? kOverwriteQuestions[0]
+                                                        : kOverwriteQuestions[1];
   }
 
   static std::vector<std::string> Entries(const std::string& dir) {
     std::vector<std::string> names;
-    for (const QString& name : QDir(QString::fromStdString(dir)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries |
-                                                                           QDir::Hidden)) {
+    for (const QString& name :
+         QDir(QString::fromStdString(dir))
+             .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden)) {
       names.push_back(name.toStdString());
     }
     return names;
@@ -92,9 +101,11 @@ TEST_F(FileFailureTest, AMissingFolderOrAFolderAtThePathShowsTheErrorAndCountsAs
     SCOPED_TRACE(writer.name);
     Edit();
     EXPECT_THAT(WriteThrough(writer, PathIn("no/such/folder/plan")), ElementsAre(writer.error));
-    EXPECT_EQ(LastDetail(), PathIn("no/such/folder/plan") + writer.extension + "\nNo such file or directory");
+    EXPECT_EQ(LastDetail(),
+              PathIn("no/such/folder/plan") + writer.extension + "\nNo such file or directory");
     EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
-    EXPECT_THAT(WriteThrough(writer, PathIn("taken.cfg")), ElementsAre(Question(writer), writer.error));
+    EXPECT_THAT(WriteThrough(writer, PathIn("taken.cfg")),
+                ElementsAre(Question(writer), writer.error));
     EXPECT_EQ(LastDetail(), PathIn("taken.cfg") + "\nIs a directory");
     EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(PathIn("taken.cfg"))).isDir());
@@ -112,7 +123,8 @@ TEST_F(FileFailureTest, ADeviceIsWrittenIntoNotReplaced) {
     ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
     Edit();
     EXPECT_THAT(WriteThrough(writer, link, false), ElementsAre(Question(writer)));
-    EXPECT_EQ(IsUnchanged(state.config, state.snapshot), writer.item == MenuItem::ExportConfiguration);
+    EXPECT_EQ(IsUnchanged(state.config, state.snapshot),
+              writer.item == MenuItem::ExportConfiguration);
     struct stat info {};
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -210,8 +222,9 @@ TEST_F(FileFailureTest, ReadsOfAFolderAnUnreadableFileAndAnEmptyFile) {
       Answer(Answer::Ok);
       ForgetDialogs();
       Choose(MenuItem::ImportConfiguration);
-      EXPECT_THAT(DialogTexts(), ElementsAre(::testing::HasSubstr("Configuration Changed"),
-                                             ::testing::HasSubstr("Import Configuration"), openError));
+      EXPECT_THAT(DialogTexts(),
+                  ElementsAre(::testing::HasSubstr("Configuration Changed"),
+                              ::testing::HasSubstr("Import Configuration"), openError));
       EXPECT_EQ(LastDetail(), dir + "/" + name + "\n" + reason);
       EXPECT_EQ(state.config.singleStage.From, "555");
       EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
@@ -277,7 +290,8 @@ int BindSocket(const std::string& path) {
   address.sun_family = AF_UNIX;
   if (listener < 0 || path.size() >= sizeof address.sun_path) return -1;
   std::memcpy(address.sun_path, path.data(), path.size());
-  return bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? listener : -1;
+  return bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? listener
+                                                                                          : -1;
 }
 
 // Only a regular file is read: a pipe would block the window until someone
@@ -307,7 +321,8 @@ TEST_F(FileFailureTest, PipesSocketsAndDevicesGetTheOpenError) {
       AnswerPath(PathIn(name));
       Answer(Answer::Ok);
       Choose(MenuItem::ImportConfiguration);
-      EXPECT_THAT(DialogTexts(), ElementsAre(::testing::HasSubstr("Import Configuration"), openError));
+      EXPECT_THAT(DialogTexts(),
+                  ElementsAre(::testing::HasSubstr("Import Configuration"), openError));
       EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi110));
     }
     close(listener);

@@ -28,7 +28,8 @@ std::string FocusedName() {
 class KeyboardTest : public PanelTest {
  protected:
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : MainWindowWidget();
+    QWidget* target =
+        QApplication::focusWidget() ? QApplication::focusWidget() : MainWindowWidget();
     QTest::keyClick(target, key, modifiers);
     Process();
   }
@@ -137,15 +138,16 @@ TEST_F(KeyboardTest, StandardShortcutsRunTheirMenuCommands) {
 // One notch of the wheel, as the window system delivers it over the box.
 void TurnWheel(QWidget* box) {
   const QPointF at = box->rect().center();
-  QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(box, &wheel);
 }
 
 TEST_F(KeyboardTest, TheWheelOverAComboBoxWithoutFocusChangesNothing) {
   StartWithDefaults(Model::OBi110);
   const Configuration before = state.config;
-  WidgetOf(Named("PH1.AutoAttendantEnable"))->setFocus(Qt::TabFocusReason);  // the focus is elsewhere
+  WidgetOf(Named("PH1.AutoAttendantEnable"))
+      ->setFocus(Qt::TabFocusReason);  // the focus is elsewhere
   for (Handle box : {state.deviceChoice, Named("PH1.PrimaryLine"), state.singleStage.trunkChoice}) {
     QWidget* widget = WidgetOf(box);
     ASSERT_NE(widget, nullptr);

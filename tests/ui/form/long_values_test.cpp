@@ -36,27 +36,45 @@ struct TextField {
   bool digitsOnly;
 };
 const TextField kTextFields[] = {
-    {"PH1.NineOneOneRedirectTo", [](Configuration& c) -> std::string& { return c.portString(0, PortString::NineOneOneRedirectTo); }, true},
-    {"PH1.FourOneOneRedirectTo", [](Configuration& c) -> std::string& { return c.portString(0, PortString::FourOneOneRedirectTo); }, true},
-    {"SP1.UserRules", [](Configuration& c) -> std::string& { return c.trunkString(Trunk::SP1, UserRules); }, false},
-    {"SP1.SevenDigitAddAreaCode", [](Configuration& c) -> std::string& { return c.trunkString(Trunk::SP1, SevenDigitAddAreaCode); }, true},
-    {"SP1.TrustedCallers", [](Configuration& c) -> std::string& { return c.trunkString(Trunk::SP1, TrustedCallers); }, false},
-    {"SP1.ForkCallsTo", [](Configuration& c) -> std::string& { return c.trunkString(Trunk::SP1, ForkCallsTo); }, false},
-    {"SingleStage.From", [](Configuration& c) -> std::string& { return c.singleStage.From; }, false},
+    {"PH1.NineOneOneRedirectTo",
+     [](Configuration& c) -> std::string& {
+       return c.portString(0, PortString::NineOneOneRedirectTo);
+     },
+     true},
+    {"PH1.FourOneOneRedirectTo",
+     [](Configuration& c) -> std::string& {
+       return c.portString(0, PortString::FourOneOneRedirectTo);
+     },
+     true},
+    {"SP1.UserRules",
+     [](Configuration& c) -> std::string& { return c.trunkString(Trunk::SP1, UserRules); }, false},
+    {"SP1.SevenDigitAddAreaCode",
+     [](Configuration& c) -> std::string& {
+       return c.trunkString(Trunk::SP1, SevenDigitAddAreaCode);
+     },
+     true},
+    {"SP1.TrustedCallers",
+     [](Configuration& c) -> std::string& { return c.trunkString(Trunk::SP1, TrustedCallers); },
+     false},
+    {"SP1.ForkCallsTo",
+     [](Configuration& c) -> std::string& { return c.trunkString(Trunk::SP1, ForkCallsTo); },
+     false},
+    {"SingleStage.From", [](Configuration& c) -> std::string& { return c.singleStage.From; },
+     false},
     {"SingleStage.To", [](Configuration& c) -> std::string& { return c.singleStage.To; }, false},
 };
 
 // OBi110 with every text field of PH1, SP1 and the Single Stage row enabled.
 Configuration EveryFieldEnabled() {
   Configuration config = DefaultConfiguration(Model::OBi110);
-  for (int flag : {PortFlag::NineOneOneEnable, PortFlag::NineOneOneRedirectEnable, PortFlag::FourOneOneEnable,
-                   PortFlag::FourOneOneRedirectEnable}) {
+  for (int flag : {PortFlag::NineOneOneEnable, PortFlag::NineOneOneRedirectEnable,
+                   PortFlag::FourOneOneEnable, PortFlag::FourOneOneRedirectEnable}) {
     config.portFlag(0, flag) = 1;
   }
   config.portString(0, PortString::NineOneOneTrunk) = "SP1";
   config.portString(0, PortString::FourOneOneTrunk) = "SP1";
-  for (int flag : {UserRulesEnable, SevenDigitDialingEnable, SevenDigitAddAreaCodeEnable, TrustedCallersEnable,
-                   ForkCallsToEnable}) {
+  for (int flag : {UserRulesEnable, SevenDigitDialingEnable, SevenDigitAddAreaCodeEnable,
+                   TrustedCallersEnable, ForkCallsToEnable}) {
     config.trunkFlag(Trunk::SP1, flag) = 1;
   }
   config.singleStage.Enable = 1;
@@ -87,12 +105,14 @@ class LongValuesTest : public PanelTest {
 
 // Longer than Qt keeps by default, and far longer than a field lays out
 // whole.
-class EveryTextFieldTest : public LongValuesTest, public ::testing::WithParamInterface<std::size_t> {};
+class EveryTextFieldTest : public LongValuesTest,
+                           public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(EveryTextFieldTest, ShowsItsWholeSettingAndAnEditChangesOnlyWhatWasTyped) {
   Configuration config = EveryFieldEnabled();
   for (const TextField& field : kTextFields) {
-    field.bound(config) = field.digitsOnly ? Repeated("4155550123", GetParam()) : Repeated("5551234|", GetParam()) + "9";
+    field.bound(config) = field.digitsOnly ? Repeated("4155550123", GetParam())
+                                           : Repeated("5551234|", GetParam()) + "9";
   }
   StartWith(config);
   for (const TextField& field : kTextFields) {
@@ -133,7 +153,13 @@ TEST_F(LongValuesTest, OneDeletedCharacterOfALongListCostsOneByte) {
 // typed letters do not, and the third character drops the focus so that the
 // whole text is checked by the usual rule.
 TEST_F(LongValuesTest, AnAreaCodeHoldingALetterTakesTypedDigits) {
-  const struct { const char* held; const char* typed; const char* whileTyping; bool focusDropped; const char* kept; } cases[] = {
+  const struct {
+    const char* held;
+    const char* typed;
+    const char* whileTyping;
+    bool focusDropped;
+    const char* kept;
+  } cases[] = {
       {"4x", "9", "4x9", true, "4x9"},
       {"4x", "a", "4x", false, ""},
       {"x", "0a", "x0", false, ""},
@@ -170,7 +196,8 @@ TEST_F(LongValuesTest, AValueOfMegabytesOpensAtOnceAndStaysWhole) {
   Start({PathIn("huge.cfg")});
   MainWindowWidget()->repaint();
   Process();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 5.0) << "to open and paint the window";
 
   EXPECT_TRUE(Same(ExportTo(PathIn("untouched.cfg")), bytes));
@@ -212,12 +239,14 @@ std::string Stretched(const std::string& bytes, std::size_t atLeast) {
 // once held, goes in and out unchanged; an edit of a check box and, where one
 // is open for typing, of a list field changes that setting and nothing else.
 TEST_F(LongValuesTest, CorpusFilesGoInAndOutByteForByte) {
-  const std::filesystem::path corpus = std::filesystem::path(ROUTELARK_FUZZ_DIR) / "corpus/config_file";
+  const std::filesystem::path corpus =
+      std::filesystem::path(ROUTELARK_FUZZ_DIR) / "corpus/config_file";
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     const std::string original = Slurp(entry.path());
     for (const std::string& bytes : {original, Stretched(original, 40000)}) {
-      SCOPED_TRACE(entry.path().filename().string() + (bytes.size() > original.size() ? ", stretched" : ""));
+      SCOPED_TRACE(entry.path().filename().string() +
+                   (bytes.size() > original.size() ? ", stretched" : ""));
       ++files;
       Configuration expected;
       ReadConfigurationFile(bytes, expected);
@@ -230,7 +259,8 @@ TEST_F(LongValuesTest, CorpusFilesGoInAndOutByteForByte) {
       expected.portFlag(0, PortFlag::SpeedDialEnable) ^= 1;
       for (const char* name : {"SingleStage.From", "SingleStage.To"}) {
         const TextField* field = nullptr;
-        for (const TextField& f : kTextFields) field = f.name == std::string_view(name) ? &f : field;
+        for (const TextField& f : kTextFields)
+          field = f.name == std::string_view(name) ? &f : field;
         if (field == nullptr || !Enabled(name)) continue;
         ClickToTheEnd(name);
         KeyInto(name, Qt::Key_1);

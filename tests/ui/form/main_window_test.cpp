@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
-#include <cstdio>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <cstdio>
 
 #include "model/config_file.h"
 #include "model/defaults.h"
@@ -35,7 +35,8 @@ TEST_F(MainWindowTest, StartsOnObi110WithItsDefaultsAndTheFirstPages) {
   EXPECT_EQ(state.config.ports, DefaultConfiguration(Model::OBi110).ports);
   EXPECT_EQ(GetState(state.deviceChoice), Model::OBi110);
   ASSERT_EQ(ItemCount(state.deviceChoice), kModelCount);
-  for (int model = 0; model < kModelCount; ++model) EXPECT_EQ(ItemText(state.deviceChoice, model), DeviceNames[model]);
+  for (int model = 0; model < kModelCount; ++model)
+    EXPECT_EQ(ItemText(state.deviceChoice, model), DeviceNames[model]);
   EXPECT_EQ(GetText(state.deviceLabel), "Device:");
   EXPECT_EQ(state.pages.SelectedPortPage, 0);
   EXPECT_EQ(state.pages.SelectedTrunkPage, 0);
@@ -73,9 +74,10 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrder) {
       lines.push_back(item->isSeparator() ? "-" : ShownText(item).toStdString());
     }
   }
-  EXPECT_THAT(lines, ElementsAre("File:", "Output XML File", "-", "Output Text File", "-", "Export Configuration",
-                                 "Import Configuration", "-", "Exit", "Edit:", "Defaults", "Tools:", "Preview Output",
-                                 "Test Dialing", "Help:", "About"));
+  EXPECT_THAT(lines, ElementsAre("File:", "Output XML File", "-", "Output Text File", "-",
+                                 "Export Configuration", "Import Configuration", "-", "Exit",
+                                 "Edit:", "Defaults", "Tools:", "Preview Output", "Test Dialing",
+                                 "Help:", "About"));
 }
 
 TEST_F(MainWindowTest, AboutShowsTheVersion) {
@@ -104,8 +106,18 @@ TEST_F(MainWindowTest, ClosingAndExitAskOnlyWhenSomethingChanged) {
       {"unchanged", false, {}, nullptr, true, {}},
       {"changed, No", true, {Answer::No}, nullptr, true, {kChangedPrompt}},
       {"changed, Cancel", true, {Answer::Cancel}, nullptr, false, {kChangedPrompt}},
-      {"changed, Yes, export cancelled", true, {Answer::Yes}, "", false, {kChangedPrompt, exportDialog}},
-      {"changed, Yes, exported", true, {Answer::Yes}, "saved", true, {kChangedPrompt, exportDialog}},
+      {"changed, Yes, export cancelled",
+       true,
+       {Answer::Yes},
+       "",
+       false,
+       {kChangedPrompt, exportDialog}},
+      {"changed, Yes, exported",
+       true,
+       {Answer::Yes},
+       "saved",
+       true,
+       {kChangedPrompt, exportDialog}},
   };
   for (bool byExit : {false, true}) {
     for (const Case& c : cases) {
@@ -180,7 +192,11 @@ TEST_F(MainWindowTest, DefaultsAsksTwiceWhenSomethingChanged) {
   const std::vector<Case> cases = {
       {"No", true, {Answer::No}, false, {kResetPrompt}},
       {"Yes, unchanged", false, {Answer::Yes}, true, {kResetPrompt}},
-      {"Yes, changed, Cancel", true, {Answer::Yes, Answer::Cancel}, false, {kResetPrompt, kChangedPrompt}},
+      {"Yes, changed, Cancel",
+       true,
+       {Answer::Yes, Answer::Cancel},
+       false,
+       {kResetPrompt, kChangedPrompt}},
       {"Yes, changed, No", true, {Answer::Yes, Answer::No}, true, {kResetPrompt, kChangedPrompt}},
   };
   for (const Case& c : cases) {

@@ -28,7 +28,8 @@ std::string TrunkBoxes(const AppState& state) {
   std::string boxes;
   for (int t = 0; t < kTrunkCount; ++t) {
     if (QWidget* box = WidgetOf(state.PortControls[0][t])) {
-      boxes += (boxes.empty() ? "" : " ") + std::string(TrunkNames[t]) + "@" + std::to_string(box->x());
+      boxes +=
+          (boxes.empty() ? "" : " ") + std::string(TrunkNames[t]) + "@" + std::to_string(box->x());
     }
   }
   return boxes;
@@ -52,16 +53,18 @@ TEST_F(PortPanelTest, EachModelHasItsTrunkBoxesInOneRow) {
 TEST_F(PortPanelTest, ComboBoxesOfferTheTrunksTickedOnTheirOwnPort) {
   Configuration config = DefaultConfiguration(Model::OBi202);
   for (int t = 0; t < kTrunkCount; ++t) {
-    config.portFlag(0, t) = t == Trunk::SP1 || t == Trunk::BT1 || t == Trunk::VG6 || t == Trunk::LINE;
+    config.portFlag(0, t) =
+        t == Trunk::SP1 || t == Trunk::BT1 || t == Trunk::VG6 || t == Trunk::LINE;
     config.portFlag(1, t) = t == Trunk::SP2;
   }
   config.portString(0, PrimaryLine) = "BT1";
   StartWith(config);
   EXPECT_EQ(Items("PH1.PrimaryLine"), "SP1 BT1 LINE");
   EXPECT_EQ(Shown("PH1.PrimaryLine"), "BT1");
-  for (const char* name : {"PH1.NineOneOneTrunk", "PH1.FourOneOneTrunk", "PH1.InternationalRedirectTrunk",
-                           "PH1.ElevenDigitRedirectTrunk", "PH1.TenDigitRedirectTrunk",
-                           "PH1.SevenDigitRedirectTrunk", "PH1.TollFreeRedirectTrunk"}) {
+  for (const char* name :
+       {"PH1.NineOneOneTrunk", "PH1.FourOneOneTrunk", "PH1.InternationalRedirectTrunk",
+        "PH1.ElevenDigitRedirectTrunk", "PH1.TenDigitRedirectTrunk", "PH1.SevenDigitRedirectTrunk",
+        "PH1.TollFreeRedirectTrunk"}) {
     EXPECT_EQ(Items(name), "SP1 BT1 VG6 LINE") << name;
   }
   EXPECT_EQ(Items("PH1.INUMRedirectTrunk"), "SP1 VG6");
@@ -102,7 +105,8 @@ TEST_F(PortPanelTest, ControlsShowTheirSettings) {
   EXPECT_TRUE(Enabled("PH2.NineOneOneRedirectTo"));
   EXPECT_FALSE(Ticked("PH2.TollFreeRedirectEnable"));
   EXPECT_FALSE(Enabled("PH2.TollFreeRedirectTrunk"));
-  EXPECT_EQ(WidgetOf(Named("PH2.NineOneOneRedirectTo"))->toolTip().toStdString(), "Must be a valid phone number");
+  EXPECT_EQ(WidgetOf(Named("PH2.NineOneOneRedirectTo"))->toolTip().toStdString(),
+            "Must be a valid phone number");
 }
 
 // How wide a check box's or label's caption is drawn, and how much room the
@@ -111,7 +115,8 @@ int CaptionWidth(QWidget* control) {
   if (auto* box = qobject_cast<QCheckBox*>(control)) {
     return box->fontMetrics().size(Qt::TextShowMnemonic, box->text()).width();
   }
-  if (auto* label = qobject_cast<QLabel*>(control)) return label->fontMetrics().horizontalAdvance(label->text());
+  if (auto* label = qobject_cast<QLabel*>(control))
+    return label->fontMetrics().horizontalAdvance(label->text());
   return 0;
 }
 int CaptionRoom(QWidget* control) {
@@ -134,7 +139,8 @@ TEST_F(PortPanelTest, CaptionsFitAndControlsDoNotOverlap) {
         SwitchTab(state.*panel, k);  // a page has its controls once shown
         auto* tabs = qobject_cast<QTabWidget*>(WidgetOf(state.*panel));
         ASSERT_NE(tabs, nullptr);
-        const QList<QWidget*> controls = tabs->widget(k)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> controls =
+            tabs->widget(k)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* control : controls) {
           EXPECT_GE(CaptionRoom(control), CaptionWidth(control))
               << DeviceNames[model] << " " << control->objectName().toStdString();
@@ -174,7 +180,8 @@ TEST_F(PortPanelTest, PanelsAppearOnlyWhenComplete) {
   const int portBoxes = int(WidgetOf(state.portContainer)->findChildren<QCheckBox*>().size());
   const int trunkBoxes = int(WidgetOf(state.trunkContainer)->findChildren<QCheckBox*>().size());
   ASSERT_FALSE(counter.boxesAtShow.empty());
-  for (int boxes : counter.boxesAtShow) EXPECT_TRUE(boxes == portBoxes || boxes == trunkBoxes) << boxes;
+  for (int boxes : counter.boxesAtShow)
+    EXPECT_TRUE(boxes == portBoxes || boxes == trunkBoxes) << boxes;
 }
 
 // Only the selected page of each panel has controls; another page gets them
@@ -189,12 +196,17 @@ TEST_F(PortPanelTest, PagesGetTheirControlsWhenFirstShown) {
       return false;
     }
   } firstPaint;
-  const auto pageOf = [](Handle panel, int k) { return qobject_cast<QTabWidget*>(WidgetOf(panel))->widget(k); };
-  const auto controls = [](const auto& page) { return std::count_if(page.begin(), page.end(), IsLive); };
+  const auto pageOf = [](Handle panel, int k) {
+    return qobject_cast<QTabWidget*>(WidgetOf(panel))->widget(k);
+  };
+  const auto controls = [](const auto& page) {
+    return std::count_if(page.begin(), page.end(), IsLive);
+  };
   StartWithDefaults(Model::OBi202);
   EXPECT_EQ(controls(state.PortControls[0]), kPortSlotCount - 2) << "all but VG3 and VG4";
   EXPECT_EQ(controls(state.PortControls[1]), 0);
-  EXPECT_EQ(controls(state.TrunkControls[Trunk::SP1]), kTrunkSlotCount - 1) << "all but Direct Access";
+  EXPECT_EQ(controls(state.TrunkControls[Trunk::SP1]), kTrunkSlotCount - 1)
+      << "all but Direct Access";
   EXPECT_EQ(controls(state.TrunkControls[Trunk::SP3]), 0);
 
   pageOf(state.trunkPanel, 2)->installEventFilter(&firstPaint);
@@ -241,8 +253,8 @@ TEST_F(PortPanelTest, NineOneOneRowNeedsTheBoxThenATrunkThenRedirect) {
   // Unticking "911" greys out the row but keeps its ticks.
   ClickOn("PH1.NineOneOneEnable");
   EXPECT_EQ(state.config.portFlag(0, NineOneOneEnable), 0);
-  for (const char* name : {"PH1.NineOneOneTrunkLabel", "PH1.NineOneOneTrunk", "PH1.NineOneOneRedirectEnable",
-                           "PH1.NineOneOneRedirectTo"}) {
+  for (const char* name : {"PH1.NineOneOneTrunkLabel", "PH1.NineOneOneTrunk",
+                           "PH1.NineOneOneRedirectEnable", "PH1.NineOneOneRedirectTo"}) {
     EXPECT_FALSE(Enabled(name)) << name;
   }
   EXPECT_TRUE(Ticked("PH1.NineOneOneRedirectEnable"));
@@ -337,10 +349,14 @@ TEST_F(PortPanelTest, RedirectBoxesEnableTheirTrunkLists) {
   const std::vector<RedirectRow> rows = {
       {"InternationalRedirectEnable", "InternationalRedirectTrunk", InternationalRedirectEnable,
        InternationalRedirectTrunk},
-      {"ElevenDigitRedirectEnable", "ElevenDigitRedirectTrunk", ElevenDigitRedirectEnable, ElevenDigitRedirectTrunk},
-      {"TenDigitRedirectEnable", "TenDigitRedirectTrunk", TenDigitRedirectEnable, TenDigitRedirectTrunk},
-      {"SevenDigitRedirectEnable", "SevenDigitRedirectTrunk", SevenDigitRedirectEnable, SevenDigitRedirectTrunk},
-      {"TollFreeRedirectEnable", "TollFreeRedirectTrunk", TollFreeRedirectEnable, TollFreeRedirectTrunk},
+      {"ElevenDigitRedirectEnable", "ElevenDigitRedirectTrunk", ElevenDigitRedirectEnable,
+       ElevenDigitRedirectTrunk},
+      {"TenDigitRedirectEnable", "TenDigitRedirectTrunk", TenDigitRedirectEnable,
+       TenDigitRedirectTrunk},
+      {"SevenDigitRedirectEnable", "SevenDigitRedirectTrunk", SevenDigitRedirectEnable,
+       SevenDigitRedirectTrunk},
+      {"TollFreeRedirectEnable", "TollFreeRedirectTrunk", TollFreeRedirectEnable,
+       TollFreeRedirectTrunk},
       {"INUMRedirectEnable", "INUMRedirectTrunk", INUMRedirectEnable, INUMRedirectTrunk},
       {"SIPURIRedirectEnable", "SIPURIRedirectTrunk", SIPURIRedirectEnable, SIPURIRedirectTrunk},
   };
@@ -403,17 +419,18 @@ TEST_P(RedirectNumberTest, InvalidNumberIsClearedWhenTheFieldIsLeft) {
   EXPECT_EQ(Shown(field), GetParam().kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, RedirectNumberTest,
-                         ::testing::Values(TypedNumber{"12125551234", "12125551234"},
-                                           TypedNumber{"11125551234", ""}, TypedNumber{"12121551234", ""},
-                                           TypedNumber{"22125551234", ""}, TypedNumber{"5551234", "5551234"},
-                                           TypedNumber{"0551234", ""}, TypedNumber{"2125551234", "2125551234"},
-                                           TypedNumber{"2121551234", ""}, TypedNumber{"55512345", ""},
-                                           TypedNumber{"555123456", ""}, TypedNumber{"", ""}),
-                         [](const auto& info) {
-                           return std::string(*info.param.kept ? "Kept" : "Cleared") + "_" +
-                                  (*info.param.typed ? info.param.typed : "Empty");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, RedirectNumberTest,
+    ::testing::Values(TypedNumber{"12125551234", "12125551234"}, TypedNumber{"11125551234", ""},
+                      TypedNumber{"12121551234", ""}, TypedNumber{"22125551234", ""},
+                      TypedNumber{"5551234", "5551234"}, TypedNumber{"0551234", ""},
+                      TypedNumber{"2125551234", "2125551234"}, TypedNumber{"2121551234", ""},
+                      TypedNumber{"55512345", ""}, TypedNumber{"555123456", ""},
+                      TypedNumber{"", ""}),
+    [](const auto& info) {
+      return std::string(*info.param.kept ? "Kept" : "Cleared") + "_" +
+             (*info.param.typed ? info.param.typed : "Empty");
+    });
 
 TEST_F(PortPanelTest, TwelfthDigitTypedAfterReturningIsCleared) {
   Configuration config = DefaultConfiguration(Model::OBi110);
@@ -508,7 +525,8 @@ std::vector<std::string> LayoutOrder(const AppState& state) {
   std::vector<std::string> names{"deviceChoice", "PortPanel"};
   const auto add = [&](Handle control) {
     QWidget* widget = WidgetOf(control);
-    if (widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) {
+    if (widget && widget->isVisible() && widget->isEnabled() &&
+        (widget->focusPolicy() & Qt::TabFocus)) {
       names.push_back(widget->objectName().toStdString());
     }
   };
@@ -517,8 +535,8 @@ std::vector<std::string> LayoutOrder(const AppState& state) {
   for (const auto& page : state.TrunkControls) {
     for (Handle control : page) add(control);
   }
-  for (Handle control : {state.singleStage.check, state.singleStage.trunkChoice, state.singleStage.fromField,
-                         state.singleStage.toField}) {
+  for (Handle control : {state.singleStage.check, state.singleStage.trunkChoice,
+                         state.singleStage.fromField, state.singleStage.toField}) {
     add(control);
   }
   return names;

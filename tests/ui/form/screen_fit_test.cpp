@@ -47,8 +47,9 @@ class ScreenFitTest : public UiTest {
     for (const QSize& size : sizes) {
       if (!screens.empty()) screens += ", ";
       screens += "{\"name\": \"s" + std::to_string(x) + "\", \"x\": " + std::to_string(x) +
-                 ", \"y\": 0, \"width\": " + std::to_string(size.width()) + ", \"height\": " +
-                 std::to_string(size.height()) + ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}";
+                 ", \"y\": 0, \"width\": " + std::to_string(size.width()) +
+                 ", \"height\": " + std::to_string(size.height()) +
+                 ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}";
       x += size.width();
     }
     const std::string config = PathIn("screens.json");
@@ -56,7 +57,9 @@ class ScreenFitTest : public UiTest {
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
     setenv("QT_SCALE_FACTOR", scale, 1);
   }
-  void UseScreen(const Screen& screen) { UseScreens({QSize(screen.width, screen.height)}, screen.scale); }
+  void UseScreen(const Screen& screen) {
+    UseScreens({QSize(screen.width, screen.height)}, screen.scale);
+  }
   void TearDown() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     unsetenv("QT_SCALE_FACTOR");
@@ -68,7 +71,9 @@ class ScreenFitTest : public UiTest {
   static QScrollArea* FormArea() {
     return Window() != nullptr ? qobject_cast<QScrollArea*>(Window()->centralWidget()) : nullptr;
   }
-  static QWidget* Form() { return FormArea() != nullptr ? FormArea()->widget() : Window()->centralWidget(); }
+  static QWidget* Form() {
+    return FormArea() != nullptr ? FormArea()->widget() : Window()->centralWidget();
+  }
 
   // Gives the control the keyboard focus and tells whether it then shows
   // in the part of the form that the window shows.
@@ -89,9 +94,10 @@ class ScreenFitTest : public UiTest {
   static bool OnItsScreen() {
     const QRect free = Window()->screen()->availableGeometry();
     const QRect frame = Window()->frameGeometry();
-    EXPECT_TRUE(free.contains(frame)) << "frame " << frame.x() << ", " << frame.y() << ", " << frame.width()
-                                      << " x " << frame.height() << " on " << free.x() << ", " << free.y() << ", "
-                                      << free.width() << " x " << free.height();
+    EXPECT_TRUE(free.contains(frame))
+        << "frame " << frame.x() << ", " << frame.y() << ", " << frame.width() << " x "
+        << frame.height() << " on " << free.x() << ", " << free.y() << ", " << free.width() << " x "
+        << free.height();
     return free.contains(frame);
   }
 };
@@ -107,7 +113,8 @@ TEST_F(ScreenFitTest, TheWindowFitsEveryScreenAndEveryControlCanBeReached) {
       EXPECT_EQ(ClientWidth(), 500) << "the form keeps its own size";
       EXPECT_EQ(Form()->size(), QSize(500, 725));
       EXPECT_TRUE(window->menuBar()->isVisible());
-      EXPECT_EQ(window->centralWidget()->y(), window->menuBar()->height()) << "the menu bar stays above the form";
+      EXPECT_EQ(window->centralWidget()->y(), window->menuBar()->height())
+          << "the menu bar stays above the form";
       if (screen.holdsWindow) {
         EXPECT_EQ(FormArea(), nullptr) << "the form stands in the window as ever";
         EXPECT_EQ(window->size(), QSize(500, 725 + window->menuBar()->height()));
@@ -115,14 +122,16 @@ TEST_F(ScreenFitTest, TheWindowFitsEveryScreenAndEveryControlCanBeReached) {
         QScrollArea* area = FormArea();
         ASSERT_NE(area, nullptr);
         EXPECT_TRUE(area->verticalScrollBar()->isVisible());
-        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), area->width() < 500 + area->verticalScrollBar()->width());
+        EXPECT_EQ(area->horizontalScrollBar()->isVisible(),
+                  area->width() < 500 + area->verticalScrollBar()->width());
       }
       // The row's fields take the focus once the row is switched on.
       EXPECT_TRUE(ShownWhenFocused(state.singleStage.check));
       PressSpace(state.singleStage.check);
       ASSERT_EQ(state.config.singleStage.Enable, 1);
-      for (Handle control : {state.deviceChoice, state.singleStage.fromField, state.singleStage.trunkChoice,
-                             state.deviceChoice, state.singleStage.toField}) {
+      for (Handle control :
+           {state.deviceChoice, state.singleStage.fromField, state.singleStage.trunkChoice,
+            state.deviceChoice, state.singleStage.toField}) {
         EXPECT_TRUE(ShownWhenFocused(control)) << "control " << control;
       }
     });

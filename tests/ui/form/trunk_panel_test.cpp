@@ -29,15 +29,16 @@ TEST_P(CleanListTextTest, DropsSpacesAndOuterBars) {
   EXPECT_EQ(CleanListText(GetParam().typed), GetParam().cleaned);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, CleanListTextTest,
-                         ::testing::Values(ListCase{"Empty", "", ""}, ListCase{"OnlyBars", "|||", ""},
-                                           ListCase{"OnlySpaces", "  ", ""},
-                                           ListCase{"SpacesInsideEntries", " 1 2|3 ", "12|3"},
-                                           ListCase{"DoubledBarsBetweenEntriesStay", "||a||b||", "a||b"},
-                                           ListCase{"BarsExposedBySpacesGo", "| |a| |", "a"},
-                                           ListCase{"TabsStay", "a\tb|", "a\tb"},
-                                           ListCase{"CleanListUnchanged", "xx.|*", "xx.|*"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CleanListTextTest,
+    ::testing::Values(ListCase{"Empty", "", ""}, ListCase{"OnlyBars", "|||", ""},
+                      ListCase{"OnlySpaces", "  ", ""},
+                      ListCase{"SpacesInsideEntries", " 1 2|3 ", "12|3"},
+                      ListCase{"DoubledBarsBetweenEntriesStay", "||a||b||", "a||b"},
+                      ListCase{"BarsExposedBySpacesGo", "| |a| |", "a"},
+                      ListCase{"TabsStay", "a\tb|", "a\tb"},
+                      ListCase{"CleanListUnchanged", "xx.|*", "xx.|*"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Pages --------------------------------------------------------------------------
 
@@ -75,14 +76,22 @@ struct SlotCase {
 
 TEST_F(TrunkPanelTest, PagesHaveTheRowsOfTheirTrunk) {
   const std::vector<SlotCase> cases = {
-      {Model::OBi202, "SP2.TrustedCallersEnable", true}, {Model::OBi202, "SP2.ForkCallsTo", true},
-      {Model::OBi202, "SP2.ForkCallsToPH2Enable", true}, {Model::OBi202, "SP2.DirectAccessEnable", false},
-      {Model::OBi202, "VG6.TrustedCallersEnable", false}, {Model::OBi202, "VG6.TrustedCallers", false},
-      {Model::OBi202, "VG6.ForkCallsToEnable", false},    {Model::OBi202, "VG6.ForkCallsToAAEnable", false},
-      {Model::OBi202, "VG6.ForkCallsToPH1Enable", false}, {Model::OBi202, "VG6.ForkCallsToPH2Enable", false},
-      {Model::OBi202, "VG6.IPDialingEnable", true},       {Model::OBi202, "LINE.DirectAccessEnable", true},
-      {Model::OBi202, "LINE.ForkCallsToPH2Enable", true}, {Model::OBi200, "SP2.ForkCallsToPH1Enable", true},
-      {Model::OBi200, "SP2.ForkCallsToPH2Enable", false}, {Model::OBi200, "LINE.ForkCallsToPH2Enable", false},
+      {Model::OBi202, "SP2.TrustedCallersEnable", true},
+      {Model::OBi202, "SP2.ForkCallsTo", true},
+      {Model::OBi202, "SP2.ForkCallsToPH2Enable", true},
+      {Model::OBi202, "SP2.DirectAccessEnable", false},
+      {Model::OBi202, "VG6.TrustedCallersEnable", false},
+      {Model::OBi202, "VG6.TrustedCallers", false},
+      {Model::OBi202, "VG6.ForkCallsToEnable", false},
+      {Model::OBi202, "VG6.ForkCallsToAAEnable", false},
+      {Model::OBi202, "VG6.ForkCallsToPH1Enable", false},
+      {Model::OBi202, "VG6.ForkCallsToPH2Enable", false},
+      {Model::OBi202, "VG6.IPDialingEnable", true},
+      {Model::OBi202, "LINE.DirectAccessEnable", true},
+      {Model::OBi202, "LINE.ForkCallsToPH2Enable", true},
+      {Model::OBi200, "SP2.ForkCallsToPH1Enable", true},
+      {Model::OBi200, "SP2.ForkCallsToPH2Enable", false},
+      {Model::OBi200, "LINE.ForkCallsToPH2Enable", false},
       {Model::OBi200, "BT1.ForkCallsToEnable", true},
   };
   for (int model : {Model::OBi200, Model::OBi202}) {
@@ -120,7 +129,8 @@ TEST_F(TrunkPanelTest, PagesShowTheSettingsOfTheirTrunk) {
   EXPECT_EQ(Shown("LINE.ForkCallsTo"), "sp1(5551234)");
   EXPECT_FALSE(Enabled("LINE.ForkCallsTo"));
   ShowPageOf("SP1.SevenDigitAddAreaCode");
-  EXPECT_EQ(WidgetOf(Named("SP1.SevenDigitAddAreaCode"))->toolTip().toStdString(), "Must be a valid area code");
+  EXPECT_EQ(WidgetOf(Named("SP1.SevenDigitAddAreaCode"))->toolTip().toStdString(),
+            "Must be a valid area code");
 }
 
 // --- Enabling ---------------------------------------------------------------------
@@ -156,7 +166,8 @@ TEST_F(TrunkPanelTest, BoxesEnableTheControlAfterThem) {
   ClickOn("LINE.DirectAccessEnable");
   EXPECT_EQ(state.config.trunkFlag(Trunk::LINE, DirectAccessEnable), 0);
   // Settings belong to the trunk: SP1 saw none of this.
-  EXPECT_EQ(state.config.trunks[Trunk::SP1], DefaultConfiguration(Model::OBi110).trunks[Trunk::SP1]);
+  EXPECT_EQ(state.config.trunks[Trunk::SP1],
+            DefaultConfiguration(Model::OBi110).trunks[Trunk::SP1]);
 }
 
 // --- Dialing rules ------------------------------------------------------------------
@@ -265,7 +276,8 @@ TEST_F(TrunkPanelTest, AClickQueuedBehindTheLostFocusOfTheAreaCodeCounts) {
   ASSERT_NE(box, nullptr);
   QStyleOptionButton option;
   option.initFrom(box);
-  const QPoint indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+  const QPoint indicator =
+      box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
   QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);  // the loop has not run yet
   Process();
 
@@ -315,8 +327,9 @@ TEST_P(AreaCodeTest, InvalidCodeIsClearedWhenTheFieldIsLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, AreaCodeTest,
-                         ::testing::Values(AreaCodeCase{"21", ""}, AreaCodeCase{"012", ""}, AreaCodeCase{"123", ""},
-                                           AreaCodeCase{"", ""}, AreaCodeCase{"905", "905"}),
+                         ::testing::Values(AreaCodeCase{"21", ""}, AreaCodeCase{"012", ""},
+                                           AreaCodeCase{"123", ""}, AreaCodeCase{"", ""},
+                                           AreaCodeCase{"905", "905"}),
                          [](const auto& info) {
                            return std::string(*info.param.kept ? "Kept" : "Cleared") + "_" +
                                   (*info.param.typed ? info.param.typed : "Empty");
@@ -332,19 +345,22 @@ struct ListField {
 TEST_F(TrunkPanelTest, ListFieldsAreCleanedWhenLeft) {
   const std::vector<ListField> fields = {
       {"SP2.UserRules", [](Configuration& c) { return &c.trunkString(Trunk::SP2, UserRules); }},
-      {"SP2.TrustedCallers", [](Configuration& c) { return &c.trunkString(Trunk::SP2, TrustedCallers); }},
+      {"SP2.TrustedCallers",
+       [](Configuration& c) { return &c.trunkString(Trunk::SP2, TrustedCallers); }},
       {"SP2.ForkCallsTo", [](Configuration& c) { return &c.trunkString(Trunk::SP2, ForkCallsTo); }},
       {"SingleStage.From", [](Configuration& c) { return &c.singleStage.From; }},
       {"SingleStage.To", [](Configuration& c) { return &c.singleStage.To; }},
   };
   Configuration config = DefaultConfiguration(Model::OBi100);
-  for (int flag : {UserRulesEnable, TrustedCallersEnable, ForkCallsToEnable}) config.trunkFlag(Trunk::SP2, flag) = 1;
+  for (int flag : {UserRulesEnable, TrustedCallersEnable, ForkCallsToEnable})
+    config.trunkFlag(Trunk::SP2, flag) = 1;
   config.singleStage.Enable = 1;
   StartWith(config);
   SwitchTab(state.trunkPanel, 1);
   for (const ListField& field : fields) {
     Type(Named(field.name), " |1 2|| 3 | ");
-    EXPECT_EQ(*field.bound(state.config), " |1 2|| 3 | ") << field.name;  // stored as typed meanwhile
+    EXPECT_EQ(*field.bound(state.config), " |1 2|| 3 | ")
+        << field.name;  // stored as typed meanwhile
     LeaveField(field.name);
     EXPECT_EQ(*field.bound(state.config), "12||3") << field.name;
     EXPECT_EQ(Shown(field.name), "12||3") << field.name;
@@ -390,8 +406,9 @@ TEST_F(TrunkPanelTest, SingleStageRowFollowsItsBoxAndThePortTrunks) {
   Configuration config = DefaultConfiguration(Model::OBi110);
   config.portFlag(0, PortFlag::SP2Enable) = 0;
   StartWith(config);
-  const std::vector<std::string> row = {"SingleStage.TrunkLabel", "SingleStage.Trunk", "SingleStage.FromLabel",
-                                        "SingleStage.From", "SingleStage.ToLabel", "SingleStage.To"};
+  const std::vector<std::string> row = {"SingleStage.TrunkLabel", "SingleStage.Trunk",
+                                        "SingleStage.FromLabel",  "SingleStage.From",
+                                        "SingleStage.ToLabel",    "SingleStage.To"};
   EXPECT_EQ(Items("SingleStage.Trunk"), "SP1 OBiTALK");
   EXPECT_EQ(Shown("SingleStage.Trunk"), "OBiTALK");
   for (const std::string& name : row) EXPECT_FALSE(Enabled(name)) << name;

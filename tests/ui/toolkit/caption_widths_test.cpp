@@ -50,7 +50,8 @@ class CaptionWidthsTest : public ::testing::TestWithParam<Case> {
   void TearDown() override { CloseWindow(); }
 
   Handle Create(int y) const {
-    return GetParam().checkBox ? CreateCheckBox(5, y, 10, 20, kCaption, false) : CreateTopLabel(5, y, 10, 20, kCaption);
+    return GetParam().checkBox ? CreateCheckBox(5, y, 10, 20, kCaption, false)
+                               : CreateTopLabel(5, y, 10, 20, kCaption);
   }
 };
 
@@ -73,21 +74,22 @@ TEST_P(CaptionWidthsTest, AWiderControlWithTheSameCaptionIsMeasuredAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, CaptionWidthsTest,
-    ::testing::Values(
-        Case{"CheckBoxInALargerFont", true,
-             [](QWidget* w) {
-               QFont font = w->font();
-               font.setPointSize(font.pointSize() * 2);
-               w->setFont(font);
-             }},
-        Case{"LabelInALargerFont", false,
-             [](QWidget* w) {
-               QFont font = w->font();
-               font.setPointSize(font.pointSize() * 2);
-               w->setFont(font);
-             }},
-        Case{"LabelWithAMargin", false, [](QWidget* w) { qobject_cast<QLabel*>(w)->setMargin(12); }},
-        Case{"LabelWithAnIndent", false, [](QWidget* w) { qobject_cast<QLabel*>(w)->setIndent(20); }}),
+    ::testing::Values(Case{"CheckBoxInALargerFont", true,
+                           [](QWidget* w) {
+                             QFont font = w->font();
+                             font.setPointSize(font.pointSize() * 2);
+                             w->setFont(font);
+                           }},
+                      Case{"LabelInALargerFont", false,
+                           [](QWidget* w) {
+                             QFont font = w->font();
+                             font.setPointSize(font.pointSize() * 2);
+                             w->setFont(font);
+                           }},
+                      Case{"LabelWithAMargin", false,
+                           [](QWidget* w) { qobject_cast<QLabel*>(w)->setMargin(12); }},
+                      Case{"LabelWithAnIndent", false,
+                           [](QWidget* w) { qobject_cast<QLabel*>(w)->setIndent(20); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,7 +29,8 @@ QImage Render(const Draw& draw, const QPalette& palette, bool focused) {
   QImage image(kControl.width() + 12, kControl.height() + 12, QImage::Format_RGB32);
   image.fill(palette.color(QPalette::Window));
   QPainter painter(&image);
-  const QStyle::State state = QStyle::State_Enabled | QStyle::State_Active | (focused ? kFocus : QStyle::State_None);
+  const QStyle::State state =
+      QStyle::State_Enabled | QStyle::State_Active | (focused ? kFocus : QStyle::State_None);
   draw(QApplication::style(), palette, state, &painter);
   return image;
 }
@@ -96,12 +97,16 @@ std::string Gaps(const QImage& focused, const QImage& plain) {
   const int h = focused.height() - 1;
   std::string gaps;
   for (int x = kControl.left() + 4; x <= kControl.right() - 4; ++x) {
-    if (!any(0, midY - 3, [&](int y) { return Stands(focused, plain, x, y); })) gaps += " top@" + std::to_string(x);
-    if (!any(midY + 3, h, [&](int y) { return Stands(focused, plain, x, y); })) gaps += " bottom@" + std::to_string(x);
+    if (!any(0, midY - 3, [&](int y) { return Stands(focused, plain, x, y); }))
+      gaps += " top@" + std::to_string(x);
+    if (!any(midY + 3, h, [&](int y) { return Stands(focused, plain, x, y); }))
+      gaps += " bottom@" + std::to_string(x);
   }
   for (int y = kControl.top() + 4; y <= kControl.bottom() - 4; ++y) {
-    if (!any(0, midX - 3, [&](int x) { return Stands(focused, plain, x, y); })) gaps += " left@" + std::to_string(y);
-    if (!any(midX + 3, w, [&](int x) { return Stands(focused, plain, x, y); })) gaps += " right@" + std::to_string(y);
+    if (!any(0, midX - 3, [&](int x) { return Stands(focused, plain, x, y); }))
+      gaps += " left@" + std::to_string(y);
+    if (!any(midX + 3, w, [&](int x) { return Stands(focused, plain, x, y); }))
+      gaps += " right@" + std::to_string(y);
   }
   return gaps;
 }

@@ -42,10 +42,13 @@ class TextFieldTest : public ::testing::Test {
   static void ClickInto(Handle field) {
     QTest::mouseClick(Edit(field), Qt::LeftButton, Qt::NoModifier, Edit(field)->rect().center());
   }
-  static void Key(Handle field, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
+  static void Key(Handle field, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  int times = 1) {
     for (int i = 0; i < times; ++i) QTest::keyClick(Edit(field), key, modifiers);
   }
-  static void Keys(Handle field, const char* text) { QTest::keyClicks(Edit(field), QString::fromLatin1(text)); }
+  static void Keys(Handle field, const char* text) {
+    QTest::keyClicks(Edit(field), QString::fromLatin1(text));
+  }
 };
 
 // Every character differs from its neighbours, so a change at the wrong
@@ -118,7 +121,8 @@ TEST_F(TextFieldTest, TheMenuSelectsAndDeletesTheWholeLongText) {
     QApplication::sendEvent(Edit(field), &event);
     QMenu* menu = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* candidate = qobject_cast<QMenu*>(widget); candidate && candidate->isVisible()) menu = candidate;
+      if (auto* candidate = qobject_cast<QMenu*>(widget); candidate && candidate->isVisible())
+        menu = candidate;
     }
     ASSERT_NE(menu, nullptr);
     auto* item = menu->findChild<QAction*>(action);
@@ -148,9 +152,9 @@ TEST_F(TextFieldTest, APasteMakesAShortTextLong) {
 
 struct DigitsCase {
   const char* name;
-  const char* held;      // what a file put into the field
-  const char* typed;     // keys typed at the end, one by one
-  const char* pasted;    // then pasted at the end, if not empty
+  const char* held;    // what a file put into the field
+  const char* typed;   // keys typed at the end, one by one
+  const char* pasted;  // then pasted at the end, if not empty
   const char* expected;
 };
 
@@ -171,14 +175,13 @@ TEST_P(DigitsOnlyTest, TakesDigitsWhateverItHolds) {
   EXPECT_EQ(GetText(field), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, DigitsOnlyTest,
-    ::testing::Values(DigitsCase{"DigitsAfterALetter", "4x", "9", "", "4x9"},
-                      DigitsCase{"LettersRefused", "4x", "a9-b", "", "4x9"},
-                      DigitsCase{"DigitsPasted", "x", "", "123", "x123"},
-                      DigitsCase{"MixedPasteRefused", "x", "1", "2a", "x1"},
-                      DigitsCase{"EmptyField", "", "5z5", "", "55"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, DigitsOnlyTest,
+                         ::testing::Values(DigitsCase{"DigitsAfterALetter", "4x", "9", "", "4x9"},
+                                           DigitsCase{"LettersRefused", "4x", "a9-b", "", "4x9"},
+                                           DigitsCase{"DigitsPasted", "x", "", "123", "x123"},
+                                           DigitsCase{"MixedPasteRefused", "x", "1", "2a", "x1"},
+                                           DigitsCase{"EmptyField", "", "5z5", "", "55"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An undo may bring back a letter the user deleted; what is typed after it
 // is judged as before.

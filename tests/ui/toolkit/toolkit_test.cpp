@@ -49,13 +49,18 @@ class ToolkitTest : public ::testing::Test {
     std::vector<std::string> events;
     for (Event event = PollEvent(); event.kind != EventKind::None; event = PollEvent()) {
       switch (event.kind) {
-        case EventKind::Menu: events.push_back("menu " + std::to_string(event.menuItem)); break;
-        case EventKind::Close: events.push_back("close"); break;
+        case EventKind::Menu:
+          events.push_back("menu " + std::to_string(event.menuItem));
+          break;
+        case EventKind::Close:
+          events.push_back("close");
+          break;
         case EventKind::Control:
           events.push_back((event.type == ControlEventType::Changed ? "changed " : "lost focus ") +
                            std::to_string(event.control));
           break;
-        case EventKind::None: break;
+        case EventKind::None:
+          break;
       }
     }
     return events;
@@ -120,7 +125,8 @@ TEST_F(ToolkitTest, TabPanelReportsOnlyTheUsersSwitch) {
   SetState(panel, 2);
   EXPECT_EQ(GetState(panel), 2);
   EXPECT_THAT(Drain(), IsEmpty());
-  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                    tabs->tabBar()->tabRect(0).center());
   EXPECT_EQ(GetState(panel), 0);
   EXPECT_THAT(Drain(), ElementsAre(Changed(panel)));
 }
@@ -150,12 +156,15 @@ TEST_F(ToolkitTest, PagesAreFilledOnceWhenFirstSelected) {
   });
   const Handle outside = CreateLabel(310, 5, 50, 20, "outside");
   EXPECT_THAT(filled, ElementsAre(1));
-  EXPECT_EQ(WidgetOf(outside)->parentWidget(), WidgetOf(panel)->parentWidget()) << "no page stays open";
-  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+  EXPECT_EQ(WidgetOf(outside)->parentWidget(), WidgetOf(panel)->parentWidget())
+      << "no page stays open";
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                    tabs->tabBar()->tabRect(0).center());
   EXPECT_THAT(Drain(), ElementsAre(Changed(panel)));
   SetState(panel, 2);
   SetState(panel, 1);
-  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                    tabs->tabBar()->tabRect(0).center());
   Drain();
   EXPECT_THAT(filled, ElementsAre(1, 0, 2));
   for (int k = 0; k < tabs->count(); ++k) {
@@ -164,7 +173,8 @@ TEST_F(ToolkitTest, PagesAreFilledOnceWhenFirstSelected) {
       EXPECT_EQ(firstPaint.controls[tabs->widget(k)], 1) << k;
     }
   }
-  EXPECT_TRUE(firstPaint.controls.contains(tabs->widget(0))) << "the page the user chose was painted";
+  EXPECT_TRUE(firstPaint.controls.contains(tabs->widget(0)))
+      << "the page the user chose was painted";
 }
 
 TEST_F(ToolkitTest, DigitsOnlyFieldRefusesOtherKeysAndProgramTextIsNotReported) {
@@ -174,8 +184,8 @@ TEST_F(ToolkitTest, DigitsOnlyFieldRefusesOtherKeysAndProgramTextIsNotReported) 
   QTest::keyClicks(WidgetOf(any), "a|b");
   EXPECT_EQ(GetText(digits), "123");
   EXPECT_EQ(GetText(any), "a|b");
-  EXPECT_THAT(Drain(), ElementsAre(Changed(digits), Changed(digits), Changed(digits), Changed(any), Changed(any),
-                                   Changed(any)));
+  EXPECT_THAT(Drain(), ElementsAre(Changed(digits), Changed(digits), Changed(digits), Changed(any),
+                                   Changed(any), Changed(any)));
   SetText(digits, "555");
   EXPECT_EQ(GetText(digits), "555");
   EXPECT_THAT(Drain(), IsEmpty());
@@ -261,7 +271,8 @@ TEST_F(ToolkitTest, MenuItemsReportTheirNumbers) {
 
 TEST(FileDialogFilters, PatternPairsBecomeQtFiltersAndStarDotStarMeansEveryFile) {
   EXPECT_EQ(QtFileFilters("XML (*.xml)|*.xml|All files (*.*)|*.*"), "XML (*.xml);;All files (*)");
-  EXPECT_EQ(QtFileFilters("Configuration (*.cfg)|*.cfg|All files (*.*)|*.*"), "Configuration (*.cfg);;All files (*)");
+  EXPECT_EQ(QtFileFilters("Configuration (*.cfg)|*.cfg|All files (*.*)|*.*"),
+            "Configuration (*.cfg);;All files (*)");
   EXPECT_EQ(QtFileFilters("A|*.a;*.b|B|*.*"), "A (*.a *.b);;B (*)");
   EXPECT_EQ(QtFileFilters(""), "All files (*)");
 }
@@ -286,9 +297,10 @@ TEST_F(ToolkitTest, MessageBoxesShowTheirTitleTextAndButtonsWithoutIcon) {
       {Buttons::Ok, QMessageBox::Ok, QMessageBox::Ok, Answer::Ok},
       {Buttons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, Answer::Yes},
       {Buttons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, Answer::No},
-      {Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, Answer::No},
-      {Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton,
-       Answer::Cancel},
+      {Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+       QMessageBox::No, Answer::No},
+      {Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+       QMessageBox::NoButton, Answer::Cancel},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.pressed));
@@ -305,14 +317,16 @@ TEST_F(ToolkitTest, MessageBoxesShowTheirTitleTextAndButtonsWithoutIcon) {
         box->button(c.pressed)->click();
       }
     });
-    EXPECT_EQ(ShowMessage("Information", "        Configuration file\n\n   Ok?", c.buttons), c.answer);
+    EXPECT_EQ(ShowMessage("Information", "        Configuration file\n\n   Ok?", c.buttons),
+              c.answer);
   }
 }
 
 // The detail names a file in the file system's encoding; it shows below
 // the unchanged text, without a click, and never as markup.
 TEST_F(ToolkitTest, MessageBoxesShowTheirDetailBelowTheText) {
-  const std::string detail = "/home/ann/B\xc3\xbcro/<b>plan\xc3\xa9</b>.cfg\nNo such file or directory";
+  const std::string detail =
+      "/home/ann/B\xc3\xbcro/<b>plan\xc3\xa9</b>.cfg\nNo such file or directory";
   WhenModalOpens([&detail](QWidget* dialog) {
     auto* box = qobject_cast<QMessageBox*>(dialog);
     ASSERT_NE(box, nullptr);
@@ -324,7 +338,8 @@ TEST_F(ToolkitTest, MessageBoxesShowTheirDetailBelowTheText) {
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     box->button(QMessageBox::Ok)->click();
   });
-  EXPECT_EQ(ShowMessage("Error", "       Unable to open Configuration file", Buttons::Ok, detail), Answer::Ok);
+  EXPECT_EQ(ShowMessage("Error", "       Unable to open Configuration file", Buttons::Ok, detail),
+            Answer::Ok);
 }
 
 // A folder and a file named beyond ASCII: the dialog opens in that folder
@@ -341,7 +356,8 @@ TEST_F(ToolkitTest, FileDialogsKeepNamesBeyondAscii) {
       auto* dialog = qobject_cast<QFileDialog*>(widget);
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->directory().absolutePath(), QString::fromUtf8(folder));
-      EXPECT_EQ(dialog->selectedFiles(), QStringList({QString::fromUtf8(folder) + "/routelark.cfg"}));
+      EXPECT_EQ(dialog->selectedFiles(),
+                QStringList({QString::fromUtf8(folder) + "/routelark.cfg"}));
       dialog->selectFile(QString::fromUtf8("plan\xc3\xa9.cfg"));
       static_cast<QDialog*>(dialog)->accept();
     });
@@ -365,7 +381,8 @@ TEST_F(ToolkitTest, FileDialogsProposeTheNameWithTheFirstPatternAndAskNothingMor
   };
   const std::vector<Case> cases = {
       {true, existing, true, existing},  // no overwrite question of its own
-      {false, folder + "/missing.cfg", true, folder + "/missing.cfg"},  // open takes a name that is not there
+      {false, folder + "/missing.cfg", true,
+       folder + "/missing.cfg"},  // open takes a name that is not there
       {true, existing, false, ""},
   };
   for (const Case& c : cases) {

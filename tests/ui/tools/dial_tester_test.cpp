@@ -23,7 +23,8 @@ class DialTesterTest : public ToolWindowTest {
   std::string ChoiceItems(const char* name) const {
     std::string items;
     if (QComboBox* box = Choice(name)) {
-      for (int k = 0; k < box->count(); ++k) items += (k ? "|" : "") + box->itemText(k).toStdString();
+      for (int k = 0; k < box->count(); ++k)
+        items += (k ? "|" : "") + box->itemText(k).toStdString();
     }
     return items;
   }
@@ -43,7 +44,8 @@ TEST_F(DialTesterTest, TheSp1PrefixReachesTheSp1ServiceOnEveryModelsDefaults) {
     StartWithDefaults(model);
     OpenTester();
     ASSERT_NE(Tester(), nullptr);
-    EXPECT_EQ(ChoiceItems("dialer"), TwoPortModel(model) ? "PH1|PH2|Auto Attendant" : "PH1|Auto Attendant");
+    EXPECT_EQ(ChoiceItems("dialer"),
+              TwoPortModel(model) ? "PH1|PH2|Auto Attendant" : "PH1|Auto Attendant");
     EXPECT_EQ(TesterText("outboundOutcome"), "Type the keys to dial.");
     TypeInTester("keys", "**114085551234");
     EXPECT_EQ(TesterText("outboundOutcome"), "Goes to SP1 Service, number 14085551234");
@@ -92,7 +94,8 @@ TEST_F(DialTesterTest, KeysThatReachNothingOrAPlanThatDoesNotReadSaySo) {
   OpenTester();
   TypeInTester("keys", "**7");
   EXPECT_EQ(TesterText("outboundOutcome"), "No call is placed.");
-  EXPECT_THAT(TesterText("outboundDetails"), HasSubstr("Dialing fails.\nNo rule can take key 3, \"7\"."));
+  EXPECT_THAT(TesterText("outboundDetails"),
+              HasSubstr("Dialing fails.\nNo rule can take key 3, \"7\"."));
   TypeInTester("keys", "1a2");  // only the keys of a keypad are taken
   EXPECT_EQ(In<QLineEdit>(Tester(), "keys")->text().toStdString(), "12");
 
@@ -145,7 +148,8 @@ TEST_F(DialTesterTest, BothToolsOpenFromTheirShortcutsAndGoWithTheMainWindow) {
   ASSERT_NE(tester, nullptr);
   EXPECT_TRUE(tester->isVisible());
   EXPECT_EQ(tester->font().family().toStdString(), EmbeddedFontFamily());
-  EXPECT_NE(tester->frameGeometry().topLeft(), preview->frameGeometry().topLeft()) << "not one over the other";
+  EXPECT_NE(tester->frameGeometry().topLeft(), preview->frameGeometry().topLeft())
+      << "not one over the other";
 
   TypeInTester("keys", "**114085551234");
   EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));

@@ -46,7 +46,8 @@ class LargeValuesTest : public ToolWindowTest {
   void StartWithHugeLabel() {
     Configuration config = DefaultConfiguration(Model::OBi110);
     config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
-    config.trunkString(Trunk::SP1, TrunkString::UserRules) = "(M" + std::string(kValueBytes, 'a') + ")";
+    config.trunkString(Trunk::SP1, TrunkString::UserRules) =
+        "(M" + std::string(kValueBytes, 'a') + ")";
     StartWith(config);
   }
 
@@ -83,13 +84,14 @@ bool ShowsCut(const std::string& listing, const std::string& full) {
   const std::string start = listing.substr(lineStart, markAt - lineStart);
   std::string rest = listing.substr(markAt + 5, noteAt - markAt - 5);
   std::erase(rest, ',');
-  return full.starts_with(start) && start.size() > 1'000 && start.size() + std::stoul(rest) == full.size() &&
+  return full.starts_with(start) && start.size() > 1'000 &&
+         start.size() + std::stoul(rest) == full.size() &&
          listing.compare(noteAt + note.size(), 1, "\n") == 0;
 }
 
 MATCHER(Cut, "shows the start of the label and how much is left out") {
-  return arg.find("undefined map 'aaaa") != std::string::npos && arg.find(" more characters") != std::string::npos &&
-         arg.size() < 2'000;
+  return arg.find("undefined map 'aaaa") != std::string::npos &&
+         arg.find(" more characters") != std::string::npos && arg.size() < 2'000;
 }
 
 TEST_F(LargeValuesTest, ThePreviewShowsAVeryLongLineCutAndCopiesItWhole) {
@@ -100,13 +102,16 @@ TEST_F(LargeValuesTest, ThePreviewShowsAVeryLongLineCutAndCopiesItWhole) {
   EXPECT_LT(shown.size(), kShownBound);
   const std::string full = LongestLine(GenerateOutputBytes(state.config, "Text", {}).bytes);
   ASSERT_GT(full.size(), kValueBytes);
-  EXPECT_TRUE(ShowsCut(shown, full)) << "the listing shows the long line's start and how much more it has";
-  EXPECT_THAT(Findings(), ElementsAre(AllOf(StartsWith("SP1 User Rules: undefined map 'aaaa"), Cut())));
+  EXPECT_TRUE(ShowsCut(shown, full))
+      << "the listing shows the long line's start and how much more it has";
+  EXPECT_THAT(Findings(),
+              ElementsAre(AllOf(StartsWith("SP1 User Rules: undefined map 'aaaa"), Cut())));
 
   auto* wrap = In<QCheckBox>(PreviewWindowWidget(), "wrapLines");
   ASSERT_NE(wrap, nullptr);
   for (int k = 0; k < 2; ++k) {
-    EXPECT_LT(Seconds([wrap] { QTest::mouseClick(wrap, Qt::LeftButton); }, PreviewWindowWidget), kBoundSeconds)
+    EXPECT_LT(Seconds([wrap] { QTest::mouseClick(wrap, Qt::LeftButton); }, PreviewWindowWidget),
+              kBoundSeconds)
         << "to turn wrapping " << (wrap->isChecked() ? "on" : "off");
   }
 
@@ -116,7 +121,8 @@ TEST_F(LargeValuesTest, ThePreviewShowsAVeryLongLineCutAndCopiesItWhole) {
   QTest::mouseClick(copy, Qt::LeftButton);
   const std::string copied = QGuiApplication::clipboard()->text().toLatin1().toStdString();
   EXPECT_GT(copied.size(), kValueBytes);
-  EXPECT_TRUE(copied == GenerateOutputBytes(state.config, "Text", {}).bytes) << "Copy Listing copies every byte";
+  EXPECT_TRUE(copied == GenerateOutputBytes(state.config, "Text", {}).bytes)
+      << "Copy Listing copies every byte";
 
   // A change in the form reaches the open preview at once.
   EXPECT_LT(Seconds([this] { ClickOn("PH1.VG4Enable"); }, PreviewWindowWidget), kBoundSeconds);
@@ -128,22 +134,29 @@ TEST_F(LargeValuesTest, TestDialingAnswersOnEveryTabWithTheQuoteCut) {
   EXPECT_LT(Seconds([this] { OpenTester(); }, DialTesterWindowWidget), kBoundSeconds) << "to open";
 
   for (const char* keys : {"1", "14"}) {
-    EXPECT_LT(Seconds([&] { TypeInTester("keys", keys); }, DialTesterWindowWidget), kBoundSeconds) << keys;
+    EXPECT_LT(Seconds([&] { TypeInTester("keys", keys); }, DialTesterWindowWidget), kBoundSeconds)
+        << keys;
   }
   EXPECT_EQ(TesterText("outboundOutcome"), "The dial plan cannot be read, see below.");
-  EXPECT_THAT(TesterText("outboundDetails"), AllOf(StartsWith("Cannot read SP1 User Rules: undefined map"), Cut()));
+  EXPECT_THAT(TesterText("outboundDetails"),
+              AllOf(StartsWith("Cannot read SP1 User Rules: undefined map"), Cut()));
 
   auto* tabs = In<QTabWidget>(Tester(), "testTabs");
   ASSERT_NE(tabs, nullptr);
-  EXPECT_LT(Seconds([&] { tabs->setCurrentIndex(1); }, DialTesterWindowWidget), kBoundSeconds) << "Inbound Call";
-  EXPECT_LT(Seconds([&] { TypeInTester("called", "5551234"); }, DialTesterWindowWidget), kBoundSeconds);
+  EXPECT_LT(Seconds([&] { tabs->setCurrentIndex(1); }, DialTesterWindowWidget), kBoundSeconds)
+      << "Inbound Call";
+  EXPECT_LT(Seconds([&] { TypeInTester("called", "5551234"); }, DialTesterWindowWidget),
+            kBoundSeconds);
 
-  EXPECT_LT(Seconds([&] { tabs->setCurrentIndex(kCallsTab); }, DialTesterWindowWidget), kBoundSeconds) << "All Calls";
+  EXPECT_LT(Seconds([&] { tabs->setCurrentIndex(kCallsTab); }, DialTesterWindowWidget),
+            kBoundSeconds)
+      << "All Calls";
   QTableWidget* table = Table();
   ASSERT_NE(table, nullptr);
   ASSERT_GT(table->rowCount(), 0);
   std::vector<std::string> cells;
-  for (int r = 0; r < table->rowCount(); ++r) cells.push_back(table->item(r, 2)->text().toStdString());
+  for (int r = 0; r < table->rowCount(); ++r)
+    cells.push_back(table->item(r, 2)->text().toStdString());
   EXPECT_THAT(cells, Contains(Cut()));
   table->setCurrentCell(0, 2);
   Process();
@@ -160,7 +173,8 @@ TEST_F(LargeValuesTest, ARuleOfMegabytesIsRefusedAtOnce) {
   config.trunkString(Trunk::SP1, TrunkString::UserRules) = std::string(2'000'000, '1');
   StartWith(config);
   EXPECT_LT(Seconds([this] { OpenPreview(); }, PreviewWindowWidget), kBoundSeconds) << "to open";
-  EXPECT_THAT(Findings(), ElementsAre(StartsWith("SP1 User Rules: longer than the 100000 characters")));
+  EXPECT_THAT(Findings(),
+              ElementsAre(StartsWith("SP1 User Rules: longer than the 100000 characters")));
   EXPECT_LT(Seconds([this] { OpenTester(); }, DialTesterWindowWidget), kBoundSeconds) << "to open";
   EXPECT_LT(Seconds([&] { TypeInTester("keys", "911"); }, DialTesterWindowWidget), kBoundSeconds);
   EXPECT_THAT(TesterText("outboundDetails"), StartsWith("Cannot read SP1 User Rules: longer than"));

@@ -55,7 +55,8 @@ class PreviewTest : public ToolWindowTest {
   QColor LineColour(const std::string& line) const {
     QTextDocument* document = Listing()->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-      if (block.text().toStdString() == line) return block.begin().fragment().charFormat().foreground().color();
+      if (block.text().toStdString() == line)
+        return block.begin().fragment().charFormat().foreground().color();
     }
     ADD_FAILURE() << "no line \"" << line << "\"";
     return {};
@@ -71,7 +72,9 @@ TEST_F(PreviewTest, TickingATrunkOrTypingAUserRuleChangesThePreviewAtOnce) {
   ClickOn("PH1.VG4Enable");
   EXPECT_NE(ListingText(), before);
   EXPECT_EQ(ListingText(), ExpectedListing());
-  EXPECT_THAT(ListingText(), HasSubstr("\nVoice Services -> Gateways and Trunk Groups -> Voice Gateway4 -> DigitMap: "));
+  EXPECT_THAT(
+      ListingText(),
+      HasSubstr("\nVoice Services -> Gateways and Trunk Groups -> Voice Gateway4 -> DigitMap: "));
 
   ClickOn("SP1.UserRulesEnable");
   before = ListingText();
@@ -88,7 +91,8 @@ TEST_F(PreviewTest, AWarningShowsInColourWhileItsCauseLasts) {
 
   ClickOn("SP1.UserRulesEnable");  // rules asked for, none typed
   EXPECT_EQ(ListingText(), ExpectedListing());
-  EXPECT_THAT(ListingText(), HasSubstr(std::string("\n\n\nWarnings:\n") + kUserRulesWarning + "\n"));
+  EXPECT_THAT(ListingText(),
+              HasSubstr(std::string("\n\n\nWarnings:\n") + kUserRulesWarning + "\n"));
   const QColor plain = LineColour("Device: OBi110");
   const QColor warm = LineColour(kUserRulesWarning);
   EXPECT_NE(warm, plain);
@@ -132,7 +136,8 @@ TEST_F(PreviewTest, FindingsNameTheSettingTheyComeFrom) {
 
   ClickOn("SP1.UserRulesEnable");
   TypeKeys("SP1.UserRules", "(12");
-  const std::vector<dialplan::PlanError> errors = dialplan::CheckGeneration(state.config, RunGeneration(state.config));
+  const std::vector<dialplan::PlanError> errors =
+      dialplan::CheckGeneration(state.config, RunGeneration(state.config));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(Findings(), ElementsAre(errors[0].Text()));
   EXPECT_THAT(Findings()[0], StartsWith("SP1 User Rules: "));
@@ -176,7 +181,8 @@ TEST_F(PreviewTest, OneWindowOfItsOwnThatGoesWithTheMainOne) {
   EXPECT_NE(preview->minimumSize(), preview->maximumSize()) << "resizable";
   EXPECT_EQ(preview->font().family().toStdString(), EmbeddedFontFamily());
   const QFontMetrics listingFont(Listing()->font());
-  EXPECT_EQ(listingFont.horizontalAdvance('i'), listingFont.horizontalAdvance('W')) << "a monospace listing";
+  EXPECT_EQ(listingFont.horizontalAdvance('i'), listingFont.horizontalAdvance('W'))
+      << "a monospace listing";
   EXPECT_TRUE(Listing()->isReadOnly());
   EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi110));
   EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
@@ -189,7 +195,10 @@ TEST_F(PreviewTest, OneWindowOfItsOwnThatGoesWithTheMainOne) {
   EXPECT_EQ(PreviewWindowWidget(), preview.data());
   EXPECT_TRUE(preview->isVisible());
   EXPECT_EQ(ListingText(), ExpectedListing());
-  EXPECT_EQ(MainWindowWidget()->findChildren<QWidget*>("PreviewWindow", Qt::FindDirectChildrenOnly).size(), 1);
+  EXPECT_EQ(MainWindowWidget()
+                ->findChildren<QWidget*>("PreviewWindow", Qt::FindDirectChildrenOnly)
+                .size(),
+            1);
 
   Answer(routelark::ui::Answer::No);  // the change prompt: do not export
   CloseByUser();
@@ -213,7 +222,8 @@ TEST(ToolWindowPlacement, BesideTheMainWindowAndOnTheScreen) {
       {"LeftWhenTheRightIsFull", QRect(900, 50, 500, 760), QRect(292, 50, 600, 700)},
       {"NarrowedToTheWiderSide", QRect(560, 50, 500, 760), QRect(0, 50, 552, 700)},
       {"NarrowedOnTheRightWhenItIsWider", QRect(500, 50, 500, 760), QRect(1008, 50, 592, 700)},
-      {"OverTheMainWindowWhenNoSideIsWideEnough", QRect(400, 50, 800, 760), QRect(1000, 50, 600, 700)},
+      {"OverTheMainWindowWhenNoSideIsWideEnough", QRect(400, 50, 800, 760),
+       QRect(1000, 50, 600, 700)},
       {"RaisedToKeepTheBottomOnScreen", QRect(100, 400, 500, 400), QRect(608, 200, 600, 700)},
       {"NotAboveTheScreen", QRect(100, -30, 500, 400), QRect(608, 0, 600, 700)},
   };

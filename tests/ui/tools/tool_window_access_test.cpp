@@ -47,7 +47,9 @@ TEST_F(ToolWindowAccessTest, BothAreWindowsToScreenReadersWithEveryControlAndVie
     std::vector<const char*> views;
   } kWindows[] = {
       {PreviewWindowWidget(), "Preview Output", {"listing", "findings"}},
-      {Tester(), "Test Dialing", {"outboundOutcome", "outboundDetails", "inboundOutcome", "inboundDetails"}},
+      {Tester(),
+       "Test Dialing",
+       {"outboundOutcome", "outboundDetails", "inboundOutcome", "inboundDetails"}},
   };
   for (const auto& [window, title, views] : kWindows) {
     SCOPED_TRACE(title);
@@ -75,7 +77,8 @@ TEST_F(ToolWindowAccessTest, EscapeAndCtrlWCloseEitherWindow) {
     const char* key;
     Qt::Key code;
     Qt::KeyboardModifiers modifiers;
-  } kKeys[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}};
+  } kKeys[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier},
+               {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}};
   for (const auto& [key, code, modifiers] : kKeys) {
     for (bool preview : {true, false}) {
       SCOPED_TRACE(std::string(key) + (preview ? " in Preview Output" : " in Test Dialing"));
@@ -83,7 +86,8 @@ TEST_F(ToolWindowAccessTest, EscapeAndCtrlWCloseEitherWindow) {
       QWidget* window = preview ? PreviewWindowWidget() : Tester();
       ASSERT_NE(window, nullptr);
       ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, code, modifiers);
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, code,
+                      modifiers);
       Process();
       EXPECT_FALSE(window->isVisible());
       EXPECT_FALSE(state.QuitRequested);
@@ -118,12 +122,15 @@ TEST_F(ToolWindowAccessTest, ColoursWithAMeaningReachFourAndAHalfToOneInLightAnd
     // The findings of the dial-plan check, on the list's background.
     auto* findings = In<QListWidget>(PreviewWindowWidget(), "findings");
     ASSERT_GE(findings->count(), 1);
-    EXPECT_GE(ContrastRatio(findings->item(0)->foreground().color(), findings->palette().color(QPalette::Base)), 4.5);
+    EXPECT_GE(ContrastRatio(findings->item(0)->foreground().color(),
+                            findings->palette().color(QPalette::Base)),
+              4.5);
     // Test Dialing's outcomes, reached and not, on the window's background.
     for (const char* keys : {"**9123456789", "**7"}) {
       TypeInTester("keys", keys);
       auto* outcome = In<QLabel>(Tester(), "outboundOutcome");
-      EXPECT_GE(ContrastRatio(outcome->palette().color(QPalette::WindowText), outcome->palette().color(QPalette::Window)),
+      EXPECT_GE(ContrastRatio(outcome->palette().color(QPalette::WindowText),
+                              outcome->palette().color(QPalette::Window)),
                 4.5)
           << keys << ": " << outcome->text().toStdString();
     }
@@ -146,7 +153,8 @@ TEST_F(ToolWindowAccessTest, LongLinesWrapInTestDialingAndOnRequestInThePreview)
   QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(wrap);
   EXPECT_EQ(shown->role(), QAccessible::CheckBox);
   EXPECT_THAT(shown->text(QAccessible::Name).toStdString(), StartsWith("Wrap"));
-  EXPECT_EQ(wrap->nextInFocusChain(), In<QWidget>(PreviewWindowWidget(), "copyListing")) << "Tab goes left to right";
+  EXPECT_EQ(wrap->nextInFocusChain(), In<QWidget>(PreviewWindowWidget(), "copyListing"))
+      << "Tab goes left to right";
   QApplication::processEvents();
   EXPECT_FALSE(SomeLineWraps(Listing()));
   QTest::mouseClick(wrap, Qt::LeftButton);

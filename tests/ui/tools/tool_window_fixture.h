@@ -16,8 +16,12 @@
 
 namespace routelark::ui::testing {
 
-inline QWidget* PreviewWindowWidget() { return ToolWindowWidget(MainWindowWidget(), Tool::PreviewOutput); }
-inline QWidget* DialTesterWindowWidget() { return ToolWindowWidget(MainWindowWidget(), Tool::TestDialing); }
+inline QWidget* PreviewWindowWidget() {
+  return ToolWindowWidget(MainWindowWidget(), Tool::PreviewOutput);
+}
+inline QWidget* DialTesterWindowWidget() {
+  return ToolWindowWidget(MainWindowWidget(), Tool::TestDialing);
+}
 
 class ToolWindowTest : public PanelTest {
  protected:
@@ -71,7 +75,8 @@ class ToolWindowTest : public PanelTest {
   std::string TesterText(const char* name) const {
     QWidget* control = In<QWidget>(Tester(), name);
     if (auto* label = qobject_cast<QLabel*>(control)) return label->text().toStdString();
-    if (auto* view = qobject_cast<QPlainTextEdit*>(control)) return view->toPlainText().toStdString();
+    if (auto* view = qobject_cast<QPlainTextEdit*>(control))
+      return view->toPlainText().toStdString();
     return {};
   }
 };
