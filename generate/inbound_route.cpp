@@ -17,11 +17,10 @@ void AddTrustedCallersRoute(const Configuration& config, GenerationWorkspace& ws
   const std::size_t firstSpan = ws.Spans.size();
   route += "{(";
   const std::string& list = settings.strings[TrunkString::TrustedCallers];
-  ForEachListField(list, [&](std::string_view caller) {
+  AppendListFields(route, list, '|', [&](std::string_view caller, std::size_t at) {
     AddSpan(ws.Spans, TrunkSetting(trunk, TrunkString::TrustedCallers), OffsetIn(list, caller),
-            caller.size(), TextOf(TextKind::TrunkInboundCallRoute, trunk), route.size(),
-            caller.size());
-    Append(route, caller, "|");
+            caller.size(), TextOf(TextKind::TrunkInboundCallRoute, trunk), at, caller.size());
+    return true;
   });
   if (ws.Spans.size() == firstSpan) {
     route.erase(start);

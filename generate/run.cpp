@@ -24,8 +24,17 @@ constexpr std::size_t kWarningRoom = 128;
 // A single stage To entry "slot=number" becomes "<slot*:>(@@.)<:@number>|".
 constexpr std::size_t kToRuleRoom = 16;
 
+// The bars are counted per block into one byte, which the compiler turns
+// into a comparison of many bytes at once.
 std::size_t FieldCount(std::string_view list) {
-  return static_cast<std::size_t>(std::count(list.begin(), list.end(), '|')) + 1;
+  constexpr std::size_t kBlock = 255;
+  std::size_t bars = 0;
+  for (std::size_t at = 0; at < list.size(); at += kBlock) {
+    unsigned char inBlock = 0;
+    for (const char c : list.substr(at, kBlock)) inBlock += c == '|';
+    bars += inBlock;
+  }
+  return bars + 1;
 }
 
 // Reserves every text and list of the run once, from the lengths of the

@@ -46,12 +46,17 @@ void CloseMap(GenerationWorkspace& ws, std::string& map, std::size_t firstSpan, 
   map += ")";
 }
 
-// Appends "field|" to a caller map, with its span.
-void AddCaller(GenerationWorkspace& ws, std::string& map, TextKind kind, std::string_view list,
-               std::string_view caller) {
-  AddSpan(ws.Spans, {SettingKind::SingleStageFrom}, OffsetIn(list, caller), caller.size(), {kind},
-          map.size(), caller.size());
-  Append(map, caller, "|");
+// Appends "field|" to a caller map, with its span, for each field of the
+// From list that take(field) accepts.
+template <typename Take>
+void AddCallers(GenerationWorkspace& ws, std::string& map, TextKind kind, std::string_view list,
+                Take&& take) {
+  AppendListFields(map, list, '|', [&](std::string_view caller, std::size_t at) {
+    if (!take(caller)) return false;
+    AddSpan(ws.Spans, {SettingKind::SingleStageFrom}, OffsetIn(list, caller), caller.size(), {kind},
+            at, caller.size());
+    return true;
+  });
 }
 
 // Appends the pieces that pass a call from a listed caller on to each used
@@ -89,9 +94,8 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
   // The callers, joined again with "|", read as one list of rules.
   std::size_t firstSpan = ws.Spans.size();
   OpenMap(ws.TscDigitMap);
-  ForEachListField(single.From, [&](std::string_view caller) {
-    AddCaller(ws, ws.TscDigitMap, TextKind::TscDigitMap, single.From, caller);
-  });
+  AddCallers(ws, ws.TscDigitMap, TextKind::TscDigitMap, single.From,
+             [](std::string_view) { return true; });
   CloseMap(ws, ws.TscDigitMap, firstSpan, true);
   // Each To entry is one rule "<slot*:>(@@.)<:@number>" of its own.
   constexpr std::string_view kBeforeNumber = "*:>(@@.)<:@";
@@ -133,12 +137,10 @@ void AddSingleStageP2PRules(const Configuration& config, GenerationWorkspace& ws
   constexpr std::size_t kObitalkNumberLength = 9;
   const std::size_t firstSpan = ws.Spans.size();
   OpenMap(ws.TocDigitMap);
-  ForEachListField(single.From, [&](std::string_view caller) {
-    if (caller.size() == kObitalkNumberLength) {
-      AddCaller(ws, ws.TocDigitMap, TextKind::TocDigitMap, single.From, caller);
-    } else {
-      WarnInvalidEntry(ws, "From", caller);
-    }
+  AddCallers(ws, ws.TocDigitMap, TextKind::TocDigitMap, single.From, [&](std::string_view caller) {
+    if (caller.size() == kObitalkNumberLength) return true;
+    WarnInvalidEntry(ws, "From", caller);
+    return false;
   });
   CloseMap(ws, ws.TocDigitMap, firstSpan, true);
   ForEachListField(single.To, [&](std::string_view entry) {

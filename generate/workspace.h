@@ -65,15 +65,24 @@ std::string_view WorkspaceText(const GenerationWorkspace& ws, TextRef text);
 // A flag counts as set only when it is exactly 1.
 inline bool IsSet(Flag flag) { return flag == 1; }
 
+// One part of an Append: a one-character literal is stored in place.
+inline void AppendPart(std::string& text, std::string_view part) { text.append(part); }
+template <std::size_t N>
+void AppendPart(std::string& text, const char (&literal)[N]) {
+  if constexpr (N == 2) {
+    text.push_back(literal[0]);
+  } else {
+    text.append(literal, N - 1);
+  }
+}
+
 // Appends texts of any string kind to `text`, growing it at most once. No
 // part may lie inside `text` itself; char arrays must be string literals.
 template <typename... Parts>
 void Append(std::string& text, const Parts&... parts) {
-  const std::string_view views[] = {PartView(parts)...};
-  std::size_t size = text.size();
-  for (std::string_view view : views) size += view.size();
+  const std::size_t size = (text.size() + ... + PartView(parts).size());
   if (size > text.capacity()) text.reserve(std::max(size, 2 * text.capacity()));
-  for (std::string_view view : views) text.append(view);
+  (AppendPart(text, parts), ...);
 }
 
 // Joins texts of any string kind into one new text.
@@ -95,6 +104,25 @@ void ForEachListField(std::string_view text, Visit&& visit) {
     if (bar > start) visit(text.substr(start, bar - start));
     start = bar + 1;
   }
+}
+
+// Appends each non-empty field of a bar list that take(field, at) accepts,
+// followed by `separator`; `at` is where the field will stand in `text`,
+// which `take` must leave alone. The text grows once for the whole list
+// and is cut back to what was written.
+template <typename Take>
+void AppendListFields(std::string& text, std::string_view list, char separator, Take&& take) {
+  std::size_t at = text.size();
+  // Every field but the last is followed by a bar in the list already.
+  text.resize(at + list.size() + 1);
+  char* const bytes = text.data();
+  ForEachListField(list, [&](std::string_view field) {
+    if (!take(field, at)) return;
+    std::copy_n(field.data(), field.size(), bytes + at);
+    at += field.size();
+    bytes[at++] = separator;
+  });
+  text.resize(at);
 }
 
 // The same fields as a list.

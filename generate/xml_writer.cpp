@@ -45,12 +45,23 @@ constexpr std::uint64_t BytesEqualTo(std::uint64_t word, unsigned char c) {
   const std::uint64_t x = word ^ (kEveryByte * c);
   return ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven);
 }
+// '&' and '\'' differ only in the lowest bit, '<' and '>' only in the
+// second, and no other byte turns into either pair's higher one once that
+// bit is set: three comparisons find all five.
 constexpr std::uint64_t MarkupBytes(std::uint64_t word) {
-  return BytesEqualTo(word, '&') | BytesEqualTo(word, '<') | BytesEqualTo(word, '>') |
-         BytesEqualTo(word, '\'') | BytesEqualTo(word, '"');
+  return BytesEqualTo(word, '"') | BytesEqualTo(word | kEveryByte, '\'') |
+         BytesEqualTo(word | (kEveryByte * 2), '>');
 }
 static_assert(MarkupBytes(0x2020202020202020u) == 0);
 static_assert(MarkupBytes(0x203C202020202620u) == 0x0080000000008000u);
+static_assert(
+    [] {
+      for (unsigned c = 0; c < 256; ++c) {
+        if ((MarkupBytes(c) != 0) != (kEscaped[c].length > 1)) return false;
+      }
+      return true;
+    }(),
+    "the markup bytes are exactly those with an entity");
 
 // How many bytes escaping adds to the text. Written as a plain sum over the
 // bytes so that the compiler can test many of them at once.
@@ -71,10 +82,12 @@ std::size_t EscapingGrowth(std::string_view text) {
 }
 
 // The text with the markup characters as entities. Counting adds up the
-// growth; writing goes eight bytes at a time: a word without markup is
-// copied whole, any other byte by byte through the entity table without a
-// branch per byte. Each entity is copied as all eight bytes of its entry,
-// which may reach 7 bytes past the bytes kept: the sink's slack holds them.
+// growth; writing goes eight bytes at a time. A word is stored whole, and
+// where it holds markup, only the bytes before each markup character are
+// kept of it before the entity follows, so the work per word is one step
+// per markup character, not one per byte. Stores of whole words and of
+// whole 8-byte entities may reach 7 bytes past the bytes kept: the sink's
+// slack holds them.
 void AddEscaped(OutputSink& sink, std::string_view text) {
   if (!sink.at) {
     sink.size += text.size() + EscapingGrowth(text);
@@ -88,15 +101,28 @@ void AddEscaped(OutputSink& sink, std::string_view text) {
     at += escaped.length;
   };
   std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    if (MarkupBytes(word) == 0) {
-      std::memcpy(at, &word, sizeof word);
-      at += 8;
-      continue;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      std::uint64_t markup = MarkupBytes(word);
+      // The first byte of `word` not yet written.
+      unsigned from = 0;
+      while (markup != 0) {
+        const unsigned k = static_cast<unsigned>(std::countr_zero(markup)) / 8;
+        const std::uint64_t rest = word >> (8 * from);
+        std::memcpy(at, &rest, sizeof rest);
+        at += k - from;
+        put(text[i + k]);
+        from = k + 1;
+        markup &= markup - 1;
+      }
+      if (from < 8) {
+        const std::uint64_t rest = word >> (8 * from);
+        std::memcpy(at, &rest, sizeof rest);
+        at += 8 - from;
+      }
     }
-    for (std::size_t k = i; k < i + 8; ++k) put(text[k]);
   }
   for (; i < text.size(); ++i) put(text[i]);
   sink.at = at;

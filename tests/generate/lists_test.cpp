@@ -64,8 +64,8 @@ TEST(XmlEscape, EscapesTheFiveCharactersAndEntitiesAgain) {
 }
 
 // Long texts are escaped a word at a time: every markup character at every
-// place of texts around the word size, alone, doubled and next to bytes one
-// bit away from it, and bytes with the top bit set.
+// place of texts around the word size, alone, doubled, a word full of them
+// and next to bytes one bit away from it, and bytes with the top bit set.
 TEST(XmlEscape, EveryPlaceInLongTextsAsByteByByte) {
   const auto byteByByte = [](std::string_view text) {
     std::string escaped;
@@ -94,7 +94,7 @@ TEST(XmlEscape, EveryPlaceInLongTextsAsByteByByte) {
   };
   for (std::size_t size = 1; size <= 80; ++size) {
     for (std::size_t at = 0; at < size; ++at) {
-      for (std::string_view markup : {"&", "<", ">", "'", "\"", "<<", "&'", "=\xbc"}) {
+      for (std::string_view markup : {"&", "<", ">", "'", "\"", "<<", "&'", "=\xbc", "<&>'\"<>&x\"<"}) {
         std::string text(size, 'x');
         text.replace(at, std::min(markup.size(), size - at), markup.substr(0, size - at));
         for (std::size_t k = 0; k < size; k += 7) text[k] = static_cast<char>(k % 2 ? '=' : '\x80');
