@@ -237,7 +237,7 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
   for (const auto& code : kTrunkAccessCodes) {
     if (!IsSet(config.portFlag(port, code.trunk))) continue;
     const std::string access = PortAccessCode(config, port, code);
-    if (!access.empty()) AddAccessCode(access, RouteToken(TrunkNames[code.trunk]), suffix, texts);
+    if (!access.empty()) AddAccessCode(access, kTrunkTokens[code.trunk], suffix, texts);
   }
   AddAccessCode(kObitalkAccessCode, "pp", suffix, texts);
 

@@ -64,6 +64,34 @@ constexpr bool EveryTrunkHasAToken() {
   return true;
 }
 static_assert(EveryTrunkHasAToken());
+
+// Each trunk's token, in trunk order, for the rules that name a trunk of
+// the fixed list without reading a setting.
+inline constexpr std::array<std::string_view, kTrunkCount> kTrunkTokens = [] {
+  std::array<std::string_view, kTrunkCount> tokens{};
+  for (int t = 0; t < kTrunkCount; ++t)
+    tokens[t] = kRouteTokens[FormTokenIndex(TrunkNames[t])].token;
+  return tokens;
+}();
+
+// A trunk's token is its name in lower case, LINE's "li".
+constexpr bool TrunkTokensAreLowerCaseNames() {
+  for (int t = 0; t < kTrunkCount; ++t) {
+    const std::string_view name = TrunkNames[t], token = kTrunkTokens[t];
+    if (name == "LINE") {
+      if (token != "li") return false;
+      continue;
+    }
+    if (name.size() != token.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c =
+          name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+      if (c != token[i]) return false;
+    }
+  }
+  return true;
+}
+static_assert(TrunkTokensAreLowerCaseNames());
 static_assert(kRouteTokens[RouteTokenIndex("li")].formToken == "LINE");
 static_assert(kRouteTokens[FormTokenIndex("OBiTALK")].token == "pp");
 

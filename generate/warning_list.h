@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/text_append.h"
+
 namespace routelark {
 
 class WarningList {
@@ -67,7 +69,7 @@ class WarningList {
   // Appends one line made of the pieces, which must not lie inside the list.
   template <typename... Pieces>
   void Add(const Pieces&... pieces) {
-    (text_.append(std::string_view(pieces)), ...);
+    Append(text_, pieces...);
     ends_.push_back(static_cast<std::uint32_t>(text_.size()));
   }
 

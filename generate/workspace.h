@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/text_append.h"
 #include "generate/typed_spans.h"
 #include "generate/warning_list.h"
 #include "model/catalogue.h"
@@ -28,14 +29,6 @@ struct TrunkPlan {
   std::string InboundCallRoute;
   std::string DigitMap;
 };
-
-// A part of a text as a view; a string literal's length is known without
-// counting.
-template <std::size_t N>
-constexpr std::string_view PartView(const char (&literal)[N]) {
-  return {literal, N - 1};
-}
-constexpr std::string_view PartView(std::string_view text) { return text; }
 
 // Adds one complete warning line made of the pieces, after those the rules
 // added before.
@@ -64,34 +57,6 @@ std::string_view WorkspaceText(const GenerationWorkspace& ws, TextRef text);
 
 // A flag counts as set only when it is exactly 1.
 inline bool IsSet(Flag flag) { return flag == 1; }
-
-// One part of an Append: a one-character literal is stored in place.
-inline void AppendPart(std::string& text, std::string_view part) { text.append(part); }
-template <std::size_t N>
-void AppendPart(std::string& text, const char (&literal)[N]) {
-  if constexpr (N == 2) {
-    text.push_back(literal[0]);
-  } else {
-    text.append(literal, N - 1);
-  }
-}
-
-// Appends texts of any string kind to `text`, growing it at most once. No
-// part may lie inside `text` itself; char arrays must be string literals.
-template <typename... Parts>
-void Append(std::string& text, const Parts&... parts) {
-  const std::size_t size = (text.size() + ... + PartView(parts).size());
-  if (size > text.capacity()) text.reserve(std::max(size, 2 * text.capacity()));
-  (AppendPart(text, parts), ...);
-}
-
-// Joins texts of any string kind into one new text.
-template <typename... Parts>
-std::string Concat(const Parts&... parts) {
-  std::string text;
-  Append(text, parts...);
-  return text;
-}
 
 // Calls visit(field) for each non-empty field of a bar list in order ("a||b|"
 // gives "a", "b"), untrimmed; the fields lie inside `text`.

@@ -63,31 +63,43 @@ static_assert(
     }(),
     "the markup bytes are exactly those with an entity");
 
-// How many bytes escaping adds to the text. Written as a plain sum over the
-// bytes so that the compiler can test many of them at once.
+// Sixteen bytes compared at once where the compiler has vector registers;
+// each byte of the result is all ones for a markup character.
+using Block = unsigned char __attribute__((vector_size(16)));
+Block MarkupBlock(Block bytes) {
+  return reinterpret_cast<Block>((bytes == '"') | ((bytes | 1) == '\'') | ((bytes | 2) == '>'));
+}
+
+// How many bytes escaping adds to the text: each entity's length less the
+// one byte it replaces, added up sixteen bytes at a time.
 std::size_t EscapingGrowth(std::string_view text) {
-  // Bytes of a block add up in a byte without overflowing: 51 * 5 < 256.
-  constexpr std::size_t kBlock = 48;
+  // Growths add up in a byte lane without overflowing: 51 * 5 < 256.
+  constexpr int kBlocksPerSum = 51;
   std::size_t growth = 0;
-  for (std::size_t at = 0; at < text.size(); at += kBlock) {
-    const std::string_view block = text.substr(at, kBlock);
-    unsigned char sum = 0;
-    for (const char c : block) {
-      sum += static_cast<unsigned char>((c == '&') * 4 + (c == '<' || c == '>') * 3 +
-                                        (c == '\'' || c == '"') * 5);
+  std::size_t i = 0;
+  while (i + sizeof(Block) <= text.size()) {
+    Block sum{};
+    for (int n = 0; n < kBlocksPerSum && i + sizeof(Block) <= text.size(); ++n) {
+      Block bytes;
+      std::memcpy(&bytes, text.data() + i, sizeof bytes);
+      i += sizeof bytes;
+      sum += (reinterpret_cast<Block>(bytes == '&') & 4) |
+             (reinterpret_cast<Block>((bytes | 2) == '>') & 3) |
+             (reinterpret_cast<Block>((bytes == '"') | (bytes == '\'')) & 5);
     }
-    growth += sum;
+    for (std::size_t k = 0; k < sizeof(Block); ++k) growth += sum[k];
   }
+  for (; i < text.size(); ++i) growth += kEscaped[static_cast<unsigned char>(text[i])].length - 1u;
   return growth;
 }
 
 // The text with the markup characters as entities. Counting adds up the
-// growth; writing goes eight bytes at a time. A word is stored whole, and
-// where it holds markup, only the bytes before each markup character are
-// kept of it before the entity follows, so the work per word is one step
-// per markup character, not one per byte. Stores of whole words and of
-// whole 8-byte entities may reach 7 bytes past the bytes kept: the sink's
-// slack holds them.
+// growth; writing goes a word at a time. A word is stored whole, and where
+// it holds markup, only the bytes before each markup character are kept of
+// it before the entity follows, so the work per word is one step per markup
+// character, not one per byte. Stores of whole words and of whole 8-byte
+// entities may reach 7 bytes past the bytes kept: the sink's slack holds
+// them.
 void AddEscaped(OutputSink& sink, std::string_view text) {
   if (!sink.at) {
     sink.size += text.size() + EscapingGrowth(text);
@@ -100,28 +112,42 @@ void AddEscaped(OutputSink& sink, std::string_view text) {
     std::memcpy(at, escaped.bytes, sizeof escaped.bytes);
     at += escaped.length;
   };
+  // The word at `source`, whose markup bytes have their top bit in `markup`.
+  const auto putWord = [&at, &put](const char* source, std::uint64_t word, std::uint64_t markup) {
+    unsigned from = 0;  // the first byte of `word` not yet written
+    while (markup != 0) {
+      const unsigned k = static_cast<unsigned>(std::countr_zero(markup)) / 8;
+      const std::uint64_t rest = word >> (8 * from);
+      std::memcpy(at, &rest, sizeof rest);
+      at += k - from;
+      put(source[k]);
+      from = k + 1;
+      markup &= markup - 1;
+    }
+    if (from < 8) {
+      const std::uint64_t rest = word >> (8 * from);
+      std::memcpy(at, &rest, sizeof rest);
+      at += 8 - from;
+    }
+  };
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    for (; i + 16 <= text.size(); i += 16) {
+      Block bytes;
+      std::memcpy(&bytes, text.data() + i, sizeof bytes);
+      const Block markup = MarkupBlock(bytes);
+      std::uint64_t words[2];
+      std::uint64_t marks[2];
+      std::memcpy(words, &bytes, sizeof words);
+      std::memcpy(marks, &markup, sizeof marks);
+      putWord(text.data() + i, words[0], marks[0] & kTopBits);
+      putWord(text.data() + i + 8, words[1], marks[1] & kTopBits);
+    }
     for (; i + 8 <= text.size(); i += 8) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, sizeof word);
-      std::uint64_t markup = MarkupBytes(word);
-      // The first byte of `word` not yet written.
-      unsigned from = 0;
-      while (markup != 0) {
-        const unsigned k = static_cast<unsigned>(std::countr_zero(markup)) / 8;
-        const std::uint64_t rest = word >> (8 * from);
-        std::memcpy(at, &rest, sizeof rest);
-        at += k - from;
-        put(text[i + k]);
-        from = k + 1;
-        markup &= markup - 1;
-      }
-      if (from < 8) {
-        const std::uint64_t rest = word >> (8 * from);
-        std::memcpy(at, &rest, sizeof rest);
-        at += 8 - from;
-      }
+      putWord(text.data() + i, word, MarkupBytes(word));
     }
   }
   for (; i < text.size(); ++i) put(text[i]);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "generate/timestamp.h"
 #include "generate/workspace.h"
 #include "generate/xml_writer.h"
@@ -94,13 +98,31 @@ TEST(XmlEscape, EveryPlaceInLongTextsAsByteByByte) {
   };
   for (std::size_t size = 1; size <= 80; ++size) {
     for (std::size_t at = 0; at < size; ++at) {
-      for (std::string_view markup : {"&", "<", ">", "'", "\"", "<<", "&'", "=\xbc", "<&>'\"<>&x\"<"}) {
+      for (std::string_view markup :
+           {"&", "<", ">", "'", "\"", "<<", "&'", "=\xbc", "<&>'\"<>&x\"<"}) {
         std::string text(size, 'x');
         text.replace(at, std::min(markup.size(), size - at), markup.substr(0, size - at));
         for (std::size_t k = 0; k < size; k += 7) text[k] = static_cast<char>(k % 2 ? '=' : '\x80');
         EXPECT_EQ(XmlEscape(text), byteByByte(text)) << size << " " << at << " " << markup;
       }
     }
+  }
+}
+
+// The growth of a long text is added up in small counters: texts that hold
+// nothing but the longest entity, far past where a counter would overflow.
+TEST(XmlEscape, LongTextsOfMarkupOnly) {
+  for (std::size_t size : {815, 816, 817, 5000}) {
+    std::string expected;
+    for (std::size_t i = 0; i < size; ++i) expected += "&apos;";
+    EXPECT_EQ(XmlEscape(std::string(size, '\'')), expected) << size;
+    std::string mixed;
+    std::string mixedExpected;
+    for (std::size_t i = 0; i < size; ++i) {
+      mixed += "\"&<"[i % 3];
+      mixedExpected += std::array<std::string_view, 3>{"&quot;", "&amp;", "&lt;"}[i % 3];
+    }
+    EXPECT_EQ(XmlEscape(mixed), mixedExpected) << size;
   }
 }
 

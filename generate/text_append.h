@@ -1,0 +1,46 @@
+// Appending pieces of any string kind to a text: the text's length grows
+// once for all of them, and each piece is copied straight into place.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace routelark {
+
+// A part of a text as a view; a string literal's length is known without
+// counting.
+template <std::size_t N>
+constexpr std::string_view PartView(const char (&literal)[N]) {
+  return {literal, N - 1};
+}
+constexpr std::string_view PartView(std::string_view text) { return text; }
+
+// Appends texts of any string kind to `text`, growing it at most once. No
+// part may lie inside `text` itself; char arrays must be string literals.
+// A single part goes through the string's own append; more are copied into
+// the text once it has its new length.
+template <typename... Parts>
+void Append(std::string& text, const Parts&... parts) {
+  if constexpr (sizeof...(Parts) == 1) {
+    text.append(PartView(parts)...);
+  } else {
+    const std::size_t from = text.size();
+    const std::size_t size = (from + ... + PartView(parts).size());
+    if (size > text.capacity()) text.reserve(std::max(size, 2 * text.capacity()));
+    text.resize(size);
+    char* at = text.data() + from;
+    ((at = std::copy_n(PartView(parts).data(), PartView(parts).size(), at)), ...);
+  }
+}
+
+// Joins texts of any string kind into one new text.
+template <typename... Parts>
+std::string Concat(const Parts&... parts) {
+  std::string text;
+  Append(text, parts...);
+  return text;
+}
+
+}  // namespace routelark
