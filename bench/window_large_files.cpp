@@ -24,7 +24,7 @@ std::string LongValueFile() {
   return WriteConfigurationFile(config);
 }
 
-// Any byte at all, line ends and NULs included, from a fixed seed.
+// Any byte at all, line ends and NULs included, the same on every run.
 std::string Junk() {
   std::string bytes(kJunkBytes, '\0');
   std::uint64_t state = 0x9E3779B97F4A7C15u;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -70,7 +69,7 @@ class WarningList {
   template <typename... Pieces>
   void Add(const Pieces&... pieces) {
     Append(text_, pieces...);
-    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    ends_.push_back(text_.size());
   }
 
   bool operator==(const WarningList& other) const {
@@ -85,8 +84,8 @@ class WarningList {
   }
 
  private:
-  std::string text_;                 // every line, end to end
-  std::vector<std::uint32_t> ends_;  // where each line ends in text_
+  std::string text_;               // every line, end to end
+  std::vector<std::size_t> ends_;  // where each line ends in text_
 };
 
 }  // namespace routelark
