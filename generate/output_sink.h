@@ -25,8 +25,7 @@ struct OutputSink {
     }
   }
 
-  // An empty part may have no bytes at all, so not memcpy.
-  void Put(std::string_view part) { at = std::copy_n(part.data(), part.size(), at); }
+  void Put(std::string_view part) { at = CopyBytes(at, part.data(), part.size()); }
 };
 
 // Bytes past the end of the output that a writer may scribble on before

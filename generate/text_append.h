@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,30 @@ constexpr std::string_view PartView(const char (&literal)[N]) {
   return {literal, N - 1};
 }
 constexpr std::string_view PartView(std::string_view text) { return text; }
+
+// Copies n bytes and returns the end of the copy. The short copies that
+// rules and writers make all the time are a few loads and stores, which
+// may overlap, instead of a library call.
+inline char* CopyBytes(char* to, const char* from, std::size_t n) {
+  const auto overlapping = [&](auto word) {
+    std::memcpy(&word, from, sizeof word);
+    std::memcpy(to, &word, sizeof word);
+    std::memcpy(&word, from + n - sizeof word, sizeof word);
+    std::memcpy(to + n - sizeof word, &word, sizeof word);
+  };
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    overlapping(std::uint64_t{});
+  } else if (n >= 4) {
+    overlapping(std::uint32_t{});
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+  return to + n;
+}
 
 // Appends texts of any string kind to `text`, growing it at most once. No
 // part may lie inside `text` itself; char arrays must be string literals.
@@ -31,7 +57,7 @@ void Append(std::string& text, const Parts&... parts) {
     if (size > text.capacity()) text.reserve(std::max(size, 2 * text.capacity()));
     text.resize(size);
     char* at = text.data() + from;
-    ((at = std::copy_n(PartView(parts).data(), PartView(parts).size(), at)), ...);
+    ((at = CopyBytes(at, PartView(parts).data(), PartView(parts).size())), ...);
   }
 }
 

@@ -83,7 +83,7 @@ void AppendListFields(std::string& text, std::string_view list, char separator, 
   char* const bytes = text.data();
   ForEachListField(list, [&](std::string_view field) {
     if (!take(field, at)) return;
-    std::copy_n(field.data(), field.size(), bytes + at);
+    CopyBytes(bytes + at, field.data(), field.size());
     at += field.size();
     bytes[at++] = separator;
   });

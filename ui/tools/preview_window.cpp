@@ -108,11 +108,11 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   buttons->addWidget(wrap_);
   buttons->addStretch();
   buttons->addWidget(copy);
-  QWidget::setTabOrder(wrap_, copy);  // left to right, as they stand
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
   layout->addLayout(buttons);
+  // Left to right, as they stand; only widgets of one window have an order.
+  QWidget::setTabOrder(wrap_, copy);
 }
 
 void PreviewWindow::Refresh(const Configuration& config) {

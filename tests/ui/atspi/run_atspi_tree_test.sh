@@ -2,11 +2,15 @@
 # Runs accessibility_tree.py against the program on a virtual X server, with
 # a session bus and the accessibility bus of its own. Exit 77 (skipped) when
 # a tool for it is missing. Usage: run_atspi_tree_test.sh path/to/routelark
+#
+# The server picks a free display itself and names it once it accepts
+# clients (-displayfd), so suites that run at the same time never share or
+# race for one.
 set -u
 program=$1
 here=$(dirname "$0")
 python=/usr/bin/python3
-for tool in xvfb-run dbus-run-session; do
+for tool in Xvfb dbus-run-session; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool: skipped"; exit 77; }
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "no at-spi-bus-launcher: skipped"; exit 77; }
@@ -17,6 +21,24 @@ export XDG_RUNTIME_DIR="$runtime"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x900x24" \
-  sh -c '/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-         exec "$0" "$1" "$2"' "$python" "$here/accessibility_tree.py" "$program"
+export ROUTELARK_ATSPI_RUNTIME="$runtime"
+dbus-run-session -- sh -c '
+  runtime=$ROUTELARK_ATSPI_RUNTIME
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
+  server=$!
+  tries=0
+  until [ -s "$runtime/display" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$server" 2>/dev/null; then
+      echo "FAIL: the virtual X server did not start"; cat "$runtime/xvfb.log"; exit 1
+    fi
+    sleep 0.05
+  done
+  DISPLAY=:$(cat "$runtime/display")
+  export DISPLAY
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  "$0" "$1" "$2"
+  status=$?
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  exit "$status"' "$python" "$here/accessibility_tree.py" "$program"
