@@ -1,13 +1,14 @@
 # The layering of the source folders, kept by the build: each target gets an
 # include root of its own that links only the folders it may include, so an
-# include of a folder above it does not compile.
+# include of a folder above it does not compile. An include path with ".."
+# would step around the roots; CheckIncludes.cmake refuses those.
 #
 #   model <- generate <- dialplan            the pure core
 #   fileio                                   files through QtCore
 #   cli: the core and fileio                 routelark-gen
 #   ui/access                                what screen readers and the eye need
 #   ui/toolkit: access                       the handle toolkit over Qt Widgets
-#   ui/tools: the core, access               the plain-Qt tool windows
+#   ui/tools: the core, fileio, access       the plain-Qt tool windows
 #   ui/form: the core, fileio, toolkit, tools
 #   app: the form and the toolkit
 function(routelark_sees target)

@@ -33,7 +33,7 @@ void WarnInvalidEntry(GenerationWorkspace& ws, std::string_view list, std::strin
 }
 
 // The single stage maps are built from "(": one entry adds "entry|".
-void OpenMap(std::string& map) { map.assign(1, '('); }
+void OpenMap(std::string& map) { map = "("; }
 
 // "(a|b|" becomes "(a|b)", with the spans from `firstSpan` on as one piece
 // when `joined`; a map without entries becomes empty.

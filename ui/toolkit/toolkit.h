@@ -1,5 +1,7 @@
 // The thin toolkit layer over Qt Widgets that the window and both panels are
 // written against: one small function per operation, no form logic inside.
+// The form (ui/form) reaches Qt Widgets only through this layer; the tool
+// windows (ui/tools) are plain Qt and do not use it.
 //
 // Controls are named by handles: non-zero numbers that are never reused, so a
 // handle of a freed control simply stops being live and its queued events are

@@ -18,6 +18,7 @@
 #include "dialplan/calls_table.h"
 #include "dialplan/report.h"
 #include "dialplan/shortened_text.h"
+#include "fileio/file_io.h"
 #include "generate/run.h"
 #include "ui/access/combo_box.h"
 #include "ui/tools/all_calls_view.h"
@@ -267,16 +268,18 @@ void DialTesterWindow::OpenPlanFile() {
   const QString path = chooseFile_(this);
   if (path.isEmpty()) return;
   const QString name = QFileInfo(path).fileName();
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) {
-    planNote_->setText("Cannot open " + name + ".");
+  // Only a regular file is read, so that a pipe or a device picked here
+  // cannot hold the window.
+  const std::string filePath = FromQtPath(path);
+  std::string reason;
+  const std::optional<std::string> bytes = ReadWholeFile(filePath, &reason);
+  if (!bytes) {
+    planNote_->setText("Cannot open " + name + ": " +
+                       QFile::decodeName(QByteArray::fromStdString(reason)) + ".");
     planNote_->show();
     return;
   }
-  const QByteArray bytes = in.readAll();
-  dialplan::PlanFile file =
-      dialplan::ReadPlanFile(QFile::encodeName(path).toStdString(),
-                             std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  dialplan::PlanFile file = dialplan::ReadPlanFile(filePath, *bytes);
   if (file.error) {
     planNote_->setText("Cannot read " + name + ": " +
                        Latin1(dialplan::Shortened(file.error->error.reason)) + " at byte " +

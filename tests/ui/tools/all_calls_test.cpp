@@ -3,6 +3,8 @@
 // calls that go nowhere, and a plan file opened in the window replaces the
 // form's plan until the user picks the form again.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QPushButton>
@@ -137,6 +139,28 @@ TEST_F(AllCallsTest, APlanFileReplacesTheFormsPlanUntilTheFormIsPickedAgain) {
   OpenPlanFile(bad);
   EXPECT_EQ(TesterText("planNote"), "Cannot read bad.xml: element <O> is not closed at byte 15.");
   EXPECT_EQ(Source()->currentIndex(), 0);
+}
+
+// A pipe picked as the plan file would hold the window until someone wrote
+// to it; it, a link to it and a folder are refused at once with the reason.
+// A child runs it, stopped after a while should the window hang.
+TEST_F(AllCallsTest, APlanFileThatIsNotARegularFileIsRefusedAtOnce) {
+  InChildProcess([this] {
+    alarm(20);
+    StartWithDefaults(Model::OBi110);
+    OpenTester();
+    const std::string fifo = PathIn("pipe.xml");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), PathIn("to-pipe.xml").c_str()), 0);
+    ASSERT_EQ(mkdir(PathIn("folder.xml").c_str(), 0700), 0);
+    for (const auto& [name, reason] : {std::pair{"pipe.xml", "Not a regular file"},
+                                       std::pair{"to-pipe.xml", "Not a regular file"},
+                                       std::pair{"folder.xml", "Is a directory"}}) {
+      OpenPlanFile(PathIn(name));
+      EXPECT_EQ(TesterText("planNote"), "Cannot open " + std::string(name) + ": " + reason + ".");
+      EXPECT_EQ(Source()->currentIndex(), 0) << name << ": the form's plan stays under test";
+    }
+  });
 }
 
 TEST_F(AllCallsTest, NewControlsAreNamedAndReachedFromTheKeyboard) {
