@@ -50,6 +50,17 @@ void OutboundMembers(JsonWriter& json, const OutboundTest& test, const AnswerSum
   const bool dialed =
       !test.error && test.dialed.end != DialEnd::Failed && test.dialed.end != DialEnd::Dialing;
   OptionalString(json, "rule", dialed, test.dialed.ruleText);
+  // The rule that decided, also where it stands inside a referenced map.
+  json.Key("decidingRule");
+  if (dialed && !test.rule.object.empty()) {
+    json.BeginObject();
+    json.Member("object", test.rule.object);
+    json.Member("text", test.rule.text);
+    json.Member("through", test.rule.through);
+    json.EndObject();
+  } else {
+    json.Null();
+  }
   OptionalString(json, "number", dialed, summary.number);
   Answer(json, summary, test.route);
   json.Member("lines", DescribeOutboundTest(test));

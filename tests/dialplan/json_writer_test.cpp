@@ -70,6 +70,21 @@ TEST(AnswerJson, OneObjectPerQuestion) {
                              R"("reasons":["The 10 s timer ran out with no complete match."])"}) {
     EXPECT_NE(failed.find(member), std::string::npos) << member << " in " << failed;
   }
+  EXPECT_NE(failed.find(R"("decidingRule":null)"), std::string::npos) << failed;
+
+  // The rule that decided stands inside the map that the dialer's rule refers to.
+  Configuration user = DefaultConfiguration(Model::OBi100);
+  user.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+  user.trunkString(Trunk::SP1, TrunkString::UserRules) = "<011:00>xx.|<0:1408555>xxxx";
+  const DialPlan userPlan = DialPlanFromGeneration(user, RunGeneration(user));
+  const std::string inner =
+      OutboundAnswerJson("PH1", "01144", TestOutbound(userPlan, "PH1", "01144"));
+  EXPECT_NE(inner.find(R"j("decidingRule":{"object":"SP1 User Rules","text":"<0:1408555>xxxx",)j"
+                       R"j("through":["(Mpli)"]})j"),
+            std::string::npos)
+      << inner;
+  EXPECT_NE(inner.find(R"("number":"14085551144")"), std::string::npos) << inner;
+
   EXPECT_EQ(
       CheckAnswerJson({PlanError{"SP1 User Rules", {3, "bad \"x\""}}}),
       R"({"question":"check","ok":false,"missing":[],"errors":[{"object":"SP1 User Rules","position":3,)"
