@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "dialplan/calls_table.h"
-#include "dialplan/from_generation.h"
-#include "dialplan/report.h"
+#include "dialplan/answers/report.h"
+#include "dialplan/plans/from_generation.h"
+#include "dialplan/questions/calls_table.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 

@@ -6,11 +6,12 @@
 
 #include "cli/generate_command.h"
 #include "cli/plan_input.h"
-#include "dialplan/answer_json.h"
-#include "dialplan/calls_format.h"
-#include "dialplan/from_generation.h"
-#include "dialplan/json_writer.h"
-#include "dialplan/report.h"
+#include "dialplan/answers/answer_json.h"
+#include "dialplan/answers/calls_format.h"
+#include "dialplan/answers/json_writer.h"
+#include "dialplan/answers/report.h"
+#include "dialplan/checks/check_generation.h"
+#include "dialplan/plans/from_generation.h"
 #include "generate/port_plan.h"
 
 namespace routelark::cli {

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "cli/config_input.h"
-#include "dialplan/shortened_text.h"
 #include "fileio/file_io.h"
+#include "model/shortened_text.h"
 
 namespace routelark::cli {
 
@@ -21,8 +21,8 @@ std::optional<dialplan::PlanFile> LoadPlanInput(const std::string& path) {
   }
   dialplan::PlanFile file = dialplan::ReadPlanFile(path, *bytes);
   if (file.error) {
-    std::cerr << "Unable to read XML file: " << dialplan::Shortened(file.error->error.reason)
-              << " at byte " << file.error->error.position << "\n";
+    std::cerr << "Unable to read XML file: " << Shortened(file.error->error.reason) << " at byte "
+              << file.error->error.position << "\n";
     return std::nullopt;
   }
   for (const std::string& missing : file.missing) std::cerr << "The file lacks " << missing << "\n";

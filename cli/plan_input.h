@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "dialplan/plan_file.h"
+#include "dialplan/plans/plan_file.h"
 
 namespace routelark::cli {
 

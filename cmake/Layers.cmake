@@ -3,12 +3,15 @@
 # include of a folder above it does not compile. An include path with ".."
 # would step around the roots; CheckIncludes.cmake refuses those.
 #
-#   model <- generate <- dialplan            the pure core
+#   model <- generate                        the pure core
+#   model <- dialplan/engine                 the digit-map engine
+#   dialplan/plans: generate, engine         plans the engine is fed
+#   dialplan/checks, questions, answers      each on those before it
 #   fileio                                   files through QtCore
 #   cli: the core and fileio                 routelark-gen
-#   ui/access                                what screen readers and the eye need
-#   ui/toolkit: access                       the handle toolkit over Qt Widgets
-#   ui/tools: the core, fileio, access       the plain-Qt tool windows
+#   ui/a11y                                  what screen readers and the eye need
+#   ui/toolkit: a11y                         the handle toolkit over Qt Widgets
+#   ui/tools: the core, fileio, a11y         the plain-Qt tool windows
 #   ui/form: the core, fileio, toolkit, tools
 #   app: the form and the toolkit
 function(routelark_sees target)

@@ -4,7 +4,7 @@
 
 #include "generate/access_codes.h"
 #include "generate/redirects.h"
-#include "generate/route_tokens.h"
+#include "model/route_tokens.h"
 
 namespace routelark {
 

@@ -2,8 +2,8 @@
 
 #include "generate/access_codes.h"
 #include "generate/port_plan.h"
-#include "generate/route_tokens.h"
 #include "model/config_file.h"
+#include "model/route_tokens.h"
 
 namespace routelark {
 

@@ -2,9 +2,9 @@
 // says, and which calls two plans answer differently.
 #include <gtest/gtest.h>
 
-#include "dialplan/calls_format.h"
-#include "dialplan/calls_table.h"
-#include "dialplan/from_generation.h"
+#include "dialplan/answers/calls_format.h"
+#include "dialplan/plans/from_generation.h"
+#include "dialplan/questions/calls_table.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "dialplan/check_generation.h"
+#include "dialplan/checks/check_generation.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 

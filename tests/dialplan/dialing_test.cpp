@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "dialplan/dialing.h"
+#include "dialplan/engine/dialing.h"
+#include "dialplan/plans/dial_plan.h"
 
 namespace routelark::dialplan {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "dialplan/check_generation.h"
-#include "dialplan/from_generation.h"
-#include "dialplan/tester.h"
+#include "dialplan/checks/check_generation.h"
+#include "dialplan/plans/from_generation.h"
+#include "dialplan/questions/tester.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 

@@ -2,9 +2,9 @@
 // answer carries its outcome, rule, number, terminal and reasons.
 #include <gtest/gtest.h>
 
-#include "dialplan/answer_json.h"
-#include "dialplan/from_generation.h"
-#include "dialplan/json_writer.h"
+#include "dialplan/answers/answer_json.h"
+#include "dialplan/answers/json_writer.h"
+#include "dialplan/plans/from_generation.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dialplan/syntax.h"
+#include "dialplan/engine/syntax.h"
 
 namespace routelark::dialplan {
 namespace {

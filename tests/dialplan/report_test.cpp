@@ -3,9 +3,9 @@
 // dialed, speed dials, and model choices only where they changed the answer.
 #include <gtest/gtest.h>
 
-#include "dialplan/answer_summary.h"
-#include "dialplan/report.h"
-#include "dialplan/shortened_text.h"
+#include "dialplan/answers/report.h"
+#include "dialplan/questions/answer_summary.h"
+#include "model/shortened_text.h"
 
 namespace routelark::dialplan {
 namespace {

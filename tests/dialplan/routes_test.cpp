@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "dialplan/check.h"
-#include "dialplan/tester.h"
+#include "dialplan/checks/check.h"
+#include "dialplan/questions/tester.h"
 
 namespace routelark::dialplan {
 namespace {

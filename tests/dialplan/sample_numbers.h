@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "dialplan/program.h"
+#include "dialplan/engine/program.h"
 
 namespace routelark::dialplan {
 

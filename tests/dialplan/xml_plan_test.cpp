@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "dialplan/from_generation.h"
-#include "dialplan/parameter_list.h"
-#include "dialplan/tester.h"
-#include "dialplan/xml_plan.h"
+#include "dialplan/plans/from_generation.h"
+#include "dialplan/plans/parameter_list.h"
+#include "dialplan/plans/xml_plan.h"
+#include "dialplan/questions/tester.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 

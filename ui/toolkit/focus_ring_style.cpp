@@ -6,7 +6,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include "ui/access/contrast.h"
+#include "ui/a11y/contrast.h"
 
 namespace routelark::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-#include "ui/access/combo_box.h"
+#include "ui/a11y/combo_box.h"
 #include "ui/toolkit/text_field.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/toolkit_internal.h"

@@ -7,8 +7,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "dialplan/model_choices.h"
-#include "dialplan/report.h"
+#include "dialplan/answers/report.h"
+#include "dialplan/engine/model_choices.h"
 #include "ui/tools/meaning_colours.h"
 
 namespace routelark::ui {

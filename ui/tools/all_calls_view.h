@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialplan/calls_table.h"
+#include "dialplan/questions/calls_table.h"
 
 class QLabel;
 class QPlainTextEdit;

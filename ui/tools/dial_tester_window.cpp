@@ -15,12 +15,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "dialplan/calls_table.h"
-#include "dialplan/report.h"
-#include "dialplan/shortened_text.h"
+#include "dialplan/answers/report.h"
+#include "dialplan/questions/calls_table.h"
 #include "fileio/file_io.h"
 #include "generate/run.h"
-#include "ui/access/combo_box.h"
+#include "model/shortened_text.h"
+#include "ui/a11y/combo_box.h"
 #include "ui/tools/all_calls_view.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/tool_window_frame.h"
@@ -281,9 +281,8 @@ void DialTesterWindow::OpenPlanFile() {
   }
   dialplan::PlanFile file = dialplan::ReadPlanFile(filePath, *bytes);
   if (file.error) {
-    planNote_->setText("Cannot read " + name + ": " +
-                       Latin1(dialplan::Shortened(file.error->error.reason)) + " at byte " +
-                       QString::number(file.error->error.position) + ".");
+    planNote_->setText("Cannot read " + name + ": " + Latin1(Shortened(file.error->error.reason)) +
+                       " at byte " + QString::number(file.error->error.position) + ".");
     planNote_->show();
     return;
   }
@@ -317,10 +316,9 @@ void DialTesterWindow::FillChoices() {
   Refill(dialer_, dialers);
   std::vector<std::pair<std::string, std::string>> trunks;
   for (const dialplan::InboundRouteText& route : plan_.inboundRoutes) {
-    if (route.trunk != kObitalk)
-      trunks.emplace_back(dialplan::DisplayName(route.trunk), route.trunk);
+    if (route.trunk != kObitalk) trunks.emplace_back(DisplayName(route.trunk), route.trunk);
   }
-  trunks.emplace_back(dialplan::DisplayName(kObitalk), kObitalk);
+  trunks.emplace_back(DisplayName(kObitalk), kObitalk);
   Refill(trunk_, trunks);
 }
 

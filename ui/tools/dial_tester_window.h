@@ -11,9 +11,9 @@
 #include <functional>
 #include <optional>
 
-#include "dialplan/dial_plan.h"
-#include "dialplan/plan_file.h"
-#include "dialplan/tester.h"
+#include "dialplan/plans/dial_plan.h"
+#include "dialplan/plans/plan_file.h"
+#include "dialplan/questions/tester.h"
 #include "model/configuration.h"
 
 class QComboBox;

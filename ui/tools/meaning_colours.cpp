@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/access/contrast.h"
+#include "ui/a11y/contrast.h"
 
 namespace routelark::ui {
 namespace {

@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "dialplan/check_generation.h"
-#include "dialplan/shortened_text.h"
+#include "dialplan/checks/check_generation.h"
 #include "generate/run.h"
+#include "model/shortened_text.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/tool_window_frame.h"
 
@@ -48,8 +48,7 @@ QString ShownListing(std::string bytes) {
   shown.reserve(std::min(bytes.size(), std::size_t(1) << 20));
   for (std::size_t at = 0; at <= bytes.size();) {
     std::size_t end = std::min(bytes.find('\n', at), bytes.size());
-    shown += dialplan::Shortened(std::string_view(bytes).substr(at, end - at), kShownLineLimit,
-                                 kCutNote);
+    shown += Shortened(std::string_view(bytes).substr(at, end - at), kShownLineLimit, kCutNote);
     if (end < bytes.size()) shown += '\n';
     at = end + 1;
   }

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "tests/ui/palettes.h"
-#include "ui/access/contrast.h"
+#include "ui/a11y/contrast.h"
 
 namespace routelark::ui::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QTabWidget>
 
-#include "dialplan/model_choices.h"
+#include "dialplan/engine/model_choices.h"
 #include "tests/ui/tools/tool_window_fixture.h"
 
 namespace routelark::ui::testing {

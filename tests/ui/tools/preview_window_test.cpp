@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "dialplan/check_generation.h"
+#include "dialplan/checks/check_generation.h"
 #include "generate/run.h"
 #include "tests/ui/tools/tool_window_fixture.h"
 

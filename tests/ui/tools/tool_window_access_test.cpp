@@ -15,7 +15,7 @@
 #include "tests/ui/accessible_tree.h"
 #include "tests/ui/palettes.h"
 #include "tests/ui/tools/tool_window_fixture.h"
-#include "ui/access/contrast.h"
+#include "ui/a11y/contrast.h"
 
 namespace routelark::ui::testing {
 namespace {

@@ -1,0 +1,149 @@
+#include "dialplan/answers/report.h"
+
+#include "dialplan/engine/model_choices.h"
+#include "model/shortened_text.h"
+
+namespace routelark::dialplan {
+namespace {
+
+std::string KeyText(char key) { return std::string("\"") + key + "\""; }
+
+// "PM 3, IM 1" over the rules still alive after a key; "no rule matches"
+// when none is.
+std::string StatesText(const std::vector<RuleState>& states) {
+  int counts[4] = {};
+  for (RuleState state : states) ++counts[int(state)];
+  std::string text;
+  for (RuleState state : {RuleState::EM, RuleState::IM, RuleState::PM}) {
+    if (counts[int(state)] == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += std::string(RuleStateName(state)) + " " + std::to_string(counts[int(state)]);
+  }
+  return text.empty() ? "no rule matches" : text;
+}
+
+std::string StepText(const DialStep& step) {
+  std::string text = "  key " + KeyText(step.key) + ": ";
+  if (!step.taken) return text + "ends dialing";
+  text += StatesText(step.states);
+  if (step.end == DialEnd::Dialing) text += "; waits " + std::to_string(step.waitSeconds) + " s";
+  if (!step.tone.empty()) text += "; plays the tone " + Shortened(step.tone);
+  return text;
+}
+
+// A rule of the dialer's own map as written; one of a referenced map with
+// where it stands and how it was reached. A rule of megabytes is shortened,
+// as every text an answer quotes.
+std::string RuleText(const OutboundTest& test) {
+  return test.rule.through.empty() ? Shortened(test.rule.text) : test.rule.Text();
+}
+
+std::string EndText(const OutboundTest& test) {
+  const DialOutcome& outcome = test.dialed;
+  switch (outcome.end) {
+    case DialEnd::Dialing:
+      return "Dialing has not ended.";
+    case DialEnd::Failed:
+      return "Dialing fails.";
+    case DialEnd::Barred:
+      return "Dialing is barred by the rule " + RuleText(test) + ".";
+    case DialEnd::Dialed:
+      break;
+  }
+  // The key itself left no choice; keys after it are named among the reasons.
+  if (outcome.cause == DialCause::Key)
+    return "Dialing ends at the " + Ordinal(outcome.keysUsed) + " key.";
+  std::string how;
+  switch (outcome.cause) {
+    case DialCause::Key:
+      break;
+    case DialCause::Timer:
+      how = outcome.timerSeconds == 0
+                ? "at once (no timer)"
+                : "when the " + std::to_string(outcome.timerSeconds) + " s timer runs out";
+      break;
+    case DialCause::HashKey:
+      how = "by the \"#\" key";
+      break;
+    case DialCause::None:
+      how = "";
+  }
+  return "Dialing ends " + how + " after " + std::to_string(outcome.keysUsed) + " key(s).";
+}
+
+std::string Destination(const RoutedTerminal& t) {
+  std::string line = "Goes to: " + t.name + " (" + t.target + ")";
+  if (!t.number.empty()) return line + ", number " + ShowNumber(t.number);
+  // Direct access: the call takes the line or port and sends no number.
+  return line + ", with no number";
+}
+
+void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route, const RuleName& inner) {
+  if (!route.matched) {
+    lines.push_back("No rule of the call route matches: the call is not placed.");
+    return;
+  }
+  if (!route.ruleText.empty()) lines.push_back("Route rule: " + Shortened(route.ruleText));
+  if (!route.pattern.empty()) lines.push_back("Matched by: " + Shortened(route.pattern));
+  if (!inner.object.empty()) lines.push_back("Pattern rule: " + inner.Text());
+  if (route.terminals.empty()) lines.push_back("The rule rejects the call.");
+  for (const RoutedTerminal& t : route.terminals) lines.push_back(Destination(t));
+}
+
+void AddChoices(std::vector<std::string>& lines, ModelChoices choices,
+                const std::vector<ChoiceNote>& notes = {}) {
+  for (ModelChoices choice = 1; choice != 0 && choice <= choices; choice <<= 1) {
+    if (!(choices & choice)) continue;
+    std::string line = "Model choice: " + std::string(DescribeModelChoices(choice).at(0));
+    for (const ChoiceNote& note : notes) {
+      if (note.choice == choice) line += " " + note.text;
+    }
+    lines.push_back(line);
+  }
+}
+}  // namespace
+
+std::vector<std::string> DescribeOutboundTest(const OutboundTest& test) {
+  std::vector<std::string> lines;
+  if (test.error) {
+    lines.push_back("Cannot read " + test.error->Text());
+    return lines;
+  }
+  lines.push_back("Steps:");
+  for (const DialStep& step : test.steps) lines.push_back(StepText(step));
+  lines.push_back(EndText(test));
+  for (const std::string& reason : test.reasons) lines.push_back(reason);
+  if (test.dialed.end == DialEnd::Dialed) {
+    lines.push_back("Digit map rule: " + RuleText(test));
+    lines.push_back("Number: " + ShowNumber(test.dialed.number));
+    if (test.speedDial) {
+      lines.push_back("Speed dial " + std::to_string(test.speedDial->slot) + " holds " +
+                      Shortened(test.speedDial->value) + ".");
+    }
+    AddRoute(lines, test.route, test.routeRule);
+  }
+  AddChoices(lines, test.choices, test.choiceNotes);
+  return lines;
+}
+
+std::vector<std::string> DescribeInboundTest(const InboundTest& test) {
+  std::vector<std::string> lines;
+  if (test.error) {
+    lines.push_back("Cannot read " + test.error->Text());
+    return lines;
+  }
+  AddRoute(lines, test.route, test.routeRule);
+  AddChoices(lines, test.choices);
+  return lines;
+}
+
+bool OutboundReachedTarget(const OutboundTest& test) {
+  return !test.error && test.dialed.end == DialEnd::Dialed && test.route.matched &&
+         !test.route.terminals.empty();
+}
+
+bool InboundReachedTarget(const InboundTest& test) {
+  return !test.error && test.route.matched && !test.route.terminals.empty();
+}
+
+}  // namespace routelark::dialplan

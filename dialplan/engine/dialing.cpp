@@ -1,0 +1,326 @@
+#include "dialplan/engine/dialing.h"
+
+#include <algorithm>
+
+namespace routelark::dialplan {
+namespace {
+
+RuleState StateOf(const Program& program, std::span<const Thread> threads) {
+  if (threads.empty()) return RuleState::MM;
+  if (!AcceptingThread(program, threads)) return RuleState::PM;
+  return CanTakeMore(program, threads) ? RuleState::IM : RuleState::EM;
+}
+
+const WayThreads& Live(const CompiledMap& map, const Dialing& d) {
+  return d.started ? d.threads : map.start[d.reading.laterOfEqual ? 1 : 0];
+}
+
+// The threads of the live way found at `way`.
+std::span<const Thread> ThreadsOf(const CompiledMap& map, const Dialing& d, int way) {
+  const WayThreads& live = Live(map, d);
+  auto k = static_cast<std::size_t>(std::lower_bound(live.ways.begin(), live.ways.end(), way) -
+                                    live.ways.begin());
+  return live.Of(k);
+}
+
+std::vector<RuleState> States(const CompiledMap& map, const Dialing& d) {
+  std::vector<RuleState> states(map.rules.size(), RuleState::MM);
+  const WayThreads& live = Live(map, d);
+  for (std::size_t k = 0; k < live.ways.size(); ++k) {
+    auto i = static_cast<std::size_t>(live.ways[k]);
+    states[i] = StateOf(map.rules[i], live.Of(k));
+  }
+  return states;
+}
+
+// The way that wins, -1 for none.
+using Best = int;
+
+Best FindBest(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
+  Best best = -1;
+  int bestExact = 0;
+  int bestLiterals = 0;
+  const WayThreads& live = Live(map, d);
+  for (std::size_t k = 0; k < live.ways.size(); ++k) {
+    const int way = live.ways[k];
+    auto i = static_cast<std::size_t>(way);
+    if (states[i] != RuleState::EM && states[i] != RuleState::IM) continue;
+    int exact = states[i] == RuleState::EM ? 1 : 0;
+    int literals = AcceptingThread(map.rules[i], live.Of(k))->literals;
+    bool equal = best >= 0 && exact == bestExact && literals == bestLiterals;
+    d.tie = d.tie || equal;
+    if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals) ||
+        (equal && d.reading.laterOfEqual)) {
+      best = way;
+      bestExact = exact;
+      bestLiterals = literals;
+    }
+  }
+  return best;
+}
+
+const Thread& WinningThread(const CompiledMap& map, const Dialing& d, int way) {
+  return *AcceptingThread(map.rules[static_cast<std::size_t>(way)], ThreadsOf(map, d, way));
+}
+
+// How dialing ends with `best` (none: it fails).
+void Ending(const CompiledMap& map, const Dialing& d, Best best, DialOutcome& out) {
+  if (best < 0) {
+    out.end = DialEnd::Failed;
+    return;
+  }
+  const Thread& winner = WinningThread(map, d, best);
+  out.end = winner.barred ? DialEnd::Barred : DialEnd::Dialed;
+  out.way = best;
+  out.rule = map.written[static_cast<std::size_t>(best)];
+  out.ruleText = map.ruleTexts[static_cast<std::size_t>(out.rule)];
+  out.number = winner.number;
+  out.choices |= winner.choices;
+}
+
+void Finish(const CompiledMap& map, Dialing& d, DialCause cause, Best best) {
+  d.outcome.cause = cause;
+  Ending(map, d, best, d.outcome);
+}
+
+// The decision after a key that the rules took.
+void Decide(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
+  int exact = 0, indefinite = 0, partial = 0;
+  for (int way : Live(map, d).ways) {
+    RuleState s = states[static_cast<std::size_t>(way)];
+    exact += s == RuleState::EM;
+    indefinite += s == RuleState::IM;
+    partial += s == RuleState::PM;
+  }
+  if (exact + indefinite + partial == 0) return Finish(map, d, DialCause::Key, -1);
+  Best best = FindBest(map, d, states);
+  if (exact > 0 && indefinite == 0 && (partial == 0 || d.reading.partialEndsWait)) {
+    return Finish(map, d, DialCause::Key, best);
+  }
+  if (exact > 0 && indefinite == 0 && !d.partialWaited) {
+    // Read the other way, dialing would end here, and nothing before this
+    // key differs between the two readings.
+    d.partialWaited = true;
+    DialOutcome& other = d.partialEnd.emplace();
+    other.cause = DialCause::Key;
+    other.keysUsed = d.outcome.keysUsed;
+    Ending(map, d, best, other);
+  }
+  if (best < 0) {
+    d.waitSeconds = kLongTimerSeconds;
+    return;
+  }
+  int timer = WinningThread(map, d, best).timer;
+  if (timer == 0) {
+    d.outcome.timerSeconds = 0;
+    return Finish(map, d, DialCause::Timer, best);
+  }
+  d.waitSeconds = timer > 0 ? timer : kShortTimerSeconds;
+}
+
+// The threads of every way before the first key, under both readings.
+void StartWays(CompiledMap& map) {
+  ThreadScratch scratch;
+  for (std::size_t later = 0; later < 2; ++later) {
+    WayThreads& start = map.start[later];
+    for (std::size_t i = 0; i < map.rules.size(); ++i) {
+      const std::size_t from = start.threads.size();
+      StartThreadsInto(map.rules[i], Preference::MostLiterals, later == 1, &map.startTie[later],
+                       start.threads, scratch);
+      if (start.threads.size() == from) continue;
+      start.ways.push_back(static_cast<int>(i));
+      start.ends.push_back(start.threads.size());
+    }
+  }
+}
+
+}  // namespace
+
+CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve, bool emptyMatches,
+                            ParsedMaps* parsed) {
+  CompiledMap map;
+  Parsed<DigitMap> rules = ParseDigitMap(text);
+  if (rules.error) {
+    map.error = CompileError{"", *rules.error, false};
+    return map;
+  }
+  ParsedMaps own;
+  ParsedMaps& maps = parsed ? *parsed : own;
+  bool hasEmpty = false;
+  for (const Rule& rule : rules.value.rules) {
+    CompiledWays compiled = CompileRuleWays(rule, resolve, maps, emptyMatches);
+    if (compiled.error && !map.error) map.error = compiled.error;
+    for (RuleWay& way : compiled.ways) {
+      hasEmpty = hasEmpty || (way.program.choices & Choice::EmptyAlternative);
+      map.rules.push_back(std::move(way.program));
+      map.written.push_back(static_cast<int>(map.ruleTexts.size()));
+      map.through.push_back(std::move(way.through));
+    }
+    map.ruleTexts.emplace_back(text.substr(rule.position, rule.end - rule.position));
+  }
+  StartWays(map);
+  if (hasEmpty && !emptyMatches && !map.error) {
+    map.emptyMatching =
+        std::make_shared<const CompiledMap>(CompileDigitMap(text, resolve, true, &maps));
+  }
+  return map;
+}
+
+std::span<const Thread> WayThreads::Of(std::size_t k) const {
+  const std::size_t from = k == 0 ? 0 : ends[k - 1];
+  return {threads.data() + from, ends[k] - from};
+}
+
+std::span<Thread> WayThreads::Of(std::size_t k) {
+  const std::size_t from = k == 0 ? 0 : ends[k - 1];
+  return {threads.data() + from, ends[k] - from};
+}
+
+Dialing StartDialing(const CompiledMap& map, Reading reading) {
+  Dialing d;
+  d.reading = reading;
+  const auto later = static_cast<std::size_t>(reading.laterOfEqual ? 1 : 0);
+  d.tie = map.startTie[later];
+  if (!map.rules.empty() && map.start[later].threads.empty()) {
+    // A map put together without CompileDigitMap: its ways start here.
+    d.started = true;
+    for (std::size_t i = 0; i < map.rules.size(); ++i) {
+      const std::size_t from = d.threads.threads.size();
+      StartThreadsInto(map.rules[i], Preference::MostLiterals, reading.laterOfEqual, &d.tie,
+                       d.threads.threads, d.scratch);
+      if (d.threads.threads.size() == from) continue;
+      d.threads.ways.push_back(static_cast<int>(i));
+      d.threads.ends.push_back(d.threads.threads.size());
+    }
+  }
+  return d;
+}
+
+void PressKey(const CompiledMap& map, Dialing& d, char key) {
+  if (d.outcome.end != DialEnd::Dialing) return;
+  // The states before this key are those after the last one.
+  std::vector<RuleState> first;
+  if (d.steps.empty()) first = States(map, d);
+  const std::vector<RuleState>& before = d.steps.empty() ? first : d.steps.back().states;
+  DialStep step;
+  step.key = key;
+  ++d.outcome.keysUsed;
+  const WayThreads& live = Live(map, d);
+  if (key == '#') {
+    bool taken = false;
+    for (std::size_t k = 0; k < live.ways.size() && !taken; ++k) {
+      auto i = static_cast<std::size_t>(live.ways[k]);
+      taken = before[i] == RuleState::PM && CanTake(map.rules[i], live.Of(k), '#');
+    }
+    if (!taken) {
+      step.taken = false;
+      step.states = before;
+      Finish(map, d, DialCause::HashKey, FindBest(map, d, before));
+      step.end = d.outcome.end;
+      d.steps.push_back(std::move(step));
+      return;
+    }
+  }
+  // Only the ways that still match are stepped; a way that takes no more
+  // keys is left out from here on.
+  step.states.assign(map.rules.size(), RuleState::MM);
+  WayThreads& next = d.stepped;
+  next.threads.clear();
+  next.ways.clear();
+  next.ends.clear();
+  for (std::size_t k = 0; k < live.ways.size(); ++k) {
+    const int way = live.ways[k];
+    const Program& program = map.rules[static_cast<std::size_t>(way)];
+    const std::size_t from = next.threads.size();
+    if (!d.started && !program.firstKeys.test(static_cast<unsigned char>(key))) continue;
+    if (d.started) {
+      StepThreadsFrom(program, d.threads.Of(k), key, Preference::MostLiterals,
+                      d.reading.laterOfEqual, &d.tie, next.threads, d.scratch);
+    } else {
+      StepThreadsInto(program, live.Of(k), key, Preference::MostLiterals, d.reading.laterOfEqual,
+                      &d.tie, next.threads, d.scratch);
+    }
+    if (next.threads.size() == from) continue;
+    next.ways.push_back(way);
+    next.ends.push_back(next.threads.size());
+    step.states[static_cast<std::size_t>(way)] = StateOf(program, next.Of(next.ways.size() - 1));
+    for (std::size_t t = from; t < next.threads.size() && step.tone.empty(); ++t) {
+      if (next.threads[t].tone >= 0) {
+        step.tone = program.code[static_cast<std::size_t>(next.threads[t].tone)].text;
+      }
+    }
+  }
+  std::swap(d.threads, d.stepped);
+  d.started = true;
+  Decide(map, d, step.states);
+  step.end = d.outcome.end;
+  step.waitSeconds = d.outcome.end == DialEnd::Dialing ? d.waitSeconds : 0;
+  d.steps.push_back(std::move(step));
+}
+
+void LetTimerRunOut(const CompiledMap& map, Dialing& d) {
+  if (d.outcome.end != DialEnd::Dialing) return;
+  d.outcome.timerSeconds = d.waitSeconds;
+  Finish(map, d, DialCause::Timer, FindBest(map, d, States(map, d)));
+}
+
+Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading) {
+  Dialing d = StartDialing(map, reading);
+  for (char key : keys) PressKey(map, d, key);
+  LetTimerRunOut(map, d);
+  d.outcome.unusedKeys = std::string(keys.substr(std::min(d.outcome.keysUsed, keys.size())));
+  return d;
+}
+
+Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
+  Dialing d = DialKeys(map, keys, Reading{});
+  auto compare = [&map, &d](ModelChoices choice, const DialOutcome& other) {
+    if (SameOutcome(map, d.outcome, other)) return;
+    d.outcome.choices |= choice;
+    d.outcome.otherReadings.push_back({choice, other.end, other.keysUsed, other.way, other.number});
+  };
+  // Only where the other reading could differ is dialing tried again.
+  if (d.partialEnd) compare(Choice::PartialAsIndefinite, *d.partialEnd);
+  if (d.tie)
+    compare(Choice::FirstOfEqualRules, DialKeys(map, keys, {.laterOfEqual = true}).outcome);
+  if (map.emptyMatching) {
+    compare(Choice::EmptyAlternative, DialKeys(*map.emptyMatching, keys, Reading{}).outcome);
+  }
+  return d;
+}
+
+void DropThreads(Dialing& d) {
+  d.threads = {};
+  d.stepped = {};
+  d.scratch = {};
+}
+
+bool SameOutcome(const CompiledMap& map, const DialOutcome& a, const DialOutcome& b) {
+  if (a.end != b.end || a.number != b.number || a.keysUsed != b.keysUsed) return false;
+  if (a.way == b.way) return true;
+  if (a.way < 0 || b.way < 0) return false;
+  // Two ways written alike read the same to the person at the phone.
+  auto texts = [&map](int way) {
+    auto w = static_cast<std::size_t>(way);
+    std::vector<std::string> chain{map.ruleTexts[static_cast<std::size_t>(map.written[w])]};
+    for (const RulePlace& place : map.through[w]) chain.push_back(place.label + ":" + place.text);
+    return chain;
+  };
+  return texts(a.way) == texts(b.way);
+}
+
+std::string_view RuleStateName(RuleState state) {
+  switch (state) {
+    case RuleState::MM:
+      return "MM";
+    case RuleState::PM:
+      return "PM";
+    case RuleState::EM:
+      return "EM";
+    case RuleState::IM:
+      return "IM";
+  }
+  return "";
+}
+
+}  // namespace routelark::dialplan

@@ -1,0 +1,292 @@
+// Digit-map rules: literals, quotes, x, X, @, sets, timers, second dial
+// tones, replacements, references and nested alternatives.
+#include <cctype>
+
+#include "dialplan/engine/parser.h"
+
+namespace routelark::dialplan {
+namespace {
+
+CharSet Digits() {
+  CharSet set;
+  for (char c = '0'; c <= '9'; ++c) set.set(static_cast<unsigned char>(c));
+  return set;
+}
+
+CharSet DigitsAndStar() {
+  CharSet set = Digits();
+  set.set('*');
+  return set;
+}
+
+// '@': a letter, a digit or any other character except '#'.
+CharSet AnyButHash() {
+  CharSet set;
+  set.set();
+  set.reset('#');
+  return set;
+}
+
+bool IsLiteralChar(char c) {
+  if (std::isdigit(static_cast<unsigned char>(c))) return true;
+  if (c == '*' || c == '#' || c == '+' || c == '-') return true;
+  if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+  return c != 'm' && c != 'M' && c != 's' && c != 'S' && c != 'x' && c != 'X';
+}
+
+bool IsLabelChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::string Shown(char c) { return std::string("'") + c + "'"; }
+
+bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace);
+
+bool ParseQuote(Parser& p, Element& el) {
+  p.Advance();
+  el.kind = ElementKind::Literal;
+  while (!p.AtEnd() && p.Peek() != '\'') {
+    el.text += p.Peek();
+    p.Advance();
+  }
+  if (p.AtEnd()) return p.Fail(el.position, "unterminated quote");
+  p.Advance();
+  return true;
+}
+
+bool ParseSet(Parser& p, Element& el) {
+  p.Advance();
+  el.kind = ElementKind::Class;
+  bool complement = false;
+  if (p.Peek() == '^') {
+    complement = true;
+    p.Advance();
+  }
+  bool any = false;
+  while (!p.AtEnd() && p.Peek() != ']') {
+    char c = p.Peek();
+    p.Advance();
+    any = true;
+    if (c == 'x') {
+      el.chars |= Digits();
+    } else if (c == 'X') {
+      el.chars |= DigitsAndStar();
+    } else if (c == '@') {
+      el.chars |= AnyButHash();
+    } else if (p.Peek() == '-' && p.pos + 1 < p.end && p.text[p.pos + 1] != ']') {
+      std::size_t dash = p.Here();
+      p.Advance();
+      char last = p.Peek();
+      p.Advance();
+      if (static_cast<unsigned char>(last) < static_cast<unsigned char>(c)) {
+        return p.Fail(dash, "range runs backwards");
+      }
+      for (int k = static_cast<unsigned char>(c); k <= static_cast<unsigned char>(last); ++k) {
+        el.chars.set(static_cast<std::size_t>(k));
+      }
+    } else {
+      el.chars.set(static_cast<unsigned char>(c));
+    }
+  }
+  if (p.AtEnd()) return p.Fail(el.position, "unterminated set");
+  if (!any) return p.Fail(el.position, "empty set");
+  p.Advance();
+  if (complement) el.chars.flip();
+  return true;
+}
+
+// "<elements:literals>", "<literals>" or "<:literals>".
+bool ParseReplace(Parser& p, Element& el, bool insideReplace) {
+  if (insideReplace) return p.Fail(el.position, "a replacement inside a replacement");
+  el.kind = ElementKind::Replace;
+  std::size_t scan = el.position + 1;
+  while (scan < p.end && p.text[scan] != ':' && p.text[scan] != '>') ++scan;
+  if (scan >= p.end) return p.Fail(el.position, "unterminated <");
+  p.Advance();
+  if (p.text[scan] == ':') {
+    while (p.Here() < scan) {
+      if (!ParseElement(p, el.inner, true)) return false;
+    }
+    p.Advance();  // the ':'
+  }
+  while (!p.AtEnd() && p.Peek() != '>') {
+    if (p.Peek() == '<' || p.Peek() == '\'') {
+      return p.Fail(p.Here(), "unexpected " + Shown(p.Peek()) + " in replacement text");
+    }
+    el.text += p.Peek();
+    p.Advance();
+  }
+  if (p.AtEnd()) return p.Fail(el.position, "unterminated <");
+  p.Advance();
+  if (el.inner.empty() && el.text.empty()) return p.Fail(el.position, "empty <:>");
+  return true;
+}
+
+bool ParseReference(Parser& p, Element& el) {
+  p.Advance();  // 'M'
+  el.kind = ElementKind::Ref;
+  while (!p.AtEnd() && IsLabelChar(p.Peek())) {
+    el.text += p.Peek();
+    p.Advance();
+  }
+  if (p.AtEnd()) return p.Fail(el.position, "unbalanced parenthesis");
+  if (p.Peek() != ')') return p.Fail(p.Here(), "unexpected " + Shown(p.Peek()) + " in a label");
+  if (el.text.empty()) return p.Fail(el.position, "missing label");
+  p.Advance();
+  if (p.labels && !p.labels->contains(el.text)) {
+    return p.Fail(el.position, "undefined map '" + el.text + "'");
+  }
+  return true;
+}
+
+bool ParseGroup(Parser& p, Element& el) {
+  p.Advance();  // '('
+  if (p.Peek() == 'M') return ParseReference(p, el);
+  el.kind = ElementKind::Group;
+  el.alternatives = ParseAlternatives(p, true);
+  if (p.error) return false;
+  if (p.Peek() != ')') return p.Fail(el.position, "unbalanced parenthesis");
+  p.Advance();
+  return true;
+}
+
+// "{t=tone}".
+bool ParseTone(Parser& p, Element& el) {
+  p.Advance();
+  el.kind = ElementKind::Tone;
+  if (p.Peek() != 't') return p.Fail(el.position, "expected {t=tone}");
+  p.Advance();
+  if (p.Peek() != '=') return p.Fail(el.position, "expected {t=tone}");
+  p.Advance();
+  while (!p.AtEnd() && p.Peek() != '}') {
+    el.text += p.Peek();
+    p.Advance();
+  }
+  if (p.AtEnd()) return p.Fail(el.position, "unterminated {");
+  p.Advance();
+  return true;
+}
+
+bool ParseAtom(Parser& p, Element& el, bool insideReplace) {
+  char c = p.Peek();
+  if (IsLiteralChar(c)) {
+    el.kind = ElementKind::Literal;
+    el.text = std::string(1, c);
+    p.Advance();
+    return true;
+  }
+  switch (c) {
+    case '\'':
+      return ParseQuote(p, el);
+    case 'x':
+    case 'X':
+    case '@':
+      el.kind = ElementKind::Class;
+      el.chars = c == 'x' ? Digits() : c == 'X' ? DigitsAndStar() : AnyButHash();
+      p.Advance();
+      return true;
+    case '[':
+      return ParseSet(p, el);
+    case 'S':
+      el.kind = ElementKind::Timer;
+      el.seconds = 1;
+      p.Advance();
+      if (std::isdigit(static_cast<unsigned char>(p.Peek()))) {
+        el.seconds = p.Peek() - '0';
+        p.Advance();
+      }
+      return true;
+    case '<':
+      return ParseReplace(p, el, insideReplace);
+    case '(':
+      return ParseGroup(p, el);
+    case '{':
+      return ParseTone(p, el);
+    case '.':
+    case '?':
+      return p.Fail(el.position, "nothing to repeat before " + Shown(c));
+    case '!':
+      return p.Fail(el.position, "'!' only begins a rule");
+    case ')':
+      return p.Fail(el.position, "unbalanced parenthesis");
+    default:
+      return p.Fail(el.position, "unknown element " + Shown(c));
+  }
+}
+
+bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace) {
+  Element el;
+  el.position = p.Here();
+  if (!ParseAtom(p, el, insideReplace)) return false;
+  char c = p.Peek();
+  if (c == '.' || c == '?') {
+    if (el.kind == ElementKind::Timer || el.kind == ElementKind::Tone) {
+      return p.Fail(p.Here(), "nothing to repeat before " + Shown(c));
+    }
+    el.repeat = c;
+    p.Advance();
+  }
+  out.push_back(std::move(el));
+  return true;
+}
+
+Rule ParseRule(Parser& p, bool closeable) {
+  Rule rule;
+  rule.position = p.Here();
+  rule.end = rule.position;
+  if (p.Peek() == '!') {
+    rule.barred = true;
+    p.Advance();
+    rule.end = p.consumed;
+  }
+  while (!p.AtEnd() && p.Peek() != '|' && !(closeable && p.Peek() == ')')) {
+    if (!ParseElement(p, rule.elements, false)) break;
+    rule.end = p.consumed;
+  }
+  return rule;
+}
+
+}  // namespace
+
+std::vector<Rule> ParseAlternatives(Parser& p, bool closeable) {
+  std::vector<Rule> rules;
+  while (true) {
+    rules.push_back(ParseRule(p, closeable));
+    if (p.error || p.Peek() != '|') break;
+    p.Advance();
+  }
+  return rules;
+}
+
+Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
+  Parser p{text, 0, text.size(), 0, labels, {}};
+  Parsed<DigitMap> result;
+  if (p.RefuseTooLong()) {
+    result.error = p.error;
+    return result;
+  }
+  std::size_t open = p.Here();
+  if (p.AtEnd()) {
+    p.Fail(open, "empty digit map");
+  } else if (p.Peek() != '(') {
+    p.Fail(open, "a digit map begins with (");
+  } else {
+    p.Advance();
+    result.value.rules = ParseAlternatives(p, true);
+    if (!p.error && p.Peek() != ')') p.Fail(open, "unbalanced parenthesis");
+    if (!p.error) p.Advance();
+    if (!p.error && !p.AtEnd()) {
+      p.Fail(p.Here(), p.Peek() == ')' ? "unbalanced parenthesis" : "text after the closing )");
+    }
+  }
+  result.error = p.error;
+  return result;
+}
+
+Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels) {
+  Parser p{text, 0, text.size(), 0, labels, {}};
+  Parsed<DigitMap> result;
+  if (!p.RefuseTooLong()) result.value.rules = ParseAlternatives(p, false);
+  result.error = p.error;
+  return result;
+}
+
+}  // namespace routelark::dialplan

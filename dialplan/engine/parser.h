@@ -1,0 +1,56 @@
+// The reading position shared by the digit-map and call-route parsers.
+// Only the two parser files include this.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialplan/engine/syntax.h"
+
+namespace routelark::dialplan {
+
+struct Parser {
+  std::string_view text;
+  std::size_t pos = 0;
+  std::size_t end = 0;       // the parser reads text[pos, end)
+  std::size_t consumed = 0;  // just past the last character read
+  const LabelSet* labels = nullptr;
+  std::optional<SyntaxError> error;
+
+  // Spaces and tabs carry no meaning and are skipped.
+  void SkipBlanks() {
+    while (pos < end && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  }
+  bool AtEnd() {
+    SkipBlanks();
+    return pos >= end;
+  }
+  // The next character that is not a blank, or '\0' at the end.
+  char Peek() { return AtEnd() ? '\0' : text[pos]; }
+  std::size_t Here() {
+    SkipBlanks();
+    return pos;
+  }
+  void Advance() {
+    SkipBlanks();
+    if (pos < end) consumed = ++pos;
+  }
+  // True, with the error recorded, when the text is too long to read.
+  bool RefuseTooLong() {
+    return text.size() > kLongestText &&
+           !Fail(kLongestText, "longer than the " + std::to_string(kLongestText) +
+                                   " characters the tester reads");
+  }
+  // Records the first error only; returns false so callers can bail out.
+  bool Fail(std::size_t at, std::string reason) {
+    if (!error) error = SyntaxError{at, std::move(reason)};
+    return false;
+  }
+};
+
+// Rules separated by "|" up to the end of the range or a ")" that one of
+// the callers closes (closeable = a group or a whole map is open).
+std::vector<Rule> ParseAlternatives(Parser& p, bool closeable);
+
+}  // namespace routelark::dialplan

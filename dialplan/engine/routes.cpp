@@ -1,0 +1,190 @@
+#include "dialplan/engine/routes.h"
+
+#include "model/route_tokens.h"
+
+#include "dialplan/engine/threads.h"
+
+namespace routelark::dialplan {
+namespace {
+
+CompiledPatterns CompilePatterns(std::string_view text, const std::vector<Rule>& rules,
+                                 const LabelResolver& resolve, ParsedMaps& maps,
+                                 std::optional<CompileError>& error) {
+  CompiledPatterns out;
+  for (const Rule& rule : rules) {
+    CompiledWays compiled = CompileRuleWays(rule, resolve, maps);
+    if (compiled.error && !error) error = compiled.error;
+    for (RuleWay& way : compiled.ways) {
+      out.programs.push_back(std::move(way.program));
+      out.pattern.push_back(static_cast<int>(out.texts.size()));
+      out.through.push_back(std::move(way.through));
+    }
+    out.texts.emplace_back(text.substr(rule.position, rule.end - rule.position));
+  }
+  return out;
+}
+
+struct PatternMatch {
+  std::string text;
+  std::string number;
+  std::vector<RulePlace> through;
+  ModelChoices choices = 0;
+  int index = 0;  // of the pattern within its rule
+};
+
+// The first way that matches the whole number. The number it writes rests
+// on "first of equal" when a later way of the same pattern, or a later
+// thread of the same way, writes another.
+std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::string_view number,
+                                       ThreadScratch& scratch) {
+  for (std::size_t i = 0; i < patterns.programs.size(); ++i) {
+    std::optional<Thread> t = MatchWhole(patterns.programs[i], number, false, scratch);
+    if (!t) continue;
+    const int index = patterns.pattern[i];
+    PatternMatch m{patterns.texts[static_cast<std::size_t>(index)], t->number, patterns.through[i],
+                   t->choices | patterns.programs[i].choices, index};
+    for (std::size_t j = i; j < patterns.programs.size() && patterns.pattern[j] == index; ++j) {
+      std::optional<Thread> later = MatchWhole(patterns.programs[j], number, true, scratch);
+      if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
+    }
+    return m;
+  }
+  return std::nullopt;
+}
+
+std::string Text(std::string_view route, std::size_t from, std::size_t to) {
+  return std::string(route.substr(from, to - from));
+}
+
+void Ring(RouteOutcome& out, const std::vector<Terminal>& terminals, std::string_view primaryLine) {
+  for (const Terminal& t : terminals) {
+    RoutedTerminal rung;
+    rung.token = t.token;
+    rung.target = t.token == "pli" && !primaryLine.empty() ? std::string(primaryLine) : t.token;
+    rung.name = DisplayName(rung.target);
+    rung.number = t.hasNumber ? t.number : out.number;
+    out.terminals.push_back(std::move(rung));
+  }
+}
+
+}  // namespace
+
+CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve,
+                                           ParsedMaps* parsed, const CompiledOutboundRoute* alike) {
+  CompiledOutboundRoute route;
+  auto rules = ParseOutboundRoute(text);
+  if (rules.error) {
+    route.error = CompileError{"", *rules.error, false};
+    return route;
+  }
+  if (alike && alike->error) alike = nullptr;
+  ParsedMaps own;
+  ParsedMaps& maps = parsed ? *parsed : own;
+  for (const OutboundRule& rule : rules.value) {
+    std::string written = Text(text, rule.position, rule.end);
+    std::shared_ptr<const CompiledOutboundRule> same;
+    for (std::size_t r = 0; alike && !same && r < alike->rules.size(); ++r) {
+      if (alike->rules[r]->text == written) same = alike->rules[r];
+    }
+    if (same) {
+      route.rules.push_back(std::move(same));
+      continue;
+    }
+    auto compiled = std::make_shared<CompiledOutboundRule>();
+    compiled->text = std::move(written);
+    compiled->hasCallees = rule.hasCallees;
+    compiled->callees = CompilePatterns(text, rule.callees, resolve, maps, route.error);
+    compiled->terminals = rule.terminals;
+    route.rules.push_back(std::move(compiled));
+  }
+  return route;
+}
+
+CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResolver& resolve) {
+  CompiledInboundRoute route;
+  auto parsed = ParseInboundRoute(text);
+  if (parsed.error) {
+    route.error = CompileError{"", *parsed.error, false};
+    return route;
+  }
+  ParsedMaps maps;
+  for (const InboundRule& rule : parsed.value) {
+    CompiledInboundRule compiled;
+    compiled.text = Text(text, rule.position, rule.end);
+    for (const Peering& peering : rule.peerings) {
+      CompiledPeering cp;
+      cp.callers = CompilePatterns(text, peering.callers, resolve, maps, route.error);
+      cp.hasCallees = peering.hasCallees;
+      cp.callees = CompilePatterns(text, peering.callees, resolve, maps, route.error);
+      compiled.peerings.push_back(std::move(cp));
+    }
+    compiled.terminals = rule.terminals;
+    route.rules.push_back(std::move(compiled));
+  }
+  return route;
+}
+
+RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
+                           std::string_view primaryLine) {
+  RouteOutcome out;
+  ThreadScratch scratch;
+  for (std::size_t r = 0; r < route.rules.size() && !out.matched; ++r) {
+    const CompiledOutboundRule& rule = *route.rules[r];
+    if (!rule.hasCallees) {
+      out.matched = true;
+      out.number = std::string(number);
+      out.choices |= Choice::OutboundCatchAll;
+    } else if (std::optional<PatternMatch> m = MatchFirst(rule.callees, number, scratch)) {
+      out.matched = true;
+      out.pattern = m->text;
+      out.through = m->through;
+      out.number = m->number;
+      out.choices |= m->choices;
+    } else {
+      continue;
+    }
+    out.rule = static_cast<int>(r);
+    out.ruleText = rule.text;
+    if (rule.terminals.size() > 1) out.choices |= Choice::SeveralTerminals;
+    Ring(out, rule.terminals, primaryLine);
+  }
+  return out;
+}
+
+RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view caller,
+                          std::string_view called) {
+  RouteOutcome out;
+  ThreadScratch scratch;
+  for (std::size_t r = 0; r < route.rules.size() && !out.matched; ++r) {
+    const CompiledInboundRule& rule = route.rules[r];
+    if (rule.peerings.empty()) {
+      out.matched = true;
+      out.number = std::string(called);
+    }
+    for (std::size_t p = 0; p < rule.peerings.size(); ++p) {
+      const CompiledPeering& peering = rule.peerings[p];
+      std::optional<PatternMatch> from = MatchFirst(peering.callers, caller, scratch);
+      if (!from) continue;
+      std::optional<PatternMatch> to;
+      if (peering.hasCallees) {
+        to = MatchFirst(peering.callees, called, scratch);
+        if (!to) continue;
+      }
+      out.matched = true;
+      out.pattern = to ? to->text : from->text;
+      out.through = to ? to->through : from->through;
+      out.number = to ? to->number : std::string(called);
+      out.choices |= from->choices | (to ? to->choices : 0u);
+      // Read as its first peering alone, the rule would not have matched.
+      if (p > 0) out.choices |= Choice::PeeringList;
+      break;
+    }
+    if (!out.matched) continue;
+    out.rule = static_cast<int>(r);
+    out.ruleText = rule.text;
+    Ring(out, rule.terminals, "");
+  }
+  return out;
+}
+
+}  // namespace routelark::dialplan

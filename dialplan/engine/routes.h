@@ -1,0 +1,89 @@
+// Call routes: which rule takes a number (outbound) or a caller and a
+// called number (inbound), and which terminals the call goes to. Rules are
+// tried from left to right and the first that matches wins; so are the
+// patterns within a rule.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialplan/engine/map_source.h"
+#include "dialplan/engine/program.h"
+#include "dialplan/engine/syntax.h"
+
+namespace routelark::dialplan {
+
+// The ways through a rule's patterns (see RuleWay), in written order.
+struct CompiledPatterns {
+  std::vector<Program> programs;
+  std::vector<int> pattern;                     // per way: the pattern it belongs to
+  std::vector<std::vector<RulePlace>> through;  // per way: the referenced rules it takes
+  std::vector<std::string> texts;               // the patterns as written
+};
+
+struct CompiledOutboundRule {
+  std::string text;
+  bool hasCallees = false;
+  CompiledPatterns callees;
+  std::vector<Terminal> terminals;
+};
+
+struct CompiledPeering {
+  CompiledPatterns callers;
+  bool hasCallees = false;
+  CompiledPatterns callees;
+};
+
+struct CompiledInboundRule {
+  std::string text;
+  std::vector<CompiledPeering> peerings;
+  std::vector<Terminal> terminals;
+};
+
+struct CompiledOutboundRoute {
+  // Shared with the routes that took them over (see CompileOutboundRoute).
+  std::vector<std::shared_ptr<const CompiledOutboundRule>> rules;
+  std::optional<CompileError> error;
+};
+
+struct CompiledInboundRoute {
+  std::vector<CompiledInboundRule> rules;
+  std::optional<CompileError> error;
+};
+
+// `parsed` as for CompileDigitMap. `alike`, a route compiled without fault
+// from a text whose labels resolve alike: its rules written as this
+// text's are taken over instead of compiled again.
+CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve,
+                                           ParsedMaps* parsed = nullptr,
+                                           const CompiledOutboundRoute* alike = nullptr);
+CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResolver& resolve);
+
+struct RoutedTerminal {
+  std::string token;   // as written: "sp1", "pli", "ph"
+  std::string target;  // "pli" replaced by the primary line's token
+  std::string name;    // "SP1 Service", "PSTN Line"
+  std::string number;  // the number it receives
+};
+
+struct RouteOutcome {
+  bool matched = false;
+  int rule = -1;
+  std::string ruleText;
+  std::string pattern;             // the callee pattern that matched ("" when the rule has none)
+  std::vector<RulePlace> through;  // the referenced rules that pattern matched through
+  std::string number;              // the number after that pattern's replacements
+  std::vector<RoutedTerminal> terminals;  // empty in a matched rule: the call is rejected
+  ModelChoices choices = 0;
+};
+
+// `primaryLine` is the token "pli" stands for.
+RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
+                           std::string_view primaryLine);
+RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view caller,
+                          std::string_view called);
+
+}  // namespace routelark::dialplan

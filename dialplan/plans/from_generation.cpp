@@ -1,0 +1,97 @@
+#include "dialplan/plans/from_generation.h"
+
+#include "generate/port_plan.h"
+#include "generate/user_digit_maps.h"
+#include "model/config_file.h"
+
+namespace routelark::dialplan {
+namespace {
+
+std::string TrunkLabel(int trunk) { return RouteToken(TrunkNames[trunk]); }
+
+// The label of a labelled map of the workspace; "" for the other texts.
+std::string MapLabel(TextRef text) {
+  switch (text.kind) {
+    case TextKind::TrunkDigitMap:
+      return TrunkLabel(text.index);
+    case TextKind::TocDigitMap:
+      return "toc";
+    case TextKind::TscDigitMap:
+      return "tsc";
+    case TextKind::P2pDigitMap:
+      return "p2p";
+    default:
+      return {};
+  }
+}
+
+// The plan's name of a text of the workspace.
+std::string ObjectName(TextRef text) {
+  const std::string aa(kAutoAttendantDialer);
+  switch (text.kind) {
+    case TextKind::PortDigitMap:
+      return std::string(PortNames[text.index]) + " Digit Map";
+    case TextKind::PortOutboundCallRoute:
+      return std::string(PortNames[text.index]) + " Outbound Call Route";
+    case TextKind::AutoAttendantDigitMap:
+      return aa + " Digit Map";
+    case TextKind::AutoAttendantOutboundCallRoute:
+      return aa + " Outbound Call Route";
+    case TextKind::TrunkDigitMap:
+      return MapObjectName(TrunkLabel(text.index));
+    case TextKind::TrunkInboundCallRoute:
+      return InboundRouteName(TrunkLabel(text.index));
+    case TextKind::P2PInboundCallRoute:
+      return InboundRouteName("pp");
+    case TextKind::TocDigitMap:
+      return MapObjectName("toc");
+    case TextKind::TscDigitMap:
+      return MapObjectName("tsc");
+    case TextKind::P2pDigitMap:
+      return MapObjectName("p2p");
+  }
+  return {};
+}
+
+}  // namespace
+
+DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWorkspace& ws) {
+  DialPlan plan;
+  for (int t = 0; t < kTrunkCount; ++t) {
+    const TrunkPlan& trunk = ws.TrunkPlans[t];
+    if (trunk.Used != 1) continue;
+    std::string token = TrunkLabel(t);
+    plan.digitMaps[token] = trunk.DigitMap;
+    if (!IsVoiceGateway(t)) plan.inboundRoutes.push_back({token, trunk.InboundCallRoute});
+  }
+  for (const UserDigitMap& map : kUserDigitMaps) {
+    if (!(ws.*map.text).empty()) plan.digitMaps[std::string(map.label)] = ws.*map.text;
+  }
+  for (int p = 0; p < PortCountOf(config.DeviceModel); ++p) {
+    const PortPlan& port = ws.PortPlans[p];
+    plan.dialers.push_back({std::string(PortNames[p]), port.DigitMap, port.OutboundCallRoute,
+                            RouteToken(config.portString(p, PortString::PrimaryLine))});
+  }
+  // The auto attendant places calls with PH1's primary line.
+  plan.dialers.push_back({std::string(kAutoAttendantDialer), ws.AutoAttendantDigitMap,
+                          ws.AutoAttendantOutboundCallRoute, plan.dialers.front().primaryLine});
+  for (const std::string& entry : ws.SpeedDials) {
+    SlotEntry slot = SplitSlotEntry(entry);
+    plan.speedDials.push_back(
+        {static_cast<int>(ReadNumber(slot.slot)), "PP(" + std::string(slot.number) + ")"});
+  }
+  if (!ws.P2PInboundCallRoute.empty()) plan.inboundRoutes.push_back({"pp", ws.P2PInboundCallRoute});
+  plan.settingSpans.reserve(ws.Spans.size());
+  for (const TypedSpan& span : ws.Spans) {
+    std::string setting = SettingName(span.setting);
+    if (std::string label = MapLabel(span.text); !label.empty() && span.textLength > 0) {
+      plan.typedTexts.push_back({std::move(label), span.textFrom, span.textLength, setting});
+    }
+    plan.settingSpans.push_back({std::move(setting), ObjectName(span.text), span.grammar,
+                                 span.literals, span.typedFrom, span.typedLength, span.textFrom,
+                                 span.textLength, span.pieceFrom, span.pieceLength});
+  }
+  return plan;
+}
+
+}  // namespace routelark::dialplan

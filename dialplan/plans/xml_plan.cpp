@@ -1,0 +1,294 @@
+#include "dialplan/plans/xml_plan.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "dialplan/plans/from_generation.h"
+#include "dialplan/plans/parameter_list.h"
+#include "model/config_file.h"
+
+namespace routelark::dialplan {
+namespace {
+
+enum class ObjectKind {
+  Port,
+  Profile,
+  ServiceLine,
+  Line,
+  Bluetooth,
+  Gateway,
+  AutoAttendant,
+  Obitalk,
+  SpeedDials,
+  UserMap
+};
+
+// The objects that hold a dial plan; "#" stands for the object's number.
+struct KnownObject {
+  std::string_view pattern;
+  ObjectKind kind;
+};
+constexpr std::array<KnownObject, 10> kObjects = {{
+    {"VoiceService.1.X_FXS.#.", ObjectKind::Port},
+    {"VoiceService.1.VoiceProfile.#.", ObjectKind::Profile},
+    {"VoiceService.1.VoiceProfile.1.Line.#.", ObjectKind::ServiceLine},
+    {"VoiceService.1.X_FXO.1.", ObjectKind::Line},
+    {"VoiceService.1.X_BT.#.", ObjectKind::Bluetooth},
+    {"VoiceService.1.X_VoiceGateway.#.", ObjectKind::Gateway},
+    {"VoiceService.1.X_AA.1.", ObjectKind::AutoAttendant},
+    {"VoiceService.1.X_P2P.1.", ObjectKind::Obitalk},
+    {"SpeedDial.", ObjectKind::SpeedDials},
+    {"UserDigitMap.#.", ObjectKind::UserMap},
+}};
+
+// The tokens a port's PrimaryLine may name, by their display names.
+constexpr std::array<std::string_view, 12> kLineTokens = {"sp1", "sp2", "sp3", "sp4", "li",  "bt1",
+                                                          "bt2", "vg3", "vg4", "vg6", "vg7", "pp"};
+
+// The number "#" stands for when `name` fits `pattern`, else -1.
+int Match(std::string_view pattern, std::string_view name) {
+  const std::size_t hash = pattern.find('#');
+  if (hash == std::string_view::npos) return pattern == name ? 0 : -1;
+  const std::string_view head = pattern.substr(0, hash);
+  const std::string_view tail = pattern.substr(hash + 1);
+  if (name.size() <= head.size() + tail.size() || !name.starts_with(head) ||
+      !name.ends_with(tail)) {
+    return -1;
+  }
+  const std::string_view digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+  if (digits.size() > 3) return -1;
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+std::string ObjectName(std::string_view pattern, int n) {
+  std::string name(pattern);
+  if (std::size_t hash = name.find('#'); hash != std::string::npos)
+    name.replace(hash, 1, std::to_string(n));
+  return name;
+}
+
+std::string_view PatternOf(ObjectKind kind) {
+  for (const KnownObject& known : kObjects) {
+    if (known.kind == kind) return known.pattern;
+  }
+  return "";
+}
+
+// "SP1 Service", "PSTN Line", or a token itself, to the route token.
+std::string LineToken(std::string_view text) {
+  for (std::string_view token : kLineTokens) {
+    if (DisplayName(token) == text) return std::string(token);
+    std::string upper(token);
+    for (char& c : upper) c = char(c - 'a' + 'A');
+    if (text == token || text == upper) return std::string(token);
+  }
+  if (text == "LINE") return "li";
+  return "";
+}
+
+// Where the map behind a label lives in the file, for the missing list.
+std::string WhereLabelLives(std::string_view label) {
+  auto numbered = [&](ObjectKind kind) { return ObjectName(PatternOf(kind), label.back() - '0'); };
+  if (label.size() == 3 && label.starts_with("sp") && label[2] >= '1' && label[2] <= '4') {
+    return numbered(ObjectKind::Profile) + " with " + numbered(ObjectKind::ServiceLine);
+  }
+  if (label == "li") return std::string(PatternOf(ObjectKind::Line));
+  if (label.size() == 3 && label.starts_with("bt")) return numbered(ObjectKind::Bluetooth);
+  if (label.size() == 3 && label.starts_with("vg")) return numbered(ObjectKind::Gateway);
+  return "a UserDigitMap labelled " + std::string(label);
+}
+
+struct Builder {
+  XmlPlan out;
+  std::map<int, std::string> profiles;  // number -> DigitMap
+  struct ServiceLine {
+    std::string profile;  // "A".."D"
+    std::string inbound;
+    bool hasInbound = false;
+  };
+  std::map<int, ServiceLine> serviceLines;
+  std::map<int, Dialer> ports;
+  std::optional<Dialer> autoAttendant;
+
+  // The value of a parameter the plan needs; named as missing when absent.
+  std::string Need(const XmlObject& object, std::string_view parameter, std::string_view what) {
+    if (const XmlParameter* p = object.Find(parameter)) return p->value;
+    out.missing.push_back(std::string(what) + " (" + std::string(parameter) + " of " + object.name +
+                          ")");
+    return "";
+  }
+
+  void Add(const XmlObject& object, ObjectKind kind, int n) {
+    const std::string number = std::to_string(n);
+    switch (kind) {
+      case ObjectKind::Port: {
+        Dialer port{"PH" + number, "", "", ""};
+        port.digitMap = Need(object, "DigitMap", port.name + " Digit Map");
+        port.outboundRoute = Need(object, "OutboundCallRoute", port.name + " Outbound Call Route");
+        const std::string line = Need(object, "PrimaryLine", port.name + " Primary Line");
+        port.primaryLine = LineToken(line);
+        if (!line.empty() && port.primaryLine.empty()) {
+          out.missing.push_back(port.name + " Primary Line \"" + line + "\" names no trunk (" +
+                                object.name + ")");
+        }
+        ports[n] = std::move(port);
+        break;
+      }
+      case ObjectKind::Profile:
+        profiles[n] = Need(object, "DigitMap", "Profile " + number + " Digit Map");
+        break;
+      case ObjectKind::ServiceLine: {
+        ServiceLine& line = serviceLines[n];
+        if (const XmlParameter* p = object.Find("X_ServProvProfile")) line.profile = p->value;
+        if (const XmlParameter* p = object.Find("X_InboundCallRoute")) {
+          line.inbound = p->value;
+          line.hasInbound = true;
+        }
+        break;
+      }
+      case ObjectKind::Line:
+      case ObjectKind::Bluetooth: {
+        const std::string token = kind == ObjectKind::Line ? "li" : "bt" + number;
+        out.plan.digitMaps[token] = Need(object, "DigitMap", MapObjectName(token));
+        if (const XmlParameter* p = object.Find("InboundCallRoute"))
+          out.plan.inboundRoutes.push_back({token, p->value});
+        break;
+      }
+      case ObjectKind::Gateway:
+        out.plan.digitMaps["vg" + number] = Need(object, "DigitMap", MapObjectName("vg" + number));
+        break;
+      case ObjectKind::AutoAttendant:
+        autoAttendant = Dialer{std::string(kAutoAttendantDialer), "", "", ""};
+        autoAttendant->digitMap = Need(object, "DigitMap", "Auto Attendant Digit Map");
+        autoAttendant->outboundRoute =
+            Need(object, "OutboundCallRoute", "Auto Attendant Outbound Call Route");
+        break;
+      case ObjectKind::Obitalk:
+        if (const XmlParameter* p = object.Find("InboundCallRoute"))
+          out.plan.inboundRoutes.push_back({"pp", p->value});
+        break;
+      case ObjectKind::SpeedDials:
+        for (const XmlParameter& p : object.parameters) {
+          const std::int64_t slot = ReadNumber(p.name);
+          if (slot >= 1 && slot <= 99) {
+            out.plan.speedDials.push_back({static_cast<int>(slot), p.value});
+          } else {
+            out.missing.push_back("a speed-dial slot 1 to 99 for \"" + p.name + "\" (" +
+                                  object.name + ")");
+          }
+        }
+        break;
+      case ObjectKind::UserMap: {
+        const XmlParameter* label = object.Find("Label");
+        const XmlParameter* map = object.Find("DigitMap");
+        if (label && map && !label->value.empty()) {
+          out.plan.digitMaps[label->value] = map->value;
+        } else if (label || map) {
+          out.missing.push_back("User digit map label or map (" + object.name + ")");
+        }
+        break;
+      }
+    }
+  }
+
+  // SPn dials with the map of the profile its line is bound to; the line
+  // names it by letter, A for profile 1. A file without the line takes the
+  // profile of the same number, unless another line is bound to it.
+  void ServiceProviders() {
+    std::map<int, int> profileOf;  // service number -> profile number
+    for (const auto& [n, line] : serviceLines) {
+      const bool letter =
+          line.profile.size() == 1 && line.profile[0] >= 'A' && line.profile[0] <= 'D';
+      profileOf[n] = letter ? line.profile[0] - 'A' + 1 : n;
+    }
+    for (const auto& entry : profiles) {
+      const int profile = entry.first;
+      const bool bound = std::any_of(profileOf.begin(), profileOf.end(),
+                                     [&](const auto& other) { return other.second == profile; });
+      if (!bound && !profileOf.contains(profile)) profileOf[profile] = profile;
+    }
+    for (const auto& [n, profile] : profileOf) {
+      if (n < 1 || n > 4) continue;
+      const std::string token = "sp" + std::to_string(n);
+      if (auto map = profiles.find(profile); map != profiles.end())
+        out.plan.digitMaps[token] = map->second;
+      if (auto line = serviceLines.find(n); line != serviceLines.end() && line->second.hasInbound) {
+        out.plan.inboundRoutes.push_back({token, line->second.inbound});
+      }
+    }
+  }
+
+  void Dialers() {
+    if (ports.empty()) {
+      out.missing.push_back("a phone port (" + ObjectName(PatternOf(ObjectKind::Port), 1) + ")");
+    }
+    for (auto& [n, port] : ports) out.plan.dialers.push_back(std::move(port));
+    if (autoAttendant) {
+      // The auto attendant places calls with PH1's primary line.
+      if (!out.plan.dialers.empty())
+        autoAttendant->primaryLine = out.plan.dialers.front().primaryLine;
+      out.plan.dialers.push_back(std::move(*autoAttendant));
+    }
+  }
+
+  // Every "(Mlabel)" that no map of the file answers.
+  void MissingMaps() {
+    std::vector<std::pair<std::string, const std::string*>> texts;
+    for (const auto& [label, text] : out.plan.digitMaps)
+      texts.emplace_back(MapObjectName(label), &text);
+    for (const Dialer& dialer : out.plan.dialers) {
+      texts.emplace_back(DialerMapName(dialer), &dialer.digitMap);
+      texts.emplace_back(DialerRouteName(dialer), &dialer.outboundRoute);
+    }
+    for (const InboundRouteText& route : out.plan.inboundRoutes) {
+      texts.emplace_back(InboundRouteName(route.trunk), &route.route);
+    }
+    std::vector<std::string> named;
+    for (const auto& [object, text] : texts) {
+      for (std::size_t at = text->find("(M"); at != std::string::npos;
+           at = text->find("(M", at + 2)) {
+        const std::size_t close = text->find(')', at);
+        if (close == std::string::npos) break;
+        const std::string label = text->substr(at + 2, close - at - 2);
+        if (label.empty() || label == "pli" || ResolveLabel(out.plan, label, nullptr)) continue;
+        const std::string line =
+            MapObjectName(label) + ", named by " + object + " (" + WhereLabelLives(label) + ")";
+        bool seen = false;
+        for (const std::string& m : named) seen |= m.starts_with(MapObjectName(label) + ",");
+        if (!seen) named.push_back(line);
+      }
+    }
+    out.missing.insert(out.missing.end(), named.begin(), named.end());
+  }
+};
+
+}  // namespace
+
+XmlPlan DialPlanFromXml(std::string_view bytes) {
+  Builder builder;
+  const ParameterList list = ReadParameterList(bytes);
+  if (list.error) {
+    builder.out.error = PlanError{"XML file", *list.error};
+    return builder.out;
+  }
+  for (const XmlObject& object : list.objects) {
+    for (const KnownObject& known : kObjects) {
+      if (int n = Match(known.pattern, object.name); n >= 0) {
+        builder.Add(object, known.kind, n);
+        break;
+      }
+    }
+  }
+  builder.ServiceProviders();
+  builder.Dialers();
+  builder.MissingMaps();
+  return builder.out;
+}
+
+}  // namespace routelark::dialplan
