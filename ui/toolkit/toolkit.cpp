@@ -121,6 +121,7 @@ void CloseWindow() {
   tk.handles.clear();
   tk.queue.clear();
   tk.lazyPages.clear();
+  tk.kept.clear();
   tk.menu = nullptr;
   tk.openContainer = nullptr;
   tk.openPage = nullptr;

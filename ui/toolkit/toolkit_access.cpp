@@ -13,11 +13,14 @@ using detail::Toolkit;
 using detail::ToQt;
 
 void SetAccessibleName(Handle control, std::string_view name) {
-  if (QWidget* widget = WidgetOf(control)) widget->setAccessibleName(ToQt(name));
+  detail::SetProperty(control, &detail::ToolkitState::Kept::accessibleName, ToQt(name),
+                      &QWidget::accessibleName, &QWidget::setAccessibleName);
 }
 
 void SetAccessibleDescription(Handle control, std::string_view description) {
-  if (QWidget* widget = WidgetOf(control)) widget->setAccessibleDescription(ToQt(description));
+  detail::SetProperty(control, &detail::ToolkitState::Kept::accessibleDescription,
+                      ToQt(description), &QWidget::accessibleDescription,
+                      &QWidget::setAccessibleDescription);
 }
 
 Handle FocusedControl() {
