@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "ui/a11y/combo_box.h"
+#include "ui/toolkit/tab_panel.h"
 #include "ui/toolkit/text_field.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/toolkit_internal.h"
@@ -107,7 +108,7 @@ Handle CreateContainer(int x, int y, int w, int h) {
 void CloseContainer() { Toolkit().openContainer = nullptr; }
 
 Handle CreateTabPanel(int x, int y, int w, int h) {
-  auto* panel = new QTabWidget(detail::OpenParent());
+  auto* panel = new detail::TabPanel(detail::OpenParent());
   QObject::connect(panel, &QTabWidget::currentChanged, [panel] {
     detail::FillSelectedPage(HandleOf(panel));
     // Qt hands the focus from the page that went to a control of the page

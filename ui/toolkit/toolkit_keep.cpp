@@ -4,13 +4,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVariant>
+#include <algorithm>
 
 #include "ui/a11y/combo_box.h"
+#include "ui/toolkit/tab_panel.h"
 #include "ui/toolkit/text_field.h"
 #include "ui/toolkit/toolkit_internal.h"
 
@@ -111,33 +112,31 @@ void SetItems(Handle combo, const std::vector<std::string>& items) {
 }
 
 void SetTabs(Handle panel, const std::vector<std::string>& titles) {
-  auto* tabs = qobject_cast<QTabWidget*>(WidgetOf(panel));
+  auto* tabs = dynamic_cast<detail::TabPanel*>(WidgetOf(panel));
   if (tabs == nullptr) return;
   const QSignalBlocker quiet(tabs);
+  const auto wanted = [&titles](const QString& title) {
+    return std::find(titles.begin(), titles.end(), detail::FromQt(title)) != titles.end();
+  };
+  bool freed = false;
   for (int k = 0; k < int(titles.size()); ++k) {
     const QString title = ToQt(titles[std::size_t(k)]);
+    while (k < tabs->count() && !wanted(tabs->tabText(k))) {
+      detail::DeleteWidget(tabs->TakePage(k));
+      freed = true;
+    }
     if (k < tabs->count() && tabs->tabText(k) == title) continue;
     int found = k + 1;
     while (found < tabs->count() && tabs->tabText(found) != title) ++found;
-    if (found < tabs->count()) {
-      QWidget* page = tabs->widget(found);
-      tabs->removeTab(found);
-      tabs->insertTab(k, page, title);
-    } else {
-      tabs->insertTab(k, new QWidget, title);
-    }
+    QWidget* page = found < tabs->count() ? tabs->TakePage(found) : new QWidget;
+    tabs->InsertPage(k, page, title);
   }
-  bool freed = false;
   while (tabs->count() > int(titles.size())) {
-    QWidget* page = tabs->widget(tabs->count() - 1);
-    tabs->removeTab(tabs->count() - 1);
-    detail::DeleteWidget(page);
+    detail::DeleteWidget(tabs->TakePage(tabs->count() - 1));
     freed = true;
   }
   if (freed) detail::ForgetFreedControls();
-  // The tab row asks its panel for a new layout; done now, its repaint
-  // joins that of the change instead of following in a second pass.
-  QCoreApplication::sendPostedEvents(tabs, QEvent::LayoutRequest);
+  tabs->SettleTabs();
 }
 
 bool PageFilled(Handle panel, int index) {
