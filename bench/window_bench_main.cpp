@@ -18,6 +18,9 @@
 // exits 0 once the figures are measured, MISS or not.
 // Usage: routelark_window_bench [--runs N] [--clicks N]
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +138,10 @@ int main(int argc, char** argv) {
   using namespace routelark::bench;
   const Options options = ParseOptions(argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // What the window remembers between runs stays in a folder of this run.
+  QTemporaryDir settings(QDir::tempPath() + "/routelark-bench-settings-XXXXXX");
+  if (!settings.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
   QApplication application(argc, argv);
   routelark::ui::InstallEmbeddedFont();
 
