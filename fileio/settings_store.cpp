@@ -67,7 +67,7 @@ void StoreRememberedPlaces(const RememberedPlaces& places) {
 }
 
 std::string AbsolutePath(const std::string& path) {
-  return path.empty() ? path : FromQt(QFileInfo(ToQt(path)).absoluteFilePath());
+  return path.empty() ? path : FromQt(QDir::cleanPath(QFileInfo(ToQt(path)).absoluteFilePath()));
 }
 
 std::string FolderOf(const std::string& path) {

@@ -27,8 +27,8 @@ RememberedPlaces LoadRememberedPlaces();
 // failed write (a read-only file) is let go without a word.
 void StoreRememberedPlaces(const RememberedPlaces& places);
 
-// The path made absolute against the current directory (no links resolved),
-// and the folder that holds it.
+// The path made absolute against the current directory, without "." and
+// ".." (no links resolved), and the folder that holds it.
 std::string AbsolutePath(const std::string& path);
 std::string FolderOf(const std::string& path);
 // Whether the path names a folder.

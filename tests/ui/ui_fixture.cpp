@@ -1,5 +1,7 @@
 #include "tests/ui/ui_fixture.h"
 
+#include <grp.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -312,6 +315,13 @@ void ReportFailuresOfThisProcess() {
 }
 
 }  // namespace
+
+void GiveUpRoot() {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(setgroups(0, nullptr), 0);
+  ASSERT_EQ(setgid(65534), 0);
+  ASSERT_EQ(setuid(65534), 0);
+}
 
 // Qt may have started pool threads by now, so the child is a fresh run of
 // this program, not a bare fork.

@@ -100,6 +100,10 @@ class UiTest : public ::testing::Test {
   bool started_ = false;
 };
 
+// Root may write and read anywhere: a child process that tests permissions
+// runs as nobody instead.
+void GiveUpRoot();
+
 // Runs the body in a child process, a fresh run of this program that starts
 // with the environment as it is now; the test fails unless the child ends
 // with no failure of its own.

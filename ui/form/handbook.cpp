@@ -16,7 +16,7 @@ constexpr const char* kPlaces[] = {"/../share/routelark/handbook/index.html",
 std::string HandbookPath(const std::string& programPath) {
   const std::string folder = FolderOf(AbsolutePath(programPath));
   for (const char* place : kPlaces) {
-    const std::string path = folder + place;
+    const std::string path = AbsolutePath(folder + place);
     if (PathExists(path)) return path;
   }
   return {};
@@ -27,7 +27,7 @@ void OpenHandbook(const AppState& state) {
   const std::string path = HandbookPath(state.programPath);
   if (path.empty()) {
     ShowMessage("Error", kNoHandbookText, Buttons::Ok,
-                FolderOf(AbsolutePath(state.programPath)) + kPlaces[0] +
+                AbsolutePath(FolderOf(AbsolutePath(state.programPath)) + kPlaces[0]) +
                     "\nThe handbook is not installed.");
     return;
   }
