@@ -43,6 +43,8 @@ constexpr const char* kPreload = PEAK_MEMORY_PROBE_PATH ":" FIRST_FRAME_HOOK_PAT
 constexpr double kLargeFileOpenTargetMs = 1000;
 constexpr double kLargeFileMemoryTarget = 10;  // times the file's size
 constexpr int kLargeFileRuns = 3;
+constexpr int kUndoSteps = 1000;
+constexpr double kUndoGrowthTargetMb = 50;
 
 struct Options {
   int runs = 15;
@@ -190,5 +192,19 @@ int main(int argc, char** argv) {
       "(d) key typed into Test Dialing, answered and painted, %d keys:  95th percentile %.2f ms"
       " (median %.2f ms), target under %.0f ms  %s\n",
       options.clicks, keyP95, Median(keys.ms), kKeyP95TargetMs, Verdict(keyP95 < kKeyP95TargetMs));
+  const UndoCost undo = MeasureUndoCost(kUndoSteps);
+  if (!undo.failure.empty()) {
+    std::fprintf(stderr, "undo steps: %s\n", undo.failure.c_str());
+    return 1;
+  }
+  const double growth = undo.afterMb - undo.beforeMb;
+  std::printf(
+      "(f) %d undo steps over a form with a %.0f MB value:  resident memory %.1f MB -> %.1f MB,"
+      " grew %.1f MB; the history holds %.1f MB (its copy of the form included), target under"
+      " %.0f MB more than the form  %s; one turn's comparison %.2f ms\n",
+      kUndoSteps, undo.formMb, undo.beforeMb, undo.afterMb, growth, undo.historyMb,
+      kUndoGrowthTargetMb,
+      Verdict(growth < kUndoGrowthTargetMb && undo.historyMb < kUndoGrowthTargetMb),
+      undo.compareMs);
   return ReportLargeFiles() ? 0 : 1;
 }
