@@ -1,6 +1,6 @@
 // The window's commands and the dialogs around them: the configuration
-// file's export and import, the unsaved-change prompt, the output runs, and
-// the seven menu items.
+// file's save, export and import, the unsaved-change prompt, the output
+// runs, and the menu items.
 #pragma once
 
 #include <string>
