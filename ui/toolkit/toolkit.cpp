@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIconEngine>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QResource>
 #include <QScreen>
 #include <QThreadPool>
@@ -44,14 +46,46 @@ QString MenuText(std::string_view text, char mnemonic) {
   return shown;
 }
 
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : kIconSizes) {
-    const QString path = QString(":/icons/routelark-%1.png").arg(size);
-    if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
+// The program's icon, its pictures decoded only when something first asks
+// for one: a window manager does at once, the offscreen platform never.
+class ProgramIconEngine : public QIconEngine {
+ public:
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Decoded().paint(painter, rect, Qt::AlignCenter, mode, state);
   }
-  return icon;
-}
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Decoded().actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Decoded().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override {
+    return Decoded().pixmap(size, scale, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (int size : kIconSizes) {
+      if (QFile::exists(Path(size))) sizes.append(QSize(size, size));
+    }
+    return sizes;
+  }
+  QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+ private:
+  static QString Path(int size) { return QString(":/icons/routelark-%1.png").arg(size); }
+  const QIcon& Decoded() {
+    if (decoded_.isNull()) {
+      for (int size : kIconSizes) {
+        if (QFile::exists(Path(size))) decoded_.addFile(Path(size), QSize(size, size));
+      }
+    }
+    return decoded_;
+  }
+  QIcon decoded_;
+};
+
+QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 }  // namespace
 
