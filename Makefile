@@ -45,6 +45,7 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	./build/release/bench/routelark_bench
 	./bench/run_window_bench.sh build/release
+	./bench/run_instruction_counts.sh build/release
 
 # The Debian package, in build/release: apt install ./build/release/routelark_*.deb
 package: deps
