@@ -30,6 +30,11 @@ bool IsShippedFont(const QFont& font, int dpi) {
          QFontInfo(font).family() == family;
 }
 
+bool& UseShipped() {
+  static bool use = true;
+  return use;
+}
+
 std::vector<std::pair<QString, int>>& Unshipped() {
   static std::vector<std::pair<QString, int>> unshipped;
   return unshipped;
@@ -64,13 +69,18 @@ int RememberedWidth(const QWidget* widget, const QString& key,
   }
   if (const auto found = entry->byKey.constFind(key); found != entry->byKey.cend()) return *found;
   int width = -1;
-  if (entry->shipped) width = ShippedWidth(key.toLatin1().toStdString());
+  if (entry->shipped && UseShipped()) width = ShippedWidth(key.toLatin1().toStdString());
   if (width < 0) {
     width = measure();
     if (entry->shipped) Unshipped().emplace_back(key, width);
   }
   entry->byKey.insert(key, width);
   return width;
+}
+
+void UseShippedCaptionWidths(bool use) {
+  UseShipped() = use;
+  Remembered().clear();
 }
 
 std::vector<std::pair<QString, int>> TakeCaptionsMeasuredInTheShippedFont() {

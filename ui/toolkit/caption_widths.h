@@ -24,5 +24,7 @@ int RememberedWidth(const QWidget* widget, const QString& key, const std::functi
 // lacks them, with their widths, in the order measured since the last
 // call; every width remembered so far is forgotten.
 std::vector<std::pair<QString, int>> TakeCaptionsMeasuredInTheShippedFont();
+// For tests: measures every caption when false, as if the table were empty.
+void UseShippedCaptionWidths(bool use);
 
 }  // namespace routelark::ui

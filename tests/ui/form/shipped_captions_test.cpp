@@ -2,7 +2,9 @@
 // measures, and every caption of every model's pages is among them.
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QStringList>
 #include <algorithm>
 #include <sstream>
@@ -37,6 +39,32 @@ TEST_F(ShippedCaptionsTest, EveryCaptionOfEveryModelIsShipped) {
   for (const auto& [key, width] : missing)
     lines << "    {\"" << key.toLatin1().toStdString() << "\", " << width << "},\n";
   EXPECT_TRUE(missing.empty()) << "add to shipped_caption_widths.cpp:\n" << lines.str();
+}
+
+// The window looks the same, pixel for pixel, with the shipped widths as
+// with every caption measured.
+TEST_F(ShippedCaptionsTest, TheWindowLooksAsWithEveryCaptionMeasured) {
+  Configuration config = DefaultConfiguration(Model::OBi202);
+  for (int t = 0; t < kTrunkCount; ++t) config.portFlag(0, t) = ModelHasTrunk(Model::OBi202, t);
+  const auto screen = [&] {
+    StartWith(config);
+    QWidget* window = MainWindowWidget();
+    for (int k = 0; k < 3; ++k) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    Stop();
+    return image;
+  };
+  UseShippedCaptionWidths(false);
+  const QImage measured = screen();
+  UseShippedCaptionWidths(true);
+  TakeCaptionsMeasuredInTheShippedFont();
+  const QImage shipped = screen();
+  EXPECT_TRUE(TakeCaptionsMeasuredInTheShippedFont().empty()) << "every width came from the table";
+  ASSERT_FALSE(shipped.isNull());
+  EXPECT_TRUE(shipped == measured);
 }
 
 // "box TEXT" is a check box's caption, "label ALIGN MARGIN INDENT FRAME LEFT
