@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -24,6 +26,46 @@ void DrawRing(const QStyleOption& option, QPainter* painter) {
   painter->restore();
 }
 
+// A check box's indicator looks the same wherever it stands for the same
+// state, size and palette; Fusion draws it with a gradient and a path each
+// time, so each look is drawn once into a picture and copied after that.
+// Only where the painter copies a picture exactly: moved, not scaled, opaque.
+bool DrawRememberedIndicator(const QProxyStyle& style, const QStyleOption& option,
+                             QPainter* painter, const QWidget* widget) {
+  if (painter->transform().type() > QTransform::TxTranslate || painter->opacity() != 1.0 ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver || option.rect.isEmpty() ||
+      painter->device() == nullptr) {
+    return false;
+  }
+  const qreal ratio = painter->device()->devicePixelRatio();
+  const QString key = QString("routelark-indicator-%1-%2x%3-%4-%5")
+                          .arg(uint(option.state))
+                          .arg(option.rect.width())
+                          .arg(option.rect.height())
+                          .arg(option.palette.cacheKey())
+                          .arg(ratio);
+  QPixmap picture;
+  if (!QPixmapCache::find(key, &picture)) {
+    QImage image(option.rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter onImage(&image);
+    QStyleOptionButton at;
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option)) {
+      at = *button;
+    } else {
+      static_cast<QStyleOption&>(at) = option;
+    }
+    at.rect = QRect(QPoint(0, 0), option.rect.size());
+    style.QProxyStyle::drawPrimitive(QStyle::PE_IndicatorCheckBox, &at, &onImage, widget);
+    onImage.end();
+    picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, picture);
+  }
+  painter->drawPixmap(option.rect.topLeft(), picture);
+  return true;
+}
+
 bool KeyboardFocus(const QStyleOption& option) {
   return (option.state & QStyle::State_HasFocus) &&
          (option.state & QStyle::State_KeyboardFocusChange);
@@ -40,6 +82,8 @@ class FocusRingStyle : public QProxyStyle {
       if (option->state & State_KeyboardFocusChange) DrawRing(*option, painter);
       return;
     }
+    if (element == PE_IndicatorCheckBox && DrawRememberedIndicator(*this, *option, painter, widget))
+      return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (element == PE_PanelLineEdit && (option->state & State_HasFocus)) DrawRing(*option, painter);
   }

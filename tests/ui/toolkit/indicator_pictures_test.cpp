@@ -1,0 +1,64 @@
+// The program's style copies a check box's indicator from a picture drawn
+// once per look; every look must come out exactly as Fusion draws it in
+// place, on light and dark schemes, on the backing store's formats, the
+// first time and every time after.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <memory>
+
+#include "tests/ui/palettes.h"
+
+namespace routelark::ui::testing {
+namespace {
+
+QImage Drawn(const QStyle* style, const QStyleOptionButton& option, QImage::Format format) {
+  QImage image(40, 30, format);
+  image.fill(option.palette.color(QPalette::Window));
+  QPainter painter(&image);
+  style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, nullptr);
+  return image;
+}
+
+TEST(IndicatorPictures, EveryLookIsFusionsPixelForPixel) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  const QStyle* program = QApplication::style();
+  ASSERT_NE(program, nullptr);
+  const QStyle::State kinds[] = {QStyle::State_On, QStyle::State_Off, QStyle::State_NoChange};
+  const QStyle::State extras[] = {
+      QStyle::State_None,      QStyle::State_Sunken,
+      QStyle::State_MouseOver, QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange,
+      QStyle::State_ReadOnly,
+  };
+  for (const QPalette& palette : {LightPalette(), DarkPalette()}) {
+    for (bool enabled : {true, false}) {
+      for (QStyle::State kind : kinds) {
+        for (QStyle::State extra : extras) {
+          for (QImage::Format format :
+               {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            QStyleOptionButton option;
+            option.palette = palette;
+            option.state = kind | extra | QStyle::State_Active |
+                           (enabled ? QStyle::State_Enabled : QStyle::State_None);
+            option.rect = QRect(7, 5, program->pixelMetric(QStyle::PM_IndicatorWidth),
+                                program->pixelMetric(QStyle::PM_IndicatorHeight));
+            const QImage expected = Drawn(fusion.get(), option, format);
+            for (int time = 0; time < 2; ++time) {
+              EXPECT_TRUE(Drawn(program, option, format) == expected)
+                  << "state " << uint(option.state) << " format " << int(format) << " time "
+                  << time;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace routelark::ui::testing
