@@ -50,7 +50,7 @@ bench: deps
 # The Debian package, built in build/package: apt install ./routelark_*.deb
 # Its times are the last commit's (SOURCE_DATE_EPOCH, as Debian's
 # reproducible builds take it), so one commit always gives the same bytes.
-package: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+package: export SOURCE_DATE_EPOCH = $(shell ./scripts/source-date-epoch)
 package: deps
 	cmake --preset package >/dev/null
 	cmake --build --preset package -j $(JOBS)
