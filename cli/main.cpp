@@ -69,17 +69,18 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(ROUTELARK_VERSION);
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(
+  QString description =
       "Writes the dialing configuration of an OBi adapter, as the Routelark window would,\n"
       "for each configuration file CONFIG, or answers questions about a plan.\n\n"
       "  routelark-gen [-f xml|text|cfg] [-o FILE] CONFIG\n"
       "  routelark-gen [-f xml|text|cfg] -d DIR [-j N] CONFIG...\n"
       "  routelark-gen --defaults MODEL [-o FILE]\n"
       "  routelark-gen --dial PORT KEYS... PLAN\n"
-      "  routelark-gen --inbound TRUNK CALLER CALLED PLAN\n"
-      "  routelark-gen --check PLAN...\n"
-      "  routelark-gen --calls PLAN...\n"
-      "  routelark-gen --changes PLAN NEW-PLAN");
+      "  routelark-gen --inbound TRUNK CALLER CALLED PLAN\n";
+  for (const PlanQuestion& question : kPlanQuestions) {
+    description += "  routelark-gen --" + QLatin1String(question.option) + " PLAN...\n";
+  }
+  parser.setApplicationDescription(description + "  routelark-gen --changes PLAN NEW-PLAN");
   parser.addPositionalArgument(
       "CONFIG",
       "A configuration file (.cfg is added when it has no extension; \"-\" reads "
