@@ -4,15 +4,15 @@
 #   (f) start to first frame against the empty window with the same menu
 #       bar, offscreen and on a virtual X server: at most 1.25 times;
 #   (g) one trunk check box click on an OBi202 with every trunk ticked,
-#       rebuilt and painted: at most 5 M instructions;
+#       rebuilt and painted, offscreen and on X: at most 5 M instructions;
 #   (h) routelark-gen --calls of the heavy OBi202 configurations, the whole
 #       process, against a QtCore hello: at most 2 times;
 #   (i) routelark-gen --check of the same: at most 1.5 times.
 # Skipped when valgrind is missing. Usage: bench/run_instruction_counts.sh [build dir]
 set -e
-# "--start PLATFORM BUILD" measures (f) alone, as this script does on X.
+# "--on PLATFORM BUILD" measures (f) and (g) alone, as this script does on X.
 only=
-if [ "$1" = --start ]; then
+if [ "$1" = --on ]; then
   only=$2
   shift 2
 fi
@@ -53,6 +53,15 @@ ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 
+click() {  # platform
+  clicks=20
+  total=$(QT_QPA_PLATFORM=$1 count \
+    "--toggle-collect=routelark::bench::(anonymous namespace)::Click(*" \
+    "$build/bench/routelark_window_bench" --only-clicks --clicks $clicks)
+  per=$(awk -v t="$total" -v n=$clicks 'BEGIN { printf "%.1f", t / n }')
+  echo "(g) trunk check box click, rebuilt and painted, $1: $per M instructions, target at most 5 M  $(verdict "$per" 5)"
+}
+
 start() {  # platform
   routelark=$(LD_PRELOAD="$hook" QT_QPA_PLATFORM=$1 count "$build/app/routelark")
   minimal=$(LD_PRELOAD="$hook" QT_QPA_PLATFORM=$1 count "$build/bench/minimal_window")
@@ -61,20 +70,15 @@ start() {  # platform
 }
 if [ -n "$only" ]; then
   start "$only"
+  click "$only"
   exit 0
 fi
 start offscreen
+click offscreen
 if command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --start xcb "$build" ||
-    echo "(f) start to first frame, xcb: not measured"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --on xcb "$build" ||
+    echo "(f), (g) on xcb: not measured"
 fi
-
-clicks=20
-total=$(QT_QPA_PLATFORM=offscreen count \
-  "--toggle-collect=routelark::bench::(anonymous namespace)::Click(*" \
-  "$build/bench/routelark_window_bench" --only-clicks --clicks $clicks)
-per=$(awk -v t="$total" -v n=$clicks 'BEGIN { printf "%.1f", t / n }')
-echo "(g) trunk check box click, rebuilt and painted: $per M instructions, target at most 5 M  $(verdict "$per" 5)"
 
 "$build/bench/routelark_bench" --write-heavy-configs "$work"
 hello=$(count "$build/bench/core_hello")
