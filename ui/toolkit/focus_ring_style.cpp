@@ -4,11 +4,13 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include "ui/a11y/contrast.h"
+#include "ui/toolkit/deferred_icon.h"
 
 namespace routelark::ui {
 namespace {
@@ -92,6 +94,22 @@ class FocusRingStyle : public QProxyStyle {
                           QPainter* painter, const QWidget* widget) const override {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if (control == CC_ComboBox && (option->state & State_HasFocus)) DrawRing(*option, painter);
+  }
+
+  // The menu bar's button for items that do not fit is made with it and
+  // shown only on a narrow window; its picture is decoded when it is.
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (option != nullptr || (icon != SP_ToolBarHorizontalExtensionButton &&
+                              icon != SP_ToolBarVerticalExtensionButton)) {
+      return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    // Without an option the base style takes the application's direction,
+    // not the widget's, so nothing else is needed later.
+    QPointer<const QStyle> base(baseStyle());
+    return detail::DeferredIcon([base, icon] {
+      return base != nullptr ? base->standardIcon(icon, nullptr, nullptr) : QIcon();
+    });
   }
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QThreadPool>
 
+#include "ui/toolkit/deferred_icon.h"
 #include "ui/toolkit/focus_ring_style.h"
 #include "ui/toolkit/toolkit_internal.h"
 
@@ -48,44 +49,20 @@ QString MenuText(std::string_view text, char mnemonic) {
 
 // The program's icon, its pictures decoded only when something first asks
 // for one: a window manager does at once, the offscreen platform never.
-class ProgramIconEngine : public QIconEngine {
- public:
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    Decoded().paint(painter, rect, Qt::AlignCenter, mode, state);
+QIcon ProgramIcon() {
+  const auto path = [](int size) { return QString(":/icons/routelark-%1.png").arg(size); };
+  QList<QSize> sizes;
+  for (int size : kIconSizes) {
+    if (QFile::exists(path(size))) sizes.append(QSize(size, size));
   }
-  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Decoded().actualSize(size, mode, state);
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Decoded().pixmap(size, mode, state);
-  }
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                       qreal scale) override {
-    return Decoded().pixmap(size, scale, mode, state);
-  }
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    QList<QSize> sizes;
-    for (int size : kIconSizes) {
-      if (QFile::exists(Path(size))) sizes.append(QSize(size, size));
-    }
-    return sizes;
-  }
-  QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
-
- private:
-  static QString Path(int size) { return QString(":/icons/routelark-%1.png").arg(size); }
-  const QIcon& Decoded() {
-    if (decoded_.isNull()) {
-      for (int size : kIconSizes) {
-        if (QFile::exists(Path(size))) decoded_.addFile(Path(size), QSize(size, size));
-      }
-    }
-    return decoded_;
-  }
-  QIcon decoded_;
-};
-
-QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
+  return detail::DeferredIcon(
+      [sizes, path] {
+        QIcon icon;
+        for (const QSize& size : sizes) icon.addFile(path(size.width()), size);
+        return icon;
+      },
+      sizes);
+}
 
 }  // namespace
 

@@ -1,10 +1,13 @@
-// The program's style copies a check box's indicator from a picture drawn
-// once per look; every look must come out exactly as Fusion draws it in
-// place, on light and dark schemes, on the backing store's formats, the
-// first time and every time after.
+// The pictures of the program's style against Fusion's own. It copies a
+// check box's indicator from a picture drawn once per look: every look must
+// come out exactly as Fusion draws it in place, on light and dark schemes,
+// on the backing store's formats, the first time and every time after. It
+// decodes the icon of a menu bar's button for items that do not fit only
+// when the button shows: the icon must be Fusion's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
@@ -25,7 +28,7 @@ QImage Drawn(const QStyle* style, const QStyleOptionButton& option, QImage::Form
   return image;
 }
 
-TEST(IndicatorPictures, EveryLookIsFusionsPixelForPixel) {
+TEST(StylePictures, EveryLookOfACheckBoxIndicatorIsFusions) {
   const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
   const QStyle* program = QApplication::style();
   ASSERT_NE(program, nullptr);
@@ -56,6 +59,21 @@ TEST(IndicatorPictures, EveryLookIsFusionsPixelForPixel) {
           }
         }
       }
+    }
+  }
+}
+
+TEST(StylePictures, TheMenuBarsButtonForMoreItemsIsFusions) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  for (QStyle::StandardPixmap icon :
+       {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    const QIcon program = QApplication::style()->standardIcon(icon, nullptr, nullptr);
+    const QIcon expected = fusion->standardIcon(icon, nullptr, nullptr);
+    ASSERT_FALSE(program.isNull());
+    EXPECT_EQ(program.availableSizes(), expected.availableSizes());
+    for (int size : {8, 16, 32}) {
+      EXPECT_TRUE(program.pixmap(size).toImage() == expected.pixmap(size).toImage())
+          << icon << " at " << size;
     }
   }
 }
