@@ -1,16 +1,16 @@
 #!/bin/sh
 # Instruction counts under callgrind, which the machine's load does not
 # move, each beside its target:
-#   (f) start to first frame against the empty window with the same menu
+#   (g) start to first frame against the empty window with the same menu
 #       bar, offscreen and on a virtual X server: at most 1.25 times;
-#   (g) one trunk check box click on an OBi202 with every trunk ticked,
+#   (h) one trunk check box click on an OBi202 with every trunk ticked,
 #       rebuilt and painted, offscreen and on X: at most 5 M instructions;
-#   (h) routelark-gen --calls of the heavy OBi202 configurations, the whole
+#   (i) routelark-gen --calls of the heavy OBi202 configurations, the whole
 #       process, against a QtCore hello: at most 2 times;
-#   (i) routelark-gen --check of the same: at most 1.5 times.
+#   (j) routelark-gen --check of the same: at most 1.5 times.
 # Skipped when valgrind is missing. Usage: bench/run_instruction_counts.sh [build dir]
 set -e
-# "--on PLATFORM BUILD" measures (f) and (g) alone, as this script does on X.
+# "--on PLATFORM BUILD" measures (g) and (h) alone, as this script does on X.
 only=
 if [ "$1" = --on ]; then
   only=$2
@@ -59,14 +59,14 @@ click() {  # platform
     "--toggle-collect=routelark::bench::(anonymous namespace)::Click(*" \
     "$build/bench/routelark_window_bench" --only-clicks --clicks $clicks)
   per=$(awk -v t="$total" -v n=$clicks 'BEGIN { printf "%.1f", t / n }')
-  echo "(g) trunk check box click, rebuilt and painted, $1: $per M instructions, target at most 5 M  $(verdict "$per" 5)"
+  echo "(h) trunk check box click, rebuilt and painted, $1: $per M instructions, target at most 5 M  $(verdict "$per" 5)"
 }
 
 start() {  # platform
   routelark=$(LD_PRELOAD="$hook" QT_QPA_PLATFORM=$1 count "$build/app/routelark")
   minimal=$(LD_PRELOAD="$hook" QT_QPA_PLATFORM=$1 count "$build/bench/minimal_window")
   r=$(ratio "$routelark" "$minimal")
-  echo "(f) start to first frame, $1: Routelark $routelark M, minimal window $minimal M instructions, ratio $r, target at most 1.25  $(verdict "$r" 1.25)"
+  echo "(g) start to first frame, $1: Routelark $routelark M, minimal window $minimal M instructions, ratio $r, target at most 1.25  $(verdict "$r" 1.25)"
 }
 if [ -n "$only" ]; then
   start "$only"
@@ -77,7 +77,7 @@ start offscreen
 click offscreen
 if command -v xvfb-run >/dev/null 2>&1; then
   xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --on xcb "$build" ||
-    echo "(f), (g) on xcb: not measured"
+    echo "(g), (h) on xcb: not measured"
 fi
 
 "$build/bench/routelark_bench" --write-heavy-configs "$work"
@@ -91,5 +91,5 @@ for question in calls check; do
     worst=$(awk -v a="$n" -v b="$worst" 'BEGIN { print (a > b ? a : b) }')
   done
   r=$(ratio "$worst" "$hello")
-  echo "($( [ $question = calls ] && echo h || echo i )) routelark-gen --$question of the heaviest OBi202 configuration: $worst M, QtCore hello $hello M instructions, ratio $r, target at most $target  $(verdict "$r" $target)"
+  echo "($( [ $question = calls ] && echo i || echo j )) routelark-gen --$question of the heaviest OBi202 configuration: $worst M, QtCore hello $hello M instructions, ratio $r, target at most $target  $(verdict "$r" $target)"
 done
