@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <cmath>
 
 #include "ui/a11y/contrast.h"
 #include "ui/toolkit/deferred_icon.h"
@@ -31,7 +32,8 @@ void DrawRing(const QStyleOption& option, QPainter* painter) {
 // A check box's indicator looks the same wherever it stands for the same
 // state, size and palette; Fusion draws it with a gradient and a path each
 // time, so each look is drawn once into a picture and copied after that.
-// Only where the painter copies a picture exactly: moved, not scaled, opaque.
+// Only where the painter copies a picture exactly: moved by whole pixels, not
+// scaled, opaque.
 bool DrawRememberedIndicator(const QProxyStyle& style, const QStyleOption& option,
                              QPainter* painter, const QWidget* widget) {
   if (painter->transform().type() > QTransform::TxTranslate || painter->opacity() != 1.0 ||
@@ -39,7 +41,13 @@ bool DrawRememberedIndicator(const QProxyStyle& style, const QStyleOption& optio
       painter->device() == nullptr) {
     return false;
   }
+  // A copy lands on whole pixels only at a whole scale and a whole offset.
   const qreal ratio = painter->device()->devicePixelRatio();
+  const QTransform& moved = painter->transform();
+  if (ratio != std::floor(ratio) || moved.dx() != std::floor(moved.dx()) ||
+      moved.dy() != std::floor(moved.dy())) {
+    return false;
+  }
   const QString key = QString("routelark-indicator-%1-%2x%3-%4-%5")
                           .arg(uint(option.state))
                           .arg(option.rect.width())

@@ -1,9 +1,10 @@
 // The pictures of the program's style against Fusion's own. It copies a
 // check box's indicator from a picture drawn once per look: every look must
 // come out exactly as Fusion draws it in place, on light and dark schemes,
-// on the backing store's formats, the first time and every time after. It
-// decodes the icon of a menu bar's button for items that do not fit only
-// when the button shows: the icon must be Fusion's.
+// on the backing store's formats, at single and double scale, the first
+// time and every time after. It decodes the icon of a menu bar's button for
+// items that do not fit only when the button shows: the icon must be
+// Fusion's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,8 +21,10 @@
 namespace routelark::ui::testing {
 namespace {
 
-QImage Drawn(const QStyle* style, const QStyleOptionButton& option, QImage::Format format) {
-  QImage image(40, 30, format);
+QImage Drawn(const QStyle* style, const QStyleOptionButton& option, QImage::Format format,
+             int ratio) {
+  QImage image(40 * ratio, 30 * ratio, format);
+  image.setDevicePixelRatio(ratio);
   image.fill(option.palette.color(QPalette::Window));
   QPainter painter(&image);
   style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, nullptr);
@@ -50,11 +53,13 @@ TEST(StylePictures, EveryLookOfACheckBoxIndicatorIsFusions) {
                            (enabled ? QStyle::State_Enabled : QStyle::State_None);
             option.rect = QRect(7, 5, program->pixelMetric(QStyle::PM_IndicatorWidth),
                                 program->pixelMetric(QStyle::PM_IndicatorHeight));
-            const QImage expected = Drawn(fusion.get(), option, format);
-            for (int time = 0; time < 2; ++time) {
-              EXPECT_TRUE(Drawn(program, option, format) == expected)
-                  << "state " << uint(option.state) << " format " << int(format) << " time "
-                  << time;
+            for (int ratio : {1, 2}) {
+              const QImage expected = Drawn(fusion.get(), option, format, ratio);
+              for (int time = 0; time < 2; ++time) {
+                EXPECT_TRUE(Drawn(program, option, format, ratio) == expected)
+                    << "state " << uint(option.state) << " format " << int(format) << " scale "
+                    << ratio << " time " << time;
+              }
             }
           }
         }
