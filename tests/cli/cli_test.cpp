@@ -496,7 +496,7 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
       {{"--dial", "PH1", "1", Path("broken.xml")},
        1,
        {},
-       "Unable to read XML file: element <O> is not closed at byte 15"},
+       "Unable to read XML file: no element found at byte 48"},
       {{"--calls", Path("missing.xml")}, 1, {}, "Unable to open XML file"},
       {{"--json", cfg}, 2, {}, "--json goes with"},
       {{"--calls", cfg, cfg, cfg}, 2, {}, "--calls takes one CONFIG, or OLD and NEW"},

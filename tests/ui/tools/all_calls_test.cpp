@@ -137,7 +137,7 @@ TEST_F(AllCallsTest, APlanFileReplacesTheFormsPlanUntilTheFormIsPickedAgain) {
   const std::string bad = PathIn("bad.xml");
   WriteFile(bad, "<ParameterList><O>");
   OpenPlanFile(bad);
-  EXPECT_EQ(TesterText("planNote"), "Cannot read bad.xml: element <O> is not closed at byte 15.");
+  EXPECT_EQ(TesterText("planNote"), "Cannot read bad.xml: no element found at byte 18.");
   EXPECT_EQ(Source()->currentIndex(), 0);
 }
 
