@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/dialplan_commands.h"
+#include "cli/escaping_stream.h"
 #include "cli/generate_command.h"
 #include "fileio/file_io.h"
 #include "model/catalogue.h"
@@ -32,6 +33,7 @@ std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString()
 
 int main(int argc, char* argv[]) {
   routelark::KeepRunningPastFileSizeLimit();
+  const routelark::cli::EscapedTerminalOutput escaped;
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("routelark-gen");
   QCoreApplication::setApplicationVersion(ROUTELARK_VERSION);

@@ -14,9 +14,10 @@ std::optional<dialplan::PlanFile> LoadPlanInput(const std::string& path) {
     if (!config) return std::nullopt;
     return dialplan::PlanFileFromConfiguration(*config);
   }
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  std::string reason;
+  const std::optional<std::string> bytes = ReadWholeFile(path, &reason);
   if (!bytes) {
-    std::cerr << "Unable to open XML file\n";
+    std::cerr << "Unable to open XML file: " << reason << "\n";
     return std::nullopt;
   }
   dialplan::PlanFile file = dialplan::ReadPlanFile(path, *bytes);

@@ -204,7 +204,7 @@ TEST_F(Cli, PipesSocketsAndDevicesAreNotRead) {
                                                         .timeoutMs = 10000,
                                                         .addressSpaceLimit = 2L << 30});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Unable to open Configuration file\n");
+    EXPECT_EQ(r.err, "Unable to open Configuration file: Not a regular file\n");
     EXPECT_EQ(r.out, "");
   }
   close(listener);
@@ -281,7 +281,7 @@ TEST_F(Cli, FoldersAndFilesWithoutPermission) {
   EXPECT_FALSE(QFileInfo::exists(dir + "/new.txt"));
   r = RunGen({"-f", "cfg", dir + "/locked.cfg"}, nobody);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "Unable to open Configuration file\n");
+  EXPECT_EQ(r.err, "Unable to open Configuration file: Permission denied\n");
   QDir(dir).removeRecursively();
 }
 
