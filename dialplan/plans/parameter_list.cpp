@@ -70,9 +70,9 @@ std::string Trimmed(std::string_view text) {
 // reserves exactly what it keeps.
 struct Reader {
   XML_Parser parser = nullptr;
-  std::string_view bytes;      // as expat reads them
-  std::size_t offset = 0;      // of those in the file (after a byte order mark)
-  bool counting = false;       // the first pass
+  std::string_view bytes;  // as expat reads them
+  std::size_t offset = 0;  // of those in the file (after a byte order mark)
+  bool counting = false;   // the first pass
   std::vector<std::uint32_t>* parameterCounts = nullptr;  // per "O" of a list
   std::size_t namedObjects = 0;
   std::size_t objectOrdinal = 0;
@@ -188,8 +188,9 @@ void XMLCALL OnText(void* reader, const XML_Char* data, int length) {
 void XMLCALL OnEntityDeclaration(void* reader, const XML_Char*, int, const XML_Char*, int,
                                  const XML_Char*, const XML_Char*, const XML_Char*,
                                  const XML_Char*) {
-  static_cast<Reader*>(reader)->Fail("a declaration of an entity (the reader knows only the five "
-                                     "of XML)");
+  static_cast<Reader*>(reader)->Fail(
+      "a declaration of an entity (the reader knows only the five "
+      "of XML)");
 }
 void XMLCALL OnSkippedEntity(void* reader, const XML_Char* name, int) {
   static_cast<Reader*>(reader)->Fail("undefined entity &" + std::string(name) + ";");

@@ -195,8 +195,8 @@ struct Builder {
             } else {
               out.plan.speedDials.push_back({static_cast<int>(slot), p.value});
             }
-          } else if (std::string line = "a speed-dial slot 1 to 99 for \"" + p.name + "\" (" +
-                                        object.name + ")";
+          } else if (std::string line =
+                         "a speed-dial slot 1 to 99 for \"" + p.name + "\" (" + object.name + ")";
                      slotsNamed < kSlotsNamed) {
             slotsNamed += named.contains(line) ? 0 : 1;
             Missing(std::move(line));
@@ -248,8 +248,7 @@ struct Builder {
   void Dialers() {
     if (unnamedSlots > 0) {
       out.missing.push_back("a speed-dial slot 1 to 99 for " + std::to_string(unnamedSlots) +
-                            " more names (" + std::string(PatternOf(ObjectKind::SpeedDials)) +
-                            ")");
+                            " more names (" + std::string(PatternOf(ObjectKind::SpeedDials)) + ")");
     }
     if (ports.empty()) {
       out.missing.push_back("a phone port (" + ObjectName(PatternOf(ObjectKind::Port), 1) + ")");

@@ -17,6 +17,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "fileio/file_io.h"
 #include "model/config_file.h"
 #include "model/defaults.h"
 
@@ -509,6 +510,63 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
     for (const char* part : c.out) EXPECT_NE(r.out.find(part), std::string::npos) << part;
     EXPECT_NE(r.err.find(c.err), std::string::npos);
   }
+}
+
+// Hostile plans: each is refused or read at once, in little memory, and
+// what the run says about them reaches the terminal escaped.
+TEST_F(Cli, HostilePlansAreRefusedOrReadAtOnce) {
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<a>";
+  WriteFile(Path("deep.xml"), deep);
+  std::string closed = deep;
+  for (int i = 0; i < 40000; ++i) closed += "</a>";
+  WriteFile(Path("closed.xml"), closed);
+  WriteFile(Path("amp.xml"), "<V>" + std::string(1000000, '&') + "</V>\n");
+  for (const char* name : {"big.xml", "big.cfg"}) {
+    QFile big(Path(name));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(50) << 30));  // sparse: no disk space taken
+  }
+  WriteFile(Path("escape.xml"),
+            "<ParameterList><O><N>VoiceService.1.X_FXS.1.</N><P><N>PrimaryLine</N>"
+            "<V>\x1b[2J\x1b]0;pwned\x07\xc2\x9b</V></P></O></ParameterList>");
+  const struct {
+    const char* file;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"deep.xml", 1,
+       "Unable to read XML file: elements nested deeper than 1000 levels at byte 3000\n"},
+      {"closed.xml", 1,
+       "Unable to read XML file: elements nested deeper than 1000 levels at byte 3000\n"},
+      {"amp.xml", 1, "Unable to read XML file: not well-formed (invalid token) at byte 4\n"},
+      {"big.xml", 1, "Unable to open XML file: File too large\n"},
+      {"big.cfg", 1, "Unable to open Configuration file: File too large\n"},
+      {"escape.xml", 5,
+       "The file lacks PH1 Digit Map (DigitMap of VoiceService.1.X_FXS.1.)\n"
+       "The file lacks PH1 Outbound Call Route (OutboundCallRoute of VoiceService.1.X_FXS.1.)\n"
+       "The file lacks PH1 Primary Line \"\\x1b[2J\\x1b]0;pwned\\x07\\xc2\\x9b\" names no trunk "
+       "(VoiceService.1.X_FXS.1.)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Result r = RunGen({"--check", Path(c.file)}, {.input = {},
+                                                        .environment = {},
+                                                        .fileSizeLimit = -1,
+                                                        .asNobody = false,
+                                                        .timeoutMs = 10000,
+                                                        .addressSpaceLimit = 1L << 30});
+    EXPECT_EQ(r.exitCode, c.code);
+    EXPECT_EQ(r.err, c.err);
+  }
+  const Result piped = RunGen({"-"}, {.input = std::string(kLargestFileRead + 1, '\n'),
+                                      .environment = {},
+                                      .fileSizeLimit = -1,
+                                      .asNobody = false,
+                                      .timeoutMs = 60000,
+                                      .addressSpaceLimit = -1});
+  EXPECT_EQ(piped.exitCode, 1);
+  EXPECT_EQ(piped.err, "Unable to open Configuration file: File too large\n");
 }
 
 }  // namespace

@@ -201,8 +201,8 @@ TEST(ParameterList, DecodesEntitiesAndCharacterReferencesKeepingTheBytes) {
       {"&lt;&gt;&amp;&apos;&quot;", "<>&'\""},
       {"&amp;lt;", "&lt;"},  // decoded once only
       {"&#65;&#x42;", "AB"},
-      {"&#233;\xe9", "\xe9\xe9"},                       // a Latin-1 byte, by reference or as it is
-      {"&#x20AC;\xe2\x82\xac", "\xe2\x82\xac\xe2\x82\xac"},  // beyond Latin-1: UTF-8
+      {"&#233;\xe9", "\xe9\xe9"},  // a Latin-1 byte, by reference or as it is
+      {"&#x20AC;\xe2\x82\xac", "\xe2\x82\xac\xe2\x82\xac"},              // beyond Latin-1: UTF-8
       {std::string("\x01\x1f\x00", 3), std::string("\x01\x1f\x00", 3)},  // control bytes
       {"&#xE001;", "\xee\x80\x81"},  // a private-use character stays one
       {"<![CDATA[&#\x01]]>", "&#\x01"},
@@ -210,9 +210,8 @@ TEST(ParameterList, DecodesEntitiesAndCharacterReferencesKeepingTheBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const ParameterList list =
-        ReadParameterList("<ParameterList><O><N>o</N><P><N>p</N><V>" + c.text +
-                          "</V></P></O></ParameterList>");
+    const ParameterList list = ReadParameterList("<ParameterList><O><N>o</N><P><N>p</N><V>" +
+                                                 c.text + "</V></P></O></ParameterList>");
     ASSERT_FALSE(list.error) << list.error->reason;
     ASSERT_EQ(list.objects.size(), 1u);
     ASSERT_EQ(list.objects[0].parameters.size(), 1u);
