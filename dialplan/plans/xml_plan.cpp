@@ -9,6 +9,7 @@
 #include "dialplan/plans/from_generation.h"
 #include "dialplan/plans/parameter_list.h"
 #include "model/config_file.h"
+#include "model/shortened_text.h"
 
 namespace routelark::dialplan {
 namespace {
@@ -144,8 +145,8 @@ struct Builder {
         const std::string line = Need(object, "PrimaryLine", port.name + " Primary Line");
         port.primaryLine = LineToken(line);
         if (!line.empty() && port.primaryLine.empty()) {
-          Missing(port.name + " Primary Line \"" + line + "\" names no trunk (" + object.name +
-                  ")");
+          Missing(port.name + " Primary Line \"" + Shortened(line) + "\" names no trunk (" +
+                  object.name + ")");
         }
         ports[n] = std::move(port);
         break;
@@ -195,8 +196,8 @@ struct Builder {
             } else {
               out.plan.speedDials.push_back({static_cast<int>(slot), p.value});
             }
-          } else if (std::string line =
-                         "a speed-dial slot 1 to 99 for \"" + p.name + "\" (" + object.name + ")";
+          } else if (std::string line = "a speed-dial slot 1 to 99 for \"" + Shortened(p.name) +
+                                        "\" (" + object.name + ")";
                      slotsNamed < kSlotsNamed) {
             slotsNamed += named.contains(line) ? 0 : 1;
             Missing(std::move(line));
@@ -284,8 +285,8 @@ struct Builder {
         const std::string label = text->substr(at + 2, close - at - 2);
         if (label.empty() || label == "pli" || ResolveLabel(out.plan, label, nullptr)) continue;
         if (!labels.insert(MapObjectName(label)).second) continue;
-        lines.push_back(MapObjectName(label) + ", named by " + object + " (" +
-                        WhereLabelLives(label) + ")");
+        lines.push_back(MapObjectName(Shortened(label)) + ", named by " + object + " (" +
+                        WhereLabelLives(Shortened(label)) + ")");
       }
     }
     out.missing.insert(out.missing.end(), lines.begin(), lines.end());
