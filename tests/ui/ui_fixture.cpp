@@ -75,6 +75,9 @@ QString ShownText(const QAction* action) { return ShownText(action->text()); }
 
 void UiTest::SetUp() {
   dir_ = MakeTestDir();
+  // Recovery copies of this test's windows stay in a folder of its own,
+  // beside the test's folder, which some tests expect to hold only their files.
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(StateHome()));
   SetDialogResponder([this](const DialogRequest& request) {
     dialogs_.push_back(request);
     if (onDialog) onDialog(request);
@@ -100,6 +103,7 @@ void UiTest::TearDown() {
   SetDialogResponder({});
   EXPECT_TRUE(script_.empty()) << script_.size() << " scripted answer(s) were never asked for";
   QDir(QString::fromStdString(dir_)).removeRecursively();
+  QDir(QString::fromStdString(StateHome())).removeRecursively();
 }
 
 void UiTest::Start(const std::vector<std::string>& args) {

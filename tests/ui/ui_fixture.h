@@ -77,6 +77,8 @@ class UiTest : public ::testing::Test {
   // A fresh folder per test.
   const std::string& Dir() const { return dir_; }
   std::string PathIn(std::string_view name) const { return dir_ + "/" + std::string(name); }
+  // XDG_STATE_HOME of the test's windows, where their recovery copies go.
+  std::string StateHome() const { return dir_ + ".state"; }
   static void WriteFile(const std::string& path, std::string_view bytes);
   static std::string ReadFile(const std::string& path);  // "" when missing
 

@@ -55,6 +55,9 @@ struct AppState {
   // program's full path.
   std::string currentDirectory;
   std::string programPath;
+  // The configuration file last imported or exported, "" for none; a
+  // recovery copy names it.
+  std::string configFile;
   // The moment stamped into XML output; tests fix it.
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
   bool clockIsUtc = false;  // false: the stamp shows local time

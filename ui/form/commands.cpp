@@ -124,6 +124,7 @@ bool ExportConfiguration(AppState& state) {
     ShowMessage(kErrorTitle, kUnableToCreateConfigText, Buttons::Ok, FileDetail(path, reason));
     return false;
   }
+  state.configFile = path;
   return true;
 }
 
@@ -136,6 +137,7 @@ void ImportConfiguration(AppState& state, std::string_view path) {
     return;
   }
   ReadConfigurationFile(*bytes, state.config);
+  state.configFile = file;
 }
 
 bool ConfirmDiscard(AppState& state) {

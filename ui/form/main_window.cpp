@@ -10,6 +10,7 @@
 #include "model/defaults.h"
 #include "ui/form/commands.h"
 #include "ui/form/port_panel.h"
+#include "ui/form/recovery.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"
 #include "ui/toolkit/toolkit_extra.h"
@@ -185,6 +186,7 @@ bool Turn(AppState& state, bool wait) {
   if (focused != 0 && !IsLive(focused)) refocus = focusedName;
   RestoreFocus(refocus);
   RefreshToolWindows(MainWindowWidget(), state.config);
+  KeepRecovery(state);
   return true;
 }
 
@@ -211,6 +213,7 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
   state.snapshot = TakeSnapshot(state.config);
   state.QuitRequested = false;
   state.DeferredEvent = Event{};
+  StartRecovery(state);
 }
 
 void RunLoopTurn(AppState& state) { Turn(state, true); }
@@ -225,7 +228,10 @@ int RunEventLoop(AppState& state) {
   return 0;
 }
 
-void ShutDown(AppState&) { CloseWindow(); }
+void ShutDown(AppState&) {
+  EndRecovery();
+  CloseWindow();
+}
 
 void RebuildView(AppState& state) {
   BuildPortPanel(state);
