@@ -18,6 +18,8 @@ done
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
+# Nor does a recovery copy of the user's own come up at start.
+export XDG_STATE_HOME="$runtime/state"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
