@@ -55,7 +55,7 @@ class Keeper : public QObject {
   // Writes the copy unless it already holds this form.
   void Write() {
     if (!lock_->Held() || IsUnchanged(state_.config, state_.snapshot)) return;
-    RecoveryCopy copy{state_.configFile, std::int64_t(state_.clock()),
+    RecoveryCopy copy{state_.currentFile, std::int64_t(state_.clock()),
                       WriteConfigurationFile(state_.config)};
     const std::size_t hash =
         std::hash<std::string>{}(copy.configuration) ^ std::hash<std::string>{}(copy.configFile);
@@ -107,7 +107,7 @@ bool Offer(AppState& state, const std::string& copyPath, Keeper& keeper) {
   }
   // Restored unsaved: the snapshot stays that of the start.
   ReadConfigurationFile(copy->configuration, state.config);
-  state.configFile = copy->configFile;
+  state.currentFile = copy->configFile;
   SetState(state.deviceChoice, state.config.DeviceModel);
   state.pages = PageSelections{};
   RebuildView(state);
