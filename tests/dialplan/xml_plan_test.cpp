@@ -136,6 +136,33 @@ TEST(XmlPlan, NamesWhatAPortLacks) {
             std::vector<std::string>{"a phone port (VoiceService.1.X_FXS.1.)"});
 }
 
+// A file that repeats itself costs no more than it says once: a slot named
+// again keeps one entry with its last value, an object repeated gives its
+// missing lines once, and names of no slot past the tenth are counted.
+TEST(XmlPlan, RepeatsAreReadOnce) {
+  std::string file =
+      "<ParameterList><O><N>SpeedDial.</N>"
+      "<P><N>1</N><V>111</V></P><P><N>2</N><V>222</V></P><P><N>1</N><V>333</V></P>";
+  for (int i = 0; i < 12; ++i) file += "<P><N>x" + std::to_string(i) + "</N><V/></P>";
+  file += "</O>";
+  for (int i = 0; i < 3; ++i) file += "<O><N>VoiceService.1.X_FXS.1.</N></O>";
+  file += "</ParameterList>";
+  const XmlPlan read = DialPlanFromXml(file);
+  ASSERT_FALSE(read.error);
+  ASSERT_EQ(read.plan.speedDials.size(), 2u);
+  EXPECT_EQ(read.plan.speedDials[0].slot, 1);
+  EXPECT_EQ(read.plan.speedDials[0].value, "333");
+  EXPECT_EQ(read.plan.speedDials[1].value, "222");
+  std::vector<std::string> expected;
+  for (int i = 0; i < 10; ++i)
+    expected.push_back("a speed-dial slot 1 to 99 for \"x" + std::to_string(i) + "\" (SpeedDial.)");
+  expected.push_back("PH1 Digit Map (DigitMap of VoiceService.1.X_FXS.1.)");
+  expected.push_back("PH1 Outbound Call Route (OutboundCallRoute of VoiceService.1.X_FXS.1.)");
+  expected.push_back("PH1 Primary Line (PrimaryLine of VoiceService.1.X_FXS.1.)");
+  expected.push_back("a speed-dial slot 1 to 99 for 2 more names (SpeedDial.)");
+  EXPECT_EQ(read.missing, expected);
+}
+
 TEST(ParameterList, MalformedFilesSayWhereTheyBreak) {
   const std::string deepest = std::string(kDeepestElement, 'a');
   const struct {
