@@ -37,6 +37,12 @@ bool MakePrivateFolder(const std::string& folder) {
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;
   }
+  // The user's own folder made by hand for everyone to enter is closed.
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+      (info.st_mode & 077) != 0) {
+    chmod(folder.c_str(), 0700);
+  }
   return IsPrivateFolder(folder);
 }
 
@@ -69,10 +75,24 @@ std::vector<std::string> FilesEndingIn(const std::string& folder, std::string_vi
 }
 
 FileLock::FileLock(const std::string& path) {
-  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    close(fd_);
-    fd_ = -1;
+  // Another process may remove a lock file it found unheld between this
+  // open and the lock; then the lock is on a file without a name, and the
+  // file is opened again.
+  for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      return;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+      fd_ = fd;
+    } else {
+      close(fd);
+    }
   }
 }
 

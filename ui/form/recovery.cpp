@@ -94,7 +94,7 @@ Keeper* TheKeeper() {
 }
 
 // Offers the copy at the path; true when the form now shows it.
-bool Offer(AppState& state, const std::string& copyPath, Keeper& keeper) {
+bool Offer(AppState& state, const std::string& copyPath) {
   const std::optional<std::string> bytes = ReadWholeFile(copyPath);
   const std::optional<RecoveryCopy> copy =
       bytes ? ReadRecoveryCopy(*bytes) : std::optional<RecoveryCopy>();
@@ -111,7 +111,6 @@ bool Offer(AppState& state, const std::string& copyPath, Keeper& keeper) {
   SetState(state.deviceChoice, state.config.DeviceModel);
   state.pages = PageSelections{};
   RebuildView(state);
-  keeper.Write();  // this window's copy before the old one goes
   return true;
 }
 
@@ -121,21 +120,29 @@ void StartRecovery(AppState& state) {
   const std::string folder = Folder();
   QWidget* window = MainWindowWidget();
   if (folder.empty() || window == nullptr || !MakePrivateFolder(folder)) return;
-  auto* keeper = new Keeper(state, folder, window);
+  bool restored = false;
   for (const std::string& name : FilesEndingIn(folder, kCopySuffix)) {
     const std::string copy = folder + "/" + name;
     const std::string lockPath =
         copy.substr(0, copy.size() - kCopySuffix.size()) + std::string(kLockSuffix);
-    if (lockPath == folder + "/form-" + std::to_string(getpid()) + std::string(kLockSuffix))
-      continue;
     // A window that still runs holds its lock; that copy is its own.
     const FileLock orphaned(lockPath);
     if (!orphaned.Held()) continue;
-    const bool restored = Offer(state, copy, *keeper);
+    restored = Offer(state, copy);
     RemoveFile(copy);
     RemoveFile(lockPath);
     if (restored) break;
   }
+  // The locks of windows that ended with nothing to keep.
+  for (const std::string& name : FilesEndingIn(folder, kLockSuffix)) {
+    const std::string lockPath = folder + "/" + name;
+    const std::string copy =
+        lockPath.substr(0, lockPath.size() - kLockSuffix.size()) + std::string(kCopySuffix);
+    const FileLock orphaned(lockPath);
+    if (orphaned.Held() && !PathExists(copy)) RemoveFile(lockPath);
+  }
+  auto* keeper = new Keeper(state, folder, window);
+  if (restored) keeper->Write();  // at once: the old copy is gone
 }
 
 void KeepRecovery(AppState&) {

@@ -115,9 +115,10 @@ TEST_F(RecoveryTest, DISABLED_WindowLeftChanged) {
   for (;;) QTest::qWait(50);
 }
 
-// A window killed while its form is unsaved: the next start names the file
-// and the moment of the copy, and restores the form unsaved; declined, the
-// copy goes and the start is the normal one.
+// A window killed while its form is unsaved: a start beside it while it ran
+// left its copy alone; the next start names the file and the moment of the
+// copy, and restores the form unsaved; declined, the copy goes and the start
+// is the normal one.
 TEST_F(RecoveryTest, AKilledWindowsFormIsOfferedAtTheNextStart) {
   WriteFile(PathIn("plan.cfg"), WriteConfigurationFile(DefaultConfiguration(Model::OBi202)));
   for (const routelark::ui::Answer answer : {Answer::Yes, Answer::No}) {
@@ -136,6 +137,10 @@ TEST_F(RecoveryTest, AKilledWindowsFormIsOfferedAtTheNextStart) {
     const std::string copy = CopyOf(pid_t(window.processId()));
     for (int i = 0; i < 400 && Mode(copy) == -1; ++i) QTest::qWait(50);
     ASSERT_EQ(Mode(copy), 0600) << "the window wrote no copy";
+    Start();  // beside the running window: its copy is its own
+    EXPECT_THAT(Dialogs(), IsEmpty());
+    Stop();
+    EXPECT_EQ(Mode(copy), 0600);
     window.kill();  // SIGKILL
     ASSERT_TRUE(window.waitForFinished());
     ASSERT_EQ(window.exitStatus(), QProcess::CrashExit);
