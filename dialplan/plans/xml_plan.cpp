@@ -278,10 +278,19 @@ struct Builder {
     std::vector<std::string> lines;
     std::set<std::string> labels;
     for (const auto& [object, text] : texts) {
+      // The ")" that ends a reference is looked for once per stretch of text,
+      // and a "(M" with another "(" before its ")" names no label, so that a
+      // text of many "(M" costs time in step with its length.
+      std::size_t close = 0;
+      bool closeFound = false;
       for (std::size_t at = text->find("(M"); at != std::string::npos;
            at = text->find("(M", at + 2)) {
-        const std::size_t close = text->find(')', at);
+        if (!closeFound || close < at) {
+          close = text->find(')', at);
+          closeFound = true;
+        }
         if (close == std::string::npos) break;
+        if (text->find('(', at + 2) < close) continue;
         const std::string label = text->substr(at + 2, close - at - 2);
         if (label.empty() || label == "pli" || ResolveLabel(out.plan, label, nullptr)) continue;
         if (!labels.insert(MapObjectName(label)).second) continue;

@@ -64,6 +64,11 @@ const Family kFamilies[] = {
        return Repeated("<ParameterList><O><N>VoiceService.1.X_FXS.1.</N><P><N>DigitMap</N><V>",
                        "(Mx)", "</V></P></O></ParameterList>", n);
      }},
+    {"references in one",
+     [](std::size_t n) {
+       return Repeated("<ParameterList><O><N>VoiceService.1.X_FXS.1.</N><P><N>DigitMap</N><V>",
+                       "(M", ")</V></P></O></ParameterList>", n);
+     }},
     {"comments", [](std::size_t n) { return Repeated("<r><!--", "x", "--></r>", n); }},
 };
 
