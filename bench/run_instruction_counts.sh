@@ -28,8 +28,11 @@ if [ -z "$XDG_RUNTIME_DIR" ]; then
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
 fi
+# What the window remembers and its recovery copies stay in this run's
+# folder: a copy left in the user's would have the window ask to restore it.
 XDG_CONFIG_HOME="$work/config"
-export XDG_CONFIG_HOME
+XDG_STATE_HOME="$work/state"
+export XDG_CONFIG_HOME XDG_STATE_HOME
 hook="$build/bench/libfirst_frame_hook.so"
 
 # The instructions callgrind counted for a command, in millions, whatever

@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
   QTemporaryDir settings(QDir::tempPath() + "/routelark-bench-settings-XXXXXX");
   if (!settings.isValid()) return 1;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+  // So do the recovery copies: one left in the user's folder by a program
+  // that did not close would have every measured run ask to restore it.
+  qputenv("XDG_STATE_HOME", QFile::encodeName(settings.path()));
   QApplication application(argc, argv);
   routelark::ui::InstallEmbeddedFont();
 
