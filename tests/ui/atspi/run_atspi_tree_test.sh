@@ -3,9 +3,10 @@
 # a session bus and the accessibility bus of its own. Exit 77 (skipped) when
 # a tool for it is missing. Usage: run_atspi_tree_test.sh path/to/routelark
 #
-# The server picks a free display itself and names it once it accepts
-# clients (-displayfd), so suites that run at the same time never share or
-# race for one.
+# The server picks a free display itself and names it (-displayfd), so
+# suites that run at the same time never share or race for one. The program
+# starts only once the server has accepted a client of its own: under load
+# the name can come before the server takes connections.
 set -u
 program=$1
 here=$(dirname "$0")
@@ -34,11 +35,16 @@ dbus-run-session -- sh -c '
     fi
     sleep 0.05
   done
-  DISPLAY=:$(cat "$runtime/display")
+  display=$(cat "$runtime/display")
+  if ! "$0" "$3/wait_for_display.py" "$display" 20; then
+    echo "FAIL: the virtual X server took no client"; cat "$runtime/xvfb.log"
+    kill "$server" 2>/dev/null; exit 1
+  fi
+  DISPLAY=:$display
   export DISPLAY
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   "$0" "$1" "$2"
   status=$?
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
-  exit "$status"' "$python" "$here/accessibility_tree.py" "$program"
+  exit "$status"' "$python" "$here/accessibility_tree.py" "$program" "$here"
