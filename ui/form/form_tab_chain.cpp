@@ -14,4 +14,9 @@ void OrderFormTabChain(const AppState& state) {
   SetTabChain(order);
 }
 
+void DropFocusForCheck(AppState& state, Handle field) {
+  state.FocusOnAfter = field;
+  ClearFocus();
+}
+
 }  // namespace routelark::ui

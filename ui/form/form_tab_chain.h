@@ -11,4 +11,9 @@ namespace routelark::ui {
 // controls join the end of the window's order.
 void OrderFormTabChain(const AppState& state);
 
+// Takes the focus from a field that holds as much as it may, so that its
+// lost-focus check runs now; the loop then hands the focus on to the next
+// control in tab order, as Tab would once the check has run.
+void DropFocusForCheck(AppState& state, Handle field);
+
 }  // namespace routelark::ui

@@ -144,11 +144,26 @@ void Dispatch(AppState& state, const Event& event) {
   }
 }
 
-// After a rebuild freed the control that had the keyboard focus, or after
-// the loop took the focus away for a deferred event, the control of the same
-// name gets it back, so the next Tab goes on from there.
-void RestoreFocus(const std::string& name) {
-  if (!name.empty() && FocusedControl() == 0) FocusControl(ControlNamed(name));
+// After a rebuild freed the control that had the keyboard focus the control
+// of the same name gets it back, so the next Tab goes on from there. After a
+// deferred event it gets it back even where the window gave it to another
+// control meanwhile: a dialog that closes hands the window's focus to its
+// first control when it has none.
+void RestoreFocus(const std::string& name, bool afterDeferred) {
+  if (name.empty() || (!afterDeferred && FocusedControl() != 0)) return;
+  const Handle control = ControlNamed(name);
+  if (control != 0 && FocusedControl() != control) FocusControl(control);
+}
+
+// A field's lost-focus check has run after its automatic focus drop: the
+// focus goes on to the next control, unless the user gave it elsewhere.
+void FocusOnAfterCheck(AppState& state, const Event& event) {
+  if (state.FocusOnAfter == 0 || event.kind != EventKind::Control ||
+      event.type != ControlEventType::LostFocus || event.control != state.FocusOnAfter) {
+    return;
+  }
+  state.FocusOnAfter = 0;
+  if (FocusedControl() == 0) FocusNextAfter(event.control);
 }
 
 // One turn; false when it found nothing to do without waiting.
@@ -160,6 +175,7 @@ bool Turn(AppState& state, bool wait) {
   Event current;
   Handle focused = 0;  // where the focus was when the current event arrived
   std::string refocus;
+  bool deferredRan = false;
   if (state.DeferredEvent.kind == EventKind::None) {
     current = wait ? WaitEvent() : PollEvent();
     if (current.kind == EventKind::None) return false;
@@ -176,6 +192,7 @@ bool Turn(AppState& state, bool wait) {
     if (current.kind == EventKind::None) {
       current = state.DeferredEvent;
       state.DeferredEvent = Event{};
+      deferredRan = true;
       refocus = std::move(state.DeferredFocus);
       state.DeferredFocus.clear();
     }
@@ -183,7 +200,8 @@ bool Turn(AppState& state, bool wait) {
   const std::string focusedName = focused != 0 ? NameOf(focused) : std::string();
   Dispatch(state, current);
   if (focused != 0 && !IsLive(focused)) refocus = focusedName;
-  RestoreFocus(refocus);
+  RestoreFocus(refocus, deferredRan);
+  FocusOnAfterCheck(state, current);
   RefreshToolWindows(MainWindowWidget(), state.config);
   return true;
 }
@@ -211,6 +229,7 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
   state.snapshot = TakeSnapshot(state.config);
   state.QuitRequested = false;
   state.DeferredEvent = Event{};
+  state.FocusOnAfter = 0;
 }
 
 void RunLoopTurn(AppState& state) { Turn(state, true); }

@@ -36,6 +36,20 @@ void FocusControl(Handle control) {
   if (QWidget* widget = WidgetOf(control)) widget->setFocus(Qt::OtherFocusReason);
 }
 
+void FocusNextAfter(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  QWidget* window = widget->window();
+  for (QWidget* next = widget->nextInFocusChain(); next != nullptr && next != widget;
+       next = next->nextInFocusChain()) {
+    if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->focusProxy() == nullptr &&
+        next->isEnabled() && window->isAncestorOf(next) && next->isVisibleTo(window)) {
+      next->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
 std::string NameOf(Handle control) {
   QWidget* widget = WidgetOf(control);
   return widget ? FromQt(widget->objectName()) : std::string();

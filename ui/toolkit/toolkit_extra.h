@@ -33,6 +33,10 @@ void SetAccessibleDescription(Handle control, std::string_view description);
 Handle FocusedControl();
 // Gives the control the keyboard focus, as a program would, not as Tab does.
 void FocusControl(Handle control);
+// Gives it, in the same way, to the control that Tab would move to from the
+// control: the next one in the tab chain that is shown, enabled and takes
+// the focus from Tab.
+void FocusNextAfter(Handle control);
 // The name given by SetName, and the live control that carries it (0: none).
 std::string NameOf(Handle control);
 Handle ControlNamed(std::string_view name);
