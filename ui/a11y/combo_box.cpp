@@ -41,9 +41,7 @@ class ComboBoxInterface : public QAccessibleWidget, public QAccessibleTextInterf
 
   // The list of items is the one child, shown or not.
   int childCount() const override { return List() ? 1 : 0; }
-  QAccessibleInterface* child(int index) const override {
-    return index == 0 ? List() : nullptr;
-  }
+  QAccessibleInterface* child(int index) const override { return index == 0 ? List() : nullptr; }
   int indexOfChild(const QAccessibleInterface* child) const override {
     return child && List() && child->object() == Box()->view() ? 0 : -1;
   }
@@ -138,8 +136,15 @@ void ComboBox::focusInEvent(QFocusEvent* event) {
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* event) {
-  if (LostForGood(event->reason())) takesWheel_ = false;
+  // While the box's own list is open the focus is only on loan to it.
+  if (LostForGood(event->reason()) && !(view() && view()->isVisible())) takesWheel_ = false;
   QComboBox::focusOutEvent(event);
+}
+
+// A click counts also on a box that has the focus already.
+void ComboBox::mousePressEvent(QMouseEvent* event) {
+  takesWheel_ = true;
+  QComboBox::mousePressEvent(event);
 }
 
 void ComboBox::wheelEvent(QWheelEvent* event) {

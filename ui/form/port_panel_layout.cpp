@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/form/control_help.h"
+#include "ui/form/reading_order.h"
 
 namespace routelark::ui {
 
@@ -82,7 +83,30 @@ constexpr std::array<PortSlot, kPortSlotCount> kPortSlots = {{
 }};
 // clang-format on
 
+constexpr std::array<int, kPortSlotCount> kPortReadingOrder = ReadingOrder(kPortSlots);
+
 namespace {
+
+constexpr int ReadingPlace(int slot) {
+  for (int k = 0; k < kPortSlotCount; ++k) {
+    if (kPortReadingOrder[std::size_t(k)] == slot) return k;
+  }
+  return -1;
+}
+// The trunk boxes first, in trunk order; the 911 row before the 411 row;
+// the redirects of a row side by side.
+static_assert(IsPermutation(kPortReadingOrder));
+static_assert(ReadingPlace(PortSlotId::SP1Enable) == 0 &&
+              ReadingPlace(PortSlotId::LINEEnable) == PortSlotId::LINEEnable);
+static_assert(ReadingPlace(PortSlotId::PrimaryLine) < ReadingPlace(PortSlotId::NineOneOneEnable) &&
+              ReadingPlace(PortSlotId::NineOneOneRedirectTo) <
+                  ReadingPlace(PortSlotId::SecondDialToneEnable) &&
+              ReadingPlace(PortSlotId::SecondDialTone) <
+                  ReadingPlace(PortSlotId::FourOneOneEnable));
+static_assert(ReadingPlace(PortSlotId::InternationalRedirectTrunk) + 1 ==
+                  ReadingPlace(PortSlotId::TollFreeRedirectEnable) &&
+              ReadingPlace(PortSlotId::TollFreeRedirectTrunk) + 1 ==
+                  ReadingPlace(PortSlotId::ElevenDigitRedirectEnable));
 
 // Every slot is filled and bears its name in PortSlotId.
 constexpr bool EverySlotNamed() {

@@ -20,6 +20,14 @@ void SetTabChain(const std::vector<Handle>& controls) {
   }
 }
 
+void SetReadingOrder(const std::vector<Handle>& controls) {
+  // Raising a widget moves it to the end of its parent's children, the list
+  // that the accessibility tree follows.
+  for (Handle control : controls) {
+    if (QWidget* widget = control != 0 ? WidgetOf(control) : nullptr) widget->raise();
+  }
+}
+
 namespace {
 
 // The width at which the caption is drawn whole: a check box draws it right

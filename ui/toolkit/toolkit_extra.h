@@ -11,6 +11,10 @@ namespace routelark::ui {
 // keyboard focus follows the previous such one. Empty or freed handles and
 // controls that never take the focus (labels) are passed over.
 void SetTabChain(const std::vector<Handle>& controls);
+// Makes a screen reader meet the controls that share a container, a page or
+// the window in the given order, whenever they were created. Controls later
+// in the order are drawn over earlier ones where they overlap.
+void SetReadingOrder(const std::vector<Handle>& controls);
 
 // Widens a check box or label to the right when its width would cut its
 // caption in the program's font; never narrows it.
