@@ -243,10 +243,17 @@ void Free(Handle control) {
   QWidget* widget = WidgetOf(control);
   if (!widget) return;
   // Take the focus off first, so Qt does not hand it on to another field
-  // while the controls go away.
+  // while the controls go away. The window's form holds it meanwhile, as no
+  // control: a screen reader told that the focus left a control asks that
+  // control about it, so it must still be there when told.
   if (QWidget* focused = widget->window()->focusWidget();
       focused && (focused == widget || widget->isAncestorOf(focused))) {
-    focused->clearFocus();
+    QWidget* holder = Toolkit().inner;
+    if (holder != nullptr && holder != widget && !widget->isAncestorOf(holder)) {
+      holder->setFocus(Qt::OtherFocusReason);
+    } else {
+      focused->clearFocus();
+    }
   }
   // Nothing that goes away reports anything on its way out.
   widget->blockSignals(true);

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Runs accessibility_tree.py against the program on a virtual X server, with
-# a session bus and the accessibility bus of its own. Exit 77 (skipped) when
+# Runs accessibility_tree.py against the program on a virtual X server with
+# a window manager, a session bus and the accessibility bus of its own: the
+# window manager decides, as on a desktop, which window has the keyboard
+# when a dialog closes. Exit 77 (skipped) when
 # a tool for it is missing. Usage: run_atspi_tree_test.sh path/to/routelark
 #
 # The server picks a free display itself and names it (-displayfd), so
@@ -11,7 +13,7 @@ set -u
 program=$1
 here=$(dirname "$0")
 python=/usr/bin/python3
-for tool in Xvfb dbus-run-session; do
+for tool in Xvfb dbus-run-session xdotool openbox; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool: skipped"; exit 77; }
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "no at-spi-bus-launcher: skipped"; exit 77; }
@@ -38,13 +40,26 @@ dbus-run-session -- sh -c '
   display=$(cat "$runtime/display")
   if ! "$0" "$3/wait_for_display.py" "$display" 20; then
     echo "FAIL: the virtual X server took no client"; cat "$runtime/xvfb.log"
-    kill "$server" 2>/dev/null; exit 1
+    kill "$manager" "$server" 2>/dev/null; exit 1
   fi
   DISPLAY=:$display
   export DISPLAY
+  openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
+  manager=$!
+  # The window manager names the current desktop once it manages windows.
+  tries=0
+  until xdotool get_desktop >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$manager" 2>/dev/null; then
+      echo "FAIL: the window manager did not start"; cat "$runtime/openbox.log"
+      kill "$manager" "$server" 2>/dev/null; exit 1
+    fi
+    sleep 0.05
+  done
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   "$0" "$1" "$2"
   status=$?
+  [ "$status" -eq 0 ] || { echo "window manager:"; cat "$runtime/openbox.log"; kill -0 "$manager" 2>/dev/null && echo "(running)"; }
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
   exit "$status"' "$python" "$here/accessibility_tree.py" "$program" "$here"
