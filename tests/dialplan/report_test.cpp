@@ -69,6 +69,12 @@ const Case kCases[] = {
     {"6",
      {"Speed dial 6 holds 14085550000.\n", "Goes to: SP1 Service (sp1), number 14085550000\n"}},
     {"7", {"No speed dial is stored in slot 7.\n", "No rule of the call route matches"}},
+    // How the rules match after each key, in words.
+    {"**1",
+     {"  key \"*\": 8 partial matches; waits 10 s\n",
+      "  key \"1\": 5 partial matches; waits 10 s\n"},
+     {" EM ", " IM ", " PM "}},
+    {"5", {"  key \"5\": 1 exact match, 2 partial matches; waits 2 s\n"}, {" EM ", " IM ", " PM "}},
 };
 
 TEST(ReportTest, AnswersSayWhy) {

@@ -13,7 +13,9 @@
 namespace routelark::ui::testing {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The model's defaults with every trunk it has ticked on every phone port,
 // so that the trunk panel shows every page it can.
@@ -112,6 +114,15 @@ TEST_F(AccessibilityTest, TermsOfTheTradeAreExplainedToScreenReadersAndInToolTip
       {"SP1.IPDialingEnable", "IP address"},
       {"SP1.ForkCallsToAAEnable", "auto attendant"},
       {"LINE.DirectAccessEnable", "#"},
+      {"PH1.SP2Enable", "VoIP service provider"},
+      {"PH1.VG3Enable", "voice gateway"},
+      {"PH1.LINEEnable", "telephone line"},
+      {"PH1.PrimaryLine", "without choosing"},
+      {"PH1.SpeedDialEnable", "1 to 99"},
+      {"SingleStage.Enable", "access code"},
+      {"SingleStage.Trunk", "takes calls in"},
+      {"SingleStage.From", "callers' numbers"},
+      {"SingleStage.To", "2=123456789"},
   };
   for (const auto& [control, word] : kTerms) {
     if (control[0] == 'L') SwitchTab(state.trunkPanel, ItemCount(state.trunkPanel) - 1);
@@ -126,11 +137,12 @@ TEST_F(AccessibilityTest, ThePrimaryLinesBoxSaysWhyItCannotBeUnticked) {
   PickOn("PH1.PrimaryLine", "SP1");
   ASSERT_FALSE(Enabled("PH1.SP1Enable"));
   EXPECT_THAT(Description("PH1.SP1Enable").toStdString(), HasSubstr("Primary Line"));
-  EXPECT_EQ(Description("PH1.SP2Enable"), "");
+  EXPECT_THAT(Description("PH1.SP2Enable").toStdString(), Not(HasSubstr("Primary Line")));
 
   PickOn("PH1.PrimaryLine", "SP2");
   ASSERT_TRUE(Enabled("PH1.SP1Enable"));
-  EXPECT_EQ(Description("PH1.SP1Enable"), "");
+  EXPECT_THAT(Description("PH1.SP1Enable").toStdString(),
+              AllOf(HasSubstr("voice service"), Not(HasSubstr("Primary Line"))));
   EXPECT_THAT(Description("PH1.SP2Enable").toStdString(), HasSubstr("Primary Line"));
   EXPECT_EQ(WidgetOf(Named("PH1.SP2Enable"))->toolTip(), Description("PH1.SP2Enable"));
 }
