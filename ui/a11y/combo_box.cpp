@@ -6,13 +6,15 @@
 #include <QFocusEvent>
 #include <QWheelEvent>
 
+#include "ui/a11y/read_only_text.h"
+
 namespace routelark::ui {
 namespace {
 
 // Name: the accessible name or the label that names the box, else the
 // selected item. Value and text: the selected item, read-only. Child: the
 // list of items. Pressing opens the list.
-class ComboBoxInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+class ComboBoxInterface : public QAccessibleWidget, public ReadOnlyText {
  public:
   explicit ComboBoxInterface(ComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
@@ -57,31 +59,7 @@ class ComboBoxInterface : public QAccessibleWidget, public QAccessibleTextInterf
     }
   }
 
-  // The text: the selected item, with no caret and no selection of its own.
-  QString text(int startOffset, int endOffset) const override {
-    const QString all = Selected();
-    const int start = std::clamp(startOffset, 0, int(all.size()));
-    const int end = endOffset < 0 ? int(all.size()) : std::clamp(endOffset, start, int(all.size()));
-    return all.mid(start, end - start);
-  }
-  int characterCount() const override { return int(Selected().size()); }
-  void selection(int, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = 0;
-  }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* startOffset, int* endOffset) const override {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
-  }
+  QString Whole() const override { return Selected(); }
 
  private:
   ComboBox* Box() const { return static_cast<ComboBox*>(widget()); }
@@ -123,11 +101,7 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 // The item, as the text of the box, replaces the one read out before.
 void ComboBox::AnnounceSelection() {
   const QString selected = currentIndex() < 0 ? QString() : currentText();
-  if (selected == announced_) return;
-  const QString before = std::exchange(announced_, selected);
-  if (!QAccessible::isActive()) return;
-  QAccessibleTextUpdateEvent event(this, 0, before, selected);
-  QAccessible::updateAccessibility(&event);
+  TellTextReplaced(this, std::exchange(announced_, selected), selected);
 }
 
 void ComboBox::focusInEvent(QFocusEvent* event) {

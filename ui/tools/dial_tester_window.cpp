@@ -21,6 +21,7 @@
 #include "generate/run.h"
 #include "model/shortened_text.h"
 #include "ui/a11y/combo_box.h"
+#include "ui/a11y/live_label.h"
 #include "ui/tools/all_calls_view.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/tool_window_frame.h"
@@ -63,9 +64,10 @@ QString WithChoiceNote(QString outcome, dialplan::ModelChoices choices) {
   return outcome;
 }
 
-// A screen reader reads the outcome itself as the label's name.
-QLabel* OutcomeLabel(const char* name, const char* description) {
-  auto* label = new QLabel;
+// A screen reader reads the outcome itself as the label's name, and is told
+// of each new outcome while the focus stays in the keys.
+LiveLabel* OutcomeLabel(const char* name, const char* description) {
+  auto* label = new LiveLabel;
   label->setObjectName(name);
   label->setAccessibleDescription(description);
   label->setWordWrap(true);
@@ -211,7 +213,7 @@ void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool re
                                   const QString& detailText) {
   view.reached = reached;
   ColourOutcome(view);
-  view.outcome->setText(text);
+  view.outcome->SetLiveText(text);
   view.details->setPlainText(detailText);
 }
 

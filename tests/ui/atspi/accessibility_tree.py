@@ -141,18 +141,22 @@ def menu_item(app, text):
 MAIN = {}  # the main window's frame on the bus, once found
 
 
-def activate_main_window():
-    """Asks the window manager to bring the main window to the front, as a
-    click on it would, and waits until the program says it is there."""
+def activate(frame):
+    """Asks the window manager to bring the window to the front, as a click
+    on it would, and waits until the program says it is there."""
     def activated():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Routelark$"],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{frame.name}$"],
                                capture_output=True, text=True, check=False, timeout=20)
         for window in found.stdout.split():
             subprocess.run(["xdotool", "windowactivate", "--sync", window],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False,
                            timeout=20)
-        return wait_for(lambda: MAIN["frame"].getState().contains(pyatspi.STATE_ACTIVE), 1)
-    if not wait_for(activated, 10):
+        return wait_for(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE), 1)
+    return wait_for(activated, 10)
+
+
+def activate_main_window():
+    if not activate(MAIN["frame"]):
         active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"],
                                 capture_output=True, text=True, check=False, timeout=20)
         fail("the window manager never brought the main window to the front; in front: "
@@ -231,6 +235,34 @@ def check_focus_after_dialog(app, win):
     if not wait_for(lambda: focused(box), 10):
         where = "the Device box" if focused(device) else "elsewhere"
         fail(f"after the Defaults box the focus is {where}, not on Single Stage Dialing")
+
+
+def check_outcome_is_told(win):
+    """Test Dialing tells each new outcome while the focus stays in Keys."""
+    keys = find_shown(win, "text", "Keys:")
+    if keys is None or not activate(win):
+        fail("Test Dialing: no Keys field in front")
+        return
+    keys.queryComponent().grabFocus()
+    if not wait_for(lambda: focused(keys), 10):
+        fail("Test Dialing: Keys takes no focus")
+        return
+    events = Events("object:text-changed")
+    subprocess.run(["xdotool", "type", "--delay", "50", "411"], check=False, timeout=20)
+    wait_for(lambda: text_of(keys) == "411", 10)
+    pump()
+    events.stop()
+    outcomes = [status for status in shown_controls(win, [], {"status bar"})
+                if status.description == "Outbound call outcome"]
+    if not outcomes:
+        fail("Test Dialing: no outcome line a screen reader watches")
+        return
+    told = [e.any_data for e in events.seen
+            if e.type.endswith(":insert") and e.source.getRoleName() == "status bar"]
+    if not told or told[-1] != text_of(outcomes[0]) or told[-1] != outcomes[0].name:
+        fail(f"Test Dialing: the outcome {outcomes[0].name!r} was not told: {told}")
+    if not focused(keys):
+        fail("Test Dialing: telling the outcome moved the focus")
 
 
 def place(control):
@@ -312,6 +344,8 @@ def main():
                 fail(f"{title} is no window of its own")
                 continue
             check_window(window, title)
+            if title == "Test Dialing":
+                check_outcome_is_told(window)
         exit_item = menu_item(app, "Exit")
         if exit_item is not None:
             exit_item.queryAction().doAction(0)
