@@ -61,6 +61,31 @@ constexpr bool MnemonicsAreLetters() {
 }
 static_assert(MnemonicsAreLetters());
 
+// Keys that take the focus to the places most used in a form of some sixty
+// stops.
+struct FocusKey {
+  std::string_view keys;
+  std::string_view control;
+};
+constexpr FocusKey kFocusKeys[] = {
+    {"Alt+D", "deviceChoice"},
+    {"Alt+P", "PortPanel"},
+    {"Alt+K", "TrunkPanel"},
+    {"Alt+S", "SingleStage.Enable"},
+};
+// None takes a menu's key.
+static_assert([] {
+  for (const FocusKey& key : kFocusKeys) {
+    for (const MenuLine& line : kMenuLines) {
+      if (line.titleKey != 0 && key.keys.size() == 5 && key.keys.substr(0, 4) == "Alt+" &&
+          (key.keys[4] | 0x20) == (line.titleKey | 0x20)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}());
+
 void CreateMenus() {
   for (const MenuLine& line : kMenuLines) {
     if (!line.title.empty()) AddMenuTitle(line.title, line.titleKey);
@@ -217,6 +242,7 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
     state.programPath = FromQtPath(QCoreApplication::applicationFilePath());
   OpenWindow(kWindowTitle, kInnerWidth, kInnerHeight);
   CreateMenus();
+  for (const FocusKey& key : kFocusKeys) AddFocusShortcut(key.keys, key.control);
   AcceptDroppedFiles(MenuItem::ImportConfiguration, kConfigExtension);
   ShowWindow();
   ApplyDefaults(state.config, state.pages);

@@ -1,5 +1,7 @@
 // Accessible names and descriptions of controls, and finding and giving the
-// keyboard focus by control, so that a rebuilt form can keep it.
+// keyboard focus by control, so that a rebuilt form can keep it, or by a
+// key of the window.
+#include <QAction>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -48,6 +50,18 @@ void FocusNextAfter(Handle control) {
       return;
     }
   }
+}
+
+void AddFocusShortcut(std::string_view keys, std::string_view name) {
+  QMainWindow* window = Toolkit().window;
+  if (window == nullptr) return;
+  auto* action = new QAction(window);
+  action->setShortcut(QKeySequence(ToQt(keys)));
+  action->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(action, &QAction::triggered, [wanted = std::string(name)] {
+    if (QWidget* widget = WidgetOf(ControlNamed(wanted))) widget->setFocus(Qt::ShortcutFocusReason);
+  });
+  window->addAction(action);
 }
 
 std::string NameOf(Handle control) {

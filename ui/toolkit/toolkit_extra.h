@@ -41,6 +41,9 @@ void FocusControl(Handle control);
 // control: the next one in the tab chain that is shown, enabled and takes
 // the focus from Tab.
 void FocusNextAfter(Handle control);
+// A key of the window, such as "Alt+D", that gives the keyboard focus to the
+// live control of the name, whichever control carries it when it is pressed.
+void AddFocusShortcut(std::string_view keys, std::string_view name);
 // The name given by SetName, and the live control that carries it (0: none).
 std::string NameOf(Handle control);
 Handle ControlNamed(std::string_view name);

@@ -1,5 +1,6 @@
 #include "ui/tools/dial_tester_window.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -131,6 +132,17 @@ DialTesterWindow::DialTesterWindow(QWidget* mainWindow)
   layout->addWidget(tabs_, 1);
   setTabOrder(source_, openPlan_);
   setTabOrder(openPlan_, tabs_);
+  // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from any control of the window.
+  for (const auto& [keys, step] :
+       {std::pair{QKeySequence::NextChild, 1}, std::pair{QKeySequence::PreviousChild, -1}}) {
+    auto* action = new QAction(this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, step = step] {
+      tabs_->setCurrentIndex((tabs_->currentIndex() + step + tabs_->count()) % tabs_->count());
+    });
+    addAction(action);
+  }
   keys_->setFocus();  // typing starts at once
 }
 

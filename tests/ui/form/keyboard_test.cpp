@@ -135,6 +135,25 @@ TEST_F(KeyboardTest, StandardShortcutsRunTheirMenuCommands) {
   EXPECT_TRUE(state.QuitRequested);
 }
 
+TEST_F(KeyboardTest, AltKeysLeadToTheDeviceBoxThePanelsAndSingleStageDialing) {
+  StartWithDefaults(Model::OBi202);
+  SwitchTab(state.portPanel, 1);  // the panels are rebuilt; the keys follow
+  const struct {
+    Qt::Key key;
+    const char* control;
+  } kKeys[] = {{Qt::Key_D, "deviceChoice"},
+               {Qt::Key_P, "PortPanel"},
+               {Qt::Key_K, "TrunkPanel"},
+               {Qt::Key_S, "SingleStage.Enable"}};
+  for (const auto& [key, control] : kKeys) {
+    SCOPED_TRACE(control);
+    WidgetOf(Named("PH2.SpeedDialEnable"))->setFocus(Qt::TabFocusReason);
+    Press(key, Qt::AltModifier);
+    EXPECT_EQ(FocusedName(), control);
+  }
+  EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi202)) << "the keys only move the focus";
+}
+
 // One notch of the wheel, as the window system delivers it over the box.
 void TurnWheel(QWidget* box) {
   const QPointF at = box->rect().center();

@@ -97,6 +97,29 @@ TEST_F(ToolWindowAccessTest, EscapeAndCtrlWCloseEitherWindow) {
   }
 }
 
+TEST_F(ToolWindowAccessTest, CtrlTabSwitchesTheTestTabsFromEveryControlOfTestDialing) {
+  StartWithDefaults(Model::OBi110);
+  OpenTester();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Tester()));
+  auto* tabs = In<QTabWidget>(Tester(), "testTabs");
+  ASSERT_NE(tabs, nullptr);
+  for (const char* control : {"keys", "outboundDetails", "planSource", "openPlanFile"}) {
+    SCOPED_TRACE(control);
+    tabs->setCurrentIndex(0);
+    QWidget* widget = In<QWidget>(Tester(), control);
+    widget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(widget->hasFocus());
+    QTest::keyClick(widget, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2) << "round from the first to the last";
+  }
+}
+
 // Each scheme is put on while the windows are open: the colours follow it.
 TEST_F(ToolWindowAccessTest, ColoursWithAMeaningReachFourAndAHalfToOneInLightAndDarkSchemes) {
   StartWithDefaults(Model::OBi110);
