@@ -230,11 +230,12 @@ void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool re
 }
 
 void DialTesterWindow::ColourOutcome(ResultView& view) {
-  if (!view.outcome) return;  // a scheme change while the window is still being built
+  // A scheme change while the window is still being built.
+  if (!view.outcome || !tabs_) return;
   QPalette palette = view.outcome->palette();
   palette.setColor(
       QPalette::WindowText,
-      MeaningColour(view.reached ? Meaning::Reached : Meaning::NotReached, this->palette()));
+      MeaningColourOn(view.reached ? Meaning::Reached : Meaning::NotReached, TabPageColour(tabs_)));
   view.outcome->setPalette(palette);
 }
 

@@ -71,7 +71,7 @@ class DialTesterWindow : public QWidget {
   void ShowOutbound();
   void ShowInbound();
 
-  QTabWidget* tabs_;
+  QTabWidget* tabs_ = nullptr;
   QComboBox* dialer_;
   QLineEdit* keys_;
   ResultView outbound_;

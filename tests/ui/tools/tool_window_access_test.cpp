@@ -148,13 +148,16 @@ TEST_F(ToolWindowAccessTest, ColoursWithAMeaningReachFourAndAHalfToOneInLightAnd
     EXPECT_GE(ContrastRatio(findings->item(0)->foreground().color(),
                             findings->palette().color(QPalette::Base)),
               4.5);
-    // Test Dialing's outcomes, reached and not, on the window's background.
+    // Test Dialing's outcomes, reached and not, on the tab page they stand
+    // on, as drawn: beside the end of the outcome's line.
+    auto* tabs = In<QTabWidget>(Tester(), "testTabs");
+    tabs->setCurrentIndex(0);
     for (const char* keys : {"**9123456789", "**7"}) {
       TypeInTester("keys", keys);
       auto* outcome = In<QLabel>(Tester(), "outboundOutcome");
-      EXPECT_GE(ContrastRatio(outcome->palette().color(QPalette::WindowText),
-                              outcome->palette().color(QPalette::Window)),
-                4.5)
+      const QImage page = tabs->grab().toImage();
+      const QColor behind = page.pixelColor(outcome->mapTo(tabs, QPoint(outcome->width() - 2, 1)));
+      EXPECT_GE(ContrastRatio(outcome->palette().color(QPalette::WindowText), behind), 4.5)
           << keys << ": " << outcome->text().toStdString();
     }
   }
