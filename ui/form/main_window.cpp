@@ -40,6 +40,9 @@ constexpr MenuLine kMenuLines[] = {
     {{}, 0, -1, {}, 0},
     {{}, 0, MenuItem::Exit, "Exit", 'x', "Ctrl+Q"},
     {"Edit", 'E', MenuItem::Defaults, "Defaults", 'D'},
+    {"View", 'V', MenuItem::ZoomIn, "Zoom In", 'I', "Ctrl++"},
+    {{}, 0, MenuItem::ZoomOut, "Zoom Out", 'O', "Ctrl+-"},
+    {{}, 0, MenuItem::ActualSize, "Actual Size", 'A', "Ctrl+0"},
     {"Tools", 'T', MenuItem::PreviewOutput, "Preview Output", 'P', "Ctrl+Shift+P"},
     {{}, 0, MenuItem::TestDialing, "Test Dialing", 'T', "Ctrl+T"},
     {"Help", 'H', MenuItem::About, "About", 'A'},
@@ -154,6 +157,9 @@ void Dispatch(AppState& state, const Event& event) {
         OpenToolWindow(MainWindowWidget(), Tool::PreviewOutput, state.config);
       } else if (event.menuItem == MenuItem::TestDialing) {
         OpenToolWindow(MainWindowWidget(), Tool::TestDialing, state.config);
+      } else if (event.menuItem == MenuItem::ZoomIn || event.menuItem == MenuItem::ZoomOut ||
+                 event.menuItem == MenuItem::ActualSize) {
+        Zoom(event.menuItem == MenuItem::ZoomIn ? 1 : event.menuItem == MenuItem::ZoomOut ? -1 : 0);
       } else {
         RunMenuCommand(state, event.menuItem);
       }

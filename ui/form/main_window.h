@@ -20,7 +20,10 @@ enum : int {
   Defaults,
   About,
   PreviewOutput,
-  TestDialing
+  TestDialing,
+  ZoomIn,
+  ZoomOut,
+  ActualSize
 };
 }
 

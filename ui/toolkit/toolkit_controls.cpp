@@ -32,7 +32,8 @@ QWidget* Parent() {
 Handle Register(QWidget* widget, int x, int y, int w, int h) {
   auto& tk = Toolkit();
   const Handle handle = tk.nextHandle++;
-  widget->setGeometry(x, y, w, h);
+  tk.designed.emplace(handle, QRect(x, y, w, h));
+  widget->setGeometry(detail::ScaledRect(QRect(x, y, w, h)));
   widget->show();
   tk.controls.emplace(handle, widget);
   tk.handles.insert_or_assign(widget, handle);
@@ -51,6 +52,9 @@ void ForgetFreedControls() {
                 [&tk](const auto& entry) { return !tk.controls.contains(entry.second); });
   std::erase_if(tk.lazyPages,
                 [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
+  std::erase_if(tk.designed,
+                [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
+  std::erase_if(tk.fitted, [&tk](Handle handle) { return !tk.controls.contains(handle); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ui/toolkit/caption_widths.h"
+#include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
 
@@ -68,6 +69,7 @@ int WidthForCaption(QWidget* widget) {
 void FitWidthToText(Handle control) {
   QWidget* widget = WidgetOf(control);
   if (widget == nullptr) return;
+  detail::Toolkit().fitted.insert(control);
   const int needed = WidthForCaption(widget);
   if (needed > widget->width()) widget->resize(needed, widget->height());
 }

@@ -20,6 +20,13 @@ void SetReadingOrder(const std::vector<Handle>& controls);
 // caption in the program's font; never narrows it.
 void FitWidthToText(Handle control);
 
+// The form drawn larger or smaller: steps > 0 zooms in by that many steps,
+// < 0 out (never below the actual size), 0 back to the actual size. The
+// actual size is the designed one, or larger as far as the desktop's font
+// is larger than usual. FormZoom is the factor in use.
+void Zoom(int steps);
+double FormZoom();
+
 // Puts a label's text at the top of its box, level with the text of a check
 // box or combo box placed a few pixels higher, instead of centring it.
 void AlignTextTop(Handle label);

@@ -97,7 +97,7 @@ TEST_F(KeyboardTest, EveryMenuAndItemHasAMnemonicOfItsOwn) {
       EXPECT_TRUE(items.insert(itemKey[0].toCombined()).second) << item->text().toStdString();
     }
   }
-  EXPECT_EQ(titles.size(), 4u);
+  EXPECT_EQ(titles.size(), 5u);
 }
 
 TEST_F(KeyboardTest, AltFThenXExits) {

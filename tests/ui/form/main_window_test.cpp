@@ -76,8 +76,8 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrder) {
   }
   EXPECT_THAT(lines, ElementsAre("File:", "Output XML File", "-", "Output Text File", "-",
                                  "Export Configuration", "Import Configuration", "-", "Exit",
-                                 "Edit:", "Defaults", "Tools:", "Preview Output", "Test Dialing",
-                                 "Help:", "About"));
+                                 "Edit:", "Defaults", "View:", "Zoom In", "Zoom Out", "Actual Size",
+                                 "Tools:", "Preview Output", "Test Dialing", "Help:", "About"));
 }
 
 TEST_F(MainWindowTest, AboutShowsTheVersion) {
