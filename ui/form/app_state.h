@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "fileio/settings_store.h"
 #include "model/catalogue.h"
 #include "model/configuration.h"
+#include "model/edit_history.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace routelark::ui {
@@ -42,6 +44,18 @@ struct AppState {
   // that check has run, the focus goes on to the next control after it.
   Handle FocusOnAfter = 0;
   bool QuitRequested = false;
+
+  // Undo and redo of the form, and the name a command gives the step it
+  // made when its menu item alone does not say it ("Import home.cfg");
+  // cleared after every turn.
+  EditHistory history;
+  std::string stepName;
+
+  // The configuration file Save writes: the one last imported or saved
+  // (absolute); "" while there is none.
+  std::string currentFile;
+  // The recent files and the folders of the file dialogs, kept between runs.
+  RememberedPlaces remembered;
 
   // Controls of the form.
   Handle deviceLabel = 0;

@@ -1,8 +1,17 @@
 // Accessible names and descriptions of controls, and finding and giving the
 // keyboard focus by control, so that a rebuilt form can keep it, or by a
 // key of the window.
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QTabWidget>
+#include <QUrl>
 #include <QWidget>
 
 #include "ui/toolkit/toolkit_extra.h"
@@ -22,6 +31,30 @@ void SetAccessibleDescription(Handle control, std::string_view description) {
   if (QWidget* widget = WidgetOf(control)) widget->setAccessibleDescription(ToQt(description));
 }
 
+ControlKind KindOf(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (!widget) return ControlKind::None;
+  if (qobject_cast<QCheckBox*>(widget)) return ControlKind::CheckBox;
+  if (qobject_cast<QComboBox*>(widget)) return ControlKind::ComboBox;
+  if (qobject_cast<QLineEdit*>(widget)) return ControlKind::TextField;
+  if (qobject_cast<QTabWidget*>(widget)) return ControlKind::TabPanel;
+  if (qobject_cast<QLabel*>(widget)) return ControlKind::Label;
+  return ControlKind::Container;
+}
+
+std::string AccessibleNameOf(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (!widget) return {};
+  if (!widget->accessibleName().isEmpty()) return FromQt(widget->accessibleName());
+  const bool captioned = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLabel*>(widget);
+  return captioned ? GetText(control) : std::string();
+}
+
+bool OpenInBrowser(std::string_view path) {
+  return QDesktopServices::openUrl(
+      QUrl::fromLocalFile(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())))));
+}
+
 Handle FocusedControl() {
   QWidget* window = Toolkit().window.data();
   if (!window) return 0;
@@ -34,8 +67,20 @@ Handle FocusedControl() {
   return 0;
 }
 
+namespace {
+unsigned long& FocusGiven() {
+  static unsigned long given = 0;
+  return given;
+}
+}  // namespace
+
+unsigned long FocusGivenCount() { return FocusGiven(); }
+
 void FocusControl(Handle control) {
-  if (QWidget* widget = WidgetOf(control)) widget->setFocus(Qt::OtherFocusReason);
+  if (QWidget* widget = WidgetOf(control)) {
+    ++FocusGiven();
+    widget->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void FocusNextAfter(Handle control) {
@@ -46,6 +91,7 @@ void FocusNextAfter(Handle control) {
        next = next->nextInFocusChain()) {
     if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->focusProxy() == nullptr &&
         next->isEnabled() && window->isAncestorOf(next) && next->isVisibleTo(window)) {
+      ++FocusGiven();
       next->setFocus(Qt::OtherFocusReason);
       return;
     }

@@ -86,7 +86,8 @@ TEST_F(FocusAfterCommandTest, TheFocusReturnsWhereItWasAfterTheCommandsDialogs) 
     SCOPED_TRACE(control);
     WidgetOf(Named(control))->setFocus(Qt::TabFocusReason);
     AnswerPath(PathIn(std::string(control) + ".cfg"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);  // Export
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S,
+                    Qt::ControlModifier | Qt::ShiftModifier);  // Export
     Process();
     EXPECT_EQ(FocusedName(), control);
     Answer(Answer::No);
