@@ -70,7 +70,9 @@ Handle CreateLabel(int x, int y, int w, int h, std::string_view text) {
 Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool checked) {
   auto* box = new QCheckBox(Literal(text), Parent());
   box->setChecked(checked);
-  QObject::connect(box, &QCheckBox::clicked,
+  // Every tick the user gives, by a click, Space or a screen reader's toggle
+  // action (which toggles without a click); the program's own are silenced.
+  QObject::connect(box, &QCheckBox::toggled,
                    [box] { detail::QueueControlEvent(box, ControlEventType::Changed); });
   return Register(box, x, y, w, h);
 }
@@ -178,6 +180,7 @@ int GetState(Handle control) {
 
 void SetState(Handle control, int state) {
   if (auto* box = As<QCheckBox>(control)) {
+    const QSignalBlocker quiet(box);
     box->setChecked(state == 1);
   } else if (auto* combo = As<QComboBox>(control)) {
     combo->setCurrentIndex(state);

@@ -132,6 +132,30 @@ TEST_F(AccessibilityTest, TermsOfTheTradeAreExplainedToScreenReadersAndInToolTip
   }
 }
 
+// A screen reader ticks a box through its toggle action, which flips the box
+// without a click; the form follows as it does a click.
+TEST_F(AccessibilityTest, AScreenReadersToggleActionChangesTheSettingAsAClickDoes) {
+  StartWithDefaults(Model::OBi110);
+  for (const char* box : {"PH1.AutoAttendantEnable", "PH1.SP2Enable", "SingleStage.Enable"}) {
+    SCOPED_TRACE(box);
+    const int before = Selected(box);
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(WidgetOf(Named(box)));
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->actionInterface(), nullptr);
+    control->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    Process();
+    EXPECT_EQ(Selected(box), 1 - before);
+  }
+  EXPECT_EQ(state.config.portFlag(0, PortFlag::AutoAttendantEnable),
+            1 - DefaultConfiguration(Model::OBi110).portFlag(0, PortFlag::AutoAttendantEnable));
+  EXPECT_EQ(state.config.portFlag(0, PortFlag::SP2Enable),
+            1 - DefaultConfiguration(Model::OBi110).portFlag(0, PortFlag::SP2Enable));
+  EXPECT_EQ(Items(state.trunkPanel).find("SP2") == std::string::npos,
+            state.config.portFlag(0, PortFlag::SP2Enable) == 0)
+      << "the trunk pages follow";
+  EXPECT_EQ(state.config.singleStage.Enable, 1);
+}
+
 TEST_F(AccessibilityTest, ThePrimaryLinesBoxSaysWhyItCannotBeUnticked) {
   StartWith(EveryTrunkTicked(Model::OBi110));
   PickOn("PH1.PrimaryLine", "SP1");
