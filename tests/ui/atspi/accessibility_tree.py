@@ -7,8 +7,9 @@ tool windows (opened through their menu items) has a name, a combo box one
 that is more than its selected item; every combo box reads out its selected
 item as its text and holds the list of its items, and a new pick is told
 with the item; after a dialog the focus is back on the control that had
-it; after a rebuild each part of the form lists its controls row by row,
-left to right, the Single Stage Dialing row last; both
+it; a rebuild tells the focus once, on the new box, and never from a
+control that is gone; after it each part of the form lists its controls
+row by row, left to right, the Single Stage Dialing row last; both
 tool windows are frames of their own with their titles. Ends the program
 through File, Exit.
 """
@@ -139,6 +140,7 @@ def menu_item(app, text):
 
 
 MAIN = {}  # the main window's frame on the bus, once found
+FOCUS_NEWS = None  # every focus event from the start: the program learns of a listener late
 
 
 def activate(frame):
@@ -265,6 +267,13 @@ def check_outcome_is_told(win):
         fail("Test Dialing: telling the outcome moved the focus")
 
 
+def role_or_gone(control):
+    try:
+        return control.getRoleName()
+    except Exception:  # the bus answers that no such object exists
+        return "gone"
+
+
 def place(control):
     extents = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return extents.y + extents.height // 2, extents.x
@@ -295,6 +304,7 @@ def check_rebuild(win):
         return
     for _ in range(2):  # ticked and unticked again: the form is as it was
         ticked = box.getState().contains(pyatspi.STATE_CHECKED)
+        start = len(FOCUS_NEWS.seen)
         box.queryAction().doAction(0)
 
         # The panels are built anew; the new box gets the focus.
@@ -306,6 +316,12 @@ def check_rebuild(win):
         if not box:
             fail("ticking SP2 rebuilt no panel that kept the focus on it")
             return
+        wait_for(lambda: False, 1)  # the rest of the news
+        # The focus is told once, on the new box, and never from a control
+        # that is gone by the time a screen reader asks it.
+        roles = [role_or_gone(e.source) for e in FOCUS_NEWS.seen[start:]]
+        if "gone" in roles or roles.count("check box") != 1:
+            fail(f"the rebuild told the focus from {roles}, not once from the new SP2 box")
     check_reading_order(win, "Routelark after a rebuild")
     singles = [find_shown(win, role, name) for role, name in (
         ("check box", "Single Stage Dialing"), ("combo box", "Single Stage Dialing Trunk"))]
@@ -329,6 +345,8 @@ def main():
             fail("no window named Routelark")
             return
         MAIN["frame"] = main_window
+        global FOCUS_NEWS
+        FOCUS_NEWS = Events("focus:")
         check_window(main_window, "Routelark")
         check_pick_is_told(main_window)
         check_focus_after_dialog(app, main_window)
