@@ -12,13 +12,9 @@ CompiledPatterns CompilePatterns(std::string_view text, const std::vector<Rule>&
                                  std::optional<CompileError>& error) {
   CompiledPatterns out;
   for (const Rule& rule : rules) {
-    CompiledWays compiled = CompileRuleWays(rule, resolve, maps);
+    CompiledProgram compiled = CompileRule(rule, resolve, maps);
     if (compiled.error && !error) error = compiled.error;
-    for (RuleWay& way : compiled.ways) {
-      out.programs.push_back(std::move(way.program));
-      out.pattern.push_back(static_cast<int>(out.texts.size()));
-      out.through.push_back(std::move(way.through));
-    }
+    out.programs.push_back(std::move(compiled.program));
     out.texts.emplace_back(text.substr(rule.position, rule.end - rule.position));
   }
   return out;
@@ -32,21 +28,19 @@ struct PatternMatch {
   int index = 0;  // of the pattern within its rule
 };
 
-// The first way that matches the whole number. The number it writes rests
-// on "first of equal" when a later way of the same pattern, or a later
-// thread of the same way, writes another.
+// The first pattern that matches the whole number, by its first way that
+// does. The number it writes rests on "first of equal" when a later way, or
+// a later thread of the same way, writes another.
 std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::string_view number,
                                        ThreadScratch& scratch) {
   for (std::size_t i = 0; i < patterns.programs.size(); ++i) {
-    std::optional<Thread> t = MatchWhole(patterns.programs[i], number, false, scratch);
+    const Program& program = patterns.programs[i];
+    std::optional<Thread> t = MatchWhole(program, number, false, scratch);
     if (!t) continue;
-    const int index = patterns.pattern[i];
-    PatternMatch m{patterns.texts[static_cast<std::size_t>(index)], t->number, patterns.through[i],
-                   t->choices | patterns.programs[i].choices, index};
-    for (std::size_t j = i; j < patterns.programs.size() && patterns.pattern[j] == index; ++j) {
-      std::optional<Thread> later = MatchWhole(patterns.programs[j], number, true, scratch);
-      if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
-    }
+    PatternMatch m{patterns.texts[i], t->number, PlacesTo(program, t->place),
+                   t->choices | program.choices, static_cast<int>(i)};
+    std::optional<Thread> later = MatchWhole(program, number, true, scratch);
+    if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
     return m;
   }
   return std::nullopt;

@@ -16,12 +16,11 @@
 
 namespace routelark::dialplan {
 
-// The ways through a rule's patterns (see RuleWay), in written order.
+// A rule's patterns, in written order; the ways through the referenced
+// maps and nested lists of each are tried in written order too.
 struct CompiledPatterns {
   std::vector<Program> programs;
-  std::vector<int> pattern;                     // per way: the pattern it belongs to
-  std::vector<std::vector<RulePlace>> through;  // per way: the referenced rules it takes
-  std::vector<std::string> texts;               // the patterns as written
+  std::vector<std::string> texts;  // the patterns as written
 };
 
 struct CompiledOutboundRule {

@@ -79,11 +79,9 @@ void AddDialReasons(OutboundTest& test) {
 std::string OtherText(const PreparedDialer& dialer, const OtherReading& other) {
   std::string text = "Read otherwise, dialing would ";
   std::string after = " after the " + Ordinal(other.keysUsed) + " key";
-  if (other.way < 0) return text + "fail" + after + ".";
-  auto way = static_cast<std::size_t>(other.way);
-  const std::string& top =
-      dialer.map->ruleTexts[static_cast<std::size_t>(dialer.map->written[way])];
-  RuleName name = NameOf(dialer.map->through[way], top, dialer.typedTexts);
+  if (other.rule < 0) return text + "fail" + after + ".";
+  const std::string& top = dialer.map->ruleTexts[static_cast<std::size_t>(other.rule)];
+  RuleName name = NameOf(other.through, top, dialer.typedTexts);
   text += (other.end == DialEnd::Barred ? "be barred" : "end") + after + " with the rule " +
           (name.object.empty() ? Shortened(top) : name.Text());
   if (other.end == DialEnd::Dialed) text += ", number " + ShowNumber(other.number);
@@ -180,9 +178,8 @@ OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing) {
   for (const DialStep& step : test.steps) {
     if (!step.tone.empty()) test.choices |= Choice::SecondDialTone;
   }
-  if (test.dialed.way >= 0) {
-    test.rule = NameOf(dialer.map->through[static_cast<std::size_t>(test.dialed.way)],
-                       test.dialed.ruleText, dialer.typedTexts);
+  if (test.dialed.rule >= 0) {
+    test.rule = NameOf(test.dialed.through, test.dialed.ruleText, dialer.typedTexts);
     if (test.rule.object.empty()) test.rule = RuleName{dialer.mapObject, test.dialed.ruleText, {}};
   }
   AddDialReasons(test);

@@ -105,7 +105,7 @@ TEST(DialingTest, StatesAndDecisionAfterEveryKey) {
   ASSERT_EQ(d.steps.size(), 3u);
   EXPECT_EQ(d.steps[0].states, (std::vector<RuleState>{PM, PM, IM}));
   EXPECT_EQ(d.steps[1].states, (std::vector<RuleState>{EM, PM, IM}));
-  EXPECT_EQ(d.steps[2].states, (std::vector<RuleState>{MM, EM, IM}));
+  EXPECT_EQ(d.steps[2].states, (std::vector<RuleState>{EM, IM}));  // 12 no longer matches
   for (const DialStep& step : d.steps) {
     EXPECT_EQ(step.end, DialEnd::Dialing);
     EXPECT_EQ(step.waitSeconds, kShortTimerSeconds);
