@@ -23,7 +23,7 @@ struct Compiler {
   ModelChoices inherited = 0;  // choices of the fixed map being copied in
   bool emptyMatches = false;
 
-  int repeated = 0;  // inside a repeated element lists are not ways of their own
+  int repeated = 0;    // inside a repeated element lists are not ways of their own
   int openPlace = -1;  // the referenced rule being compiled, -1 none
   // Reused while finishing a program.
   std::vector<int> stack{};
@@ -142,7 +142,8 @@ struct Compiler {
       if (!map || repeated > 0) return Body(rules[i], next);
       const Rule& rule = rules[i];
       const int parent = openPlace;
-      const int depth = parent < 0 ? 1 : program->places[static_cast<std::size_t>(parent)].depth + 1;
+      const int depth =
+          parent < 0 ? 1 : program->places[static_cast<std::size_t>(parent)].depth + 1;
       const int place = static_cast<int>(program->places.size());
       program->places.push_back(
           {{std::string(map->label), rule.position, rule.end,

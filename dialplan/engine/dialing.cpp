@@ -180,7 +180,8 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   if (key == '#') {
     bool taken = false;
     for (std::size_t k = 0; k < live.classes.size() && !taken; ++k) {
-      taken = before[k] == RuleState::PM && CanTake(ProgramOf(map, live, k), live.ThreadsOf(k), '#');
+      taken =
+          before[k] == RuleState::PM && CanTake(ProgramOf(map, live, k), live.ThreadsOf(k), '#');
     }
     if (!taken) {
       step.taken = false;
@@ -200,11 +201,10 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
     const int rule = live.classes[k].rule;
     const Program& program = map.rules[static_cast<std::size_t>(rule)];
     const std::size_t first = next.classes.size();
-    for (; k < live.classes.size() && live.classes[k].rule == rule; ++k) {
-      if (!d.started && !program.firstKeys.test(static_cast<unsigned char>(key))) continue;
-      StepWays(program, live, k, key, d.reading.laterOfEqual, &d.tie, next, d.scratch);
-    }
-    MergeWays(program, first, d.reading.laterOfEqual, &d.tie, next, d.scratch);
+    const std::size_t begin = k;
+    while (k < live.classes.size() && live.classes[k].rule == rule) ++k;
+    if (!d.started && !program.firstKeys.test(static_cast<unsigned char>(key))) continue;
+    StepWays(program, live, begin, k, key, d.reading.laterOfEqual, &d.tie, next, d.scratch);
     for (std::size_t c = first; c < next.classes.size(); ++c) {
       step.states.push_back(StateOf(program, next.ThreadsOf(c)));
       for (const Thread& t : next.ThreadsOf(c)) {

@@ -66,7 +66,7 @@ enum class DialCause {
 
 struct DialStep {
   char key = '\0';
-  bool taken = true;              // false for a "#" that ended dialing
+  bool taken = true;  // false for a "#" that ended dialing
   // Of every class of ways that still matches after the key (ways that go
   // on alike counted once), in written order.
   std::vector<RuleState> states;
@@ -89,9 +89,9 @@ struct OtherReading {
 struct DialOutcome {
   DialEnd end = DialEnd::Dialing;
   DialCause cause = DialCause::None;
-  std::size_t keysUsed = 0;  // keys read before dialing ended, an ending "#" included
-  int timerSeconds = 0;      // cause Timer: the timer that ran out
-  int rule = -1;             // the map rule that won, -1 when dialing failed
+  std::size_t keysUsed = 0;        // keys read before dialing ended, an ending "#" included
+  int timerSeconds = 0;            // cause Timer: the timer that ran out
+  int rule = -1;                   // the map rule that won, -1 when dialing failed
   std::vector<RulePlace> through;  // the referenced rules its way took (see PlacesTo)
   std::string ruleText;
   std::string number;      // the rewritten number

@@ -74,12 +74,12 @@ struct Place {
 struct Program {
   std::vector<Instruction> code;
   int start = 0;
-  std::vector<bool> live;    // an Accept can still be reached from here
-  CharSet firstKeys{};       // the keys that the first key-taking steps take
-  CharSet lastKeys{};        // the keys after which the program can accept at once
-  ModelChoices choices = 0;  // choices the rule as a whole rests on
+  std::vector<bool> live;      // an Accept can still be reached from here
+  CharSet firstKeys{};         // the keys that the first key-taking steps take
+  CharSet lastKeys{};          // the keys after which the program can accept at once
+  ModelChoices choices = 0;    // choices the rule as a whole rests on
   std::vector<WayList> lists;  // the lists of ways, by number
-  std::vector<Place> places;  // the referenced rules ways may enter, by number
+  std::vector<Place> places;   // the referenced rules ways may enter, by number
 };
 
 // The referenced rules that lead to `place`, outermost first; empty for -1.

@@ -63,6 +63,7 @@ void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch
     while (open(t.pc)) {
       auto pc = static_cast<std::size_t>(t.pc);
       s.seen[pc] = round;
+      ++s.steps;
       const Instruction& inst = program.code[pc];
       t.choices |= inst.choices;
       bool rests = false;
@@ -262,19 +263,21 @@ void WayThreads::Clear() {
 
 namespace {
 
-// A class of ways with more members than this, which only a loop before
-// many lists of rules that match alike can build, is kept as fewer classes
-// whose ways share their threads.
+// Keeping ways apart costs work in step with the classes tried times the
+// steps their threads settle through. Only a loop or optional element
+// before many lists whose rules match alike makes a rule reach these
+// bounds; its ways then share their threads in one class.
 constexpr std::size_t kMaxClassesPerRule = 512;
+constexpr std::size_t kMaxStepsPerKey = std::size_t{1} << 20;
 
 // Settles the threads of one class with `picks` into `out`: from the
 // start with no `threads`, else after `key`. Returns the list that still
 // needs a pick (the threads settled so far taken back), or -1.
 int Attempt(const Program& program, std::span<const Thread> threads, bool start, char key,
-            std::span<const Pick> picks, bool laterWins, bool* tie, Threads& out,
+            std::span<const Pick> picks, bool apart, bool laterWins, bool* tie, Threads& out,
             ThreadScratch& scratch) {
   const std::size_t mark = out.size();
-  Ways ways{picks, true, -1};
+  Ways ways{picks, apart, -1};
   bool tied = false;
   NewSlots(program, scratch);
   if (start) {
@@ -302,19 +305,33 @@ int Attempt(const Program& program, std::span<const Thread> threads, bool start,
   return -1;
 }
 
+// Appends a class of `rule` of the threads from the last class on, if any.
+void AddClass(WayThreads& out, int rule, bool together) {
+  const std::size_t from = out.classes.empty() ? 0 : out.classes.back().threadsEnd;
+  if (out.threads.size() > from)
+    out.classes.push_back({rule, out.threads.size(), out.picks.size(), together});
+}
+
 // Settles one class under every pick its threads come to, each pick a
-// class of its own, in written order.
-void Fork(const Program& program, std::span<const Thread> threads, bool start, char key,
-          std::span<const Pick> picks, int rule, bool laterWins, bool* tie, WayThreads& out,
-          ThreadScratch& scratch) {
+// class of its own, in written order. False when the steps settled come
+// to `stepsEnd` first.
+bool Fork(const Program& program, std::span<const Thread> threads, bool start, char key,
+          std::span<const Pick> picks, int rule, bool together, bool laterWins, bool* tie,
+          WayThreads& out, ThreadScratch& scratch, std::size_t stepsEnd) {
+  if (together) {
+    Attempt(program, threads, start, key, {}, false, laterWins, tie, out.threads, scratch);
+    AddClass(out, rule, true);
+    return true;
+  }
   std::vector<std::vector<Pick>>& trials = scratch.trials;
   trials.clear();
   trials.emplace_back(picks.begin(), picks.end());
   while (!trials.empty()) {
+    if (scratch.steps > stepsEnd) return false;
     std::vector<Pick> trial = std::move(trials.back());
     trials.pop_back();
     const int need =
-        Attempt(program, threads, start, key, trial, laterWins, tie, out.threads, scratch);
+        Attempt(program, threads, start, key, trial, true, laterWins, tie, out.threads, scratch);
     if (need >= 0) {
       // Each rule of the list that can still match, the first tried first.
       const WayList& list = program.lists[static_cast<std::size_t>(need)];
@@ -327,20 +344,20 @@ void Fork(const Program& program, std::span<const Thread> threads, bool start, c
       }
       continue;
     }
-    const std::size_t from = out.classes.empty() ? 0 : out.classes.back().threadsEnd;
-    if (out.threads.size() == from) continue;
     // A pick is kept while a thread stands before its list: only those
     // can still come to it.
+    const std::size_t from = out.classes.empty() ? 0 : out.classes.back().threadsEnd;
+    if (out.threads.size() == from) continue;
     for (const Pick& p : trial) {
       const int entry = program.lists[static_cast<std::size_t>(p.list)].entry;
-      bool before = false;
-      for (std::size_t t = from; t < out.threads.size() && !before; ++t) {
-        before = out.threads[t].pc > entry;
+      if (std::any_of(out.threads.begin() + static_cast<std::ptrdiff_t>(from), out.threads.end(),
+                      [entry](const Thread& t) { return t.pc > entry; })) {
+        out.picks.push_back(p);
       }
-      if (before) out.picks.push_back(p);
     }
-    out.classes.push_back({rule, out.threads.size(), out.picks.size()});
+    AddClass(out, rule, false);
   }
+  return true;
 }
 
 std::uint64_t Mixed(std::uint64_t x) {
@@ -351,40 +368,51 @@ std::uint64_t Mixed(std::uint64_t x) {
 }
 
 // The class's picks and the steps its threads stand at, as one number.
-std::uint64_t ClassKey(const WayThreads& ways, std::size_t k, bool withPicks) {
-  std::uint64_t key = 0;
+std::uint64_t ClassKey(const WayThreads& ways, std::size_t k) {
+  std::uint64_t key = ways.classes[k].together ? 1 : 0;
   for (const Thread& t : ways.ThreadsOf(k)) key += Mixed(static_cast<std::uint64_t>(t.pc));
-  if (!withPicks) return key;
   for (const Pick& p : ways.PicksOf(k)) {
     key += Mixed((static_cast<std::uint64_t>(p.list) << 32) ^ static_cast<std::uint64_t>(p.rule));
   }
   return key;
 }
 
-bool SameSteps(std::span<const Thread> a, std::span<const Thread> b) {
-  if (a.size() != b.size()) return false;
-  return std::all_of(a.begin(), a.end(), [&b](const Thread& t) {
-    return std::any_of(b.begin(), b.end(), [&t](const Thread& u) { return u.pc == t.pc; });
-  });
+// Whether two classes go on alike: the same picks, threads at the same steps.
+bool Alike(const WayThreads& ways, std::size_t a, std::size_t b, ThreadScratch& scratch) {
+  std::span<const Thread> ta = ways.ThreadsOf(a), tb = ways.ThreadsOf(b);
+  if (ways.classes[a].together != ways.classes[b].together || ta.size() != tb.size() ||
+      !std::ranges::equal(ways.PicksOf(a), ways.PicksOf(b))) {
+    return false;
+  }
+  std::vector<std::size_t>& pcs = scratch.pcs;
+  pcs.clear();
+  for (const Thread& t : ta) pcs.push_back(static_cast<std::size_t>(t.pc));
+  const std::size_t half = pcs.size();
+  for (const Thread& t : tb) pcs.push_back(static_cast<std::size_t>(t.pc));
+  std::sort(pcs.begin(), pcs.begin() + static_cast<std::ptrdiff_t>(half));
+  std::sort(pcs.begin() + static_cast<std::ptrdiff_t>(half), pcs.end());
+  return std::equal(pcs.begin(), pcs.begin() + static_cast<std::ptrdiff_t>(half),
+                    pcs.begin() + static_cast<std::ptrdiff_t>(half));
 }
 
-// One pass of merging the classes from `first` on: with `alike`, those
-// whose picks and steps are the same; without, all of them into one.
-void MergePass(std::size_t first, bool alike, bool withPicks, bool laterWins, bool* tie,
-               WayThreads& out, ThreadScratch& scratch) {
+// Merges the classes from `first` on: with `alike`, those that go on alike;
+// without, all of them into one whose ways share their threads.
+void MergeClasses(std::size_t first, bool alike, bool laterWins, bool* tie, WayThreads& out,
+                  ThreadScratch& scratch) {
   const std::size_t count = out.classes.size() - first;
   std::vector<std::uint64_t>& keys = scratch.keys;
   std::vector<std::size_t>& order = scratch.order;
   keys.assign(count, 0);
   order.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (alike) keys[i] = ClassKey(out, first + i, withPicks);
+    if (alike) keys[i] = ClassKey(out, first + i);
     order[i] = i;
   }
   std::stable_sort(order.begin(), order.end(),
                    [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
   // into[i]: the class that class i merges into, itself when it stays.
-  std::vector<std::size_t> into(count);
+  std::vector<std::size_t>& into = scratch.into;
+  into.resize(count);
   for (std::size_t i = 0; i < count; ++i) into[i] = i;
   for (std::size_t a = 0; a < count;) {
     std::size_t b = a;
@@ -392,12 +420,9 @@ void MergePass(std::size_t first, bool alike, bool withPicks, bool laterWins, bo
     for (std::size_t i = a; i < b; ++i) {
       const std::size_t ci = order[i];
       for (std::size_t j = a; j < i && into[ci] == ci; ++j) {
-        const std::size_t cj = order[j];
-        if (into[cj] != cj) continue;
-        if (!alike || (SameSteps(out.ThreadsOf(first + ci), out.ThreadsOf(first + cj)) &&
-                       (!withPicks || std::ranges::equal(out.PicksOf(first + ci),
-                                                         out.PicksOf(first + cj))))) {
-          into[ci] = cj;  // cj < ci: the stable sort keeps written order
+        const std::size_t cj = order[j];  // before ci: the stable sort keeps written order
+        if (into[cj] == cj && (!alike || Alike(out, first + ci, first + cj, scratch))) {
+          into[ci] = cj;
         }
       }
     }
@@ -409,16 +434,15 @@ void MergePass(std::size_t first, bool alike, bool withPicks, bool laterWins, bo
   const std::size_t picksFrom = first == 0 ? 0 : out.classes[first - 1].picksEnd;
   for (std::size_t i = 0; i < count; ++i) {
     if (into[i] != i) continue;
-    const std::size_t start = merged.threads.size();
+    const auto start = static_cast<std::ptrdiff_t>(merged.threads.size());
     for (const Thread& t : out.ThreadsOf(first + i)) merged.threads.push_back(t);
-    if (withPicks) {
+    if (alike) {
       for (const Pick& p : out.PicksOf(first + i)) merged.picks.push_back(p);
     }
     for (std::size_t j = i + 1; j < count; ++j) {
       if (into[j] != i) continue;
       for (const Thread& t : out.ThreadsOf(first + j)) {
-        auto same = std::find_if(merged.threads.begin() + static_cast<std::ptrdiff_t>(start),
-                                 merged.threads.end(),
+        auto same = std::find_if(merged.threads.begin() + start, merged.threads.end(),
                                  [&t](const Thread& u) { return u.pc == t.pc; });
         if (same == merged.threads.end()) {
           merged.threads.push_back(t);
@@ -427,9 +451,9 @@ void MergePass(std::size_t first, bool alike, bool withPicks, bool laterWins, bo
         }
       }
     }
-    merged.classes.push_back(
-        {out.classes[first + i].rule, threadsFrom + merged.threads.size(),
-         picksFrom + merged.picks.size()});
+    merged.classes.push_back({out.classes[first + i].rule, threadsFrom + merged.threads.size(),
+                              picksFrom + merged.picks.size(),
+                              !alike || out.classes[first + i].together});
   }
   out.threads.resize(threadsFrom);
   out.threads.insert(out.threads.end(), merged.threads.begin(), merged.threads.end());
@@ -439,29 +463,50 @@ void MergePass(std::size_t first, bool alike, bool withPicks, bool laterWins, bo
   out.classes.insert(out.classes.end(), merged.classes.begin(), merged.classes.end());
 }
 
+// The classes of one rule appended from `first` on, those that go on alike
+// merged; too many, or stepped with too much work, become one.
+void Finish(const Program& program, std::span<const Thread> all, bool start, char key, int rule,
+            bool done, std::size_t first, bool laterWins, bool* tie, WayThreads& out,
+            ThreadScratch& scratch) {
+  if (!done) {
+    out.threads.resize(first == 0 ? 0 : out.classes[first - 1].threadsEnd);
+    out.picks.resize(first == 0 ? 0 : out.classes[first - 1].picksEnd);
+    out.classes.resize(first);
+    Attempt(program, all, start, key, {}, false, laterWins, tie, out.threads, scratch);
+    AddClass(out, rule, true);
+    return;
+  }
+  if (out.classes.size() - first < 2) return;
+  MergeClasses(first, true, laterWins, tie, out, scratch);
+  if (out.classes.size() - first > kMaxClassesPerRule) {
+    MergeClasses(first, false, laterWins, tie, out, scratch);
+  }
+}
+
 }  // namespace
 
 void StartWays(const Program& program, int rule, bool laterWins, bool* tie, WayThreads& out,
                ThreadScratch& scratch) {
   const std::size_t first = out.classes.size();
-  Fork(program, {}, true, '\0', {}, rule, laterWins, tie, out, scratch);
-  MergeWays(program, first, laterWins, tie, out, scratch);
+  const bool done = Fork(program, {}, true, '\0', {}, rule, false, laterWins, tie, out, scratch,
+                         scratch.steps + kMaxStepsPerKey);
+  Finish(program, {}, true, '\0', rule, done, first, laterWins, tie, out, scratch);
 }
 
-void StepWays(const Program& program, const WayThreads& from, std::size_t k, char key,
-              bool laterWins, bool* tie, WayThreads& out, ThreadScratch& scratch) {
-  Fork(program, from.ThreadsOf(k), false, key, from.PicksOf(k), from.classes[k].rule, laterWins,
-       tie, out, scratch);
-}
-
-void MergeWays(const Program&, std::size_t first, bool laterWins, bool* tie, WayThreads& out,
-               ThreadScratch& scratch) {
-  if (out.classes.size() - first < 2) return;
-  MergePass(first, true, true, laterWins, tie, out, scratch);
-  if (out.classes.size() - first <= kMaxClassesPerRule) return;
-  MergePass(first, true, false, laterWins, tie, out, scratch);
-  if (out.classes.size() - first <= kMaxClassesPerRule) return;
-  MergePass(first, false, false, laterWins, tie, out, scratch);
+void StepWays(const Program& program, const WayThreads& from, std::size_t begin, std::size_t end,
+              char key, bool laterWins, bool* tie, WayThreads& out, ThreadScratch& scratch) {
+  const std::size_t first = out.classes.size();
+  const int rule = from.classes[begin].rule;
+  const std::size_t stepsEnd = scratch.steps + kMaxStepsPerKey;
+  bool done = true;
+  for (std::size_t k = begin; k < end && done; ++k) {
+    done = Fork(program, from.ThreadsOf(k), false, key, from.PicksOf(k), rule,
+                from.classes[k].together, laterWins, tie, out, scratch, stepsEnd);
+  }
+  const std::size_t threadsFrom = begin == 0 ? 0 : from.classes[begin - 1].threadsEnd;
+  std::span<const Thread> all(from.threads.data() + threadsFrom,
+                              from.classes[end - 1].threadsEnd - threadsFrom);
+  Finish(program, all, false, key, rule, done, first, laterWins, tie, out, scratch);
 }
 
 const Thread* AcceptingThread(const Program& program, std::span<const Thread> threads) {

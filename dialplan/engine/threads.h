@@ -50,6 +50,9 @@ struct WayThreads {
     int rule = 0;  // the program of the map rule its ways go through
     std::size_t threadsEnd = 0;
     std::size_t picksEnd = 0;
+    // Its ways share their threads whatever rules they take: too many to
+    // keep apart (see threads.cpp).
+    bool together = false;
   };
   Threads threads;
   std::vector<Pick> picks;
@@ -68,13 +71,15 @@ struct ThreadScratch {
   std::vector<int> slot;  // per step: the thread resting there, in slotRound
   unsigned seenAt = 0;
   unsigned slotAt = 0;
+  std::size_t steps = 0;  // steps settled through so far
   std::vector<Thread> work;
   Threads moved;
-  Threads current, following;  // of MatchWhole
+  Threads current, following;             // of MatchWhole
   std::vector<std::vector<Pick>> trials;  // of StepWays: the picks still to try
   std::vector<Pick> kept;
   std::vector<std::size_t> order;
   std::vector<std::uint64_t> keys;
+  std::vector<std::size_t> into, pcs;
   WayThreads merged;
 };
 
@@ -96,15 +101,11 @@ void StepThreadsFrom(const Program& program, std::span<Thread> threads, char key
 // The classes of `rule`'s ways before the first key, appended to `out`.
 void StartWays(const Program& program, int rule, bool laterWins, bool* tie, WayThreads& out,
                ThreadScratch& scratch);
-// The classes that class `k` of `from` (of `program`) becomes after `key`,
-// appended to `out`, those of one rule that go on alike merged. `from`
-// must not be `out`.
-void StepWays(const Program& program, const WayThreads& from, std::size_t k, char key,
-              bool laterWins, bool* tie, WayThreads& out, ThreadScratch& scratch);
-// Merges the classes of `out` from `first` on, all of `program`, that go on
-// alike.
-void MergeWays(const Program& program, std::size_t first, bool laterWins, bool* tie,
-               WayThreads& out, ThreadScratch& scratch);
+// The classes that classes `begin` to `end` of `from`, all of one rule
+// whose program is `program`, become after `key`, appended to `out`; those
+// that go on alike are merged. `from` must not be `out`.
+void StepWays(const Program& program, const WayThreads& from, std::size_t begin, std::size_t end,
+              char key, bool laterWins, bool* tie, WayThreads& out, ThreadScratch& scratch);
 
 // The thread that has matched everything so far, if any.
 const Thread* AcceptingThread(const Program& program, std::span<const Thread> threads);
