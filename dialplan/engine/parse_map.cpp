@@ -2,6 +2,8 @@
 // tones, replacements, references and nested alternatives.
 #include <cctype>
 
+#include <algorithm>
+
 #include "dialplan/engine/parser.h"
 
 namespace routelark::dialplan {
@@ -287,6 +289,33 @@ Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels) {
   if (!p.RefuseTooLong()) result.value.rules = ParseAlternatives(p, false);
   result.error = p.error;
   return result;
+}
+
+namespace {
+
+void AddNamed(const std::vector<Element>& elements, std::vector<std::string>& labels);
+
+void AddNamed(const std::vector<Rule>& rules, std::vector<std::string>& labels) {
+  for (const Rule& rule : rules) AddNamed(rule.elements, labels);
+}
+
+void AddNamed(const std::vector<Element>& elements, std::vector<std::string>& labels) {
+  for (const Element& el : elements) {
+    if (el.kind == ElementKind::Ref &&
+        std::find(labels.begin(), labels.end(), el.text) == labels.end()) {
+      labels.push_back(el.text);
+    }
+    AddNamed(el.inner, labels);
+    AddNamed(el.alternatives, labels);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> NamedLabels(const std::vector<Rule>& rules) {
+  std::vector<std::string> labels;
+  AddNamed(rules, labels);
+  return labels;
 }
 
 }  // namespace routelark::dialplan

@@ -113,6 +113,10 @@ Parsed<std::vector<InboundRule>> ParseInboundRoute(std::string_view text,
 // "terminal,terminal" as typed into a fork list.
 Parsed<std::vector<Terminal>> ParseTerminalList(std::string_view text);
 
+// The labels of the maps that `rules` name, quoted text aside, each once
+// in the order first named.
+std::vector<std::string> NamedLabels(const std::vector<Rule>& rules);
+
 // The terminals a route may name.
 bool IsKnownTerminal(std::string_view token);
 // An inbound call rings at most this many terminals at once.
