@@ -47,18 +47,10 @@ void PrintDialRows(const std::string& port, const std::vector<std::string>& keys
   PrintLines(lines);
 }
 
-std::string NoInboundRouteJson(const std::string& trunk, const std::string& caller,
-                               const std::string& called, const std::string& reason) {
-  dialplan::JsonWriter json;
-  json.BeginObject();
-  json.Member("question", "inbound");
-  json.Member("trunk", trunk);
-  json.Member("caller", caller);
-  json.Member("called", called);
-  json.Member("outcome", dialplan::OutcomeName(dialplan::Outcome::NoRoute));
-  json.Member("reasons", std::vector<std::string>{reason});
-  json.EndObject();
-  return json.text;
+// The trunk as it names itself: "SP1", "OBiTALK".
+std::string TrunkNameOf(const std::string& typed) {
+  const std::string name = Upper(typed);
+  return name == "OBITALK" ? std::string("OBiTALK") : name;
 }
 
 }  // namespace
@@ -117,7 +109,7 @@ int RunInbound(const std::string& planPath, const std::string& trunk, const std:
   if (!token) return kUsage;
   const std::optional<dialplan::PlanFile> file = LoadPlanInput(planPath);
   if (!file) return kFailure;
-  const std::string name = Upper(trunk);
+  const std::string name = TrunkNameOf(trunk);
   const std::string heading =
       "Call from " + caller + " to " + called + " arriving on " + name + "\n";
   std::string missing;
@@ -129,7 +121,8 @@ int RunInbound(const std::string& planPath, const std::string& trunk, const std:
   }
   if (!missing.empty()) {
     if (json) {
-      std::cout << dialplan::JsonArrayLines({NoInboundRouteJson(name, caller, called, missing)});
+      std::cout << dialplan::JsonArrayLines(
+          {dialplan::NoInboundRouteJson(name, caller, called, missing)});
     } else {
       std::cout << heading << missing << "\n";
     }

@@ -19,6 +19,7 @@
 
 #include "model/config_file.h"
 #include "model/defaults.h"
+#include "tests/private_terminal.h"
 
 namespace routelark {
 namespace {
@@ -295,11 +296,23 @@ TEST_F(Cli, EmptyConfigReadsAsEmptyLines) {
 }
 
 TEST_F(Cli, DeviceTargetIsWrittenNotReplaced) {
-  const Result r = RunGen({"--defaults", "OBi300", "-o", "/dev/null"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  struct stat info {};
-  ASSERT_EQ(stat("/dev/null", &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  const tests::PrivateTerminal terminal;
+  ASSERT_FALSE(terminal.Path().empty());
+  const QString device = QString::fromStdString(terminal.Path());
+  const QString link = Path("terminal.cfg");
+  ASSERT_EQ(symlink(terminal.Path().c_str(), link.toLocal8Bit().constData()), 0);
+  const std::string expected = WriteConfigurationFile(DefaultConfiguration(Model::OBi300));
+  for (const QString& target : {device, link}) {
+    SCOPED_TRACE(target.toStdString());
+    const Result r = RunGen({"--defaults", "OBi300", "-o", target});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(terminal.Drain(), expected);
+    struct stat info {};
+    ASSERT_EQ(lstat(link.toLocal8Bit().constData(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(stat(terminal.Path().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
 }
 
 TEST_F(Cli, XmlIsReproducibleWithSourceDateEpoch) {
@@ -472,6 +485,20 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
        0,
        {"\"terminal\":\"ph\""},
        ""},
+      // A trunk without a route has every member of an answer all the same.
+      {{"--json", "--inbound", "SP3", "1", "2", cfg},
+       4,
+       {"\"trunk\":\"SP3\",\"caller\":\"1\",\"called\":\"2\",\"rule\":null,\"number\":null,"
+        "\"outcome\":\"no route\",\"terminal\":null,\"terminals\":[],\"routeRule\":null,"
+        "\"reasons\":[\"SP3 has no inbound call route in this configuration.\"],"
+        "\"modelChoices\":[],\"lines\":[\"SP3 has no inbound call route in this "
+        "configuration.\"]}"},
+       ""},
+      {{"--json", "--inbound", "vg6", "1", "2", cfg},
+       4,
+       {"\"trunk\":\"VG6\"", "\"terminals\":[],\"routeRule\":null,", "\"modelChoices\":[]"},
+       ""},
+      {{"--inbound", "obitalk", "1", "2", cfg}, 4, {"arriving on OBiTALK\nOBiTALK has no"}, ""},
       {{"--json", "--check", cfg}, 0, {"[\n{\"question\":\"check\",\"ok\":true"}, ""},
       {{"--check", plan}, 0, {"Every digit map and call route reads correctly.\n"}, ""},
       {{"--check", Path("bare.xml")},
