@@ -172,13 +172,22 @@ int RunCalls(const std::vector<std::string>& planPaths, bool json) {
   std::vector<dialplan::CallsTable> tables;
   for (const dialplan::PlanFile& file : files)
     tables.push_back(dialplan::BuildCallsTable(file.plan, areaCode));
+  // A port whose plan does not read answers every call so; calls that
+  // reach nothing are answers like any other.
+  bool unreadable = false;
+  for (const dialplan::CallsTable& table : tables) {
+    for (const dialplan::CallRow& row : table.rows) {
+      for (const dialplan::CallCell& cell : row.cells) unreadable |= bool(cell.test.error);
+    }
+  }
+  const int status = unreadable ? int(kUnreadablePlan) : int(kOk);
   if (tables.size() == 1) {
     if (json) {
       std::cout << dialplan::JsonArrayLines(dialplan::CallsTableJson(tables.front()));
     } else {
       PrintLines(dialplan::FormatCallsTable(tables.front()));
     }
-    return kOk;
+    return status;
   }
   const std::vector<dialplan::CallChange> changes =
       dialplan::CompareCallsTables(tables[0], tables[1]);
@@ -187,7 +196,7 @@ int RunCalls(const std::vector<std::string>& planPaths, bool json) {
   } else {
     PrintLines(dialplan::FormatCallChanges(changes));
   }
-  return kOk;
+  return status;
 }
 
 }  // namespace routelark::cli

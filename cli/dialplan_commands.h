@@ -11,8 +11,8 @@
 
 namespace routelark::cli {
 
-// kUnreadablePlan: --dial or --inbound found a text the question needs
-// that does not read; the answer names the setting to fix.
+// kUnreadablePlan: --dial, --inbound or --calls found a text the question
+// needs that does not read; the answer names the setting to fix.
 enum DialplanExitCode : int { kNoTarget = 4, kSyntaxErrors = 5, kUnreadablePlan = 6 };
 
 // The dialer a PORT names, in any case: "PH1", "PH2", "AA" (the auto

@@ -21,6 +21,7 @@ inline constexpr std::size_t kLongestText = 100'000;
 struct SyntaxError {
   std::size_t position = 0;
   std::string reason;
+  bool wholeText = false;  // the fault is the text as a whole, at no place of its own
   bool operator==(const SyntaxError&) const = default;
 };
 

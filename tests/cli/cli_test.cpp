@@ -516,6 +516,12 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
        {"\"question\":\"call\",\"call\":\"911 emergency\",\"port\":\"PH1\""},
        ""},
       {{"--calls", cfg, plan}, 0, {"No call changes.\n"}, ""},
+      // A port whose plan does not read: every cell says so, and the status too.
+      {{"--calls", Path("bare.xml")},
+       6,
+       {"911 emergency     911              ! Cannot read PH1 Digit Map: undefined map 'sp2'"},
+       "The file lacks SP2 Digit Map"},
+      {{"--json", "--calls", cfg, Path("bare.xml")}, 6, {"\"outcome\":\"unreadable\""}, ""},
       {{"--calls", cfg, Path("sp1.cfg")},
        0,
        {"10-digit number   4085550123       PH1   PSTN Line 4085550123"},

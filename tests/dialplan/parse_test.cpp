@@ -185,7 +185,7 @@ TEST(ParseTest, TextsPastTheLongestAreRefusedUnread) {
     const std::optional<SyntaxError> error = ErrorOf(kind, longest + ' ', &kLabels);
     ASSERT_TRUE(error) << text;
     EXPECT_EQ(*error,
-              (SyntaxError{kLongestText, "longer than the 100000 characters the tester reads"}))
+              (SyntaxError{kLongestText, "longer than the 100000 characters the tester reads", true}))
         << text;
   }
 }

@@ -129,6 +129,17 @@ TEST(ReportTest, LongRulesAndNumbersAreQuotedShortened) {
   }
 }
 
+// A text too long to read is named as a whole: no place in it to fix.
+TEST(ReportTest, ATextTooLongToReadIsNamedWithoutAPlace) {
+  DialPlan plan = Plan();
+  plan.digitMaps["sp1"] =
+      "(" + std::string(kSp1UserRules) + "|" + std::string(kLongestText, 'x') + ")";
+  const OutboundTest test = TestOutbound(plan, "PH1", "1");
+  ASSERT_TRUE(test.error);
+  EXPECT_EQ(test.error->Text(),
+            "SP1 Digit Map: longer than the 100000 characters the tester reads");
+}
+
 TEST(ReportTest, OrdinalsReadAsWords) {
   const std::pair<std::size_t, const char*> cases[] = {
       {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {11, "11th"},
