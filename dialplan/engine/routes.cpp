@@ -1,5 +1,7 @@
 #include "dialplan/engine/routes.h"
 
+#include <algorithm>
+
 #include "model/route_tokens.h"
 
 #include "dialplan/engine/threads.h"
@@ -26,6 +28,7 @@ struct PatternMatch {
   std::vector<RulePlace> through;
   ModelChoices choices = 0;
   int index = 0;  // of the pattern within its rule
+  bool barred = false;
 };
 
 // The first pattern that matches the whole number, by its first way that
@@ -37,8 +40,9 @@ std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::st
     const Program& program = patterns.programs[i];
     std::optional<Thread> t = MatchWhole(program, number, false, scratch);
     if (!t) continue;
-    PatternMatch m{patterns.texts[i], t->number, PlacesTo(program, t->place),
-                   t->choices | program.choices, static_cast<int>(i)};
+    PatternMatch m{patterns.texts[i],           t->number,
+                   PlacesTo(program, t->place), t->choices | program.choices,
+                   static_cast<int>(i),         t->barred};
     std::optional<Thread> later = MatchWhole(program, number, true, scratch);
     if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
     return m;
@@ -118,6 +122,12 @@ CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResol
   return route;
 }
 
+bool RingsSomething(const RouteOutcome& route) {
+  return route.matched && !route.barred &&
+         std::any_of(route.terminals.begin(), route.terminals.end(),
+                     [](const RoutedTerminal& t) { return !t.absent; });
+}
+
 RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
                            std::string_view primaryLine) {
   RouteOutcome out;
@@ -134,11 +144,13 @@ RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view 
       out.through = m->through;
       out.number = m->number;
       out.choices |= m->choices;
+      out.barred = m->barred;
     } else {
       continue;
     }
     out.rule = static_cast<int>(r);
     out.ruleText = rule.text;
+    if (out.barred) break;
     if (rule.terminals.size() > 1) out.choices |= Choice::SeveralTerminals;
     Ring(out, rule.terminals, primaryLine);
   }
@@ -169,6 +181,7 @@ RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view ca
       out.through = to ? to->through : from->through;
       out.number = to ? to->number : std::string(called);
       out.choices |= from->choices | (to ? to->choices : 0u);
+      out.barred = from->barred || (to && to->barred);
       // Read as its first peering alone, the rule would not have matched.
       if (p > 0) out.choices |= Choice::PeeringList;
       break;
@@ -176,7 +189,7 @@ RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view ca
     if (!out.matched) continue;
     out.rule = static_cast<int>(r);
     out.ruleText = rule.text;
-    Ring(out, rule.terminals, "");
+    if (!out.barred) Ring(out, rule.terminals, "");
   }
   return out;
 }

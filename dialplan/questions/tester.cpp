@@ -1,6 +1,8 @@
 #include "dialplan/questions/tester.h"
 
+#include <algorithm>
 #include <cctype>
+
 #include "dialplan/checks/setting_errors.h"
 #include "model/shortened_text.h"
 
@@ -88,9 +90,42 @@ std::string OtherText(const PreparedDialer& dialer, const OtherReading& other) {
   return text + ".";
 }
 
+// The plan's phone ports: "PH1", "PH2".
+std::vector<std::string> PhonePorts(const DialPlan& plan) {
+  std::vector<std::string> ports;
+  for (const Dialer& d : plan.dialers) {
+    if (d.name.starts_with("PH")) ports.push_back(d.name);
+  }
+  return ports;
+}
+
+// Marks the terminals that name a phone port the plan lacks: the call
+// rings nothing there.
+void MarkAbsentPorts(RouteOutcome& route, const std::vector<std::string>& ports) {
+  for (RoutedTerminal& t : route.terminals) {
+    if (t.target != "ph1" && t.target != "ph2") continue;
+    const std::string port = t.target == "ph1" ? "PH1" : "PH2";
+    t.absent = std::find(ports.begin(), ports.end(), port) == ports.end();
+  }
+}
+
+// The number with the caller's own ($1) written as kSampleCaller.
+std::string ForSampleCaller(std::string number) {
+  for (std::size_t at = number.find("$1"); at != std::string::npos;
+       at = number.find("$1", at + kSampleCaller.size())) {
+    number.replace(at, 2, kSampleCaller);
+  }
+  return number;
+}
+
 // The route, or the speed dial that takes the number's place.
 void Route(const PreparedDialer& dialer, OutboundTest& test) {
-  const std::string& number = test.dialed.number;
+  std::string number = test.dialed.number;
+  if (number.find("$1") != std::string::npos) {
+    number = ForSampleCaller(std::move(number));
+    test.reasons.push_back("$1 is the caller's own number; for a caller " +
+                           std::string(kSampleCaller) + " the call goes as shown.");
+  }
   std::optional<int> slot = SlotOf(number);
   const SpeedDial* stored = nullptr;
   for (const SpeedDial& entry : dialer.speedDials) {
@@ -101,6 +136,7 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
     if (slot && (!dialer.speedDials.empty() || !test.route.matched)) {
       test.reasons.push_back("No speed dial is stored in slot " + number + ".");
     }
+    MarkAbsentPorts(test.route, dialer.phonePorts);
     return;
   }
   test.speedDial = SpeedDialUse{stored->slot, stored->value};
@@ -114,6 +150,7 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
     return;
   }
   test.route = RouteOutbound(dialer.route, stored->value, dialer.primaryLine);
+  MarkAbsentPorts(test.route, dialer.phonePorts);
 }
 
 }  // namespace
@@ -147,6 +184,7 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName,
   prepared.routeObject = DialerRouteName(*dialer);
   prepared.typedTexts = plan.typedTexts;
   prepared.speedDials = plan.speedDials;
+  prepared.phonePorts = PhonePorts(plan);
   if (prepared.map->error) {
     prepared.error = Placed(plan, *prepared.map->error, prepared.mapObject);
   } else if (prepared.route.error) {
@@ -212,6 +250,7 @@ InboundTest TestInbound(const DialPlan& plan, std::string_view trunk, std::strin
     return test;
   }
   test.route = RouteInbound(route, caller, called);
+  MarkAbsentPorts(test.route, PhonePorts(plan));
   test.routeRule = NameOf(test.route.through, test.route.pattern, plan.typedTexts);
   test.choices = test.route.choices;
   return test;

@@ -129,6 +129,53 @@ TEST(ReportTest, LongRulesAndNumbersAreQuotedShortened) {
   }
 }
 
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Answers that would mislead without a word more: a number that is the
+// caller's own, a barring rule met in a route's pattern, a port the model
+// does not have.
+TEST(ReportTest, AnswersSayWhatTheRouteCannotShow) {
+  DialPlan plan;
+  plan.digitMaps["sp1"] = "(1xxxxxxxxxx)";
+  plan.digitMaps["sp2"] = "(!1900xxxxxxx|1xxxxxxxxxx)";
+  plan.digitMaps["tsc"] = "(5551230001)";
+  plan.dialers.push_back({"PH1", "(#|x)", "{(<#:>):ph2},{ph1}", "sp1"});
+  plan.dialers.push_back({"Auto Attendant", "(<00:$1>|0)", "{(Mpli):pli}", "sp1"});
+  plan.inboundRoutes.push_back({"sp1", "{(Mtsc)>(<*2:>(Msp2)):sp2},{ph1}"});
+
+  const OutboundTest own = TestOutbound(plan, "Auto Attendant", "00");
+  EXPECT_NE(Lines(DescribeOutboundTest(own))
+                .find("$1 is the caller's own number; for a caller 14085550123 the call goes as "
+                      "shown.\n"),
+            std::string::npos);
+  EXPECT_EQ(SummarizeOutbound(own).where, "SP1 Service 14085550123");
+
+  const InboundTest barred = TestInbound(plan, "sp1", "5551230001", "*219005551234");
+  EXPECT_NE(Lines(DescribeInboundTest(barred))
+                .find("The pattern matched through a barring rule: the call is barred.\n"),
+            std::string::npos);
+  EXPECT_EQ(Lines(DescribeInboundTest(barred)).find("Goes to"), std::string::npos);
+  EXPECT_EQ(SummarizeInbound(barred).outcome, Outcome::Barred);
+  EXPECT_FALSE(InboundReachedTarget(barred));
+  const InboundTest allowed = TestInbound(plan, "sp1", "5551230001", "*214085551234");
+  EXPECT_EQ(SummarizeInbound(allowed).where, "SP2 Service 14085551234");
+
+  const OutboundTest absent = TestOutbound(plan, "PH1", "#");
+  EXPECT_NE(Lines(DescribeOutboundTest(absent))
+                .find("Goes to: PHONE Port 2 (ph2), with no number; the model has no such port: "
+                      "nothing rings there\n"),
+            std::string::npos);
+  const AnswerSummary summary = SummarizeOutbound(absent);
+  EXPECT_EQ(summary.outcome, Outcome::NoRoute);
+  EXPECT_EQ(summary.reasons, std::vector<std::string>{"The model has no PHONE Port 2 (ph2)."});
+  EXPECT_FALSE(OutboundReachedTarget(absent));
+  EXPECT_TRUE(OutboundReachedTarget(TestOutbound(plan, "PH1", "5")));
+}
+
 // A text too long to read is named as a whole: no place in it to fix.
 TEST(ReportTest, ATextTooLongToReadIsNamedWithoutAPlace) {
   DialPlan plan = Plan();
