@@ -20,8 +20,9 @@ DialPlan Plan() {
       "(" + std::string(kSp1UserRules) + "|<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx)";
   plan.digitMaps["li"] = "([2-9]11S0|[2-9]xxxxxx)";
   plan.typedTexts.push_back({"sp1", 1, kSp1UserRules.size(), "SP1 User Rules"});
-  plan.dialers.push_back({"PH1", "([1-9]|[1-9]x|#|**0|**1(Msp1)|(Mpli))",
-                          "{(<#:>):li},{**0:aa},{(<**1:>(Msp1)):sp1},{(Mpli):pli}", "sp1"});
+  plan.dialers.push_back({"PH1", "([1-9]|[1-9]x|#|**0|911|**1(Msp1)|(Mpli))",
+                          "{(<#:>):li},{**0:aa},{911:li},{(<**1:>(Msp1)):sp1},{(Mpli):pli}",
+                          "sp1"});
   plan.speedDials = {{5, "PP(987654321)"}, {6, "14085550000"}};
   return plan;
 }
@@ -69,6 +70,8 @@ const Case kCases[] = {
     {"6",
      {"Speed dial 6 holds 14085550000.\n", "Goes to: SP1 Service (sp1), number 14085550000\n"}},
     {"7", {"No speed dial is stored in slot 7.\n", "No rule of the call route matches"}},
+    // Three digits name no slot, speed dials or not.
+    {"911", {"Goes to: PSTN Line (li), number 911\n"}, {"speed dial"}},
 };
 
 TEST(ReportTest, AnswersSayWhy) {
@@ -80,6 +83,11 @@ TEST(ReportTest, AnswersSayWhy) {
     for (const std::string& hidden : c.notShown)
       EXPECT_EQ(answer.find(hidden), std::string::npos) << answer;
   }
+}
+
+TEST(ReportTest, ANumberOfThreeDigitsNamesNoSpeedDialSlot) {
+  const AnswerSummary summary = SummarizeOutbound(TestOutbound(Plan(), "PH1", "911"));
+  EXPECT_EQ(summary.Text(), "PSTN Line 911");
 }
 
 TEST(ReportTest, TheDecidingRuleIsKeptAsFields) {
