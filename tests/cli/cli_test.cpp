@@ -286,6 +286,29 @@ TEST_F(Cli, FoldersAndFilesWithoutPermission) {
   QDir(dir).removeRecursively();
 }
 
+// In a folder anyone may write to but with the sticky bit, as /tmp, a file
+// of another user cannot be replaced: the new file is written beside it,
+// and only putting it in the old one's place fails. That is a failure too.
+TEST_F(Cli, AReplacementThatCannotTakeThePlaceIsAFailure) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to own the file that nobody cannot replace";
+  char pattern[] = "/tmp/routelark-sticky-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const QString dir = pattern;
+  ASSERT_EQ(chmod(pattern, 01777), 0);
+  WriteFile(dir + "/root.xml", "old\r\n");
+  ASSERT_EQ(chmod((dir + "/root.xml").toLocal8Bit().constData(), 0666), 0);
+  const Result r = RunGen({"-o", dir + "/root.xml", "-"},
+                          {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi110)),
+                           .environment = {},
+                           .fileSizeLimit = -1,
+                           .asNobody = true});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "Unable to create XML file");
+  EXPECT_EQ(ReadFile(dir + "/root.xml"), "old\r\n");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"root.xml"});
+  QDir(dir).removeRecursively();
+}
+
 TEST_F(Cli, EmptyConfigReadsAsEmptyLines) {
   WriteFile(Path("empty.cfg"), "");
   Configuration expected = DefaultConfiguration(Model::OBi110);

@@ -323,6 +323,8 @@ TEST_F(FileFailureTest, PipesSocketsAndDevicesGetTheOpenError) {
       Choose(MenuItem::ImportConfiguration);
       EXPECT_THAT(DialogTexts(),
                   ElementsAre(::testing::HasSubstr("Import Configuration"), openError));
+      // The box says why, a socket as much as the others.
+      EXPECT_EQ(LastDetail(), PathIn(name) + "\nNot a regular file");
       EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi110));
     }
     close(listener);
