@@ -228,12 +228,6 @@ void Step(const Program& program, std::span<T> threads, char key, Preference pre
 
 }  // namespace
 
-void StepThreadsInto(const Program& program, std::span<const Thread> threads, char key,
-                     Preference preference, bool laterWins, bool* tie, Threads& out,
-                     ThreadScratch& scratch) {
-  Step(program, threads, key, preference, laterWins, tie, out, scratch);
-}
-
 void StepThreadsFrom(const Program& program, std::span<Thread> threads, char key,
                      Preference preference, bool laterWins, bool* tie, Threads& out,
                      ThreadScratch& scratch) {

@@ -1,7 +1,9 @@
 // Runs a program over keys. All ways of matching are followed at once as
 // threads; where two meet, one is kept: in a digit map the one with more
 // literal characters (the better-specified match), in a route the one
-// written first.
+// written first. In a digit map the ways through a rule's lists compete as
+// rules of their own, so their threads are kept apart in classes, and
+// only while they can still end differently.
 #pragma once
 
 #include <cstdint>
@@ -76,7 +78,6 @@ struct ThreadScratch {
   Threads moved;
   Threads current, following;             // of MatchWhole
   std::vector<std::vector<Pick>> trials;  // of StepWays: the picks still to try
-  std::vector<Pick> kept;
   std::vector<std::size_t> order;
   std::vector<std::uint64_t> keys;
   std::vector<std::size_t> into, pcs;
@@ -89,11 +90,8 @@ struct ThreadScratch {
 // set when the two differ.
 void StartThreadsInto(const Program& program, Preference preference, bool laterWins, bool* tie,
                       Threads& out, ThreadScratch& scratch);
-// The threads after `key`; `threads` must not lie in `out`.
-void StepThreadsInto(const Program& program, std::span<const Thread> threads, char key,
-                     Preference preference, bool laterWins, bool* tie, Threads& out,
-                     ThreadScratch& scratch);
-// The same, moving the threads out of `threads`, which are left to be cleared.
+// The threads after `key`, moved out of `threads` (which must not lie in
+// `out` and are left to be cleared).
 void StepThreadsFrom(const Program& program, std::span<Thread> threads, char key,
                      Preference preference, bool laterWins, bool* tie, Threads& out,
                      ThreadScratch& scratch);
