@@ -181,5 +181,83 @@ TEST(RuleWaysTest, NeverMatchingRulesOfManyWaysChangeNoAnswer) {
   }
 }
 
+// A rule of nested lists, and the same rule written out as one rule per
+// way: the tester's answers agree, as the ways compete as rules of their own.
+struct Nested {
+  std::vector<std::vector<std::string>> pieces;  // a list of one: a plain piece
+
+  std::string Text() const {
+    std::string text;
+    for (const auto& piece : pieces) {
+      if (piece.size() == 1) {
+        text += piece[0];
+        continue;
+      }
+      text += "(";
+      for (std::size_t i = 0; i < piece.size(); ++i) text += (i ? "|" : "") + piece[i];
+      text += ")";
+    }
+    return text;
+  }
+
+  // Every way, in written order.
+  std::vector<std::string> Ways() const {
+    std::vector<std::string> ways{""};
+    for (const auto& piece : pieces) {
+      std::vector<std::string> longer;
+      for (const std::string& way : ways) {
+        for (const std::string& choice : piece) longer.push_back(way + choice);
+      }
+      ways = std::move(longer);
+    }
+    return ways;
+  }
+};
+
+Nested RandomNested(Dice& dice) {
+  static const char* const plain[] = {"1", "0", "x", "[0-1]", "4", "<1:7>", "S2", "x."};
+  static const char* const choices[] = {"1", "11", "x", "0", "<0:5>", "14", "x1", "4x."};
+  Nested rule;
+  for (std::size_t n = 1 + dice.Pick(4); n > 0; --n) {
+    if (dice.Pick(2)) {
+      rule.pieces.push_back({plain[dice.Pick(std::size(plain))]});
+      continue;
+    }
+    std::vector<std::string> list;
+    for (std::size_t k = 2 + dice.Pick(2); k > 0; --k)
+      list.push_back(choices[dice.Pick(std::size(choices))]);
+    rule.pieces.push_back(list);
+  }
+  if (dice.Pick(3) == 0) rule.pieces.push_back({plain[std::size(plain) - 1]});
+  return rule;
+}
+
+TEST(RuleWaysTest, NestedListsAnswerAsTheirWaysWrittenOut) {
+  Dice dice;
+  const DialPlan plan;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<Nested> rules;
+    for (std::size_t n = 1 + dice.Pick(3); n > 0; --n) rules.push_back(RandomNested(dice));
+    std::string nested, flat;
+    for (const Nested& rule : rules) {
+      nested += (nested.empty() ? "" : "|") + rule.Text();
+      for (const std::string& way : rule.Ways()) flat += (flat.empty() ? "" : "|") + way;
+    }
+    nested = "(" + nested + ")";
+    flat = "(" + flat + ")";
+    if (ParseDigitMap(flat).error || ParseDigitMap(nested).error) continue;
+    for (int n = 0; n < 4; ++n) {
+      const std::string keys = dice.Keys();
+      SCOPED_TRACE(nested + " as " + flat + " keys " + keys);
+      const Answer a = AnswerOf(plan, nested, keys), b = AnswerOf(plan, flat, keys);
+      EXPECT_EQ(a.end, b.end);
+      EXPECT_EQ(a.keysUsed, b.keysUsed);
+      EXPECT_EQ(a.number, b.number);
+      EXPECT_EQ(a.cause, b.cause);
+      EXPECT_EQ(a.timerSeconds, b.timerSeconds);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace routelark::dialplan
