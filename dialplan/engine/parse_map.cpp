@@ -2,8 +2,6 @@
 // tones, replacements, references and nested alternatives.
 #include <cctype>
 
-#include <algorithm>
-
 #include "dialplan/engine/parser.h"
 
 namespace routelark::dialplan {
@@ -293,29 +291,28 @@ Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels) {
 
 namespace {
 
-void AddNamed(const std::vector<Element>& elements, std::vector<std::string>& labels);
+struct Named {
+  std::vector<std::string> labels;
+  LabelSet seen;
 
-void AddNamed(const std::vector<Rule>& rules, std::vector<std::string>& labels) {
-  for (const Rule& rule : rules) AddNamed(rule.elements, labels);
-}
-
-void AddNamed(const std::vector<Element>& elements, std::vector<std::string>& labels) {
-  for (const Element& el : elements) {
-    if (el.kind == ElementKind::Ref &&
-        std::find(labels.begin(), labels.end(), el.text) == labels.end()) {
-      labels.push_back(el.text);
-    }
-    AddNamed(el.inner, labels);
-    AddNamed(el.alternatives, labels);
+  void Add(const std::vector<Rule>& rules) {
+    for (const Rule& rule : rules) Add(rule.elements);
   }
-}
+  void Add(const std::vector<Element>& elements) {
+    for (const Element& el : elements) {
+      if (el.kind == ElementKind::Ref && seen.insert(el.text).second) labels.push_back(el.text);
+      Add(el.inner);
+      Add(el.alternatives);
+    }
+  }
+};
 
 }  // namespace
 
 std::vector<std::string> NamedLabels(const std::vector<Rule>& rules) {
-  std::vector<std::string> labels;
-  AddNamed(rules, labels);
-  return labels;
+  Named named;
+  named.Add(rules);
+  return std::move(named.labels);
 }
 
 }  // namespace routelark::dialplan
