@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/dialing_rules.h"
+#include "ui/form/form_tab_chain.h"
 #include "ui/form/port_panel.h"
 #include "ui/form/port_panel_layout.h"
 #include "ui/form/port_panel_rules.h"
@@ -50,7 +51,7 @@ bool HandlePortPanelEvent(AppState& state, const Event& event) {
       if (changed) {
         number = GetText(control);
         // No valid number is longer: check it now rather than on leaving.
-        if (number.size() == kLongestPhoneNumberLength) ClearFocus();
+        if (number.size() == kLongestPhoneNumberLength) DropFocusForCheck(state, control);
       } else if (!IsValidPhoneNumber(number)) {
         number.clear();
         SetText(control, "");

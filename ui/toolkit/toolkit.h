@@ -52,8 +52,8 @@ std::string EmbeddedFontFamily();
 // minimise but no maximise button, centred on the screen. Not shown yet.
 void OpenWindow(std::string_view title, int innerWidth, int innerHeight);
 void ShowWindow();
-void CloseWindow();  // destroys the window and every control
-int ClientWidth();
+void CloseWindow();           // destroys the window and every control
+int ClientWidth();            // as designed, in the coordinates controls are created in
 QWidget* MainWindowWidget();  // for tests and screenshots
 
 // --- Menu bar ---------------------------------------------------------------

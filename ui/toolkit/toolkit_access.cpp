@@ -1,6 +1,8 @@
 // Accessible names and descriptions of controls, and finding and giving the
-// keyboard focus by control, so that a rebuilt form can keep it.
+// keyboard focus by control, so that a rebuilt form can keep it, or by a
+// key of the window.
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -68,8 +70,47 @@ Handle FocusedControl() {
   return 0;
 }
 
+namespace {
+unsigned long& FocusGiven() {
+  static unsigned long given = 0;
+  return given;
+}
+}  // namespace
+
+unsigned long FocusGivenCount() { return FocusGiven(); }
+
 void FocusControl(Handle control) {
-  if (QWidget* widget = WidgetOf(control)) widget->setFocus(Qt::OtherFocusReason);
+  if (QWidget* widget = WidgetOf(control)) {
+    ++FocusGiven();
+    widget->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void FocusNextAfter(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  QWidget* window = widget->window();
+  for (QWidget* next = widget->nextInFocusChain(); next != nullptr && next != widget;
+       next = next->nextInFocusChain()) {
+    if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->focusProxy() == nullptr &&
+        next->isEnabled() && window->isAncestorOf(next) && next->isVisibleTo(window)) {
+      ++FocusGiven();
+      next->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+void AddFocusShortcut(std::string_view keys, std::string_view name) {
+  QMainWindow* window = Toolkit().window;
+  if (window == nullptr) return;
+  auto* action = new QAction(window);
+  action->setShortcut(QKeySequence(ToQt(keys)));
+  action->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(action, &QAction::triggered, [wanted = std::string(name)] {
+    if (QWidget* widget = WidgetOf(ControlNamed(wanted))) widget->setFocus(Qt::ShortcutFocusReason);
+  });
+  window->addAction(action);
 }
 
 std::string NameOf(Handle control) {

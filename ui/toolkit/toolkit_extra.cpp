@@ -22,6 +22,14 @@ void SetTabChain(const std::vector<Handle>& controls) {
   }
 }
 
+void SetReadingOrder(const std::vector<Handle>& controls) {
+  // Raising a widget moves it to the end of its parent's children, the list
+  // that the accessibility tree follows.
+  for (Handle control : controls) {
+    if (QWidget* widget = control != 0 ? WidgetOf(control) : nullptr) widget->raise();
+  }
+}
+
 namespace {
 
 // The width at which the caption is drawn whole: a check box draws it right
@@ -62,6 +70,7 @@ int WidthForCaption(QWidget* widget) {
 void FitWidthToText(Handle control) {
   QWidget* widget = WidgetOf(control);
   if (widget == nullptr) return;
+  detail::Toolkit().fitted.insert(control);
   const int needed = WidthForCaption(widget);
   if (auto* kept = detail::KeptState(control)) {
     if (needed > kept->geometry.width()) kept->geometry.setWidth(needed);

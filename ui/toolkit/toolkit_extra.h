@@ -11,10 +11,21 @@ namespace routelark::ui {
 // keyboard focus follows the previous such one. Empty or freed handles and
 // controls that never take the focus (labels) are passed over.
 void SetTabChain(const std::vector<Handle>& controls);
+// Makes a screen reader meet the controls that share a container, a page or
+// the window in the given order, whenever they were created. Controls later
+// in the order are drawn over earlier ones where they overlap.
+void SetReadingOrder(const std::vector<Handle>& controls);
 
 // Widens a check box or label to the right when its width would cut its
 // caption in the program's font; never narrows it.
 void FitWidthToText(Handle control);
+
+// The form drawn larger or smaller: steps > 0 zooms in by that many steps,
+// < 0 out (never below the actual size), 0 back to the actual size. The
+// actual size is the designed one, or larger as far as the desktop's font
+// is larger than usual. FormZoom is the factor in use.
+void Zoom(int steps);
+double FormZoom();
 
 // Puts a label's text at the top of its box, level with the text of a check
 // box or combo box placed a few pixels higher, instead of centring it.
@@ -46,6 +57,17 @@ bool OpenInBrowser(std::string_view path);
 Handle FocusedControl();
 // Gives the control the keyboard focus, as a program would, not as Tab does.
 void FocusControl(Handle control);
+// How often FocusControl or FocusNextAfter have given the focus so far: a
+// command that gave it on purpose can be told from one during which only a
+// dialog moved it.
+unsigned long FocusGivenCount();
+// Gives it, in the same way, to the control that Tab would move to from the
+// control: the next one in the tab chain that is shown, enabled and takes
+// the focus from Tab.
+void FocusNextAfter(Handle control);
+// A key of the window, such as "Alt+D", that gives the keyboard focus to the
+// live control of the name, whichever control carries it when it is pressed.
+void AddFocusShortcut(std::string_view keys, std::string_view name);
 // The name given by SetName, and the live control that carries it (0: none).
 std::string NameOf(Handle control);
 Handle ControlNamed(std::string_view name);

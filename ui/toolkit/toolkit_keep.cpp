@@ -30,11 +30,14 @@ T* Reusable(Handle kept) {
   return typed != nullptr && widget->parentWidget() == detail::OpenParent() ? typed : nullptr;
 }
 
-// From now until FinishKeeping the control answers as a new one would.
+// From now until FinishKeeping the control answers as a new one would; its
+// place is kept as designed and scaled to the form's zoom, as Register does.
 Handle Hold(Handle kept, int x, int y, int w, int h) {
+  auto& tk = Toolkit();
+  tk.designed.insert_or_assign(kept, QRect(x, y, w, h));
   detail::ToolkitState::Kept fresh;
-  fresh.geometry = QRect(x, y, w, h);
-  Toolkit().kept.insert_or_assign(kept, std::move(fresh));
+  fresh.geometry = detail::ScaledRect(QRect(x, y, w, h));
+  tk.kept.insert_or_assign(kept, std::move(fresh));
   return kept;
 }
 
@@ -57,7 +60,10 @@ Handle KeepCheckBox(Handle kept, int x, int y, int w, int h, std::string_view te
     return CreateCheckBox(x, y, w, h, text, checked);
   }
   if (const QString caption = Literal(text); box->text() != caption) box->setText(caption);
-  if (box->isChecked() != checked) box->setChecked(checked);
+  if (box->isChecked() != checked) {
+    const QSignalBlocker quiet(box);  // the program's tick, not the user's
+    box->setChecked(checked);
+  }
   return Hold(kept, x, y, w, h);
 }
 

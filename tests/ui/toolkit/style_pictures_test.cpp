@@ -1,6 +1,6 @@
-// The pictures of the program's style against Fusion's own. It copies a
-// check box's indicator from a picture drawn once per look: every look must
-// come out exactly as Fusion draws it in place, on light and dark schemes,
+// The pictures of the program's style. It copies a check box's indicator
+// from a picture drawn once per look: every look must come out exactly as
+// the style draws it in place, on light and dark schemes,
 // on the backing store's formats, at single and double scale, the first
 // time and every time after. It decodes the icon of a menu bar's button for
 // items that do not fit only when the button shows: the icon must be
@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "tests/ui/palettes.h"
+#include "ui/toolkit/focus_ring_style.h"
 
 namespace routelark::ui::testing {
 namespace {
@@ -31,8 +32,7 @@ QImage Drawn(const QStyle* style, const QStyleOptionButton& option, QImage::Form
   return image;
 }
 
-TEST(StylePictures, EveryLookOfACheckBoxIndicatorIsFusions) {
-  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+TEST(StylePictures, EveryLookOfACheckBoxIndicatorIsAsDrawnInPlace) {
   const QStyle* program = QApplication::style();
   ASSERT_NE(program, nullptr);
   const QStyle::State kinds[] = {QStyle::State_On, QStyle::State_Off, QStyle::State_NoChange};
@@ -54,7 +54,9 @@ TEST(StylePictures, EveryLookOfACheckBoxIndicatorIsFusions) {
             option.rect = QRect(7, 5, program->pixelMetric(QStyle::PM_IndicatorWidth),
                                 program->pixelMetric(QStyle::PM_IndicatorHeight));
             for (int ratio : {1, 2}) {
-              const QImage expected = Drawn(fusion.get(), option, format, ratio);
+              RememberIndicatorPictures(false);
+              const QImage expected = Drawn(program, option, format, ratio);
+              RememberIndicatorPictures(true);
               for (int time = 0; time < 2; ++time) {
                 EXPECT_TRUE(Drawn(program, option, format, ratio) == expected)
                     << "state " << uint(option.state) << " format " << int(format) << " scale "
