@@ -162,10 +162,22 @@ QStyle* CreateProgramStyle() { return new FocusRingStyle; }
 void RememberIndicatorPictures(bool remember) { RememberPictures() = remember; }
 
 QColor BoundaryColour(const QPalette& palette) {
-  return ReadableOn(palette.color(QPalette::Window).darker(140),
-                    {palette.color(QPalette::Window), palette.color(QPalette::Base),
-                     palette.color(QPalette::Button)},
-                    kBoundaryContrast);
+  // Asked for at every control drawn: the last palette's answer is kept.
+  static qint64 lastPalette = -1;
+  static QColor lastColour;
+  const QColor window = palette.color(QPalette::Window);
+  const QColor base = palette.color(QPalette::Base);
+  const QColor button = palette.color(QPalette::Button);
+  static QColor lastWindow, lastBase, lastButton;
+  if (palette.cacheKey() != lastPalette || window != lastWindow || base != lastBase ||
+      button != lastButton) {
+    lastColour = ReadableOn(window.darker(140), {window, base, button}, kBoundaryContrast);
+    lastPalette = palette.cacheKey();
+    lastWindow = window;
+    lastBase = base;
+    lastButton = button;
+  }
+  return lastColour;
 }
 
 QColor FocusRingColour(const QPalette& palette) {
