@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "generate/output_objects.h"
 #include "generate/output_sink.h"
-#include "generate/trunk_outputs.h"
-#include "generate/user_digit_maps.h"
 
 namespace routelark {
 
@@ -168,30 +167,8 @@ void Parameter(OutputSink& sink, std::string_view name, std::string_view value) 
 
 void ObjectEnd(OutputSink& sink) { sink.Add("  </O>\n"); }
 
-void Object(OutputSink& sink, const NameParts& name, NamedValues parameters) {
-  ObjectStart(sink, name.head, name.number, name.tail);
-  for (const NamedValue& parameter : parameters) Parameter(sink, parameter.name, parameter.value);
-  ObjectEnd(sink);
-}
-
-void TrunkObjects(OutputSink& sink, int trunk, const TrunkPlan& plan) {
-  if (!plan.ServProvProfile.empty()) {
-    const std::string_view n = SmallNumberText(trunk + 1);
-    const NamedValue profile[] = {{"DigitMap", plan.DigitMap}};
-    Object(sink, {"VoiceService.1.VoiceProfile.", n, "."}, profile);
-    const NamedValue line[] = {{"X_ServProvProfile", plan.ServProvProfile},
-                               {"X_InboundCallRoute", plan.InboundCallRoute}};
-    Object(sink, {"VoiceService.1.VoiceProfile.1.Line.", n, "."}, line);
-    return;
-  }
-  if (trunk <= Trunk::SP4) return;
-  const TrunkOutput output = OtherTrunkOutput(trunk, plan);
-  Object(sink, output.xmlObject, output.Values());
-}
-
 void SpeedDials(OutputSink& sink, const GenerationWorkspace& ws) {
-  if (ws.SpeedDials.empty()) return;
-  ObjectStart(sink, "SpeedDial.");
+  ObjectStart(sink, RowOf(OutputObject::SpeedDials).xmlName);
   for (const std::string& entry : ws.SpeedDials) {
     const SlotEntry slot = SplitSlotEntry(entry);
     // The slot comes from the user's To list, so it is escaped as well.
@@ -208,27 +185,16 @@ void Xml(OutputSink& sink, const Configuration& config, const GenerationWorkspac
          std::string_view stamp) {
   sink.Add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- OBi Configuration File (", stamp,
            ") -->\n<ParameterList>\n");
-  for (int port = 0; port < PortCountOf(config.DeviceModel); ++port) {
-    const PortPlan& plan = ws.PortPlans[port];
-    const NamedValue values[] = {{"DigitMap", plan.DigitMap},
-                                 {"OutboundCallRoute", plan.OutboundCallRoute},
-                                 {"PrimaryLine", plan.PrimaryLine}};
-    Object(sink, {"VoiceService.1.X_FXS.", SmallNumberText(port + 1), "."}, values);
-  }
-  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
-    if (ws.TrunkPlans[trunk].Used == 1) TrunkObjects(sink, trunk, ws.TrunkPlans[trunk]);
-  }
-  const NamedValue attendant[] = {{"DigitMap", ws.AutoAttendantDigitMap},
-                                  {"OutboundCallRoute", ws.AutoAttendantOutboundCallRoute}};
-  Object(sink, {"VoiceService.1.X_AA.1.", {}, {}}, attendant);
-  if (!ws.P2PInboundCallRoute.empty()) {
-    const NamedValue obitalk[] = {{"InboundCallRoute", ws.P2PInboundCallRoute}};
-    Object(sink, {"VoiceService.1.X_P2P.1.", {}, {}}, obitalk);
-  }
-  SpeedDials(sink, ws);
-  for (const auto& map : UserDigitMapSlots(ws)) {
-    const NamedValue values[] = {{"Label", map.label}, {"DigitMap", map.map}};
-    Object(sink, {"UserDigitMap.", SmallNumberText(map.slot), "."}, values);
+  for (const OutputObjectEntry& object : OutputObjectList(config, ws)) {
+    if (object.row->object == OutputObject::SpeedDials) {
+      SpeedDials(sink, ws);
+      continue;
+    }
+    const NameParts name = object.XmlName();
+    ObjectStart(sink, name.head, name.number, name.tail);
+    for (const NamedValue& parameter : object.Values())
+      Parameter(sink, parameter.name, parameter.value);
+    ObjectEnd(sink);
   }
   sink.Add("</ParameterList>\n");
 }
