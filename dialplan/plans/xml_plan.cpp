@@ -13,8 +13,22 @@ namespace routelark::dialplan {
 namespace {
 
 // The tokens a port's PrimaryLine may name, by their display names.
-constexpr std::array<std::string_view, 12> kLineTokens = {"sp1", "sp2", "sp3", "sp4", "li",  "bt1",
-                                                          "bt2", "vg3", "vg4", "vg6", "vg7", "pp"};
+constexpr std::array<std::string_view, kTrunkCount + 1> kLineTokens = {
+    "sp1", "sp2", "sp3", "sp4", "li", "bt1", "bt2", "vg3", "vg4", "vg6", "vg7", "pp"};
+static_assert(
+    [] {
+      const auto listed = [](std::string_view token) {
+        return std::find(kLineTokens.begin(), kLineTokens.end(), token) != kLineTokens.end();
+      };
+      for (std::string_view trunk : TrunkNames) {
+        if (!listed(kRouteTokens[FormTokenIndex(trunk)].token)) return false;
+      }
+      for (std::string_view token : kLineTokens) {
+        if (RouteTokenIndex(token) == kRouteTokens.size()) return false;
+      }
+      return listed(kRouteTokens[FormTokenIndex("OBiTALK")].token);
+    }(),
+    "every trunk's token and OBiTALK's, each once");
 
 // The number "#" stands for when `name` fits `pattern`, else -1.
 int Match(std::string_view pattern, std::string_view name) {

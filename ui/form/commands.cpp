@@ -100,16 +100,29 @@ void DefaultsCommand(AppState& state) {
 
 void AboutCommand(AppState&) { ShowMessage(kAboutTitle, kAboutText, Buttons::Ok); }
 
-using Command = void (*)(AppState&);
-constexpr std::array<Command, 7> kCommands = {
-    [](AppState& state) { RunOutputCommand(state, kXmlOutput); },
-    [](AppState& state) { RunOutputCommand(state, kTextOutput); },
-    ExportCommand,
-    [](AppState& state) { ImportCommand(state, {}); },
-    ExitCommand,
-    DefaultsCommand,
-    AboutCommand,
+// The menu items that run a command of their own, in item order; the two
+// tool windows after them open from the loop.
+struct MenuCommand {
+  int item;
+  void (*run)(AppState&);
 };
+constexpr std::array<MenuCommand, MenuItem::PreviewOutput> kCommands = {{
+    {MenuItem::OutputXmlFile, [](AppState& state) { RunOutputCommand(state, kXmlOutput); }},
+    {MenuItem::OutputTextFile, [](AppState& state) { RunOutputCommand(state, kTextOutput); }},
+    {MenuItem::ExportConfiguration, ExportCommand},
+    {MenuItem::ImportConfiguration, [](AppState& state) { ImportCommand(state, {}); }},
+    {MenuItem::Exit, ExitCommand},
+    {MenuItem::Defaults, DefaultsCommand},
+    {MenuItem::About, AboutCommand},
+}};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        if (kCommands[i].item != int(i) || kCommands[i].run == nullptr) return false;
+      }
+      return true;
+    }(),
+    "one command per menu item before the tool windows, in item order");
 
 }  // namespace
 
@@ -165,7 +178,7 @@ void GenerateOutput(AppState& state, const std::string& path, std::string_view k
 void ImportDroppedFile(AppState& state, const std::string& path) { ImportCommand(state, path); }
 
 void RunMenuCommand(AppState& state, int item) {
-  if (item >= 0 && item < int(kCommands.size())) kCommands[std::size_t(item)](state);
+  if (item >= 0 && item < int(kCommands.size())) kCommands[std::size_t(item)].run(state);
 }
 
 }  // namespace routelark::ui
