@@ -49,11 +49,14 @@ PieceSpan ChosenTrunk(const Configuration& config, int port, int key, std::size_
   return {PortSetting(port, key), config.portString(port, key).size(), at, length};
 }
 
-// The reference "(Mpli)" at `at` of a piece: the port's primary line decides the map it names.
+// The reference to the primary line's map, which the port's primary line
+// decides.
+constexpr std::string_view kPrimaryLineMap = "(Mpli)";
+
+// The reference kPrimaryLineMap at `at` of a piece.
 PieceSpan PrimaryLineReference(const Configuration& config, int port, std::size_t at) {
-  constexpr std::size_t kReferenceLength = std::string_view("(Mpli)").size();
   return {PortSetting(port, PortString::PrimaryLine),
-          config.portString(port, PortString::PrimaryLine).size(), at, kReferenceLength};
+          config.portString(port, PortString::PrimaryLine).size(), at, kPrimaryLineMap.size()};
 }
 
 std::string PrimaryLineText(std::string_view token) {
@@ -96,10 +99,10 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
   const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
   if (redirect && !redirectTo.empty()) {
     // "{(<n:number>):trunk},"
-    const std::size_t numberAt = std::string_view("{(<:").size() + n.size();
+    const std::size_t numberAt = JoinedLength("{(<", n, ":");
     const PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(), numberAt,
                            redirectTo.size(), Literals::Replacement};
-    const std::size_t trunkAt = numberAt + redirectTo.size() + std::string_view(">):").size();
+    const std::size_t trunkAt = numberAt + JoinedLength(redirectTo, ">):");
     texts.Route(service.alsoAA,
                 {number, ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())}, "{(<", n,
                 ":", redirectTo, ">):", trunk, "},");
@@ -110,7 +113,7 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
                "but target phone number not specified: ", n, " 'Redirect To:' request ignored");
   }
   // "{n:trunk},"
-  const std::size_t trunkAt = std::string_view("{:").size() + n.size();
+  const std::size_t trunkAt = JoinedLength("{", n, ":");
   texts.Route(service.alsoAA, {ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())},
               "{", n, ":", trunk, "},");
 }
@@ -122,14 +125,25 @@ void AddObitalkDialing(const Configuration& config, int port, PortTexts& texts) 
     texts.Map(true, {}, "[1-9]x?*@@.|");
     texts.Route(true, {}, "{([1-9]x?*@@.):pp},");
   } else if (IsSet(single.Enable)) {
-    // The To list defines the p2p map.
-    texts.Map(true, {{{SettingKind::SingleStageTo}, single.To.size(), 5, 6}}, "<P2P>(Mp2p)|");
+    // The To list defines the p2p map; the trunk of the Single Stage Dialing
+    // row carries the call.
+    constexpr std::string_view kP2pPrefix = "<P2P>", kP2pMap = "(Mp2p)";
+    texts.Map(true,
+              {{{SettingKind::SingleStageTo}, single.To.size(), kP2pPrefix.size(), kP2pMap.size()}},
+              kP2pPrefix, kP2pMap, "|");
+    constexpr std::string_view kP2pRuleHead = "{(<P2P:>@@.):";
     const std::string token = RouteToken(single.Trunk);
-    texts.Route(true, {{{SettingKind::SingleStageTrunk}, single.Trunk.size(), 13, token.size()}},
-                "{(<P2P:>@@.):", token, "},");
+    texts.Route(
+        true,
+        {{{SettingKind::SingleStageTrunk}, single.Trunk.size(), kP2pRuleHead.size(), token.size()}},
+        kP2pRuleHead, token, "},");
   } else if (IsSet(config.portFlag(port, PortFlag::AdHocGatewayEnable))) {
-    texts.Map(true, {PrimaryLineReference(config, port, 8)}, "[1-9]x?*(Mpli)|");
-    texts.Route(true, {PrimaryLineReference(config, port, 10)}, "{([1-9]x?*(Mpli)):pp},");
+    // An OBiTALK number, "*", then a number for the gateway's primary line.
+    constexpr std::string_view kGatewayNumber = "[1-9]x?*";
+    texts.Map(true, {PrimaryLineReference(config, port, kGatewayNumber.size())}, kGatewayNumber,
+              kPrimaryLineMap, "|");
+    texts.Route(true, {PrimaryLineReference(config, port, JoinedLength("{(", kGatewayNumber))},
+                "{(", kGatewayNumber, kPrimaryLineMap, "):pp},");
   }
 }
 
@@ -243,8 +257,9 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
 
   AddRedirectRules(config, ws, port);
 
-  texts.Map(true, {PrimaryLineReference(config, port, 0)}, "(Mpli))");
-  texts.Route(true, {PrimaryLineReference(config, port, 1)}, "{(Mpli):pli}");
+  texts.Map(true, {PrimaryLineReference(config, port, 0)}, kPrimaryLineMap, ")");
+  texts.Route(true, {PrimaryLineReference(config, port, JoinedLength("{"))}, "{", kPrimaryLineMap,
+              ":pli}");
 }
 
 }  // namespace routelark
