@@ -7,6 +7,7 @@
 
 #include "cli/config_input.h"
 #include "fileio/file_io.h"
+#include "fileio/local_time.h"
 #include "generate/run.h"
 #include "model/config_file.h"
 #include "model/defaults.h"
@@ -22,15 +23,9 @@ bool WriteStandardOutput(const std::string& bytes) {
 // The XML comment's moment: SOURCE_DATE_EPOCH in UTC when set, so that
 // outputs are reproducible, else the current local time.
 Timestamp Now() {
-  std::time_t when = std::time(nullptr);
-  std::tm parts{};
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
-    when = std::time_t(ReadNumber(epoch));
-    gmtime_r(&when, &parts);
-  } else {
-    localtime_r(&when, &parts);
-  }
-  return TimestampFromTm(parts);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch)
+    return TimestampFromTm(CalendarTime(std::time_t(ReadNumber(epoch)), true));
+  return TimestampFromTm(CalendarTime(std::time(nullptr), false));
 }
 
 std::string KindOf(const std::string& format) {
@@ -44,9 +39,8 @@ std::string KindOf(const std::string& format) {
 int RunGenerate(const GenerateRequest& request) {
   Configuration config;
   if (request.defaultsModel) {
-    for (int m = 0; m < kModelCount; ++m) {
-      if (DeviceNames[m] == *request.defaultsModel) config = DefaultConfiguration(m);
-    }
+    if (const int m = ModelIndexOf(*request.defaultsModel); m < kModelCount)
+      config = DefaultConfiguration(m);
   } else {
     std::optional<Configuration> loaded = LoadStartConfiguration(request.configPath);
     if (!loaded) return kFailure;

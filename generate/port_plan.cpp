@@ -1,7 +1,5 @@
 #include "generate/port_plan.h"
 
-#include <cctype>
-
 #include "generate/access_codes.h"
 #include "generate/redirects.h"
 #include "model/route_tokens.h"
@@ -200,13 +198,6 @@ void AddAccessCode(std::string_view code, std::string_view token, std::string_vi
 
 }  // namespace
 
-std::string RouteToken(std::string_view token) {
-  if (token == "LINE") return "li";
-  std::string lower(token);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 std::string_view WarningPrefix(const Configuration& config, int port) {
   constexpr std::string_view kPortPrefixes[kPortCount] = {" (PH1) ", " (PH2) "};
   return TwoPortModel(config.DeviceModel) ? kPortPrefixes[port] : " ";
@@ -251,7 +242,7 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
   for (const auto& code : kTrunkAccessCodes) {
     if (!IsSet(config.portFlag(port, code.trunk))) continue;
     const std::string access = PortAccessCode(config, port, code);
-    if (!access.empty()) AddAccessCode(access, kTrunkTokens[code.trunk], suffix, texts);
+    if (!access.empty()) AddAccessCode(access, RouteToken(TrunkNames[code.trunk]), suffix, texts);
   }
   AddAccessCode(kObitalkAccessCode, "pp", suffix, texts);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "generate/port_plan.h"
+#include "model/route_tokens.h"
 
 namespace routelark {
 

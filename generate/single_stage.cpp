@@ -73,7 +73,7 @@ void AddAccessPieces(const Configuration& config, GenerationWorkspace& ws, std::
   for (const auto& code : kTrunkAccessCodes) {
     if (!used(code.trunk)) continue;
     const bool partnerOn = code.partner != kNoTrunk && used(code.partner);
-    piece(AccessDigits(code, partnerOn), kTrunkTokens[code.trunk]);
+    piece(AccessDigits(code, partnerOn), RouteToken(TrunkNames[code.trunk]));
   }
   piece(kObitalkDigits, "pp");
   // PH1's primary line decides the map and the terminal of this rule.

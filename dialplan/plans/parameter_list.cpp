@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include "model/config_file.h"
 
 namespace routelark::dialplan {
 namespace {
@@ -34,14 +35,6 @@ void AppendCodePoint(std::string& out, std::uint32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
     out += static_cast<char>(0x80 | (code & 0x3f));
   }
-}
-
-int DigitValue(char c, int base) {
-  int v = -1;
-  if (c >= '0' && c <= '9') v = c - '0';
-  if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-  return v < base ? v : -1;
 }
 
 // "#65" or "#x41" (without "&" and ";"), else nothing.

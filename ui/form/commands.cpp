@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "fileio/file_io.h"
+#include "fileio/local_time.h"
 #include "generate/output_texts.h"
 #include "generate/run.h"
 #include "model/config_file.h"
@@ -47,14 +48,7 @@ std::string FileDetail(const std::string& path, const std::string& reason) {
 }
 
 Timestamp Now(const AppState& state) {
-  const std::time_t now = state.clock();
-  std::tm parts{};
-  if (state.clockIsUtc) {
-    gmtime_r(&now, &parts);
-  } else {
-    localtime_r(&now, &parts);
-  }
-  return TimestampFromTm(parts);
+  return TimestampFromTm(CalendarTime(state.clock(), state.clockIsUtc));
 }
 
 void TakeStateSnapshot(AppState& state) { state.snapshot = TakeSnapshot(state.config); }
