@@ -24,6 +24,8 @@ constexpr MenuLine kMenuLines[] = {
     {nullptr, nullptr},
     {nullptr, "Exit"},
     {"Edit", "Defaults"},
+    {"Tools", "Preview Output"},
+    {nullptr, "Test Dialing"},
     {"Help", "About"},
 };
 

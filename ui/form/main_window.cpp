@@ -12,7 +12,7 @@
 #include "ui/form/port_panel.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_focus.h"
 #include "ui/tools/tool_windows.h"
 
 namespace routelark::ui {

@@ -1,6 +1,10 @@
-// Toolkit operations the form needs beyond ui/toolkit.h.
+// Tab order, keyboard focus and the names of controls: the accessible name
+// and description a screen reader says, and the name a control is found by,
+// so that a rebuilt form can keep the focus where it was.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/toolkit/toolkit.h"
@@ -11,17 +15,6 @@ namespace routelark::ui {
 // keyboard focus follows the previous such one. Empty or freed handles and
 // controls that never take the focus (labels) are passed over.
 void SetTabChain(const std::vector<Handle>& controls);
-
-// Widens a check box or label to the right when its width would cut its
-// caption in the program's font; never narrows it.
-void FitWidthToText(Handle control);
-
-// Puts a label's text at the top of its box, level with the text of a check
-// box or combo box placed a few pixels higher, instead of centring it.
-void AlignTextTop(Handle label);
-
-// A label with its text at the top and whole.
-Handle CreateTopLabel(int x, int y, int w, int h, std::string_view text);
 
 // What a screen reader says for the control: its name, where its caption
 // alone does not say what it is, and a longer description.

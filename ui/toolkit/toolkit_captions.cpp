@@ -1,4 +1,4 @@
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,16 +9,6 @@
 #include "ui/toolkit/caption_widths.h"
 
 namespace routelark::ui {
-
-void SetTabChain(const std::vector<Handle>& controls) {
-  QWidget* previous = nullptr;
-  for (Handle control : controls) {
-    QWidget* widget = control != 0 ? WidgetOf(control) : nullptr;
-    if (widget == nullptr || !(widget->focusPolicy() & Qt::TabFocus)) continue;
-    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
-    previous = widget;
-  }
-}
 
 namespace {
 

@@ -1,9 +1,8 @@
-// Accessible names and descriptions of controls, and finding and giving the
-// keyboard focus by control, so that a rebuilt form can keep it.
+#include "ui/toolkit/toolkit_focus.h"
+
 #include <QMainWindow>
 #include <QWidget>
 
-#include "ui/toolkit/toolkit_extra.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
@@ -11,6 +10,16 @@ namespace routelark::ui {
 using detail::FromQt;
 using detail::Toolkit;
 using detail::ToQt;
+
+void SetTabChain(const std::vector<Handle>& controls) {
+  QWidget* previous = nullptr;
+  for (Handle control : controls) {
+    QWidget* widget = control != 0 ? WidgetOf(control) : nullptr;
+    if (widget == nullptr || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
 
 void SetAccessibleName(Handle control, std::string_view name) {
   if (QWidget* widget = WidgetOf(control)) widget->setAccessibleName(ToQt(name));
