@@ -20,7 +20,12 @@ enum : int {
   Defaults,
   About,
   PreviewOutput,
-  TestDialing
+  TestDialing,
+  Save,
+  OpenRecent,
+  Undo,
+  Redo,
+  Handbook
 };
 }
 

@@ -1,6 +1,12 @@
 #include "ui/toolkit/toolkit_focus.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QTabWidget>
 #include <QWidget>
 
 #include "ui/toolkit/toolkit_internal.h"
@@ -27,6 +33,25 @@ void SetAccessibleName(Handle control, std::string_view name) {
 
 void SetAccessibleDescription(Handle control, std::string_view description) {
   if (QWidget* widget = WidgetOf(control)) widget->setAccessibleDescription(ToQt(description));
+}
+
+ControlKind KindOf(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (!widget) return ControlKind::None;
+  if (qobject_cast<QCheckBox*>(widget)) return ControlKind::CheckBox;
+  if (qobject_cast<QComboBox*>(widget)) return ControlKind::ComboBox;
+  if (qobject_cast<QLineEdit*>(widget)) return ControlKind::TextField;
+  if (qobject_cast<QTabWidget*>(widget)) return ControlKind::TabPanel;
+  if (qobject_cast<QLabel*>(widget)) return ControlKind::Label;
+  return ControlKind::Container;
+}
+
+std::string AccessibleNameOf(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (!widget) return {};
+  if (!widget->accessibleName().isEmpty()) return FromQt(widget->accessibleName());
+  const bool captioned = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLabel*>(widget);
+  return captioned ? GetText(control) : std::string();
 }
 
 Handle FocusedControl() {

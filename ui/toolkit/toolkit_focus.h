@@ -21,6 +21,14 @@ void SetTabChain(const std::vector<Handle>& controls);
 void SetAccessibleName(Handle control, std::string_view name);
 void SetAccessibleDescription(Handle control, std::string_view description);
 
+enum class ControlKind { None, Label, CheckBox, ComboBox, TextField, TabPanel, Container };
+// What kind of control the handle names; None for a freed one.
+ControlKind KindOf(Handle control);
+
+// The accessible name given, else a check box's or label's caption; ""
+// for a freed control.
+std::string AccessibleNameOf(Handle control);
+
 // The control that holds the keyboard focus or contains what holds it (a tab
 // panel for its tab row); 0 when no control of the window has it.
 Handle FocusedControl();
