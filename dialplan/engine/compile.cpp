@@ -278,7 +278,10 @@ CharSet LastKeys(const Program& program, std::vector<char>& accepts) {
   return keys;
 }
 
-void Finish(Compiler& compiler, const Rule& rule) {
+// Completes the rule's program: its body ending in the accepting step, the
+// steps that can still lead to a match, and the keys it can start and end
+// with.
+void CompleteProgram(Compiler& compiler, const Rule& rule) {
   Program& program = *compiler.program;
   int accept = compiler.Add({.op = Op::Accept});
   program.start = compiler.Body(rule, accept);
@@ -331,7 +334,7 @@ CompiledProgram CompileRule(const Rule& rule, const LabelResolver& resolve, Pars
   CompiledProgram result;
   Compiler compiler{result.program, resolve, parsed};
   compiler.emptyMatches = emptyMatches;
-  Finish(compiler, rule);
+  CompleteProgram(compiler, rule);
   result.error = compiler.error;
   return result;
 }
@@ -350,7 +353,7 @@ CompiledWays CompileRuleWays(const Rule& rule, const LabelResolver& resolve, Par
     RuleWay way;
     way.program.code.reserve(room);
     compiler.Restart(way.program);
-    Finish(compiler, rule);
+    CompleteProgram(compiler, rule);
     room = way.program.code.size();
     if (compiler.error && !result.error) result.error = compiler.error;
     way.through = Chain(compiler.places);

@@ -11,13 +11,15 @@ RuleState StateOf(const Program& program, std::span<const Thread> threads) {
   return CanTakeMore(program, threads) ? RuleState::IM : RuleState::EM;
 }
 
-const WayThreads& Live(const CompiledMap& map, const Dialing& d) {
+// The ways that still match and their threads: before the first key, the
+// map's start threads under the dialing's reading.
+const WayThreads& LiveWays(const CompiledMap& map, const Dialing& d) {
   return d.started ? d.threads : map.start[d.reading.laterOfEqual ? 1 : 0];
 }
 
 // The threads of the live way found at `way`.
 std::span<const Thread> ThreadsOf(const CompiledMap& map, const Dialing& d, int way) {
-  const WayThreads& live = Live(map, d);
+  const WayThreads& live = LiveWays(map, d);
   auto k = static_cast<std::size_t>(std::lower_bound(live.ways.begin(), live.ways.end(), way) -
                                     live.ways.begin());
   return live.Of(k);
@@ -25,7 +27,7 @@ std::span<const Thread> ThreadsOf(const CompiledMap& map, const Dialing& d, int 
 
 std::vector<RuleState> States(const CompiledMap& map, const Dialing& d) {
   std::vector<RuleState> states(map.rules.size(), RuleState::MM);
-  const WayThreads& live = Live(map, d);
+  const WayThreads& live = LiveWays(map, d);
   for (std::size_t k = 0; k < live.ways.size(); ++k) {
     auto i = static_cast<std::size_t>(live.ways[k]);
     states[i] = StateOf(map.rules[i], live.Of(k));
@@ -33,14 +35,18 @@ std::vector<RuleState> States(const CompiledMap& map, const Dialing& d) {
   return states;
 }
 
-// The way that wins, -1 for none.
-using Best = int;
+// The index of the way that wins, -1 for none.
+using WinningWay = int;
 
-Best FindBest(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
-  Best best = -1;
+// The best matching way: an exact match before an indefinite one, then the
+// most literal characters; of equally good ways the first written, or the
+// last under the other reading (and the tie is noted).
+WinningWay FindWinningWay(const CompiledMap& map, Dialing& d,
+                          const std::vector<RuleState>& states) {
+  WinningWay best = -1;
   int bestExact = 0;
   int bestLiterals = 0;
-  const WayThreads& live = Live(map, d);
+  const WayThreads& live = LiveWays(map, d);
   for (std::size_t k = 0; k < live.ways.size(); ++k) {
     const int way = live.ways[k];
     auto i = static_cast<std::size_t>(way);
@@ -64,7 +70,7 @@ const Thread& WinningThread(const CompiledMap& map, const Dialing& d, int way) {
 }
 
 // How dialing ends with `best` (none: it fails).
-void Ending(const CompiledMap& map, const Dialing& d, Best best, DialOutcome& out) {
+void Ending(const CompiledMap& map, const Dialing& d, WinningWay best, DialOutcome& out) {
   if (best < 0) {
     out.end = DialEnd::Failed;
     return;
@@ -78,42 +84,53 @@ void Ending(const CompiledMap& map, const Dialing& d, Best best, DialOutcome& ou
   out.choices |= winner.choices;
 }
 
-void Finish(const CompiledMap& map, Dialing& d, DialCause cause, Best best) {
+// Ends dialing for `cause` with the winning way (none: it fails).
+void EndDialing(const CompiledMap& map, Dialing& d, DialCause cause, WinningWay best) {
   d.outcome.cause = cause;
   Ending(map, d, best, d.outcome);
 }
 
-// The decision after a key that the rules took.
+// The decision after a key that the rules took, from the state of every
+// way: mismatch (MM), partial (PM), exact (EM) or indefinite match (IM).
 void Decide(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
   int exact = 0, indefinite = 0, partial = 0;
-  for (int way : Live(map, d).ways) {
+  for (int way : LiveWays(map, d).ways) {
     RuleState s = states[static_cast<std::size_t>(way)];
     exact += s == RuleState::EM;
     indefinite += s == RuleState::IM;
     partial += s == RuleState::PM;
   }
-  if (exact + indefinite + partial == 0) return Finish(map, d, DialCause::Key, -1);
-  Best best = FindBest(map, d, states);
+  // Every way a mismatch: dialing fails.
+  if (exact + indefinite + partial == 0) return EndDialing(map, d, DialCause::Key, -1);
+  const WinningWay best = FindWinningWay(map, d, states);
+  // An exact match and nothing that could take more keys: dialing ends with
+  // the best exact match. A partial match keeps dialing open as an
+  // indefinite one does, unless the other reading is asked for.
   if (exact > 0 && indefinite == 0 && (partial == 0 || d.reading.partialEndsWait)) {
-    return Finish(map, d, DialCause::Key, best);
+    return EndDialing(map, d, DialCause::Key, best);
   }
   if (exact > 0 && indefinite == 0 && !d.partialWaited) {
-    // Read the other way, dialing would end here, and nothing before this
-    // key differs between the two readings.
+    // Only a partial match keeps dialing open: read the other way, dialing
+    // would end here, and nothing before this key differs between the two
+    // readings.
     d.partialWaited = true;
     DialOutcome& other = d.partialEnd.emplace();
     other.cause = DialCause::Key;
     other.keysUsed = d.outcome.keysUsed;
     Ending(map, d, best, other);
   }
+  // Otherwise dialing waits for the next key. Only partial matches: the
+  // long timer.
   if (best < 0) {
     d.waitSeconds = kLongTimerSeconds;
     return;
   }
+  // Some way matches: the short timer, or the timer at the end of the best
+  // matching rule instead; S0, no wait at all, ends dialing at once with it.
   int timer = WinningThread(map, d, best).timer;
   if (timer == 0) {
     d.outcome.timerSeconds = 0;
-    return Finish(map, d, DialCause::Timer, best);
+    return EndDialing(map, d, DialCause::Timer, best);
   }
   d.waitSeconds = timer > 0 ? timer : kShortTimerSeconds;
 }
@@ -181,18 +198,6 @@ Dialing StartDialing(const CompiledMap& map, Reading reading) {
   d.reading = reading;
   const auto later = static_cast<std::size_t>(reading.laterOfEqual ? 1 : 0);
   d.tie = map.startTie[later];
-  if (!map.rules.empty() && map.start[later].threads.empty()) {
-    // A map put together without CompileDigitMap: its ways start here.
-    d.started = true;
-    for (std::size_t i = 0; i < map.rules.size(); ++i) {
-      const std::size_t from = d.threads.threads.size();
-      StartThreadsInto(map.rules[i], Preference::MostLiterals, reading.laterOfEqual, &d.tie,
-                       d.threads.threads, d.scratch);
-      if (d.threads.threads.size() == from) continue;
-      d.threads.ways.push_back(static_cast<int>(i));
-      d.threads.ends.push_back(d.threads.threads.size());
-    }
-  }
   return d;
 }
 
@@ -205,7 +210,9 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   DialStep step;
   step.key = key;
   ++d.outcome.keysUsed;
-  const WayThreads& live = Live(map, d);
+  const WayThreads& live = LiveWays(map, d);
+  // "#" ends dialing at once, as the timer running out would, unless a
+  // partly matched way takes it as its next key.
   if (key == '#') {
     bool taken = false;
     for (std::size_t k = 0; k < live.ways.size() && !taken; ++k) {
@@ -215,7 +222,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
     if (!taken) {
       step.taken = false;
       step.states = before;
-      Finish(map, d, DialCause::HashKey, FindBest(map, d, before));
+      EndDialing(map, d, DialCause::HashKey, FindWinningWay(map, d, before));
       step.end = d.outcome.end;
       d.steps.push_back(std::move(step));
       return;
@@ -258,10 +265,11 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   d.steps.push_back(std::move(step));
 }
 
+// The timer ran out: dialing ends with the best matching way, if any.
 void LetTimerRunOut(const CompiledMap& map, Dialing& d) {
   if (d.outcome.end != DialEnd::Dialing) return;
   d.outcome.timerSeconds = d.waitSeconds;
-  Finish(map, d, DialCause::Timer, FindBest(map, d, States(map, d)));
+  EndDialing(map, d, DialCause::Timer, FindWinningWay(map, d, States(map, d)));
 }
 
 Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading) {
