@@ -14,7 +14,7 @@
 #include "model/defaults.h"
 #include "model/dialing_rules.h"
 #include "model/route_tokens.h"
-#include "sample_numbers.h"
+#include "tests/dialplan/questions/sample_numbers.h"
 
 namespace routelark::dialplan {
 namespace {
