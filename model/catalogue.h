@@ -97,6 +97,7 @@ constexpr int ModelIndexOf(std::string_view name) {
   while (m < kModelCount && DeviceNames[m] != name) ++m;
   return m;
 }
+static_assert(ModelIndexOf("OBi202") == Model::OBi202 && ModelIndexOf("obi202") == kModelCount);
 
 // OBi202 and OBi302 have two phone ports.
 bool TwoPortModel(int deviceModel);
