@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: Apache-2.0
+// The questions asked of whole plans (--check, --calls), each one row of a
+// table: its option, its help and the answer over one plan. A run answers
+// every PLAN one after the other, each under its file name, or as one JSON
+// array; a plan that cannot be read is named on standard error and the run
+// goes on, ending with the worst status of its plans.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/dialplan_commands.h"
+
+namespace routelark::cli {
+
+struct PlanQuestion {
+  std::string_view option;  // without "--"
+  std::string_view help;
+  PlanAnswer (*answer)(const dialplan::PlanFile& file, bool json);
+};
+
+inline constexpr std::array kPlanQuestions = {
+    PlanQuestion{"check",
+                 "Read every generated digit map and call route of each PLAN and report each "
+                 "syntax error with the setting it comes from. Exit status 5 when there is any.",
+                 AnswerCheck},
+    PlanQuestion{"calls",
+                 "Show the routing table of each PLAN: every kind of call on every phone port.",
+                 AnswerCalls},
+};
+static_assert(!kPlanQuestions.empty());
+
+int RunPlanQuestion(const PlanQuestion& question, const std::vector<std::string>& planPaths,
+                    bool json);
+
+}  // namespace routelark::cli
