@@ -93,13 +93,6 @@ void WriteSection(std::string& out, const std::array<std::string_view, N>& keys,
   }
 }
 
-std::size_t LastSeparator(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string_view::npos ? 0 : slash + 1;
-}
-
-}  // namespace
-
 int DigitValue(char c, int base) {
   int value = -1;
   if (c >= '0' && c <= '9') value = c - '0';
@@ -107,6 +100,13 @@ int DigitValue(char c, int base) {
   else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
   return value < base ? value : -1;
 }
+
+std::size_t LastSeparator(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+}  // namespace
 
 std::int64_t ReadNumber(std::string_view text) {
   std::size_t i = 0;

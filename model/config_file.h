@@ -29,8 +29,6 @@ inline constexpr std::string_view kConfigChangedText =
 // sign, then "$" hex digits, "%" binary digits or decimal digits. No digits
 // gives 0; an overflow wraps modulo 2^64.
 std::int64_t ReadNumber(std::string_view text);
-// The value of the digit `c` in base 2, 10 or 16 (either case), or -1.
-int DigitValue(char c, int base);
 
 // The 393 lines of the file, each ended by CR LF.
 std::string WriteConfigurationFile(const Configuration& config);
