@@ -125,7 +125,7 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption changes(
       "changes",
       "Show the calls of the routing table whose answer differs between PLAN and "
-      "NEW-PLAN.");
+      "NEW-PLAN. Exit status 6 when a port's map or route does not read.");
   std::vector<QCommandLineOption> questionOptions;
   for (const PlanQuestion& question : kPlanQuestions) {
     questionOptions.emplace_back(

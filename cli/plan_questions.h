@@ -27,7 +27,8 @@ inline constexpr std::array kPlanQuestions = {
                  "syntax error with the setting it comes from. Exit status 5 when there is any.",
                  AnswerCheck},
     PlanQuestion{"calls",
-                 "Show the routing table of each PLAN: every kind of call on every phone port.",
+                 "Show the routing table of each PLAN: every kind of call on every phone port. "
+                 "Exit status 6 when a port's map or route does not read.",
                  AnswerCalls},
 };
 static_assert(!kPlanQuestions.empty());

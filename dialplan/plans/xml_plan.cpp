@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -245,35 +246,51 @@ struct Builder {
     }
   }
 
-  // Every "(Mlabel)" that no map of the file answers.
+  // Every map a text names, read as the tester reads the text, that no map
+  // of the file answers. A text that does not read names none here; the
+  // check names its fault.
   void MissingMaps() {
-    std::vector<std::pair<std::string, const std::string*>> texts;
+    enum class Kind { Map, Outbound, Inbound };
+    struct Named {
+      std::string object;
+      const std::string* text;
+      Kind kind;
+    };
+    std::vector<Named> texts;
     for (const auto& [label, text] : out.plan.digitMaps)
-      texts.emplace_back(MapObjectName(label), &text);
+      texts.push_back({MapObjectName(label), &text, Kind::Map});
     for (const Dialer& dialer : out.plan.dialers) {
-      texts.emplace_back(DialerMapName(dialer), &dialer.digitMap);
-      texts.emplace_back(DialerRouteName(dialer), &dialer.outboundRoute);
+      texts.push_back({DialerMapName(dialer), &dialer.digitMap, Kind::Map});
+      texts.push_back({DialerRouteName(dialer), &dialer.outboundRoute, Kind::Outbound});
     }
     for (const InboundRouteText& route : out.plan.inboundRoutes) {
-      texts.emplace_back(InboundRouteName(route.trunk), &route.route);
+      texts.push_back({InboundRouteName(route.trunk), &route.route, Kind::Inbound});
     }
     std::vector<std::string> lines;
     std::set<std::string> labels;
-    for (const auto& [object, text] : texts) {
-      // The ")" that ends a reference is looked for once per stretch of text,
-      // and a "(M" with another "(" before its ")" names no label, so that a
-      // text of many "(M" costs time in step with its length.
-      std::size_t close = 0;
-      bool closeFound = false;
-      for (std::size_t at = text->find("(M"); at != std::string::npos;
-           at = text->find("(M", at + 2)) {
-        if (!closeFound || close < at) {
-          close = text->find(')', at);
-          closeFound = true;
+    for (const auto& [object, text, kind] : texts) {
+      std::vector<Rule> rules;
+      if (kind == Kind::Map) {
+        Parsed<DigitMap> map = ParseDigitMap(*text);
+        if (map.error) continue;
+        rules = std::move(map.value.rules);
+      } else if (kind == Kind::Outbound) {
+        Parsed<std::vector<OutboundRule>> route = ParseOutboundRoute(*text);
+        if (route.error) continue;
+        for (OutboundRule& rule : route.value) {
+          std::move(rule.callees.begin(), rule.callees.end(), std::back_inserter(rules));
         }
-        if (close == std::string::npos) break;
-        if (text->find('(', at + 2) < close) continue;
-        const std::string label = text->substr(at + 2, close - at - 2);
+      } else {
+        Parsed<std::vector<InboundRule>> route = ParseInboundRoute(*text);
+        if (route.error) continue;
+        for (InboundRule& rule : route.value) {
+          for (Peering& peering : rule.peerings) {
+            std::move(peering.callers.begin(), peering.callers.end(), std::back_inserter(rules));
+            std::move(peering.callees.begin(), peering.callees.end(), std::back_inserter(rules));
+          }
+        }
+      }
+      for (const std::string& label : NamedLabels(rules)) {
         if (label.empty() || label == "pli" || ResolveLabel(out.plan, label, nullptr)) continue;
         if (!labels.insert(MapObjectName(label)).second) continue;
         lines.push_back(MapObjectName(Shortened(label)) + ", named by " + object + " (" +

@@ -84,6 +84,21 @@ TEST_F(PortPanelTest, TrunkTheModelLacksIsStillOfferedWhenTicked) {
   EXPECT_EQ(Items(state.trunkPanel), "SP1 SP2 SP3 SP4 VG3");
 }
 
+// The Single Stage Dialing trunk box offers the service trunks the ports
+// use: ticking one on a port adds it there at once, unticking takes it away.
+TEST_F(PortPanelTest, TickingATrunkRefreshesTheSingleStageTrunkBox) {
+  Configuration config = DefaultConfiguration(Model::OBi202);
+  for (int port = 0; port < 2; ++port) config.portFlag(port, SP4Enable) = 0;
+  StartWith(config);
+  const std::string before = Items("SingleStage.Trunk");
+  ASSERT_EQ(before.find("SP4"), std::string::npos) << before;
+  ClickOn("PH1.SP4Enable");
+  EXPECT_NE(Items("SingleStage.Trunk").find("SP4"), std::string::npos)
+      << Items("SingleStage.Trunk");
+  ClickOn("PH1.SP4Enable");
+  EXPECT_EQ(Items("SingleStage.Trunk"), before);
+}
+
 TEST_F(PortPanelTest, ControlsShowTheirSettings) {
   Configuration config = DefaultConfiguration(Model::OBi202);
   config.portFlag(1, SecondDialToneEnable) = 1;
