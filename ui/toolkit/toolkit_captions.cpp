@@ -1,4 +1,4 @@
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,24 +10,6 @@
 #include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
-
-void SetTabChain(const std::vector<Handle>& controls) {
-  QWidget* previous = nullptr;
-  for (Handle control : controls) {
-    QWidget* widget = control != 0 ? WidgetOf(control) : nullptr;
-    if (widget == nullptr || !(widget->focusPolicy() & Qt::TabFocus)) continue;
-    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
-    previous = widget;
-  }
-}
-
-void SetReadingOrder(const std::vector<Handle>& controls) {
-  // Raising a widget moves it to the end of its parent's children, the list
-  // that the accessibility tree follows.
-  for (Handle control : controls) {
-    if (QWidget* widget = control != 0 ? WidgetOf(control) : nullptr) widget->raise();
-  }
-}
 
 namespace {
 
