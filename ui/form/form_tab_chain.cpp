@@ -2,7 +2,7 @@
 
 #include "ui/form/port_panel_layout.h"
 #include "ui/form/trunk_panel_layout.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui {
 

@@ -16,7 +16,8 @@
 #include "ui/form/remembered_places.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_focus.h"
+#include "ui/toolkit/toolkit_zoom.h"
 #include "ui/tools/tool_windows.h"
 
 namespace routelark::ui {

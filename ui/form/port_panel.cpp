@@ -8,15 +8,13 @@
 #include "ui/form/port_panel_layout.h"
 #include "ui/form/port_panel_rules.h"
 #include "ui/form/trunk_panel.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
+#include "ui/toolkit/toolkit_focus.h"
 #include "ui/toolkit/toolkit_keep.h"
 
 namespace routelark::ui {
 
 namespace {
-
-constexpr int kContainerY = 45;
-constexpr int kContainerHeight = 325;
 
 using PortPage = std::array<Handle, kPortSlotCount>;
 
@@ -90,8 +88,9 @@ void BuildPortPanel(AppState& state) {
   // brought to what a new build would show, changing only what differs.
   const std::array<PortPage, kPortCount> kept = state.PortControls;
   state.PortControls = {};
-  MakePanelFrame({kContainerY, kContainerHeight, "PortContainer", "PortPanel", "Phone ports"},
-                 state.portContainer, state.portPanel);
+  MakePanelFrame(
+      {kPortContainerY, kPortContainerHeight, "PortContainer", "PortPanel", "Phone ports"},
+      state.portContainer, state.portPanel);
   const int pages = PortCountOf(state.config.DeviceModel);
   SetTabs(state.portPanel, std::vector<std::string>(PortNames.begin(), PortNames.begin() + pages));
 

@@ -29,12 +29,12 @@ bool HandlePortPanelEvent(AppState& state, const Event& event) {
   switch (s.kind) {
     case PortSlotKind::TrunkCheck:
       // The ticked trunks decide the pages of the trunk panel and the items
-      // of every trunk combo box; the SP and BT trunks also the single stage
-      // dialing trunks. The rebuild frees this very check box.
+      // of every trunk combo box; SP1 to SP4 also the items of the Single
+      // Stage Dialing trunk box. The rebuild frees this very check box.
       config.portFlag(port, s.key) = GetState(control);
       BuildPortPanel(state);
       BuildTrunkPanel(state);
-      if (TrunkOfCheckSlot(slot) <= Trunk::BT2) BuildSingleStageTrunkChoice(state);
+      if (TrunkOfCheckSlot(slot) <= Trunk::SP4) BuildSingleStageTrunkChoice(state);
       break;
     case PortSlotKind::Check:
       config.portFlag(port, s.key) = GetState(control);

@@ -9,7 +9,8 @@
 #include "ui/form/form_tab_chain.h"
 #include "ui/form/trunk_panel.h"
 #include "ui/form/trunk_panel_rules.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
+#include "ui/toolkit/toolkit_focus.h"
 #include "ui/toolkit/toolkit_keep.h"
 
 namespace routelark::ui {

@@ -159,6 +159,9 @@ std::string OpenFileDialog(std::string_view title, std::string_view proposed,
                            std::string_view patterns);
 std::string SaveFileDialog(std::string_view title, std::string_view proposed,
                            std::string_view patterns);
+// Shows the local file (the file system's bytes) in the desktop's browser;
+// false when nothing could.
+bool OpenInBrowser(std::string_view path);
 
 // Test seam: when a responder is set, dialogs are not shown; the responder
 // gets each request and answers it.

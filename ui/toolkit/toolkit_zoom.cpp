@@ -2,6 +2,8 @@
 // controls scaled by one factor, so that the form grows as a whole and no
 // caption clips. The factor starts from the desktop's font size and the
 // user's zoom steps it further while the window is open.
+#include "ui/toolkit/toolkit_zoom.h"
+
 #include <QApplication>
 #include <QLayout>
 #include <QMainWindow>
@@ -10,7 +12,7 @@
 #include <array>
 #include <cmath>
 
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {

@@ -24,6 +24,7 @@
 #include "ui/a11y/combo_box.h"
 #include "ui/a11y/live_label.h"
 #include "ui/tools/all_calls_view.h"
+#include "ui/tools/latin1_text.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/note_text.h"
 #include "ui/tools/tool_window_frame.h"
@@ -37,11 +38,6 @@ constexpr std::string_view kObitalk = "pp";
 constexpr const char* kUnreadable = "The dial plan cannot be read, see below.";
 constexpr int kCallsTab = 2;
 constexpr int kFormSource = 0;  // the source choice's first item: the form's plan
-
-QString Latin1(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
-std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 QString Lines(const std::vector<std::string>& lines) {
   QStringList joined;

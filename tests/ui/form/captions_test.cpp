@@ -13,7 +13,7 @@
 #include <array>
 
 #include "tests/ui/ui_fixture.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_zoom.h"
 
 namespace routelark::ui::testing {
 namespace {

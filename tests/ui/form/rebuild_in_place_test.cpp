@@ -18,7 +18,7 @@
 
 #include "tests/ui/form/panel_fixture.h"
 #include "ui/form/main_window.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui::testing {
 namespace {

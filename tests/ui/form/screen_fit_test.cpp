@@ -18,7 +18,7 @@
 #include <QWindow>
 
 #include "tests/ui/ui_fixture.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_zoom.h"
 
 namespace routelark::ui::testing {
 namespace {

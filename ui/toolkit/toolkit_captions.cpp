@@ -1,49 +1,16 @@
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
-#include <unordered_map>
 
 #include "ui/toolkit/caption_widths.h"
 #include "ui/toolkit/toolkit_internal.h"
 #include "ui/toolkit/toolkit_keep.h"
 
 namespace routelark::ui {
-
-void SetTabChain(const std::vector<Handle>& controls) {
-  QWidget* previous = nullptr;
-  for (Handle control : controls) {
-    QWidget* widget = control != 0 ? WidgetOf(control) : nullptr;
-    if (widget == nullptr || !(widget->focusPolicy() & Qt::TabFocus)) continue;
-    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
-    previous = widget;
-  }
-}
-
-void SetReadingOrder(const std::vector<Handle>& controls) {
-  // Raising a widget moves it to the end of its parent's children, the list
-  // that the accessibility tree follows. Raising also repaints it, so where
-  // each parent's children already end with its controls in this order, as
-  // after the same order was set before, nothing is raised.
-  std::vector<QWidget*> widgets;
-  for (Handle control : controls) {
-    if (QWidget* widget = control != 0 ? WidgetOf(control) : nullptr) widgets.push_back(widget);
-  }
-  bool inOrder = true;
-  std::unordered_map<QWidget*, int> fromEnd;  // per parent, how many of its controls follow
-  for (auto w = widgets.rbegin(); w != widgets.rend() && inOrder; ++w) {
-    QWidget* parent = (*w)->parentWidget();
-    if (parent == nullptr) continue;
-    const QObjectList& children = parent->children();
-    const int at = int(children.size()) - 1 - fromEnd[parent]++;
-    inOrder = at >= 0 && children[at] == *w;
-  }
-  if (inOrder) return;
-  for (QWidget* widget : widgets) widget->raise();
-}
 
 namespace {
 

@@ -1,6 +1,10 @@
-// Toolkit operations the form needs beyond ui/toolkit.h.
+// Tab order, keyboard focus and the names of controls: the accessible name
+// and description a screen reader says, and the name a control is found by,
+// so that a rebuilt form can keep the focus where it was.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/toolkit/toolkit.h"
@@ -16,30 +20,11 @@ void SetTabChain(const std::vector<Handle>& controls);
 // in the order are drawn over earlier ones where they overlap.
 void SetReadingOrder(const std::vector<Handle>& controls);
 
-// Widens a check box or label to the right when its width would cut its
-// caption in the program's font; never narrows it.
-void FitWidthToText(Handle control);
-
-// The form drawn larger or smaller: steps > 0 zooms in by that many steps,
-// < 0 out (never below the actual size), 0 back to the actual size. The
-// actual size is the designed one, or larger as far as the desktop's font
-// is larger than usual. FormZoom is the factor in use.
-void Zoom(int steps);
-double FormZoom();
-
-// Puts a label's text at the top of its box, level with the text of a check
-// box or combo box placed a few pixels higher, instead of centring it.
-void AlignTextTop(Handle label);
-
-// A label with its text at the top and whole; the second keeps the label
-// an earlier build made (ui/toolkit/toolkit_keep.h).
-Handle CreateTopLabel(int x, int y, int w, int h, std::string_view text);
-Handle KeepTopLabel(Handle kept, int x, int y, int w, int h, std::string_view text);
-
 // What a screen reader says for the control: its name, where its caption
 // alone does not say what it is, and a longer description.
 void SetAccessibleName(Handle control, std::string_view name);
 void SetAccessibleDescription(Handle control, std::string_view description);
+
 enum class ControlKind { None, Label, CheckBox, ComboBox, TextField, TabPanel, Container };
 // What kind of control the handle names; None for a freed one.
 ControlKind KindOf(Handle control);
@@ -47,10 +32,6 @@ ControlKind KindOf(Handle control);
 // The accessible name given, else a check box's or label's caption; ""
 // for a freed control.
 std::string AccessibleNameOf(Handle control);
-
-// Shows the local file (the file system's bytes) in the desktop's browser;
-// false when nothing could.
-bool OpenInBrowser(std::string_view path);
 
 // The control that holds the keyboard focus or contains what holds it (a tab
 // panel for its tab row); 0 when no control of the window has it.

@@ -1,20 +1,16 @@
-// Accessible names and descriptions of controls, and finding and giving the
-// keyboard focus by control, so that a rebuilt form can keep it, or by a
-// key of the window.
+#include "ui/toolkit/toolkit_focus.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTabWidget>
-#include <QUrl>
 #include <QWidget>
+#include <unordered_map>
 
-#include "ui/toolkit/toolkit_extra.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
@@ -22,6 +18,38 @@ namespace routelark::ui {
 using detail::FromQt;
 using detail::Toolkit;
 using detail::ToQt;
+
+void SetTabChain(const std::vector<Handle>& controls) {
+  QWidget* previous = nullptr;
+  for (Handle control : controls) {
+    QWidget* widget = control != 0 ? WidgetOf(control) : nullptr;
+    if (widget == nullptr || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+void SetReadingOrder(const std::vector<Handle>& controls) {
+  // Raising a widget moves it to the end of its parent's children, the list
+  // that the accessibility tree follows. Raising also repaints it, so where
+  // each parent's children already end with its controls in this order, as
+  // after the same order was set before, nothing is raised.
+  std::vector<QWidget*> widgets;
+  for (Handle control : controls) {
+    if (QWidget* widget = control != 0 ? WidgetOf(control) : nullptr) widgets.push_back(widget);
+  }
+  bool inOrder = true;
+  std::unordered_map<QWidget*, int> fromEnd;  // per parent, how many of its controls follow
+  for (auto w = widgets.rbegin(); w != widgets.rend() && inOrder; ++w) {
+    QWidget* parent = (*w)->parentWidget();
+    if (parent == nullptr) continue;
+    const QObjectList& children = parent->children();
+    const int at = int(children.size()) - 1 - fromEnd[parent]++;
+    inOrder = at >= 0 && children[at] == *w;
+  }
+  if (inOrder) return;
+  for (QWidget* widget : widgets) widget->raise();
+}
 
 void SetAccessibleName(Handle control, std::string_view name) {
   detail::SetProperty(control, &detail::ToolkitState::Kept::accessibleName, ToQt(name),
@@ -51,11 +79,6 @@ std::string AccessibleNameOf(Handle control) {
   if (!widget->accessibleName().isEmpty()) return FromQt(widget->accessibleName());
   const bool captioned = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLabel*>(widget);
   return captioned ? GetText(control) : std::string();
-}
-
-bool OpenInBrowser(std::string_view path) {
-  return QDesktopServices::openUrl(
-      QUrl::fromLocalFile(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())))));
 }
 
 Handle FocusedControl() {
