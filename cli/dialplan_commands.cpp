@@ -11,7 +11,7 @@
 #include "dialplan/answers/report.h"
 #include "dialplan/checks/check_generation.h"
 #include "dialplan/plans/from_generation.h"
-#include "generate/port_plan.h"
+#include "model/route_tokens.h"
 
 namespace routelark::cli {
 namespace {

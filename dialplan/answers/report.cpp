@@ -8,16 +8,27 @@ namespace {
 
 std::string KeyText(char key) { return std::string("\"") + key + "\""; }
 
-// "PM 3, IM 1" over the rules still alive after a key; "no rule matches"
-// when none is.
+// How the rules still alive after a key match, in words: "3 partial
+// matches, 1 indefinite match"; "no rule matches" when none is.
+struct StateWords {
+  RuleState state;
+  const char* words;
+};
+constexpr StateWords kStateWords[] = {
+    {RuleState::EM, "exact match"},
+    {RuleState::IM, "indefinite match"},
+    {RuleState::PM, "partial match"},
+};
+
 std::string StatesText(const std::vector<RuleState>& states) {
   int counts[4] = {};
   for (RuleState state : states) ++counts[int(state)];
   std::string text;
-  for (RuleState state : {RuleState::EM, RuleState::IM, RuleState::PM}) {
-    if (counts[int(state)] == 0) continue;
+  for (const StateWords& named : kStateWords) {
+    const int count = counts[int(named.state)];
+    if (count == 0) continue;
     if (!text.empty()) text += ", ";
-    text += std::string(RuleStateName(state)) + " " + std::to_string(counts[int(state)]);
+    text += std::to_string(count) + " " + named.words + (count == 1 ? "" : "es");
   }
   return text.empty() ? "no rule matches" : text;
 }

@@ -244,7 +244,10 @@ CharSet LastKeys(const Program& program, std::vector<char>& accepts) {
   return keys;
 }
 
-void Finish(Compiler& compiler, const Rule& rule) {
+// Completes the rule's program: its body ending in the accepting step, the
+// steps that can still lead to a match, and the keys it can start and end
+// with.
+void CompleteProgram(Compiler& compiler, const Rule& rule) {
   Program& program = *compiler.program;
   int accept = compiler.Add({.op = Op::Accept});
   program.start = compiler.Body(rule, accept);
@@ -261,7 +264,7 @@ CompiledProgram CompileRule(const Rule& rule, const LabelResolver& resolve, Pars
   CompiledProgram result;
   Compiler compiler{result.program, resolve, parsed};
   compiler.emptyMatches = emptyMatches;
-  Finish(compiler, rule);
+  CompleteProgram(compiler, rule);
   result.error = compiler.error;
   return result;
 }

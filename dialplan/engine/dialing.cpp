@@ -11,7 +11,9 @@ RuleState StateOf(const Program& program, std::span<const Thread> threads) {
   return CanTakeMore(program, threads) ? RuleState::IM : RuleState::EM;
 }
 
-const WayThreads& Live(const CompiledMap& map, const Dialing& d) {
+// The ways that still match and their threads: before the first key, the
+// map's start threads under the dialing's reading.
+const WayThreads& LiveWays(const CompiledMap& map, const Dialing& d) {
   return d.started ? d.threads : map.start[d.reading.laterOfEqual ? 1 : 0];
 }
 
@@ -20,7 +22,7 @@ const Program& ProgramOf(const CompiledMap& map, const WayThreads& live, std::si
 }
 
 std::vector<RuleState> States(const CompiledMap& map, const Dialing& d) {
-  const WayThreads& live = Live(map, d);
+  const WayThreads& live = LiveWays(map, d);
   std::vector<RuleState> states(live.classes.size());
   for (std::size_t k = 0; k < states.size(); ++k) {
     states[k] = StateOf(ProgramOf(map, live, k), live.ThreadsOf(k));
@@ -28,14 +30,18 @@ std::vector<RuleState> States(const CompiledMap& map, const Dialing& d) {
   return states;
 }
 
-// The live class of ways that wins, -1 for none.
-using Best = int;
+// The index of the live class of ways that wins, -1 for none.
+using WinningWay = int;
 
-Best FindBest(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
-  Best best = -1;
+// The best matching class: an exact match before an indefinite one, then
+// the most literal characters; of equally good ones the first written, or
+// the last under the other reading (and the tie is noted).
+WinningWay FindWinningWay(const CompiledMap& map, Dialing& d,
+                          const std::vector<RuleState>& states) {
+  WinningWay best = -1;
   int bestExact = 0;
   int bestLiterals = 0;
-  const WayThreads& live = Live(map, d);
+  const WayThreads& live = LiveWays(map, d);
   for (std::size_t k = 0; k < live.classes.size(); ++k) {
     if (states[k] != RuleState::EM && states[k] != RuleState::IM) continue;
     int exact = states[k] == RuleState::EM ? 1 : 0;
@@ -52,33 +58,36 @@ Best FindBest(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& 
   return best;
 }
 
-const Thread& WinningThread(const CompiledMap& map, const Dialing& d, Best best) {
-  const WayThreads& live = Live(map, d);
+const Thread& WinningThread(const CompiledMap& map, const Dialing& d, WinningWay best) {
+  const WayThreads& live = LiveWays(map, d);
   auto k = static_cast<std::size_t>(best);
   return *AcceptingThread(ProgramOf(map, live, k), live.ThreadsOf(k));
 }
 
 // How dialing ends with `best` (none: it fails).
-void Ending(const CompiledMap& map, const Dialing& d, Best best, DialOutcome& out) {
+void Ending(const CompiledMap& map, const Dialing& d, WinningWay best, DialOutcome& out) {
   if (best < 0) {
     out.end = DialEnd::Failed;
     return;
   }
   const Thread& winner = WinningThread(map, d, best);
   out.end = winner.barred ? DialEnd::Barred : DialEnd::Dialed;
-  out.rule = Live(map, d).classes[static_cast<std::size_t>(best)].rule;
+  out.rule = LiveWays(map, d).classes[static_cast<std::size_t>(best)].rule;
   out.through = PlacesTo(map.rules[static_cast<std::size_t>(out.rule)], winner.place);
   out.ruleText = map.ruleTexts[static_cast<std::size_t>(out.rule)];
   out.number = winner.number;
   out.choices |= winner.choices;
 }
 
-void Finish(const CompiledMap& map, Dialing& d, DialCause cause, Best best) {
+// Ends dialing for `cause` with the winning class (none: it fails).
+void EndDialing(const CompiledMap& map, Dialing& d, DialCause cause, WinningWay best) {
   d.outcome.cause = cause;
   Ending(map, d, best, d.outcome);
 }
 
-// The decision after a key that the rules took.
+// The decision after a key that the rules took, from the state of every
+// live class of ways: mismatch (MM), partial (PM), exact (EM) or indefinite
+// match (IM).
 void Decide(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
   int exact = 0, indefinite = 0, partial = 0;
   for (RuleState s : states) {
@@ -86,28 +95,37 @@ void Decide(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& st
     indefinite += s == RuleState::IM;
     partial += s == RuleState::PM;
   }
-  if (exact + indefinite + partial == 0) return Finish(map, d, DialCause::Key, -1);
-  Best best = FindBest(map, d, states);
+  // Every way a mismatch: dialing fails.
+  if (exact + indefinite + partial == 0) return EndDialing(map, d, DialCause::Key, -1);
+  const WinningWay best = FindWinningWay(map, d, states);
+  // An exact match and nothing that could take more keys: dialing ends with
+  // the best exact match. A partial match keeps dialing open as an
+  // indefinite one does, unless the other reading is asked for.
   if (exact > 0 && indefinite == 0 && (partial == 0 || d.reading.partialEndsWait)) {
-    return Finish(map, d, DialCause::Key, best);
+    return EndDialing(map, d, DialCause::Key, best);
   }
   if (exact > 0 && indefinite == 0 && !d.partialWaited) {
-    // Read the other way, dialing would end here, and nothing before this
-    // key differs between the two readings.
+    // Only a partial match keeps dialing open: read the other way, dialing
+    // would end here, and nothing before this key differs between the two
+    // readings.
     d.partialWaited = true;
     DialOutcome& other = d.partialEnd.emplace();
     other.cause = DialCause::Key;
     other.keysUsed = d.outcome.keysUsed;
     Ending(map, d, best, other);
   }
+  // Otherwise dialing waits for the next key. Only partial matches: the
+  // long timer.
   if (best < 0) {
     d.waitSeconds = kLongTimerSeconds;
     return;
   }
+  // Some way matches: the short timer, or the timer at the end of the best
+  // matching rule instead; S0, no wait at all, ends dialing at once with it.
   int timer = WinningThread(map, d, best).timer;
   if (timer == 0) {
     d.outcome.timerSeconds = 0;
-    return Finish(map, d, DialCause::Timer, best);
+    return EndDialing(map, d, DialCause::Timer, best);
   }
   d.waitSeconds = timer > 0 ? timer : kShortTimerSeconds;
 }
@@ -156,14 +174,6 @@ Dialing StartDialing(const CompiledMap& map, Reading reading) {
   d.reading = reading;
   const auto later = static_cast<std::size_t>(reading.laterOfEqual ? 1 : 0);
   d.tie = map.startTie[later];
-  if (!map.rules.empty() && map.start[later].threads.empty()) {
-    // A map put together without CompileDigitMap: its ways start here.
-    d.started = true;
-    for (std::size_t i = 0; i < map.rules.size(); ++i) {
-      StartWays(map.rules[i], static_cast<int>(i), reading.laterOfEqual, &d.tie, d.threads,
-                d.scratch);
-    }
-  }
   return d;
 }
 
@@ -176,7 +186,9 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   DialStep step;
   step.key = key;
   ++d.outcome.keysUsed;
-  const WayThreads& live = Live(map, d);
+  const WayThreads& live = LiveWays(map, d);
+  // "#" ends dialing at once, as the timer running out would, unless a
+  // partly matched way takes it as its next key.
   if (key == '#') {
     bool taken = false;
     for (std::size_t k = 0; k < live.classes.size() && !taken; ++k) {
@@ -186,7 +198,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
     if (!taken) {
       step.taken = false;
       step.states = before;
-      Finish(map, d, DialCause::HashKey, FindBest(map, d, before));
+      EndDialing(map, d, DialCause::HashKey, FindWinningWay(map, d, before));
       step.end = d.outcome.end;
       d.steps.push_back(std::move(step));
       return;
@@ -221,10 +233,11 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   d.steps.push_back(std::move(step));
 }
 
+// The timer ran out: dialing ends with the best matching way, if any.
 void LetTimerRunOut(const CompiledMap& map, Dialing& d) {
   if (d.outcome.end != DialEnd::Dialing) return;
   d.outcome.timerSeconds = d.waitSeconds;
-  Finish(map, d, DialCause::Timer, FindBest(map, d, States(map, d)));
+  EndDialing(map, d, DialCause::Timer, FindWinningWay(map, d, States(map, d)));
 }
 
 Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading) {

@@ -18,6 +18,12 @@ namespace routelark::dialplan {
 // length: a rule of 20 MB would take half a minute and gigabytes.
 inline constexpr std::size_t kLongestText = 100'000;
 
+// What ends a stretch that is read whole, a quote, a set or a replacement,
+// opened by `c`; '\0' when `c` opens none.
+constexpr char StretchCloser(char c) {
+  return c == '\'' ? '\'' : c == '[' ? ']' : c == '<' ? '>' : '\0';
+}
+
 struct SyntaxError {
   std::size_t position = 0;
   std::string reason;

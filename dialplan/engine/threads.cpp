@@ -546,9 +546,4 @@ std::optional<Thread> MatchWhole(const Program& program, std::string_view text, 
   return std::nullopt;
 }
 
-std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins) {
-  ThreadScratch scratch;
-  return MatchWhole(program, text, laterWins, scratch);
-}
-
 }  // namespace routelark::dialplan

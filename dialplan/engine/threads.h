@@ -112,8 +112,6 @@ bool CanTakeMore(const Program& program, std::span<const Thread> threads);
 bool CanTake(const Program& program, std::span<const Thread> threads, char key);
 
 // The match of the whole text, as a route pattern needs it.
-std::optional<Thread> MatchWhole(const Program& program, std::string_view text,
-                                 bool laterWins = false);
 std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins,
                                  ThreadScratch& scratch);
 

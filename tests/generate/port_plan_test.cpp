@@ -4,6 +4,7 @@
 
 #include "generate/port_plan.h"
 #include "model/defaults.h"
+#include "model/route_tokens.h"
 #include "tests/generate/test_support.h"
 
 namespace routelark {

@@ -25,7 +25,10 @@ enum : int {
   OpenRecent,
   Undo,
   Redo,
-  Handbook
+  Handbook,
+  ZoomIn,
+  ZoomOut,
+  ActualSize
 };
 }
 

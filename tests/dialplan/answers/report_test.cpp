@@ -72,6 +72,12 @@ const Case kCases[] = {
     {"7", {"No speed dial is stored in slot 7.\n", "No rule of the call route matches"}},
     // Three digits name no slot, speed dials or not.
     {"911", {"Goes to: PSTN Line (li), number 911\n"}, {"speed dial"}},
+    // How the rules match after each key, in words.
+    {"**1",
+     {"  key \"*\": 4 partial matches; waits 10 s\n",
+      "  key \"1\": 5 partial matches; waits 10 s\n"},
+     {" EM ", " IM ", " PM "}},
+    {"5", {"  key \"5\": 1 exact match, 2 partial matches; waits 2 s\n"}, {" EM ", " IM ", " PM "}},
 };
 
 TEST(ReportTest, AnswersSayWhy) {
