@@ -1,7 +1,10 @@
 #include "ui/tools/tool_windows.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "ui/tools/dial_tester_window.h"
@@ -32,6 +35,49 @@ QRect OccupiedBy(QWidget* main, const char* otherName) {
   return occupied;
 }
 
+// The frame a new window gets is known only once the window manager has
+// framed it, and it is not the main window's: a window the user can resize
+// has borders or grips a fixed-size one lacks. So when the window's own
+// frame first shows up, the window is pulled back inside the screen if that
+// frame runs past it. Later moves are the user's and stay as they are.
+class KeepFramedOnScreen : public QObject {
+ public:
+  explicit KeepFramedOnScreen(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    if (event->type() == QEvent::Hide) {
+      deleteLater();
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+               event->spontaneous() && Framed()) {
+      window_->removeEventFilter(this);
+      Fit();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  bool Framed() const {
+    const QWindow* handle = window_->windowHandle();
+    return handle && !handle->frameMargins().isNull();
+  }
+
+  void Fit() {
+    QScreen* screen = window_->screen();
+    if (!screen) return;
+    const QRect frame = window_->frameGeometry();
+    const QRect kept = KeptOnScreen(frame, screen->availableGeometry());
+    if (kept == frame) return;
+    window_->resize(kept.size() - (frame.size() - window_->size()));
+    window_->move(kept.topLeft());
+  }
+
+  QWidget* window_;
+};
+
 void PlaceNew(QWidget* main, QWidget* window, const char* otherName) {
   const QSize decoration = main->frameGeometry().size() - main->size();
   QScreen* screen = main->screen();
@@ -40,6 +86,7 @@ void PlaceNew(QWidget* main, QWidget* window, const char* otherName) {
                                   screen->availableGeometry(), kMinimumWidth + decoration.width());
   window->resize(place.size() - decoration);
   window->move(place.topLeft());
+  new KeepFramedOnScreen(window);
 }
 
 template <class Window>
@@ -100,6 +147,13 @@ QRect PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen
   if (rightRoom >= width) return {rightStart, top, width, height};
   if (leftRoom >= width) return {occupied.left() - kGap - width, top, width, height};
   return {std::max(screen.left(), screen.right() + 1 - frame.width()), top, frame.width(), height};
+}
+
+QRect KeptOnScreen(const QRect& frame, const QRect& screen) {
+  const QSize size = frame.size().boundedTo(screen.size());
+  const int left = std::clamp(frame.left(), screen.left(), screen.right() + 1 - size.width());
+  const int top = std::clamp(frame.top(), screen.top(), screen.bottom() + 1 - size.height());
+  return {QPoint(left, top), size};
 }
 
 }  // namespace routelark::ui

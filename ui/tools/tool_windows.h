@@ -33,4 +33,8 @@ QWidget* ToolWindowWidget(QWidget* owner, Tool tool);
 // as far right as the screen allows, over what is there.
 QRect PlaceBeside(const QRect& occupied, const QSize& frame, const QRect& screen, int minimumWidth);
 
+// A frame rectangle moved, and cut down only where it is larger than the
+// screen, so that the whole of it lies on the screen.
+QRect KeptOnScreen(const QRect& frame, const QRect& screen);
+
 }  // namespace routelark::ui

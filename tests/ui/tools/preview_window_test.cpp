@@ -235,5 +235,26 @@ TEST(ToolWindowPlacement, BesideTheMainWindowAndOnTheScreen) {
       << "larger than the screen: as high as the screen and narrowed";
 }
 
+// Once framed, a window whose frame runs past the screen comes back inside
+// it: moved where there is room, cut down only where it is larger.
+TEST(ToolWindowPlacement, AFramedWindowIsKeptOnTheScreen) {
+  const QRect screen(0, 20, 800, 480);  // a panel above
+  struct Case {
+    const char* name;
+    QRect frame;
+    QRect expected;
+  };
+  const std::vector<Case> cases = {
+      {"InsideStaysPut", QRect(100, 40, 600, 400), QRect(100, 40, 600, 400)},
+      {"BottomPastIsRaised", QRect(100, 120, 600, 402), QRect(100, 98, 600, 402)},
+      {"TallerThanTheScreenIsCutDown", QRect(100, 20, 600, 482), QRect(100, 20, 600, 480)},
+      {"AboveIsLowered", QRect(100, 0, 600, 400), QRect(100, 20, 600, 400)},
+      {"RightPastIsMovedLeft", QRect(300, 40, 600, 400), QRect(200, 40, 600, 400)},
+      {"LeftPastIsMovedRight", QRect(-5, 40, 600, 400), QRect(0, 40, 600, 400)},
+      {"WiderThanTheScreenIsNarrowed", QRect(10, 40, 900, 400), QRect(0, 40, 800, 400)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeptOnScreen(c.frame, screen), c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace routelark::ui::testing
