@@ -207,17 +207,20 @@ TEST_F(PreviewTest, OneWindowOfItsOwnThatGoesWithTheMainOne) {
   EXPECT_TRUE(preview.isNull());
 }
 
+// A placement case: what is given (what is occupied, or a frame) and the
+// frame rectangle expected.
+struct PlacementCase {
+  const char* name;
+  QRect given;
+  QRect expected;
+};
+
 // Where a tool window opens: beside what is on screen, never off it.
 TEST(ToolWindowPlacement, BesideTheMainWindowAndOnTheScreen) {
   const QRect screen(0, 0, 1600, 900);
   const QSize frame(600, 700);
   constexpr int kNarrowest = 400;
-  struct Case {
-    const char* name;
-    QRect occupied;
-    QRect expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PlacementCase> cases = {
       {"RightWhenThereIsRoom", QRect(100, 50, 500, 760), QRect(608, 50, 600, 700)},
       {"LeftWhenTheRightIsFull", QRect(900, 50, 500, 760), QRect(292, 50, 600, 700)},
       {"NarrowedToTheWiderSide", QRect(560, 50, 500, 760), QRect(0, 50, 552, 700)},
@@ -227,8 +230,8 @@ TEST(ToolWindowPlacement, BesideTheMainWindowAndOnTheScreen) {
       {"RaisedToKeepTheBottomOnScreen", QRect(100, 400, 500, 400), QRect(608, 200, 600, 700)},
       {"NotAboveTheScreen", QRect(100, -30, 500, 400), QRect(608, 0, 600, 700)},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PlaceBeside(c.occupied, frame, screen, kNarrowest), c.expected) << c.name;
+  for (const PlacementCase& c : cases) {
+    EXPECT_EQ(PlaceBeside(c.given, frame, screen, kNarrowest), c.expected) << c.name;
   }
   EXPECT_EQ(PlaceBeside(QRect(0, 0, 100, 100), QSize(800, 1000), QRect(0, 0, 640, 480), kNarrowest),
             QRect(108, 0, 532, 480))
@@ -239,12 +242,7 @@ TEST(ToolWindowPlacement, BesideTheMainWindowAndOnTheScreen) {
 // it: moved where there is room, cut down only where it is larger.
 TEST(ToolWindowPlacement, AFramedWindowIsKeptOnTheScreen) {
   const QRect screen(0, 20, 800, 480);  // a panel above
-  struct Case {
-    const char* name;
-    QRect frame;
-    QRect expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PlacementCase> cases = {
       {"InsideStaysPut", QRect(100, 40, 600, 400), QRect(100, 40, 600, 400)},
       {"BottomPastIsRaised", QRect(100, 120, 600, 402), QRect(100, 98, 600, 402)},
       {"TallerThanTheScreenIsCutDown", QRect(100, 20, 600, 482), QRect(100, 20, 600, 480)},
@@ -253,7 +251,8 @@ TEST(ToolWindowPlacement, AFramedWindowIsKeptOnTheScreen) {
       {"LeftPastIsMovedRight", QRect(-5, 40, 600, 400), QRect(0, 40, 600, 400)},
       {"WiderThanTheScreenIsNarrowed", QRect(10, 40, 900, 400), QRect(0, 40, 800, 400)},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeptOnScreen(c.frame, screen), c.expected) << c.name;
+  for (const PlacementCase& c : cases)
+    EXPECT_EQ(KeptOnScreen(c.given, screen), c.expected) << c.name;
 }
 
 }  // namespace
