@@ -6,6 +6,7 @@
 
 #include "cli/dialplan_commands.h"
 #include "cli/generate_command.h"
+#include "cli/lint_command.h"
 #include "fileio/file_io.h"
 #include "model/catalogue.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
       "  routelark-gen --dial PORT KEYS... PLAN\n"
       "  routelark-gen --inbound TRUNK CALLER CALLED PLAN\n"
       "  routelark-gen --check PLAN\n"
+      "  routelark-gen --lint PLAN\n"
       "  routelark-gen --calls PLAN [NEW-PLAN]\n\n"
       "A PLAN is a configuration file, or an XML parameter list when its name ends in .xml.");
   parser.addPositionalArgument("CONFIG",
@@ -78,13 +80,21 @@ int main(int argc, char* argv[]) {
       "check",
       "Read every generated digit map and call route and report each syntax error with the setting "
       "it comes from. Exit status 5 when there is any.");
+  const QCommandLineOption lint(
+      "lint",
+      "Report the rules of every phone port's digit map that no number ever selects, barring rules "
+      "that let some of their numbers through, numbers a rule matches exactly that still wait for "
+      "a timer, and user rules on a trunk no phone port offers; each with an example number. Exit "
+      "status 7 when there is any.");
   const QCommandLineOption calls("calls",
                                  "Show the routing table: every kind of call on every phone port. "
                                  "With two plans, only the calls whose answer differs.");
-  const QCommandLineOption json("json",
-                                "Print the answers of --dial, --inbound, --check or --calls as "
-                                "JSON: an array with one object per question.");
-  parser.addOptions({format, output, defaults, quiet, strict, dial, inbound, check, calls, json});
+  const QCommandLineOption json(
+      "json",
+      "Print the answers of --dial, --inbound, --check, --lint or --calls as "
+      "JSON: an array with one object per question.");
+  parser.addOptions(
+      {format, output, defaults, quiet, strict, dial, inbound, check, lint, calls, json});
   parser.addHelpOption();
   parser.addVersionOption();
 
@@ -94,13 +104,14 @@ int main(int argc, char* argv[]) {
 
   const QStringList positional = parser.positionalArguments();
   const int questions = int(parser.isSet(dial)) + int(parser.isSet(inbound)) +
-                        int(parser.isSet(check)) + int(parser.isSet(calls)) +
-                        int(parser.isSet(defaults));
+                        int(parser.isSet(check)) + int(parser.isSet(lint)) +
+                        int(parser.isSet(calls)) + int(parser.isSet(defaults));
   if (questions > 1)
-    return UsageError("--defaults, --dial, --inbound, --check and --calls exclude each other");
+    return UsageError(
+        "--defaults, --dial, --inbound, --check, --lint and --calls exclude each other");
   const bool asJson = parser.isSet(json);
   if (asJson && (questions == 0 || parser.isSet(defaults))) {
-    return UsageError("--json goes with --dial, --inbound, --check or --calls");
+    return UsageError("--json goes with --dial, --inbound, --check, --lint or --calls");
   }
   if (parser.isSet(dial)) {
     if (positional.size() < 2) return UsageError("--dial PORT takes KEYS and CONFIG");
@@ -129,6 +140,10 @@ int main(int argc, char* argv[]) {
   if (parser.isSet(check)) {
     if (positional.size() != 1) return UsageError("--check takes one CONFIG");
     return routelark::cli::RunCheck(routelark::FromQtPath(positional[0]), asJson);
+  }
+  if (parser.isSet(lint)) {
+    if (positional.size() != 1) return UsageError("--lint takes one CONFIG");
+    return routelark::cli::RunLint(routelark::FromQtPath(positional[0]), asJson);
   }
   if (parser.isSet(calls)) {
     if (positional.size() != 1 && positional.size() != 2)

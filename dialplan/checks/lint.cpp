@@ -1,0 +1,267 @@
+#include "dialplan/checks/lint.h"
+
+#include <set>
+
+#include "dialplan/engine/dialing.h"
+#include "dialplan/engine/rule_reach.h"
+#include "dialplan/plans/from_generation.h"
+#include "model/shortened_text.h"
+
+namespace routelark::dialplan {
+namespace {
+
+// A dialer's map as compiled once, with the rules its ways stand for.
+struct DialerMap {
+  const Dialer* dialer = nullptr;
+  CompiledMap map;
+  // Per way: the rule it stands for, and a key naming that rule across
+  // dialers (a referenced map's rule is the same rule on every port).
+  std::vector<NamedRule> names;
+  std::vector<std::string> identities;
+};
+
+NamedRule NameWay(const DialPlan& plan, const Dialer& dialer, const CompiledMap& map,
+                  std::size_t way, std::string* identity) {
+  const std::vector<RulePlace>& through = map.through[way];
+  const auto written = static_cast<std::size_t>(map.written[way]);
+  if (through.empty() || through.back().label.empty()) {
+    const std::size_t position = through.empty() ? written : through.back().position;
+    *identity = dialer.name + (through.empty() ? "#" : "@") + std::to_string(position);
+    return {DialerMapName(dialer), through.empty() ? map.ruleTexts[written] : through.back().text};
+  }
+  const RulePlace& inner = through.back();
+  *identity = inner.label + "@" + std::to_string(inner.position);
+  return {RuleHolderName(plan.typedTexts, inner.label, inner.position, inner.end), inner.text};
+}
+
+DialerMap Prepare(const DialPlan& plan, const Dialer& dialer) {
+  DialerMap prepared;
+  prepared.dialer = &dialer;
+  prepared.map = CompileDigitMap(dialer.digitMap, ResolverFor(plan, &dialer));
+  for (std::size_t way = 0; way < prepared.map.rules.size(); ++way) {
+    std::string identity;
+    prepared.names.push_back(NameWay(plan, dialer, prepared.map, way, &identity));
+    prepared.identities.push_back(std::move(identity));
+  }
+  return prepared;
+}
+
+const DialOutcome Dial(const CompiledMap& map, std::string_view keys) {
+  return DialKeys(map, keys, Reading{}).outcome;
+}
+
+std::string Quoted(const NamedRule& rule) {
+  return rule.setting + ": `" + Shortened(rule.text) + "`";
+}
+
+// Whether any way of a map goes through a map of `label`.
+bool Reaches(const CompiledMap& map, std::string_view label) {
+  for (const std::vector<RulePlace>& through : map.through) {
+    for (const RulePlace& place : through) {
+      if (place.label == label) return true;
+    }
+  }
+  return false;
+}
+
+struct Linter {
+  const DialPlan& plan;
+  std::vector<DialerMap> maps;
+  std::vector<LintFinding> findings;
+  std::set<std::string> reported;  // kind and identity
+
+  bool Once(FindingKind kind, const std::string& identity) {
+    return reported.insert(std::to_string(static_cast<int>(kind)) + identity).second;
+  }
+
+  LintFinding Finding(FindingKind kind, const DialerMap& on, std::size_t way, std::string example) {
+    LintFinding finding;
+    finding.kind = kind;
+    finding.dialer = on.dialer->name;
+    finding.rule = on.names[way];
+    finding.example = std::move(example);
+    return finding;
+  }
+
+  void WinnerOf(LintFinding& finding, const DialerMap& on, int way) {
+    if (way < 0) return;
+    finding.hasWinner = true;
+    finding.winner = on.names[static_cast<std::size_t>(way)];
+  }
+
+  // Ways never selected on any dialer where they stand, told once per rule.
+  void NeverWins(const std::vector<ReachAnalysis>& reach) {
+    std::set<std::string> selected, unproved;
+    for (std::size_t d = 0; d < maps.size(); ++d) {
+      for (std::size_t way = 0; way < maps[d].map.rules.size(); ++way) {
+        const std::string& identity = maps[d].identities[way];
+        if (!reach[d].analysed) unproved.insert(identity);
+        if (reach[d].analysed && reach[d].ways[way].selected) selected.insert(identity);
+      }
+    }
+    for (std::size_t d = 0; d < maps.size(); ++d) {
+      if (!reach[d].analysed) continue;
+      const DialerMap& on = maps[d];
+      for (std::size_t way = 0; way < on.map.rules.size(); ++way) {
+        const std::string& identity = on.identities[way];
+        if (selected.count(identity) || unproved.count(identity)) continue;
+        const WayReach& fate = reach[d].ways[way];
+        std::string keys;
+        if (fate.lost.found) {
+          keys = fate.lost.keys;
+        } else if (std::optional<std::string> match = ShortestMatch(on.map.rules[way])) {
+          keys = *match;
+        } else {
+          continue;  // it matches no number at all: nothing to show
+        }
+        const DialOutcome outcome = Dial(on.map, keys);
+        if (outcome.way >= 0 && on.identities[static_cast<std::size_t>(outcome.way)] == identity) {
+          continue;
+        }
+        if (!Once(FindingKind::NeverWins, identity)) continue;
+        LintFinding finding = Finding(FindingKind::NeverWins, on, way, keys);
+        WinnerOf(finding, on, outcome.way);
+        finding.everyLength = reach[d].everyLength;
+        findings.push_back(std::move(finding));
+      }
+    }
+  }
+
+  void DoesNotBar(const DialerMap& on, const ReachAnalysis& reach) {
+    for (std::size_t way = 0; way < on.map.rules.size(); ++way) {
+      const ReachExample& example = reach.ways[way].unbarred;
+      if (!example.found || !reach.ways[way].selected) continue;
+      const DialOutcome outcome = Dial(on.map, example.keys);
+      if (outcome.end != DialEnd::Dialed || outcome.way != example.winner) continue;
+      if (!Once(FindingKind::DoesNotBar, on.identities[way])) continue;
+      LintFinding finding = Finding(FindingKind::DoesNotBar, on, way, example.keys);
+      WinnerOf(finding, on, outcome.way);
+      findings.push_back(std::move(finding));
+    }
+  }
+
+  void Waits(const DialerMap& on, const ReachAnalysis& reach) {
+    for (std::size_t way = 0; way < on.map.rules.size(); ++way) {
+      const WayReach& fate = reach.ways[way];
+      if (!fate.waited.found) continue;
+      const Dialing dialing = DialKeys(on.map, fate.waited.keys, Reading{});
+      const DialOutcome& outcome = dialing.outcome;
+      if (outcome.cause != DialCause::Timer || outcome.way != static_cast<int>(way) ||
+          outcome.timerSeconds != fate.waitSeconds || dialing.steps.empty()) {
+        continue;
+      }
+      // The auto attendant's own menu keys are fixed; only rules from the
+      // settings are told there.
+      const bool fixedMenu = on.dialer->name == kAutoAttendantDialer &&
+                             on.names[way].setting == DialerMapName(*on.dialer);
+      if (fixedMenu || !Once(FindingKind::Waits, on.identities[way])) continue;
+      LintFinding finding = Finding(FindingKind::Waits, on, way, fate.waited.keys);
+      finding.waitSeconds = outcome.timerSeconds;
+      // A rule that keeps dialing open after the last key.
+      const std::vector<RuleState>& states = dialing.steps.back().states;
+      for (std::size_t other = 0; other < states.size(); ++other) {
+        if (other == way || (states[other] != RuleState::IM && states[other] != RuleState::PM)) {
+          continue;
+        }
+        WinnerOf(finding, on, static_cast<int>(other));
+        break;
+      }
+      findings.push_back(std::move(finding));
+    }
+  }
+
+  // User rules typed into a labelled map that no dialer's map reaches.
+  void Unreached() {
+    std::set<std::string> told;
+    for (const TypedText& typed : plan.typedTexts) {
+      if (!typed.setting.ends_with("User Rules") || !told.insert(typed.setting).second) continue;
+      bool reached = false;
+      for (const DialerMap& on : maps) reached = reached || Reaches(on.map, typed.label);
+      if (reached) continue;
+      findings.push_back(
+          {FindingKind::TrunkNotReached, "", {typed.setting, ""}, "", false, {}, 0, false});
+    }
+  }
+
+  void Run() {
+    for (const Dialer& dialer : plan.dialers) maps.push_back(Prepare(plan, dialer));
+    std::vector<ReachAnalysis> reach;
+    for (const DialerMap& on : maps) {
+      if (on.map.error) {
+        reach.emplace_back();  // a map that does not read is the syntax check's finding
+        continue;
+      }
+      reach.push_back(AnalyseReach(on.map));
+      if (!reach.back().analysed) {
+        findings.push_back({FindingKind::NotAnalysed,
+                            on.dialer->name,
+                            {DialerMapName(*on.dialer), ""},
+                            "",
+                            false,
+                            {},
+                            0,
+                            false});
+      }
+    }
+    NeverWins(reach);
+    for (std::size_t d = 0; d < maps.size(); ++d) {
+      if (reach[d].analysed) DoesNotBar(maps[d], reach[d]);
+    }
+    for (std::size_t d = 0; d < maps.size(); ++d) {
+      if (reach[d].analysed) Waits(maps[d], reach[d]);
+    }
+    Unreached();
+  }
+};
+
+}  // namespace
+
+std::vector<LintFinding> LintDialPlan(const DialPlan& plan) {
+  Linter linter{plan, {}, {}, {}};
+  linter.Run();
+  return std::move(linter.findings);
+}
+
+std::string_view FindingKindName(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::NeverWins:
+      return "never wins";
+    case FindingKind::DoesNotBar:
+      return "does not bar";
+    case FindingKind::Waits:
+      return "waits";
+    case FindingKind::TrunkNotReached:
+      return "trunk not reached";
+    case FindingKind::NotAnalysed:
+      return "not analysed";
+  }
+  return "";
+}
+
+std::string LintFinding::Text() const {
+  const std::string on = dialer.empty() ? "" : " on " + dialer;
+  const std::string number = Shortened(example);
+  switch (kind) {
+    case FindingKind::NeverWins:
+      return Quoted(rule) + " never wins" + on + " (" +
+             (everyLength ? "no number" : "no number of up to 32 keys") +
+             " selects it): " + number +
+             (hasWinner ? " goes to " + Quoted(winner) : " fails to dial") + ".";
+    case FindingKind::DoesNotBar:
+      return Quoted(rule) + " does not bar " + number + on + ": " + Quoted(winner) +
+             " places the call.";
+    case FindingKind::Waits:
+      return Quoted(rule) + ": " + number + on + " waits " + std::to_string(waitSeconds) +
+             " s for more keys" +
+             (hasWinner ? ", since " + Quoted(winner) + " could take them" : "") + ".";
+    case FindingKind::TrunkNotReached:
+      return rule.setting + ": no phone port offers " +
+             rule.setting.substr(0, rule.setting.size() - std::string_view(" User Rules").size()) +
+             ", so these rules are never dialed.";
+    case FindingKind::NotAnalysed:
+      return rule.setting + " was not analysed: it has more ways to dial than the check follows.";
+  }
+  return "";
+}
+
+}  // namespace routelark::dialplan

@@ -1,0 +1,51 @@
+// Which ways of a digit map can ever end dialing, found by trying every
+// key sequence at once: keys that every step of the map treats alike are
+// one class, and sequences that leave the map's threads alike are followed
+// once. Besides the ways that are never selected it finds, with the keys
+// that show them, a way that matches but loses to another, a barring way
+// that loses to one that lets the call through, and a way that matches
+// its keys exactly and still waits for a timer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "dialplan/engine/dialing.h"
+
+namespace routelark::dialplan {
+
+// Key sequences are followed this far.
+inline constexpr std::size_t kReachMostKeys = 32;
+// Thread steps past which a map is left unanalysed rather than guessed at.
+inline constexpr std::size_t kReachWorkBound = 2'000'000;
+
+// Keys that show one way's fate, and the way that won there (-1: none).
+struct ReachExample {
+  bool found = false;
+  std::string keys;
+  int winner = -1;
+};
+
+struct WayReach {
+  bool selected = false;  // some key sequence ends dialing with this way
+  ReachExample lost;      // it matched the keys, another way won
+  ReachExample unbarred;  // barring, it matched the keys, a way that is not barring won
+  ReachExample waited;    // matched every key literally and exactly, then waited
+  int waitSeconds = 0;
+};
+
+struct ReachAnalysis {
+  bool analysed = false;       // false: the work bound was passed; nothing below holds
+  bool everyLength = false;    // the sequences ran out before kReachMostKeys: any length holds
+  std::size_t states = 0;      // distinct states followed
+  std::vector<WayReach> ways;  // per way of the map (CompiledMap::rules)
+};
+
+ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound = kReachWorkBound);
+
+// The shortest keys that `program` matches on its own (keypad keys first),
+// up to kReachMostKeys; nothing when it matches none.
+std::optional<std::string> ShortestMatch(const Program& program);
+
+}  // namespace routelark::dialplan
