@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialplan/answers/report.h"
+#include "dialplan/checks/lint_generation.h"
 #include "dialplan/plans/from_generation.h"
 #include "dialplan/questions/calls_table.h"
 #include "generate/run.h"
@@ -72,6 +73,8 @@ void RunOnce(benchmark::State& state, const Configuration& config, std::string_v
 }
 
 constexpr double kCallsTableTargetMs = 5;
+constexpr double kLintTargetMs = 10;
+
 constexpr double kKeystrokeTargetMs = 16;
 constexpr std::string_view kTypedKeys = "**114085551234";
 
@@ -116,6 +119,37 @@ void ReportTesterTargets() {
   }
 }
 
+// Fifty user rules of the kinds people write, different on every trunk:
+// barred prefixes, toll-free and mobile numbers, a prefix replaced, star
+// codes and numbers dialed at once.
+std::string FiftyUserRules(int trunk) {
+  std::string rules;
+  for (int i = 0; i < 50; ++i) {
+    const std::string n = std::to_string(10 + i) + std::to_string(trunk);
+    static constexpr const char* kForms[] = {"!19%sxxxxxx", "08%sxxxxx", "<0:61>%sxxxxxx", "*%s",
+                                             "9%sS0"};
+    char rule[40];
+    std::snprintf(rule, sizeof rule, kForms[i % 5], n.c_str());
+    rules += (rules.empty() ? "" : "|") + std::string(rule);
+  }
+  return rules;
+}
+
+// The findings over the heavy OBi202 with 200 user rules on its four
+// service trunks.
+void ReportLintTarget() {
+  Configuration config = HeavyObi202("SP1");
+  for (int trunk = Trunk::SP1; trunk <= Trunk::SP4; ++trunk) {
+    config.trunkString(trunk, TrunkString::UserRules) = FiftyUserRules(trunk);
+  }
+  const GenerationWorkspace ws = RunGeneration(config);
+  std::size_t findings = 0;
+  const double ms = MedianMs(21, [&] { findings = dialplan::LintGeneration(config, ws).size(); });
+  std::printf(
+      "Findings, OBi202-heavy with 200 user rules (%zu findings): %.3f ms median (target "
+      "under %.0f ms): %s\n",
+      findings, ms, kLintTargetMs, ms < kLintTargetMs ? "PASS" : "MISS");
+}
 void RegisterTester(const std::string& name, const Configuration& config) {
   struct Prepared {
     dialplan::DialPlan plan;
@@ -216,5 +250,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\n");
   routelark::ReportTesterTargets();
+  routelark::ReportLintTarget();
   return 0;
 }

@@ -191,7 +191,15 @@ struct Linter {
         reach.emplace_back();  // a map that does not read is the syntax check's finding
         continue;
       }
-      reach.push_back(AnalyseReach(on.map));
+      // Ports that dial alike (the same map and primary line) are analysed once.
+      std::size_t alike = 0;
+      while (alike < reach.size() &&
+             (maps[alike].dialer->digitMap != on.dialer->digitMap ||
+              maps[alike].dialer->primaryLine != on.dialer->primaryLine || maps[alike].map.error)) {
+        ++alike;
+      }
+      ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(on.map);
+      reach.push_back(std::move(analysis));
       if (!reach.back().analysed) {
         findings.push_back({FindingKind::NotAnalysed,
                             on.dialer->name,

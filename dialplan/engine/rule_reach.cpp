@@ -129,6 +129,27 @@ struct Search {
   std::vector<Node> nodes;
   std::size_t work = 0;
   ThreadScratch scratch;
+  // Per way and step: the key classes a Match step takes, when there are
+  // few enough classes for a mask (`grouped`).
+  std::vector<std::vector<std::uint64_t>> masks;
+  bool grouped = false;
+
+  void Masks(const std::vector<char>& keys) {
+    grouped = keys.size() <= 64;
+    masks.resize(map.rules.size());
+    for (std::size_t way = 0; way < map.rules.size(); ++way) {
+      const Program& program = map.rules[way];
+      masks[way].assign(program.code.size(), 0);
+      for (std::size_t pc = 0; pc < program.code.size(); ++pc) {
+        const Instruction& inst = program.code[pc];
+        if (inst.op != Op::Match || !grouped) continue;
+        for (std::size_t c = 0; c < keys.size(); ++c) {
+          if (inst.chars.test(static_cast<unsigned char>(keys[c])))
+            masks[way][pc] |= std::uint64_t{1} << c;
+        }
+      }
+    }
+  }
 
   // The ways' states and accepting threads at a node.
   struct Look {
@@ -179,7 +200,38 @@ struct Search {
               std::unordered_map<std::string, int>& seen,
               std::deque<std::pair<int, WayThreads>>& queue) {
     const std::size_t depth = nodes[static_cast<std::size_t>(node)].depth;
-    for (char key : keys) {
+    // Keys that every live thread treats alike lead to the same state: one
+    // of them stands for all.
+    std::vector<std::uint64_t> taking;  // per live thread: the classes its step takes
+    taking.reserve(live.threads.size());
+    for (std::size_t k = 0; k < live.ways.size(); ++k) {
+      const auto way = static_cast<std::size_t>(live.ways[k]);
+      for (const Thread& t : live.Of(k))
+        taking.push_back(masks[way][static_cast<std::size_t>(t.pc)]);
+    }
+    std::vector<std::size_t> standing;  // classes that stand for others
+    for (std::size_t c = 0; c < keys.size(); ++c) {
+      const char key = keys[c];
+      if (grouped) {
+        const std::uint64_t bit = std::uint64_t{1} << c;
+        bool any = false;
+        for (std::uint64_t m : taking) any = any || (m & bit);
+        if (!any) continue;
+        bool same = false;
+        for (std::size_t r : standing) {
+          if (keys[r] == '#' || key == '#') continue;
+          same = true;
+          for (std::uint64_t m : taking) {
+            if (((m >> c) & 1) != ((m >> r) & 1)) {
+              same = false;
+              break;
+            }
+          }
+          if (same) break;
+        }
+        if (same) continue;
+        standing.push_back(c);
+      }
       if (key == '#') {
         bool taken = false;
         for (std::size_t k = 0; k < live.ways.size() && !taken; ++k) {
@@ -217,6 +269,7 @@ struct Search {
     result.ways.assign(map.rules.size(), {});
     result.everyLength = true;
     std::vector<char> keys = KeyClasses(map.rules);
+    Masks(keys);
     WayThreads start = map.start[0];
     if (start.ways.empty()) {
       for (std::size_t i = 0; i < map.rules.size(); ++i) {
@@ -236,6 +289,12 @@ struct Search {
     while (!queue.empty()) {
       auto [node, live] = std::move(queue.front());
       queue.pop_front();
+      if (live.ways.size() == 1) {
+        // Alone, a way wins as soon as it matches, which every live thread
+        // can still do: nothing more to learn down here.
+        result.ways[static_cast<std::size_t>(live.ways.front())].selected = true;
+        continue;
+      }
       const Look look = LookAt(live);
       const bool keyed = nodes[static_cast<std::size_t>(node)].depth > 0;
       int exact = 0, open = 0;
