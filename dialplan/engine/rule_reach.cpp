@@ -338,7 +338,7 @@ struct Search {
 }  // namespace
 
 ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound) {
-  Search search{map, workBound, {}, {}, 0, {}};
+  Search search{map, workBound, {}, {}, 0, {}, {}, false};
   search.Run();
   return std::move(search.result);
 }
