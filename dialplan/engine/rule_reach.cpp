@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -77,35 +78,6 @@ void Put(std::string& key, std::int32_t value) {
   key.append(bytes, sizeof value);
 }
 
-// What decides the future of dialing from here: per live way its threads'
-// steps, literal counts (relative to the least, since only comparisons
-// matter), timers and barring. Numbers and tones do not change who wins.
-std::string StateKey(const WayThreads& live) {
-  int least = 0;
-  bool first = true;
-  for (const Thread& t : live.threads) {
-    least = first ? t.literals : std::min(least, t.literals);
-    first = false;
-  }
-  std::string key;
-  std::vector<const Thread*> sorted;
-  for (std::size_t k = 0; k < live.ways.size(); ++k) {
-    Put(key, live.ways[k]);
-    sorted.clear();
-    for (const Thread& t : live.Of(k)) sorted.push_back(&t);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Thread* a, const Thread* b) { return a->pc < b->pc; });
-    Put(key, static_cast<std::int32_t>(sorted.size()));
-    for (const Thread* t : sorted) {
-      Put(key, t->pc);
-      Put(key, t->literals - least);
-      Put(key, t->timer);
-      key.push_back(t->barred ? 'b' : '-');
-    }
-  }
-  return key;
-}
-
 struct Node {
   int parent = -1;
   char key = '\0';
@@ -122,212 +94,294 @@ std::string KeysOf(const std::vector<Node>& nodes, int at) {
   return keys;
 }
 
+// The threads of one way after some keys, with their literal counts taken
+// relative to the least (which the map's state keeps per way). What decides
+// the way's future: the threads' steps in order, literals, timers and
+// barring; numbers and tones do not change who wins, so they are dropped.
+struct WayState {
+  int way = -1;
+  Threads threads;
+  RuleState state = RuleState::MM;
+  int acceptLiterals = 0;  // relative, when it accepts
+  int acceptTimer = -1;
+  bool acceptBarred = false;
+  bool takesHash = false;
+  std::vector<std::uint8_t> local;  // per key class: which keys the threads tell apart
+  std::vector<int> next;            // per key class: the state after it, -1 none, -2 unknown
+  std::vector<int> delta;           // per key class: what the least literal count grows by
+};
+
+// One state of the whole map: per live way its state and the least
+// literal count of its threads, relative to the least of all.
+struct Live {
+  std::vector<int> ways;  // way state ids, in written order of the ways
+  std::vector<int> offsets;
+};
+
+std::string LiveKey(const Live& live) {
+  std::string key;
+  key.reserve(live.ways.size() * 8);
+  for (std::size_t k = 0; k < live.ways.size(); ++k) {
+    Put(key, live.ways[k]);
+    Put(key, live.offsets[k]);
+  }
+  return key;
+}
+
 struct Search {
   const CompiledMap& map;
   std::size_t workBound;
-  ReachAnalysis result;
-  std::vector<Node> nodes;
+  ReachAnalysis result{};
+  std::vector<Node> nodes{};
   std::size_t work = 0;
-  ThreadScratch scratch;
-  // Per way and step: the key classes a Match step takes, when there are
-  // few enough classes for a mask (`grouped`).
-  std::vector<std::vector<std::uint64_t>> masks;
-  bool grouped = false;
+  ThreadScratch scratch{};
+  std::vector<char> keys{};
+  std::vector<WayState> wayStates{};
+  std::unordered_map<std::string, int> wayStateIds{};
+  // Per way: every key it takes is a literal character, so each number it
+  // matches is one written out.
+  std::vector<bool> literalOnly{};
+  std::vector<std::uint32_t> seenMarks{};
 
-  void Masks(const std::vector<char>& keys) {
-    grouped = keys.size() <= 64;
-    masks.resize(map.rules.size());
-    for (std::size_t way = 0; way < map.rules.size(); ++way) {
-      const Program& program = map.rules[way];
-      masks[way].assign(program.code.size(), 0);
-      for (std::size_t pc = 0; pc < program.code.size(); ++pc) {
-        const Instruction& inst = program.code[pc];
-        if (inst.op != Op::Match || !grouped) continue;
-        for (std::size_t c = 0; c < keys.size(); ++c) {
-          if (inst.chars.test(static_cast<unsigned char>(keys[c])))
-            masks[way][pc] |= std::uint64_t{1} << c;
+  // The id of a way's state for `threads` (stepped or started), and the
+  // least literal count it had; -1 when there are none.
+  int WayStateOf(int way, Threads&& threads, int* least) {
+    if (threads.empty()) return -1;
+    int low = threads.front().literals;
+    for (const Thread& t : threads) low = std::min(low, t.literals);
+    *least = low;
+    std::string key;
+    Put(key, way);
+    for (Thread& t : threads) {
+      t.literals -= low;
+      t.number.clear();
+      t.tone = -1;
+      Put(key, t.pc);
+      Put(key, t.literals);
+      Put(key, t.timer);
+      key.push_back(t.barred ? 'b' : '-');
+    }
+    auto [at, added] = wayStateIds.try_emplace(std::move(key), static_cast<int>(wayStates.size()));
+    if (!added) return at->second;
+    const Program& program = map.rules[static_cast<std::size_t>(way)];
+    WayState ws;
+    ws.way = way;
+    ws.state = StateOf(program, threads);
+    if (const Thread* accepting = AcceptingThread(program, threads)) {
+      ws.acceptLiterals = accepting->literals;
+      ws.acceptTimer = accepting->timer;
+      ws.acceptBarred = accepting->barred;
+    }
+    ws.takesHash = CanTake(program, threads, '#');
+    // Key classes that every thread treats alike get the same local mark.
+    std::vector<std::uint64_t> signature(keys.size(), 0);
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+      const Instruction& inst = program.code[static_cast<std::size_t>(threads[i].pc)];
+      if (inst.op != Op::Match) continue;
+      for (std::size_t c = 0; c < keys.size(); ++c) {
+        if (inst.chars.test(static_cast<unsigned char>(keys[c]))) {
+          signature[c] ^= (std::uint64_t{1} << (i % 64)) * (1 + i / 64);
         }
       }
     }
+    ws.local.assign(keys.size(), 0);
+    std::vector<std::uint64_t> marks;
+    for (std::size_t c = 0; c < keys.size(); ++c) {
+      auto found = std::find(marks.begin(), marks.end(), signature[c]);
+      ws.local[c] = static_cast<std::uint8_t>(std::min<std::size_t>(found - marks.begin(), 255));
+      if (found == marks.end()) marks.push_back(signature[c]);
+    }
+    ws.next.assign(keys.size(), -2);
+    ws.delta.assign(keys.size(), 0);
+    ws.threads = std::move(threads);
+    wayStates.push_back(std::move(ws));
+    return static_cast<int>(wayStates.size()) - 1;
   }
 
-  // The ways' states and accepting threads at a node.
-  struct Look {
-    std::vector<RuleState> states;         // per live way
-    std::vector<const Thread*> accepting;  // per live way
-    int best = -1;                         // index into the live ways
-  };
+  // The way state after key class `c`, and how much its least literal count grows.
+  int Step(int id, std::size_t c, int* grows) {
+    auto at = static_cast<std::size_t>(id);
+    if (wayStates[at].next[c] == -2) {
+      ++work;
+      const WayState& ws = wayStates[at];
+      Threads out;
+      StepThreadsInto(map.rules[static_cast<std::size_t>(ws.way)], ws.threads, keys[c],
+                      Preference::MostLiterals, false, nullptr, out, scratch);
+      int least = 0;
+      const int way = ws.way;
+      const int next = WayStateOf(way, std::move(out), &least);
+      wayStates[at].next[c] = next;
+      wayStates[at].delta[c] = least;
+    }
+    *grows = wayStates[at].delta[c];
+    return wayStates[at].next[c];
+  }
 
-  Look LookAt(const WayThreads& live) const {
-    Look look;
-    int bestExact = 0, bestLiterals = 0;
+  const WayState& Of(int id) const { return wayStates[static_cast<std::size_t>(id)]; }
+
+  // The live way that would win now (-1: none): the exact match before the
+  // indefinite one, then more literals, then the one written first.
+  int Best(const Live& live) const {
+    int best = -1, bestExact = 0, bestLiterals = 0;
     for (std::size_t k = 0; k < live.ways.size(); ++k) {
-      const Program& program = map.rules[static_cast<std::size_t>(live.ways[k])];
-      RuleState state = StateOf(program, live.Of(k));
-      const Thread* accepting = AcceptingThread(program, live.Of(k));
-      look.states.push_back(state);
-      look.accepting.push_back(accepting);
-      if (!accepting) continue;
-      int exact = state == RuleState::EM ? 1 : 0;
-      if (look.best < 0 || exact > bestExact ||
-          (exact == bestExact && accepting->literals > bestLiterals)) {
-        look.best = static_cast<int>(k);
+      const WayState& ws = Of(live.ways[k]);
+      if (ws.state != RuleState::EM && ws.state != RuleState::IM) continue;
+      const int exact = ws.state == RuleState::EM ? 1 : 0;
+      const int literals = live.offsets[k] + ws.acceptLiterals;
+      if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals)) {
+        best = static_cast<int>(k);
         bestExact = exact;
-        bestLiterals = accepting->literals;
+        bestLiterals = literals;
       }
     }
-    return look;
+    return best;
   }
 
   // Dialing ends here with the live way `best`.
-  void Decided(const WayThreads& live, const Look& look, int node) {
-    const auto best = static_cast<std::size_t>(look.best);
-    const int winner = live.ways[best];
-    result.ways[static_cast<std::size_t>(winner)].selected = true;
-    const bool winnerBars = look.accepting[best]->barred;
+  void Decided(const Live& live, std::size_t best, int node) {
+    const WayState& winner = Of(live.ways[best]);
+    result.ways[static_cast<std::size_t>(winner.way)].selected = true;
     for (std::size_t k = 0; k < live.ways.size(); ++k) {
-      if (k == best || !look.accepting[k]) continue;
-      WayReach& way = result.ways[static_cast<std::size_t>(live.ways[k])];
-      if (!way.lost.found) way.lost = {true, KeysOf(nodes, node), winner};
-      if (look.accepting[k]->barred && !winnerBars && !way.unbarred.found) {
-        way.unbarred = {true, KeysOf(nodes, node), winner};
+      const WayState& ws = Of(live.ways[k]);
+      if (k == best || (ws.state != RuleState::EM && ws.state != RuleState::IM)) continue;
+      WayReach& way = result.ways[static_cast<std::size_t>(ws.way)];
+      if (!way.lost.found) way.lost = {true, KeysOf(nodes, node), winner.way};
+      if (ws.acceptBarred && !winner.acceptBarred && !way.unbarred.found) {
+        way.unbarred = {true, KeysOf(nodes, node), winner.way};
       }
     }
-  }
-
-  // Follows dialing from a node; false once the work bound is passed.
-  bool Expand(const WayThreads& live, const Look& look, int node, const std::vector<char>& keys,
-              std::unordered_map<std::string, int>& seen,
-              std::deque<std::pair<int, WayThreads>>& queue) {
-    const std::size_t depth = nodes[static_cast<std::size_t>(node)].depth;
-    // Keys that every live thread treats alike lead to the same state: one
-    // of them stands for all.
-    std::vector<std::uint64_t> taking;  // per live thread: the classes its step takes
-    taking.reserve(live.threads.size());
-    for (std::size_t k = 0; k < live.ways.size(); ++k) {
-      const auto way = static_cast<std::size_t>(live.ways[k]);
-      for (const Thread& t : live.Of(k))
-        taking.push_back(masks[way][static_cast<std::size_t>(t.pc)]);
-    }
-    std::vector<std::size_t> standing;  // classes that stand for others
-    for (std::size_t c = 0; c < keys.size(); ++c) {
-      const char key = keys[c];
-      if (grouped) {
-        const std::uint64_t bit = std::uint64_t{1} << c;
-        bool any = false;
-        for (std::uint64_t m : taking) any = any || (m & bit);
-        if (!any) continue;
-        bool same = false;
-        for (std::size_t r : standing) {
-          if (keys[r] == '#' || key == '#') continue;
-          same = true;
-          for (std::uint64_t m : taking) {
-            if (((m >> c) & 1) != ((m >> r) & 1)) {
-              same = false;
-              break;
-            }
-          }
-          if (same) break;
-        }
-        if (same) continue;
-        standing.push_back(c);
-      }
-      if (key == '#') {
-        bool taken = false;
-        for (std::size_t k = 0; k < live.ways.size() && !taken; ++k) {
-          taken = look.states[k] == RuleState::PM &&
-                  CanTake(map.rules[static_cast<std::size_t>(live.ways[k])], live.Of(k), '#');
-        }
-        if (!taken) continue;
-      }
-      WayThreads next;
-      for (std::size_t k = 0; k < live.ways.size(); ++k) {
-        const Program& program = map.rules[static_cast<std::size_t>(live.ways[k])];
-        const std::size_t from = next.threads.size();
-        work += live.Of(k).size();
-        StepThreadsInto(program, live.Of(k), key, Preference::MostLiterals, false, nullptr,
-                        next.threads, scratch);
-        if (next.threads.size() == from) continue;
-        next.ways.push_back(live.ways[k]);
-        next.ends.push_back(next.threads.size());
-      }
-      if (work > workBound) return false;
-      if (next.ways.empty()) continue;
-      if (depth == kReachMostKeys) {
-        result.everyLength = false;
-        return true;
-      }
-      auto [at, added] = seen.try_emplace(StateKey(next), static_cast<int>(nodes.size()));
-      if (!added) continue;
-      nodes.push_back({node, key, depth + 1});
-      queue.emplace_back(at->second, std::move(next));
-    }
-    return true;
   }
 
   void Run() {
     result.ways.assign(map.rules.size(), {});
     result.everyLength = true;
-    std::vector<char> keys = KeyClasses(map.rules);
-    Masks(keys);
-    WayThreads start = map.start[0];
-    if (start.ways.empty()) {
-      for (std::size_t i = 0; i < map.rules.size(); ++i) {
-        const std::size_t from = start.threads.size();
-        StartThreadsInto(map.rules[i], Preference::MostLiterals, false, nullptr, start.threads,
-                         scratch);
-        if (start.threads.size() == from) continue;
-        start.ways.push_back(static_cast<int>(i));
-        start.ends.push_back(start.threads.size());
-      }
+    keys = KeyClasses(map.rules);
+    for (const Program& program : map.rules) {
+      literalOnly.push_back(std::all_of(
+          program.code.begin(), program.code.end(),
+          [](const Instruction& inst) { return inst.op != Op::Match || inst.literal; }));
     }
+    Live start;
+    int least0 = 0;
+    bool anyStart = false;
+    for (std::size_t i = 0; i < map.rules.size(); ++i) {
+      Threads threads;
+      StartThreadsInto(map.rules[i], Preference::MostLiterals, false, nullptr, threads, scratch);
+      int least = 0;
+      const int id = WayStateOf(static_cast<int>(i), std::move(threads), &least);
+      if (id < 0) continue;
+      start.ways.push_back(id);
+      start.offsets.push_back(least);
+      least0 = anyStart ? std::min(least0, least) : least;
+      anyStart = true;
+    }
+    for (int& offset : start.offsets) offset -= least0;
     std::unordered_map<std::string, int> seen;
-    std::deque<std::pair<int, WayThreads>> queue;
+    std::deque<std::pair<int, Live>> queue;
     nodes.push_back({});
-    seen.emplace(StateKey(start), 0);
+    seen.emplace(LiveKey(start), 0);
     queue.emplace_back(0, std::move(start));
+    std::vector<std::size_t> standing;
+    std::vector<std::uint32_t> group;
+    seenMarks.assign(keys.size(), 0);
     while (!queue.empty()) {
       auto [node, live] = std::move(queue.front());
       queue.pop_front();
       if (live.ways.size() == 1) {
         // Alone, a way wins as soon as it matches, which every live thread
         // can still do: nothing more to learn down here.
-        result.ways[static_cast<std::size_t>(live.ways.front())].selected = true;
+        result.ways[static_cast<std::size_t>(Of(live.ways.front()).way)].selected = true;
         continue;
       }
-      const Look look = LookAt(live);
-      const bool keyed = nodes[static_cast<std::size_t>(node)].depth > 0;
+      const std::size_t depth = nodes[static_cast<std::size_t>(node)].depth;
       int exact = 0, open = 0;
-      for (RuleState s : look.states) {
-        exact += s == RuleState::EM;
-        open += s == RuleState::IM || s == RuleState::PM;
+      for (int id : live.ways) {
+        exact += Of(id).state == RuleState::EM;
+        open += Of(id).state == RuleState::IM || Of(id).state == RuleState::PM;
       }
-      if (keyed && exact > 0 && open == 0) {
-        Decided(live, look, node);
+      const int best = Best(live);
+      if (depth > 0 && exact > 0 && open == 0) {
+        Decided(live, static_cast<std::size_t>(best), node);
         continue;
       }
-      if (look.best >= 0) {
-        const Thread& best = *look.accepting[static_cast<std::size_t>(look.best)];
-        if (keyed && best.timer == 0) {
-          Decided(live, look, node);
+      if (best >= 0) {
+        const auto b = static_cast<std::size_t>(best);
+        const WayState& winner = Of(live.ways[b]);
+        if (depth > 0 && winner.acceptTimer == 0) {
+          Decided(live, b, node);
           continue;
         }
         // Dialing waits here; when the timer runs out the best way wins.
-        WayReach& way =
-            result.ways[static_cast<std::size_t>(live.ways[static_cast<std::size_t>(look.best)])];
-        const std::size_t depth = nodes[static_cast<std::size_t>(node)].depth;
-        if (keyed && best.timer < 0 && !way.waited.found &&
-            look.states[static_cast<std::size_t>(look.best)] == RuleState::EM &&
-            static_cast<std::size_t>(best.literals) == depth) {
-          way.waited = {true, KeysOf(nodes, node), live.ways[static_cast<std::size_t>(look.best)]};
+        WayReach& way = result.ways[static_cast<std::size_t>(winner.way)];
+        if (depth > 0 && winner.acceptTimer < 0 && !way.waited.found &&
+            winner.state == RuleState::EM && literalOnly[static_cast<std::size_t>(winner.way)]) {
+          way.waited = {true, KeysOf(nodes, node), winner.way};
           way.waitSeconds = kShortTimerSeconds;
         }
-        Decided(live, look, node);
+        Decided(live, b, node);
       }
-      if (!Expand(live, look, node, keys, seen, queue)) {
-        result = ReachAnalysis{};
-        result.states = nodes.size();
-        return;
+      // Keys that every live way's threads treat alike lead to the same
+      // state: one of them stands for all. The classes are split by each
+      // way's marks in turn.
+      group.assign(keys.size(), 0);
+      for (int id : live.ways) {
+        const std::vector<std::uint8_t>& local = Of(id).local;
+        bool split = false;
+        for (std::size_t c = 1; c < keys.size() && !split; ++c) split = local[c] != local[0];
+        if (!split) continue;
+        std::size_t groups = 0;
+        for (std::size_t c = 0; c < keys.size(); ++c) {
+          const std::uint32_t mark = group[c] * 256u + local[c];
+          std::size_t g = 0;
+          while (g < groups && seenMarks[g] != mark) ++g;
+          if (g == groups) seenMarks[groups++] = mark;
+          group[c] = static_cast<std::uint32_t>(g);
+        }
+      }
+      standing.clear();
+      for (std::size_t c = 0; c < keys.size(); ++c) {
+        bool same = false;
+        for (std::size_t r : standing) {
+          same = keys[r] != '#' && keys[c] != '#' && group[r] == group[c];
+          if (same) break;
+        }
+        if (!same) standing.push_back(c);
+      }
+      for (std::size_t c : standing) {
+        if (keys[c] == '#') {
+          bool taken = false;
+          for (int id : live.ways)
+            taken = taken || (Of(id).state == RuleState::PM && Of(id).takesHash);
+          if (!taken) continue;
+        }
+        Live next;
+        int least = 0;
+        bool any = false;
+        for (std::size_t k = 0; k < live.ways.size(); ++k) {
+          int grows = 0;
+          const int id = Step(live.ways[k], c, &grows);
+          if (id < 0) continue;
+          next.ways.push_back(id);
+          next.offsets.push_back(live.offsets[k] + grows);
+          least = any ? std::min(least, next.offsets.back()) : next.offsets.back();
+          any = true;
+        }
+        work += live.ways.size();
+        if (work > workBound) {
+          result = ReachAnalysis{};
+          result.states = nodes.size();
+          return;
+        }
+        if (!any) continue;
+        if (depth == kReachMostKeys) {
+          result.everyLength = false;
+          break;
+        }
+        for (int& offset : next.offsets) offset -= least;
+        auto [at, added] = seen.try_emplace(LiveKey(next), static_cast<int>(nodes.size()));
+        if (!added) continue;
+        nodes.push_back({node, keys[c], depth + 1});
+        queue.emplace_back(at->second, std::move(next));
       }
     }
     result.analysed = true;
@@ -338,7 +392,7 @@ struct Search {
 }  // namespace
 
 ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound) {
-  Search search{map, workBound, {}, {}, 0, {}, {}, false};
+  Search search{map, workBound};
   search.Run();
   return std::move(search.result);
 }

@@ -17,8 +17,8 @@ namespace routelark::dialplan {
 
 // Key sequences are followed this far.
 inline constexpr std::size_t kReachMostKeys = 32;
-// Thread steps past which a map is left unanalysed rather than guessed at.
-inline constexpr std::size_t kReachWorkBound = 2'000'000;
+// Steps of one way past which a map is left unanalysed rather than guessed at.
+inline constexpr std::size_t kReachWorkBound = 8'000'000;
 
 // Keys that show one way's fate, and the way that won there (-1: none).
 struct ReachExample {
@@ -31,7 +31,7 @@ struct WayReach {
   bool selected = false;  // some key sequence ends dialing with this way
   ReachExample lost;      // it matched the keys, another way won
   ReachExample unbarred;  // barring, it matched the keys, a way that is not barring won
-  ReachExample waited;    // matched every key literally and exactly, then waited
+  ReachExample waited;    // a way of literal characters only matched exactly, then waited
   int waitSeconds = 0;
 };
 

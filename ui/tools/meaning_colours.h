@@ -14,6 +14,7 @@ enum class Meaning {
   NotReached,  // a tested call goes nowhere
   Warning,     // the warnings at the end of the listing
   Finding,     // a finding of the dial-plan check
+  Advice,      // a rule that never wins or makes callers wait
 };
 
 QColor MeaningColour(Meaning meaning, const QPalette& palette);

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "dialplan/checks/check_generation.h"
+#include "dialplan/checks/lint_generation.h"
 #include "generate/run.h"
 #include "model/shortened_text.h"
 #include "ui/tools/meaning_colours.h"
@@ -30,6 +31,7 @@ constexpr int kDefaultHeight = 725;
 constexpr int kFindingsHeight = 110;
 constexpr std::string_view kTextKind = "Text";
 constexpr const char* kNoFindings = "No findings";
+constexpr const char* kNotWeighed = "Not weighed until every map reads";
 // A line longer than this (a value of megabytes from an edited file) shows
 // its start and how much is left out: laying out the whole of it would
 // take seconds and gigabytes. Copy Listing still copies every byte.
@@ -86,12 +88,25 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   checkLayout->addWidget(new QLabel("Dial-plan check:"));
   checkLayout->addWidget(findings_);
 
+  ruleFindings_ = new QListWidget;
+  ruleFindings_->setObjectName("ruleFindings");
+  ruleFindings_->setAccessibleName("Rules that never win or make callers wait");
+  auto* rulePane = new QWidget;
+  auto* ruleLayout = new QVBoxLayout(rulePane);
+  ruleLayout->setContentsMargins(0, 0, 0, 0);
+  auto* ruleCaption = new QLabel("&Rules that never win or make callers wait:");
+  ruleCaption->setBuddy(ruleFindings_);
+  ruleLayout->addWidget(ruleCaption);
+  ruleLayout->addWidget(ruleFindings_);
+
   auto* splitter = new QSplitter(Qt::Vertical);
   splitter->addWidget(listing_);
   splitter->addWidget(checkPane);
+  splitter->addWidget(rulePane);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 0);
-  splitter->setSizes({height() - kFindingsHeight, kFindingsHeight});
+  splitter->setStretchFactor(2, 0);
+  splitter->setSizes({height() - 2 * kFindingsHeight, kFindingsHeight, kFindingsHeight});
   splitter->setChildrenCollapsible(false);
 
   auto* copy = new QPushButton("Copy Listing");
@@ -153,21 +168,30 @@ void PreviewWindow::ShowListing(std::size_t warningCount) {
 
 void PreviewWindow::ShowFindings(const Configuration& config) {
   findings_->clear();
-  const std::vector<dialplan::PlanError> errors =
-      dialplan::CheckGeneration(config, RunGeneration(config));
-  if (errors.empty()) {
-    findings_->addItem(kNoFindings);
-    return;
-  }
+  ruleFindings_->clear();
+  const GenerationWorkspace ws = RunGeneration(config);
+  const std::vector<dialplan::PlanError> errors = dialplan::CheckGeneration(config, ws);
+  if (errors.empty()) findings_->addItem(kNoFindings);
   for (const dialplan::PlanError& error : errors)
     new QListWidgetItem(Latin1(error.Text()), findings_);
+  // Maps that do not read are the check's to tell; their rules are not weighed.
+  const std::vector<dialplan::LintFinding> lint =
+      errors.empty() ? dialplan::LintGeneration(config, ws) : std::vector<dialplan::LintFinding>{};
+  if (lint.empty()) ruleFindings_->addItem(errors.empty() ? kNoFindings : kNotWeighed);
+  for (const dialplan::LintFinding& finding : lint)
+    new QListWidgetItem(Latin1(finding.Text()), ruleFindings_);
   ColourFindings();
 }
 
 void PreviewWindow::ColourFindings() {
-  const QColor colour = MeaningColour(Meaning::Finding, palette());
-  for (int k = 0; k < findings_->count(); ++k) {
-    if (findings_->item(k)->text() != kNoFindings) findings_->item(k)->setForeground(colour);
+  const std::pair<QListWidget*, Meaning> lists[] = {{findings_, Meaning::Finding},
+                                                    {ruleFindings_, Meaning::Advice}};
+  for (const auto& [list, meaning] : lists) {
+    const QColor colour = MeaningColour(meaning, palette());
+    for (int k = 0; k < list->count(); ++k) {
+      QListWidgetItem* item = list->item(k);
+      if (item->text() != kNoFindings && item->text() != kNotWeighed) item->setForeground(colour);
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 // The Preview Output window: the text listing of the current configuration
 // exactly as Output Text File writes it, its warnings set off in colour, and
 // under it what the dial-plan check finds, each finding named by the setting
-// it comes from. A line of megabytes shows only its start, with a note of
-// what is left out. It only reads the configuration.
+// it comes from, and the rules that never win or make callers wait. A line of megabytes shows only
+// its start, with a note of what is left out. It only reads the configuration.
 #pragma once
 
 #include <QWidget>
@@ -39,6 +39,7 @@ class PreviewWindow : public QWidget {
 
   QPlainTextEdit* listing_;
   QListWidget* findings_;
+  QListWidget* ruleFindings_;
   QCheckBox* wrap_;
   std::optional<Configuration> shown_;
   std::size_t warningCount_ = 0;

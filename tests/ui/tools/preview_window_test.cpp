@@ -14,6 +14,7 @@
 #include "dialplan/checks/check_generation.h"
 #include "generate/run.h"
 #include "tests/ui/tools/tool_window_fixture.h"
+#include "ui/tools/meaning_colours.h"
 
 // Frame rectangles in failure messages.
 static void PrintTo(const QRect& rect, std::ostream* os) {
@@ -144,6 +145,31 @@ TEST_F(PreviewTest, FindingsNameTheSettingTheyComeFrom) {
 
   TypeKeys("SP1.UserRules", ")");
   EXPECT_THAT(Findings(), ElementsAre("No findings"));
+}
+
+// Rules that never win, typed into the form, show in a section of their own
+// in a colour of their own, and go once the rule is mended.
+TEST_F(PreviewTest, RulesThatNeverWinShowInTheirOwnSection) {
+  StartWithDefaults(Model::OBi110);
+  OpenPreview();
+  const std::vector<std::string> defaults = Findings("ruleFindings");
+  ASSERT_EQ(defaults.size(), 1u);
+  EXPECT_THAT(defaults[0], HasSubstr("`911`: 911 on PH1 waits 2 s"));
+
+  ClickOn("SP1.UserRulesEnable");
+  TypeKeys("SP1.UserRules", "[1]xxxxxxxxxx|1xxxxxxxxxx");
+  std::vector<std::string> rules = Findings("ruleFindings");
+  ASSERT_GE(rules.size(), 2u) << ::testing::PrintToString(rules);
+  EXPECT_THAT(rules[0], StartsWith("SP1 User Rules: `[1]xxxxxxxxxx` never wins on PH1"))
+      << ::testing::PrintToString(rules);
+  EXPECT_THAT(Findings(), ElementsAre("No findings"));
+  auto* list = In<QListWidget>(PreviewWindowWidget(), "ruleFindings");
+  EXPECT_NE(list->item(0)->foreground().color(), MeaningColour(Meaning::Finding, list->palette()));
+  EXPECT_EQ(list->item(0)->foreground().color(), MeaningColour(Meaning::Advice, list->palette()));
+
+  // A map that does not read leaves the rules unweighed.
+  TypeKeys("SP1.UserRules", "(");
+  EXPECT_THAT(Findings("ruleFindings"), ElementsAre("Not weighed until every map reads"));
 }
 
 // The listing is set again only when the configuration changed: a change

@@ -16,6 +16,7 @@
 #include "tests/ui/palettes.h"
 #include "tests/ui/tools/tool_window_fixture.h"
 #include "ui/a11y/contrast.h"
+#include "ui/tools/meaning_colours.h"
 
 namespace routelark::ui::testing {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(ToolWindowAccessTest, BothAreWindowsToScreenReadersWithEveryControlAndVie
     const char* title;
     std::vector<const char*> views;
   } kWindows[] = {
-      {PreviewWindowWidget(), "Preview Output", {"listing", "findings"}},
+      {PreviewWindowWidget(), "Preview Output", {"listing", "findings", "ruleFindings"}},
       {Tester(),
        "Test Dialing",
        {"outboundOutcome", "outboundDetails", "inboundOutcome", "inboundDetails"}},
@@ -124,6 +125,12 @@ TEST_F(ToolWindowAccessTest, ColoursWithAMeaningReachFourAndAHalfToOneInLightAnd
     ASSERT_GE(findings->count(), 1);
     EXPECT_GE(ContrastRatio(findings->item(0)->foreground().color(),
                             findings->palette().color(QPalette::Base)),
+              4.5);
+    // The rules that never win or wait, on the list's background.
+    auto* rules = In<QListWidget>(PreviewWindowWidget(), "ruleFindings");
+    ASSERT_GE(rules->count(), 1);
+    EXPECT_GE(ContrastRatio(MeaningColour(Meaning::Advice, rules->palette()),
+                            rules->palette().color(QPalette::Base)),
               4.5);
     // Test Dialing's outcomes, reached and not, on the window's background.
     for (const char* keys : {"**9123456789", "**7"}) {
