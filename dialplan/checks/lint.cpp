@@ -1,5 +1,6 @@
 #include "dialplan/checks/lint.h"
 
+#include <map>
 #include <set>
 
 #include "dialplan/engine/dialing.h"
@@ -68,10 +69,17 @@ struct Linter {
   const DialPlan& plan;
   std::vector<DialerMap> maps;
   std::vector<LintFinding> findings;
-  std::set<std::string> reported;  // kind and identity
+  std::map<std::string, std::size_t> reported;  // kind and identity -> index in findings
 
-  bool Once(FindingKind kind, const std::string& identity) {
-    return reported.insert(std::to_string(static_cast<int>(kind)) + identity).second;
+  // A rule is told once per kind, with the shortest example any port gives.
+  void Offer(const std::string& identity, LintFinding&& finding) {
+    const std::string key = std::to_string(static_cast<int>(finding.kind)) + identity;
+    auto [at, added] = reported.try_emplace(key, findings.size());
+    if (added) {
+      findings.push_back(std::move(finding));
+    } else if (finding.example.size() < findings[at->second].example.size()) {
+      findings[at->second] = std::move(finding);
+    }
   }
 
   LintFinding Finding(FindingKind kind, const DialerMap& on, std::size_t way, std::string example) {
@@ -118,11 +126,10 @@ struct Linter {
         if (outcome.way >= 0 && on.identities[static_cast<std::size_t>(outcome.way)] == identity) {
           continue;
         }
-        if (!Once(FindingKind::NeverWins, identity)) continue;
         LintFinding finding = Finding(FindingKind::NeverWins, on, way, keys);
         WinnerOf(finding, on, outcome.way);
         finding.everyLength = reach[d].everyLength;
-        findings.push_back(std::move(finding));
+        Offer(identity, std::move(finding));
       }
     }
   }
@@ -133,10 +140,9 @@ struct Linter {
       if (!example.found || !reach.ways[way].selected) continue;
       const DialOutcome outcome = Dial(on.map, example.keys);
       if (outcome.end != DialEnd::Dialed || outcome.way != example.winner) continue;
-      if (!Once(FindingKind::DoesNotBar, on.identities[way])) continue;
       LintFinding finding = Finding(FindingKind::DoesNotBar, on, way, example.keys);
       WinnerOf(finding, on, outcome.way);
-      findings.push_back(std::move(finding));
+      Offer(on.identities[way], std::move(finding));
     }
   }
 
@@ -154,7 +160,7 @@ struct Linter {
       // settings are told there.
       const bool fixedMenu = on.dialer->name == kAutoAttendantDialer &&
                              on.names[way].setting == DialerMapName(*on.dialer);
-      if (fixedMenu || !Once(FindingKind::Waits, on.identities[way])) continue;
+      if (fixedMenu) continue;
       LintFinding finding = Finding(FindingKind::Waits, on, way, fate.waited.keys);
       finding.waitSeconds = outcome.timerSeconds;
       // A rule that keeps dialing open after the last key.
@@ -166,7 +172,7 @@ struct Linter {
         WinnerOf(finding, on, static_cast<int>(other));
         break;
       }
-      findings.push_back(std::move(finding));
+      Offer(on.identities[way], std::move(finding));
     }
   }
 
