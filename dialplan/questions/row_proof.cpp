@@ -16,9 +16,6 @@
 namespace routelark::dialplan {
 namespace {
 
-constexpr std::string_view kYes = "\u2713";
-constexpr std::string_view kNo = "\u2717";
-
 std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -91,15 +88,15 @@ PortProof Prove(const PreparedDialer& dialer, const std::string& port, int trunk
                 const RuleRow& row, const std::string& example, const std::string& code) {
   PortProof proof;
   proof.port = port;
-  const std::string head = port + " ";
+  const std::string head = port + ": ";
   if (example.empty()) {
-    proof.text = head + std::string(kNo) + " the rule matches no number of up to 32 keys";
+    proof.text = head + "the rule matches no number of up to 32 keys";
     return proof;
   }
   const OutboundTest test = TestOutbound(dialer, code + example);
   const std::string shown = Shortened(code + example);
   if (test.error) {
-    proof.text = head + std::string(kNo) + " the plan does not read: " + test.error->Text();
+    proof.text = head + "the plan does not read: " + test.error->Text();
     return proof;
   }
   const std::optional<RowExpectation> expected = ExpectationOf(row, example);
@@ -107,31 +104,29 @@ PortProof Prove(const PreparedDialer& dialer, const std::string& port, int trunk
     // A rule as written means what it says: it must be the rule that decides.
     const std::string setting = Name(trunk) + " User Rules";
     proof.ok = test.rule.object == setting && test.rule.text == row.text;
-    proof.text = head + std::string(proof.ok ? kYes : kNo) + " " + shown + " " + WentTo(test);
+    proof.text = head + shown + " " + WentTo(test);
     return proof;
   }
   if (expected->barred) {
     proof.ok = test.dialed.end == DialEnd::Barred;
-    proof.text = head + std::string(proof.ok ? kYes : kNo) + " " + shown +
-                 (proof.ok ? " is barred" : " is not barred: it " + WentTo(test));
+    proof.text = head + shown + (proof.ok ? " is barred" : " is not barred: it " + WentTo(test));
     return proof;
   }
   const bool placed =
       test.dialed.end == DialEnd::Dialed && test.route.matched && !test.route.terminals.empty();
   const RoutedTerminal* to = placed ? &test.route.terminals.front() : nullptr;
   if (!to || to->target != Token(trunk) || to->number != expected->number) {
-    proof.text = head + std::string(kNo) + " " + shown + " " + WentTo(test);
+    proof.text = head + "" + shown + " " + WentTo(test);
     return proof;
   }
   if (expected->atOnce && !AtOnce(test)) {
-    proof.text = head + std::string(kNo) + " " + shown + " waits " +
-                 std::to_string(test.dialed.timerSeconds) + " s for more keys before " +
-                 RuleText(test) + " takes it";
+    proof.text = head + "" + shown + " waits " + std::to_string(test.dialed.timerSeconds) +
+                 " s for more keys before " + RuleText(test) + " takes it";
     return proof;
   }
   proof.ok = true;
-  proof.text = head + std::string(kYes) + " " + shown + " goes over " + Name(trunk) + " as " +
-               ShowNumber(to->number) + (AtOnce(test) ? ", at once" : "");
+  proof.text = head + shown + " goes over " + Name(trunk) + " as " + ShowNumber(to->number) +
+               (AtOnce(test) ? ", at once" : "");
   return proof;
 }
 
@@ -193,8 +188,7 @@ std::vector<RowProof> ProveRows(const Configuration& config, int trunk,
   std::vector<RowProof> proofs(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) proofs[r].example = ExampleOf(rows[r]);
   auto all = [&](const std::string& text) {
-    for (RowProof& proof : proofs)
-      proof.ports.push_back({"", false, std::string(kNo) + " " + text});
+    for (RowProof& proof : proofs) proof.ports.push_back({"", false, text});
     return proofs;
   };
   std::vector<int> ports;

@@ -24,7 +24,7 @@ Configuration WithRowTexts(const Configuration& config, const std::map<int, std:
 struct PortProof {
   std::string port;  // "PH1"; "" when the proof concerns no port
   bool ok = false;
-  std::string text;  // "PH1 ✓ 933 goes over SP2 as 933, at once"
+  std::string text;  // "PH1: 933 goes over SP2 as 933, at once"
 };
 
 struct RowProof {

@@ -110,7 +110,7 @@ TEST(RowProof, ATrunkNoPortOffersAndAPlanThatDoesNotRead) {
   for (int port = 0; port < kPortCount; ++port) config.portFlag(port, Trunk::SP3) = 0;
   std::vector<RowProof> proofs = ProveRows(config, Trunk::SP3, {Row(RowKind::SendOver, "933")});
   ASSERT_EQ(proofs[0].ports.size(), 1u);
-  EXPECT_EQ(proofs[0].ports[0].text, "\u2717 SP3 is not ticked on any phone port");
+  EXPECT_EQ(proofs[0].ports[0].text, "SP3 is not ticked on any phone port");
 
   RuleRow broken;
   broken.kind = RowKind::AsWritten;
@@ -118,7 +118,7 @@ TEST(RowProof, ATrunkNoPortOffersAndAPlanThatDoesNotRead) {
   config = DefaultConfiguration(Model::OBi202);
   config = WithRowTexts(config, RowTexts(config, Trunk::SP1, {broken}));
   proofs = ProveRows(config, Trunk::SP1, {broken});
-  EXPECT_EQ(proofs[0].ports[0].text.rfind("\u2717 the plan does not read: SP1 User Rules", 0), 0u)
+  EXPECT_EQ(proofs[0].ports[0].text.rfind("the plan does not read: SP1 User Rules", 0), 0u)
       << proofs[0].ports[0].text;
 }
 

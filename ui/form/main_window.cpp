@@ -42,6 +42,7 @@ constexpr MenuLine kMenuLines[] = {
     {"Edit", 'E', MenuItem::Defaults, "Defaults", 'D'},
     {"Tools", 'T', MenuItem::PreviewOutput, "Preview Output", 'P', "Ctrl+Shift+P"},
     {{}, 0, MenuItem::TestDialing, "Test Dialing", 'T', "Ctrl+T"},
+    {{}, 0, MenuItem::RuleBuilder, "Rule Builder", 'R', "Ctrl+B"},
     {"Help", 'H', MenuItem::About, "About", 'A'},
 };
 
@@ -129,6 +130,8 @@ void Dispatch(AppState& state, const Event& event) {
         OpenToolWindow(MainWindowWidget(), Tool::PreviewOutput, state.config);
       } else if (event.menuItem == MenuItem::TestDialing) {
         OpenToolWindow(MainWindowWidget(), Tool::TestDialing, state.config);
+      } else if (event.menuItem == MenuItem::RuleBuilder) {
+        OpenRuleBuilder(MainWindowWidget(), state.config, state.CurrentTrunk);
       } else {
         RunMenuCommand(state, event.menuItem);
       }

@@ -20,7 +20,8 @@ enum : int {
   Defaults,
   About,
   PreviewOutput,
-  TestDialing
+  TestDialing,
+  RuleBuilder
 };
 }
 

@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrder) {
   EXPECT_THAT(lines, ElementsAre("File:", "Output XML File", "-", "Output Text File", "-",
                                  "Export Configuration", "Import Configuration", "-", "Exit",
                                  "Edit:", "Defaults", "Tools:", "Preview Output", "Test Dialing",
-                                 "Help:", "About"));
+                                 "Rule Builder", "Help:", "About"));
 }
 
 TEST_F(MainWindowTest, AboutShowsTheVersion) {
