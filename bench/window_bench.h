@@ -92,6 +92,19 @@ ClickTimings TimeInStartedWindow(const WindowWork& work);
 // Keys field, timing each until the loop is idle and the answer is painted.
 ClickTimings TimeTesterKeystrokes(int keys);
 
+// What the undo history costs over a form with one value of 20 MB.
+struct UndoCost {
+  double formMb = 0;     // the form's own texts
+  double beforeMb = 0;   // resident memory once the window shows
+  double afterMb = 0;    // and after the steps
+  double historyMb = 0;  // what the history holds: the steps and its copy of the form
+  double compareMs = 0;  // one turn's comparison of an unchanged form
+  std::string failure;
+};
+// Starts the window over that form and makes `steps` steps by clicking
+// check boxes of the PH1 page.
+UndoCost MeasureUndoCost(int steps);
+
 // The q-quantile (0..1) by the nearest-rank method; 0 for no values.
 inline double Quantile(std::vector<double> values, double q) {
   if (values.empty()) return 0;

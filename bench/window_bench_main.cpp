@@ -18,6 +18,9 @@
 // exits 0 once the figures are measured, MISS or not.
 // Usage: routelark_window_bench [--runs N] [--clicks N]
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +43,8 @@ constexpr const char* kPreload = PEAK_MEMORY_PROBE_PATH ":" FIRST_FRAME_HOOK_PAT
 constexpr double kLargeFileOpenTargetMs = 1000;
 constexpr double kLargeFileMemoryTarget = 10;  // times the file's size
 constexpr int kLargeFileRuns = 3;
+constexpr int kUndoSteps = 1000;
+constexpr double kUndoGrowthTargetMb = 50;
 
 struct Options {
   int runs = 15;
@@ -135,6 +140,10 @@ int main(int argc, char** argv) {
   using namespace routelark::bench;
   const Options options = ParseOptions(argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // What the window remembers between runs stays in a folder of this run.
+  QTemporaryDir settings(QDir::tempPath() + "/routelark-bench-settings-XXXXXX");
+  if (!settings.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
   QApplication application(argc, argv);
   routelark::ui::InstallEmbeddedFont();
 
@@ -183,5 +192,19 @@ int main(int argc, char** argv) {
       "(d) key typed into Test Dialing, answered and painted, %d keys:  95th percentile %.2f ms"
       " (median %.2f ms), target under %.0f ms  %s\n",
       options.clicks, keyP95, Median(keys.ms), kKeyP95TargetMs, Verdict(keyP95 < kKeyP95TargetMs));
+  const UndoCost undo = MeasureUndoCost(kUndoSteps);
+  if (!undo.failure.empty()) {
+    std::fprintf(stderr, "undo steps: %s\n", undo.failure.c_str());
+    return 1;
+  }
+  const double growth = undo.afterMb - undo.beforeMb;
+  std::printf(
+      "(f) %d undo steps over a form with a %.0f MB value:  resident memory %.1f MB -> %.1f MB,"
+      " grew %.1f MB; the history holds %.1f MB (its copy of the form included), target under"
+      " %.0f MB more than the form  %s; one turn's comparison %.2f ms\n",
+      kUndoSteps, undo.formMb, undo.beforeMb, undo.afterMb, growth, undo.historyMb,
+      kUndoGrowthTargetMb,
+      Verdict(growth < kUndoGrowthTargetMb && undo.historyMb < kUndoGrowthTargetMb),
+      undo.compareMs);
   return ReportLargeFiles() ? 0 : 1;
 }

@@ -13,7 +13,7 @@
 #   ui/toolkit: a11y                         the handle toolkit over Qt Widgets
 #   ui/tools: the core, fileio, a11y         the plain-Qt tool windows
 #   ui/form: the core, fileio, toolkit, tools
-#   app: the form and the toolkit
+#   app: the form, the toolkit and fileio (the form state names what it remembers)
 function(routelark_sees target)
   set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
   foreach(folder IN LISTS ARGN)

@@ -9,7 +9,9 @@ ConfigurationSnapshot TakeSnapshot(const Configuration& config) {
 // Both ports and all eleven trunks count, whatever the model; the model
 // itself and the page selections do not.
 bool IsUnchanged(const Configuration& config, const ConfigurationSnapshot& snapshot) {
-  return TakeSnapshot(config) == snapshot;
+  // Compared in place: a copy would cost as much as the largest value.
+  return config.ports == snapshot.ports && config.trunks == snapshot.trunks &&
+         config.singleStage == snapshot.singleStage;
 }
 
 }  // namespace routelark

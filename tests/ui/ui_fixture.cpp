@@ -1,5 +1,7 @@
 #include "tests/ui/ui_fixture.h"
 
+#include <grp.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -10,12 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -75,6 +80,8 @@ QString ShownText(const QAction* action) { return ShownText(action->text()); }
 
 void UiTest::SetUp() {
   dir_ = MakeTestDir();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(SettingsDir()));
   SetDialogResponder([this](const DialogRequest& request) {
     dialogs_.push_back(request);
     if (onDialog) onDialog(request);
@@ -100,6 +107,7 @@ void UiTest::TearDown() {
   SetDialogResponder({});
   EXPECT_TRUE(script_.empty()) << script_.size() << " scripted answer(s) were never asked for";
   QDir(QString::fromStdString(dir_)).removeRecursively();
+  QDir(QString::fromStdString(SettingsDir())).removeRecursively();
 }
 
 void UiTest::Start(const std::vector<std::string>& args) {
@@ -202,24 +210,52 @@ void UiTest::Leave(Handle field) {
 }
 
 void UiTest::Choose(int menuItem) {
+  // Undo and Redo carry the name of their step after their own.
   static constexpr std::string_view kTexts[] = {"Output XML File",
                                                 "Output Text File",
                                                 "Export Configuration",
                                                 "Import Configuration",
                                                 "Exit",
                                                 "Defaults",
-                                                "About"};
+                                                "About",
+                                                "Preview Output",
+                                                "Test Dialing",
+                                                "Save Configuration",
+                                                "Open Recent",
+                                                "Undo",
+                                                "Redo",
+                                                "Routelark Handbook"};
   QWidget* window = MainWindowWidget();
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(menuItem >= 0 && menuItem < 7);
+  ASSERT_TRUE(menuItem >= 0 && menuItem < int(std::size(kTexts)));
+  const QString text = Qt(kTexts[menuItem]);
+  const bool named = menuItem == MenuItem::Undo || menuItem == MenuItem::Redo;
   for (QAction* action : window->findChildren<QAction*>()) {
-    if (ShownText(action) == Qt(kTexts[menuItem])) {
+    const QString shown = ShownText(action);
+    if (shown == text || (named && shown.startsWith(text + " "))) {
       action->trigger();
       Process();
       return;
     }
   }
   FAIL() << "no menu item \"" << kTexts[menuItem] << "\"";
+}
+
+QMenu* UiTest::RecentMenu() const {
+  QWidget* window = MainWindowWidget();
+  if (!window) return nullptr;
+  for (QMenu* menu : window->findChildren<QMenu*>()) {
+    if (ShownText(menu->title()) == "Open Recent") return menu;
+  }
+  return nullptr;
+}
+
+void UiTest::ChooseRecent(int entry) {
+  QMenu* menu = RecentMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(entry >= 0 && entry < menu->actions().size()) << "no recent file " << entry;
+  menu->actions().at(entry)->trigger();
+  Process();
 }
 
 void UiTest::CloseByUser() {
@@ -279,6 +315,13 @@ void ReportFailuresOfThisProcess() {
 }
 
 }  // namespace
+
+void GiveUpRoot() {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(setgroups(0, nullptr), 0);
+  ASSERT_EQ(setgid(65534), 0);
+  ASSERT_EQ(setuid(65534), 0);
+}
 
 // Qt may have started pool threads by now, so the child is a fresh run of
 // this program, not a bare fork.

@@ -17,6 +17,7 @@
 #include "ui/toolkit/toolkit.h"
 
 class QAction;
+class QMenu;
 class QString;
 
 namespace routelark::ui::testing {
@@ -65,6 +66,8 @@ class UiTest : public ::testing::Test {
   void SwitchTab(Handle panel, int index);  // a click on the tab
   void Leave(Handle field);                 // the field loses the focus (a click elsewhere)
   void Choose(int menuItem);                // a menu command, see MenuItem
+  QMenu* RecentMenu() const;                // File > Open Recent
+  void ChooseRecent(int entry);             // its entry, from 0
   void CloseByUser();                       // the window's close button
   void Process();                           // ProcessPendingEvents
 
@@ -77,6 +80,10 @@ class UiTest : public ::testing::Test {
   // A fresh folder per test.
   const std::string& Dir() const { return dir_; }
   std::string PathIn(std::string_view name) const { return dir_ + "/" + std::string(name); }
+  // Where the window keeps what it remembers between runs during the test:
+  // the file SettingsFile() in a folder of the test's own.
+  std::string SettingsDir() const { return dir_ + ".settings"; }
+  std::string SettingsFile() const { return SettingsDir() + "/routelark/routelark.conf"; }
   static void WriteFile(const std::string& path, std::string_view bytes);
   static std::string ReadFile(const std::string& path);  // "" when missing
 
@@ -92,6 +99,10 @@ class UiTest : public ::testing::Test {
   std::string dir_;
   bool started_ = false;
 };
+
+// Root may write and read anywhere: a child process that tests permissions
+// runs as nobody instead.
+void GiveUpRoot();
 
 // Runs the body in a child process, a fresh run of this program that starts
 // with the environment as it is now; the test fails unless the child ends

@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "fileio/settings_store.h"
 #include "model/catalogue.h"
 #include "model/configuration.h"
+#include "model/edit_history.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace routelark::ui {
@@ -39,6 +41,18 @@ struct AppState {
   Event DeferredEvent;        // kind None when nothing is stored
   std::string DeferredFocus;  // the name of the control that had the focus when it was stored
   bool QuitRequested = false;
+
+  // Undo and redo of the form, and the name a command gives the step it
+  // made when its menu item alone does not say it ("Import home.cfg");
+  // cleared after every turn.
+  EditHistory history;
+  std::string stepName;
+
+  // The configuration file Save writes: the one last imported or saved
+  // (absolute); "" while there is none.
+  std::string currentFile;
+  // The recent files and the folders of the file dialogs, kept between runs.
+  RememberedPlaces remembered;
 
   // Controls of the form.
   Handle deviceLabel = 0;

@@ -10,6 +10,7 @@
 #include "model/config_file.h"
 #include "model/defaults.h"
 #include "ui/form/main_window.h"
+#include "ui/form/remembered_places.h"
 
 namespace routelark::ui {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::string_view kErrorTitle = "Error";
 constexpr std::string_view kResetToDefaultsText = "                   Reset to Defaults?";
 constexpr std::string_view kAboutTitle = "About";
 constexpr std::string_view kAboutText =
-    "            Routelark\n\n                 Version: 08/05/2013";
+    "            Routelark\n\n                 Version: " ROUTELARK_VERSION;
 
 // The two output commands differ only in these.
 struct OutputCommand {
@@ -27,18 +28,23 @@ struct OutputCommand {
   std::string_view extension;
   std::string_view patterns;
   std::string_view kind;
+  FileKind files;
 };
-constexpr OutputCommand kXmlOutput{kOutputXmlTitle, kXmlExtension, kXmlPattern, kXmlKind};
-constexpr OutputCommand kTextOutput{kOutputTextTitle, kTextExtension, kTextPattern, kTextKind};
-
-std::string ProposedName(const AppState& state, std::string_view extension) {
-  return DefaultFileName(state.currentDirectory, state.programPath, extension);
-}
+constexpr OutputCommand kXmlOutput{kOutputXmlTitle, kXmlExtension, kXmlPattern, kXmlKind,
+                                   FileKind::Xml};
+constexpr OutputCommand kTextOutput{kOutputTextTitle, kTextExtension, kTextPattern, kTextKind,
+                                    FileKind::Text};
 
 // Asks before a file at the path is replaced; true when it may be written.
 bool MayWrite(const std::string& path, std::string_view question) {
   return !PathExists(path) ||
          ShowMessage(kInformationTitle, question, Buttons::YesNo) == Answer::Yes;
+}
+
+// The name after the path's last slash.
+std::string FileNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 // Below a file error: which file, and what the system said.
@@ -60,9 +66,10 @@ Timestamp Now(const AppState& state) {
 void TakeStateSnapshot(AppState& state) { state.snapshot = TakeSnapshot(state.config); }
 
 void RunOutputCommand(AppState& state, const OutputCommand& command) {
-  const std::string chosen =
-      SaveFileDialog(command.title, ProposedName(state, command.extension), command.patterns);
+  const std::string chosen = SaveFileDialog(
+      command.title, ProposedPath(state, command.files, command.extension), command.patterns);
   if (chosen.empty()) return;
+  RememberFolder(state, command.files, chosen);
   GenerateOutput(state, WithDefaultExtension(chosen, command.extension), command.kind);
 }
 
@@ -70,14 +77,22 @@ void ExportCommand(AppState& state) {
   if (ExportConfiguration(state)) TakeStateSnapshot(state);
 }
 
-// Import Configuration; a file dropped on the window comes already chosen.
+void SaveCommand(AppState& state) {
+  if (SaveConfiguration(state)) TakeStateSnapshot(state);
+}
+
+// Import Configuration; a file dropped on the window or picked from the
+// recent files comes already chosen.
 void ImportCommand(AppState& state, const std::string& dropped) {
   if (!ConfirmDiscard(state)) return;
   const std::string chosen =
-      !dropped.empty() ? dropped
-                       : OpenFileDialog(kImportConfigurationTitle,
-                                        ProposedName(state, kConfigExtension), kConfigPattern);
+      !dropped.empty()
+          ? dropped
+          : OpenFileDialog(kImportConfigurationTitle,
+                           ProposedPath(state, FileKind::Configuration, kConfigExtension),
+                           kConfigPattern);
   if (chosen.empty()) return;
+  if (dropped.empty()) RememberFolder(state, FileKind::Configuration, chosen);
   ImportConfiguration(state, chosen);
   // The view follows the file even when it could not be opened.
   SetState(state.deviceChoice, state.config.DeviceModel);
@@ -111,20 +126,36 @@ constexpr std::array<Command, 7> kCommands = {
     AboutCommand,
 };
 
-}  // namespace
-
-bool ExportConfiguration(AppState& state) {
-  const std::string chosen = SaveFileDialog(kExportConfigurationTitle,
-                                            ProposedName(state, kConfigExtension), kConfigPattern);
-  if (chosen.empty()) return false;
-  const std::string path = WithDefaultExtension(chosen, kConfigExtension);
-  if (!MayWrite(path, kConfigExistsText)) return false;
+// Writes the configuration file; on success it is the file Save writes.
+bool WriteConfiguration(AppState& state, const std::string& path) {
   std::string reason;
   if (!WriteFileAtomically(path, WriteConfigurationFile(state.config), &reason)) {
     ShowMessage(kErrorTitle, kUnableToCreateConfigText, Buttons::Ok, FileDetail(path, reason));
     return false;
   }
+  state.currentFile = AbsolutePath(path);
+  RememberConfigurationFile(state, state.currentFile);
   return true;
+}
+
+}  // namespace
+
+bool ExportConfiguration(AppState& state) {
+  // The file open now, else the program's name in the folder last used.
+  const std::string proposed = !state.currentFile.empty()
+                                   ? state.currentFile
+                                   : ProposedPath(state, FileKind::Configuration, kConfigExtension);
+  const std::string chosen = SaveFileDialog(kExportConfigurationTitle, proposed, kConfigPattern);
+  if (chosen.empty()) return false;
+  RememberFolder(state, FileKind::Configuration, chosen);
+  const std::string path = WithDefaultExtension(chosen, kConfigExtension);
+  if (!MayWrite(path, kConfigExistsText)) return false;
+  return WriteConfiguration(state, path);
+}
+
+bool SaveConfiguration(AppState& state) {
+  if (state.currentFile.empty()) return ExportConfiguration(state);
+  return WriteConfiguration(state, state.currentFile);
 }
 
 void ImportConfiguration(AppState& state, std::string_view path) {
@@ -136,6 +167,9 @@ void ImportConfiguration(AppState& state, std::string_view path) {
     return;
   }
   ReadConfigurationFile(*bytes, state.config);
+  state.currentFile = AbsolutePath(file);
+  RememberConfigurationFile(state, state.currentFile);
+  state.stepName = "Import " + FileNameOf(file);
 }
 
 bool ConfirmDiscard(AppState& state) {
@@ -164,7 +198,12 @@ void GenerateOutput(AppState& state, const std::string& path, std::string_view k
 
 void ImportDroppedFile(AppState& state, const std::string& path) { ImportCommand(state, path); }
 
+void OpenRecentFile(AppState& state, const std::string& path) {
+  if (!ForgetGoneFile(state, path)) ImportCommand(state, path);
+}
+
 void RunMenuCommand(AppState& state, int item) {
+  if (item == MenuItem::Save) return SaveCommand(state);
   if (item >= 0 && item < int(kCommands.size())) kCommands[std::size_t(item)](state);
 }
 

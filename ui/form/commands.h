@@ -1,6 +1,6 @@
 // The window's commands and the dialogs around them: the configuration
-// file's export and import, the unsaved-change prompt, the output runs, and
-// the seven menu items.
+// file's save, export and import, the unsaved-change prompt, the output
+// runs, and the menu items.
 #pragma once
 
 #include <string>
@@ -13,6 +13,10 @@ namespace routelark::ui {
 // Asks for a file name and writes the configuration file; true only when the
 // file was written whole.
 bool ExportConfiguration(AppState& state);
+// Writes the configuration file that Save writes (the one last imported or
+// saved) without a dialog or question; with none yet, as Export
+// Configuration. True only when the file was written whole.
+bool SaveConfiguration(AppState& state);
 // Reads the file at the path (".cfg" added when it has no extension) into the
 // configuration, or shows the open error. Touches no control.
 void ImportConfiguration(AppState& state, std::string_view path);
@@ -28,5 +32,7 @@ void RunMenuCommand(AppState& state, int item);
 // Import Configuration of a file dropped on the window: the change prompt,
 // then the import and the rebuilt view, as the menu item without its dialog.
 void ImportDroppedFile(AppState& state, const std::string& path);
+// A file of Open Recent: as a dropped file, unless it is gone.
+void OpenRecentFile(AppState& state, const std::string& path);
 
 }  // namespace routelark::ui

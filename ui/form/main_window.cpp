@@ -9,7 +9,10 @@
 #include "model/config_file.h"
 #include "model/defaults.h"
 #include "ui/form/commands.h"
+#include "ui/form/edit_steps.h"
+#include "ui/form/handbook.h"
 #include "ui/form/port_panel.h"
+#include "ui/form/remembered_places.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"
 #include "ui/toolkit/toolkit_extra.h"
@@ -35,15 +38,21 @@ constexpr MenuLine kMenuLines[] = {
     {{}, 0, -1, {}, 0},
     {{}, 0, MenuItem::OutputTextFile, "Output Text File", 'T'},
     {{}, 0, -1, {}, 0},
-    {{}, 0, MenuItem::ExportConfiguration, "Export Configuration", 'E', "Ctrl+S"},
+    {{}, 0, MenuItem::Save, "Save Configuration", 'S', "Ctrl+S"},
+    {{}, 0, MenuItem::ExportConfiguration, "Export Configuration", 'E', "Ctrl+Shift+S"},
     {{}, 0, MenuItem::ImportConfiguration, "Import Configuration", 'I', "Ctrl+O"},
+    {{}, 0, MenuItem::OpenRecent, "Open Recent", 'R'},
     {{}, 0, -1, {}, 0},
     {{}, 0, MenuItem::Exit, "Exit", 'x', "Ctrl+Q"},
-    {"Edit", 'E', MenuItem::Defaults, "Defaults", 'D'},
+    {"Edit", 'E', MenuItem::Undo, "Undo", 'U', "Ctrl+Z"},
+    {{}, 0, MenuItem::Redo, "Redo", 'R', "Ctrl+Shift+Z|Ctrl+Y"},
+    {{}, 0, -1, {}, 0},
+    {{}, 0, MenuItem::Defaults, "Defaults", 'D'},
     {"Tools", 'T', MenuItem::PreviewOutput, "Preview Output", 'P', "Ctrl+Shift+P"},
     {{}, 0, MenuItem::TestDialing, "Test Dialing", 'T', "Ctrl+T"},
-    {{}, 0, MenuItem::RuleBuilder, "Rule Builder", 'R', "Ctrl+B"},
-    {"Help", 'H', MenuItem::About, "About", 'A'},
+    {{}, 0, MenuItem::RuleBuilder, "Rule Builder", 'B', "Ctrl+B"},
+    {"Help", 'H', MenuItem::Handbook, "Routelark Handbook", 'H', "F1"},
+    {{}, 0, MenuItem::About, "About", 'A'},
 };
 
 // Every mnemonic is a letter of its own text.
@@ -67,6 +76,8 @@ void CreateMenus() {
     if (!line.title.empty()) AddMenuTitle(line.title, line.titleKey);
     if (line.item < 0) {
       AddMenuSeparator();
+    } else if (line.item == MenuItem::OpenRecent) {
+      AddFileSubmenu(line.item, line.text, line.key);
     } else {
       AddMenuItem(line.item, line.text, line.shortcut, line.key);
     }
@@ -126,6 +137,14 @@ void Dispatch(AppState& state, const Event& event) {
     case EventKind::Menu:
       if (event.menuItem == MenuItem::ImportConfiguration && !event.path.empty()) {
         ImportDroppedFile(state, event.path);
+      } else if (event.menuItem == MenuItem::OpenRecent) {
+        if (!event.path.empty()) OpenRecentFile(state, event.path);
+      } else if (event.menuItem == MenuItem::Undo) {
+        UndoCommand(state);
+      } else if (event.menuItem == MenuItem::Redo) {
+        RedoCommand(state);
+      } else if (event.menuItem == MenuItem::Handbook) {
+        OpenHandbook(state);
       } else if (event.menuItem == MenuItem::PreviewOutput) {
         OpenToolWindow(MainWindowWidget(), Tool::PreviewOutput, state.config);
       } else if (event.menuItem == MenuItem::TestDialing) {
@@ -152,6 +171,15 @@ void Dispatch(AppState& state, const Event& event) {
 // name gets it back, so the next Tab goes on from there.
 void RestoreFocus(const std::string& name) {
   if (!name.empty() && FocusedControl() == 0) FocusControl(ControlNamed(name));
+}
+
+// The title names the file Save writes and marks the form while it differs
+// from what was last saved, by the comparison of the change prompt; the
+// Edit menu names the steps Undo and Redo would take.
+void ShowFileAndChanges(const AppState& state) {
+  SetWindowTitleForFile(state.currentFile, kWindowTitle);
+  SetWindowModified(!IsUnchanged(state.config, state.snapshot));
+  ShowUndoAndRedo(state);
 }
 
 // One turn; false when it found nothing to do without waiting.
@@ -184,9 +212,13 @@ bool Turn(AppState& state, bool wait) {
     }
   }
   const std::string focusedName = focused != 0 ? NameOf(focused) : std::string();
+  const PendingStep step = NameStep(state, current, refocus);
   Dispatch(state, current);
   if (focused != 0 && !IsLive(focused)) refocus = focusedName;
   RestoreFocus(refocus);
+  RecordStep(state, step);
+  state.stepName.clear();
+  ShowFileAndChanges(state);
   RefreshToolWindows(MainWindowWidget(), state.config);
   return true;
 }
@@ -202,6 +234,7 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
     state.programPath = FromQtPath(QCoreApplication::applicationFilePath());
   OpenWindow(kWindowTitle, kInnerWidth, kInnerHeight);
   CreateMenus();
+  RecallPlaces(state);
   AcceptDroppedFiles(MenuItem::ImportConfiguration, kConfigExtension);
   ShowWindow();
   ApplyDefaults(state.config, state.pages);
@@ -212,6 +245,9 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
   CreateSingleStageControls(state);
   RefreshSingleStageDialing(state);
   state.snapshot = TakeSnapshot(state.config);
+  StartHistory(state.history, state.config);
+  state.stepName.clear();
+  ShowFileAndChanges(state);
   state.QuitRequested = false;
   state.DeferredEvent = Event{};
 }

@@ -21,6 +21,11 @@ enum : int {
   About,
   PreviewOutput,
   TestDialing,
+  Save,
+  OpenRecent,
+  Undo,
+  Redo,
+  Handbook,
   RuleBuilder
 };
 }

@@ -271,6 +271,20 @@ void TextField::keyPressEvent(QKeyEvent* event) {
   FollowCursor();
 }
 
+// Where the window has Undo and Redo of its own, their keys are the
+// window's: they take back whole steps of the form, this field's typing
+// included. Without such shortcuts the keys reach the field itself.
+bool TextField::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+      key->ignore();
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
 void TextField::mousePressEvent(QMouseEvent* event) {
   spanAnchor_ = spanCursor_ = -1;
   QLineEdit::mousePressEvent(event);

@@ -36,6 +36,7 @@ class TextField : public QLineEdit {
   static bool AddsOnlyDigits(const QString& before, const QString& after);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

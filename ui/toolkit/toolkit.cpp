@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QResource>
 #include <QScreen>
@@ -122,6 +124,8 @@ void CloseWindow() {
   tk.queue.clear();
   tk.lazyPages.clear();
   tk.menu = nullptr;
+  tk.menuItems.clear();
+  tk.fileSubmenus.clear();
   tk.openContainer = nullptr;
   tk.openPage = nullptr;
   tk.editing = nullptr;
@@ -143,14 +147,73 @@ void AddMenuItem(int number, std::string_view text, std::string_view shortcut, c
   auto& tk = Toolkit();
   if (!tk.menu) return;
   QAction* action = tk.menu->addAction(MenuText(text, mnemonic));
-  if (!shortcut.empty()) action->setShortcut(QKeySequence(ToQt(shortcut)));
+  QList<QKeySequence> keys;
+  for (const QString& key : ToQt(shortcut).split('|', Qt::SkipEmptyParts))
+    keys << QKeySequence(key);
+  action->setShortcuts(keys);
   QObject::connect(action, &QAction::triggered, [number] {
     detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed, {}});
   });
+  tk.menuItems[number] = action;
 }
 
 void AddMenuSeparator() {
   if (auto& menu = Toolkit().menu) menu->addSeparator();
+}
+
+void SetMenuItemText(int number, std::string_view text, char mnemonic) {
+  const auto found = Toolkit().menuItems.find(number);
+  if (found != Toolkit().menuItems.end() && found->second)
+    found->second->setText(MenuText(text, mnemonic));
+}
+
+void SetMenuItemEnabled(int number, bool enabled) {
+  const auto found = Toolkit().menuItems.find(number);
+  if (found != Toolkit().menuItems.end() && found->second) found->second->setEnabled(enabled);
+}
+
+void AddFileSubmenu(int number, std::string_view text, char mnemonic) {
+  auto& tk = Toolkit();
+  if (!tk.menu) return;
+  QMenu* submenu = tk.menu->addMenu(MenuText(text, mnemonic));
+  submenu->setEnabled(false);
+  tk.fileSubmenus[number] = submenu;
+}
+
+void SetFileSubmenuEntries(int number, const std::vector<std::string>& paths) {
+  const auto found = Toolkit().fileSubmenus.find(number);
+  if (found == Toolkit().fileSubmenus.end() || !found->second) return;
+  QMenu* submenu = found->second;
+  submenu->clear();
+  int entry = 0;
+  for (const std::string& path : paths) {
+    ++entry;
+    // The first nine take their number as the mnemonic; a path's own "&"
+    // is no mnemonic.
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(path)).replace('&', "&&");
+    QAction* action = submenu->addAction(entry < 10 ? QString("&%1  %2").arg(entry).arg(shown)
+                                                    : QString("%1  %2").arg(entry).arg(shown));
+    QObject::connect(action, &QAction::triggered, [number, path] {
+      detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed, path});
+    });
+  }
+  submenu->setEnabled(!paths.empty());
+}
+
+// --- Title ------------------------------------------------------------------
+
+void SetWindowTitleForFile(std::string_view path, std::string_view program) {
+  QMainWindow* window = Toolkit().window;
+  if (!window) return;
+  const QString name =
+      QFileInfo(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())))).fileName();
+  // Qt shows "[*]" as its modified mark, or as nothing.
+  window->setWindowTitle(name.isEmpty() ? ToQt(program) + "[*]"
+                                        : name + "[*] " + QChar(0x2014) + ' ' + ToQt(program));
+}
+
+void SetWindowModified(bool modified) {
+  if (QMainWindow* window = Toolkit().window) window->setWindowModified(modified);
 }
 
 }  // namespace routelark::ui

@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -60,9 +61,24 @@ QWidget* MainWindowWidget();  // for tests and screenshots
 // menu takes as its key, underlined where the desktop shows mnemonics; the
 // text itself stays as written.
 void AddMenuTitle(std::string_view text, char mnemonic = 0);
+// The shortcut may list alternatives separated by "|" ("Ctrl+Shift+Z|Ctrl+Y").
 void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {},
                  char mnemonic = 0);
 void AddMenuSeparator();
+// A menu item's text (its mnemonic marked as with AddMenuItem) and whether
+// it can be chosen.
+void SetMenuItemText(int number, std::string_view text, char mnemonic = 0);
+void SetMenuItemEnabled(int number, bool enabled);
+// A submenu of files in the open menu. Each entry, numbered from 1, shows
+// its file's path and arrives as the menu event of the item with its path
+// set; a submenu without entries is greyed out.
+void AddFileSubmenu(int number, std::string_view text, char mnemonic = 0);
+void SetFileSubmenuEntries(int number, const std::vector<std::string>& paths);
+// The window's title: the file's name (the file system's bytes; none for
+// the program's name alone) before the program's name, marked while the
+// form differs from what was last saved.
+void SetWindowTitleForFile(std::string_view path, std::string_view program);
+void SetWindowModified(bool modified);
 // A single file whose name ends in the extension (".cfg", in any case),
 // dropped anywhere on the window, arrives as the menu event of the item,
 // its path set to the file's path in the file system's bytes.

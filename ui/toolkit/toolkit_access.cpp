@@ -1,6 +1,15 @@
 // Accessible names and descriptions of controls, and finding and giving the
 // keyboard focus by control, so that a rebuilt form can keep it.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QTabWidget>
+#include <QUrl>
 #include <QWidget>
 
 #include "ui/toolkit/toolkit_extra.h"
@@ -18,6 +27,30 @@ void SetAccessibleName(Handle control, std::string_view name) {
 
 void SetAccessibleDescription(Handle control, std::string_view description) {
   if (QWidget* widget = WidgetOf(control)) widget->setAccessibleDescription(ToQt(description));
+}
+
+ControlKind KindOf(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (!widget) return ControlKind::None;
+  if (qobject_cast<QCheckBox*>(widget)) return ControlKind::CheckBox;
+  if (qobject_cast<QComboBox*>(widget)) return ControlKind::ComboBox;
+  if (qobject_cast<QLineEdit*>(widget)) return ControlKind::TextField;
+  if (qobject_cast<QTabWidget*>(widget)) return ControlKind::TabPanel;
+  if (qobject_cast<QLabel*>(widget)) return ControlKind::Label;
+  return ControlKind::Container;
+}
+
+std::string AccessibleNameOf(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (!widget) return {};
+  if (!widget->accessibleName().isEmpty()) return FromQt(widget->accessibleName());
+  const bool captioned = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLabel*>(widget);
+  return captioned ? GetText(control) : std::string();
+}
+
+bool OpenInBrowser(std::string_view path) {
+  return QDesktopServices::openUrl(
+      QUrl::fromLocalFile(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())))));
 }
 
 Handle FocusedControl() {

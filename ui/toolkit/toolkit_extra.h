@@ -27,6 +27,17 @@ Handle CreateTopLabel(int x, int y, int w, int h, std::string_view text);
 // alone does not say what it is, and a longer description.
 void SetAccessibleName(Handle control, std::string_view name);
 void SetAccessibleDescription(Handle control, std::string_view description);
+enum class ControlKind { None, Label, CheckBox, ComboBox, TextField, TabPanel, Container };
+// What kind of control the handle names; None for a freed one.
+ControlKind KindOf(Handle control);
+
+// The accessible name given, else a check box's or label's caption; ""
+// for a freed control.
+std::string AccessibleNameOf(Handle control);
+
+// Shows the local file (the file system's bytes) in the desktop's browser;
+// false when nothing could.
+bool OpenInBrowser(std::string_view path);
 
 // The control that holds the keyboard focus or contains what holds it (a tab
 // panel for its tab row); 0 when no control of the window has it.

@@ -11,6 +11,7 @@
 
 #include "ui/toolkit/toolkit.h"
 
+class QAction;
 class QLineEdit;
 class QMainWindow;
 class QMenu;
@@ -19,8 +20,10 @@ namespace routelark::ui::detail {
 
 struct ToolkitState {
   QPointer<QMainWindow> window;
-  QPointer<QWidget> inner;  // the window's area below the menu bar
-  QPointer<QMenu> menu;     // the menu that new items join
+  QPointer<QWidget> inner;                                // the window's area below the menu bar
+  QPointer<QMenu> menu;                                   // the menu that new items join
+  std::unordered_map<int, QPointer<QAction>> menuItems;   // by item number
+  std::unordered_map<int, QPointer<QMenu>> fileSubmenus;  // by item number
   std::unordered_map<Handle, QPointer<QWidget>> controls;
   // The other way round, for HandleOf. It may still name freed widgets
   // between Frees; HandleOf checks each answer against controls.

@@ -18,6 +18,8 @@ done
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
+# What the window remembers stays in this run's folder.
+export XDG_CONFIG_HOME="$runtime/config"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME

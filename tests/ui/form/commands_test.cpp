@@ -70,6 +70,8 @@ TEST_F(CommandsTest, ExportProposesTheProgramsNameAndAddsTheExtensionWhenThereIs
       {"my.folder/inside", "my.folder/inside.cfg"},
   };
   Start();
+  // Once a file is written, the dialog proposes it again.
+  std::string proposed = PathIn("routelark.cfg");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
     Edit();
@@ -78,7 +80,8 @@ TEST_F(CommandsTest, ExportProposesTheProgramsNameAndAddsTheExtensionWhenThereIs
     ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_EQ(Dialogs()[0].kind, DialogRequest::Kind::SaveFile);
     EXPECT_EQ(Dialogs()[0].title, "Export Configuration");
-    EXPECT_EQ(Dialogs()[0].text, PathIn("routelark.cfg"));
+    EXPECT_EQ(Dialogs()[0].text, proposed);
+    proposed = PathIn(c.written);
     EXPECT_EQ(Dialogs()[0].patterns, "Configuration (*.cfg)|*.cfg|All files (*.*)|*.*");
     EXPECT_EQ(ReadFile(PathIn(c.written)), WriteConfigurationFile(state.config));
     EXPECT_TRUE(IsUnchanged(state.config, state.snapshot)) << "an export takes the snapshot";

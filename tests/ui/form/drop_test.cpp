@@ -65,6 +65,9 @@ TEST_F(DropTest, ADroppedFileIsImportedWithoutAFileDialog) {
   EXPECT_EQ(GetText(state.singleStage.toField), "18005551212");
   EXPECT_EQ(state.pages.SelectedTrunkPage, 0);
   EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
+  // The dropped file is the one Save writes.
+  EXPECT_EQ(state.currentFile, File("obi202.cfg").toLocalFile().toStdString());
+  EXPECT_TRUE(MainWindowWidget()->windowTitle().startsWith("obi202.cfg[*] "));
 }
 
 TEST_F(DropTest, UnsavedChangesAreAskedAboutFirst) {

@@ -160,15 +160,6 @@ TEST_F(FileFailureTest, AFullDiskLeavesTheOldFileByteForByte) {
   });
 }
 
-// Root may write and read anywhere: a child that tests permissions runs as
-// nobody instead.
-void GiveUpRoot() {
-  if (geteuid() != 0) return;
-  ASSERT_EQ(setgroups(0, nullptr), 0);
-  ASSERT_EQ(setgid(65534), 0);
-  ASSERT_EQ(setuid(65534), 0);
-}
-
 // Root may write anywhere, so the child gives up root first.
 TEST_F(FileFailureTest, AFolderWithoutWritePermissionLeavesTheOldFileByteForByte) {
   InChildProcess([this] {

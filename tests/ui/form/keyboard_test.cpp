@@ -113,7 +113,7 @@ TEST_F(KeyboardTest, AltFThenXExits) {
 TEST_F(KeyboardTest, StandardShortcutsRunTheirMenuCommands) {
   StartWithDefaults(Model::OBi110);
   AnswerPath("");
-  Press(Qt::Key_S, Qt::ControlModifier);
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   AnswerPath("");
   Press(Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(Dialogs().size(), 2u);

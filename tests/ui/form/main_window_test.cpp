@@ -48,7 +48,9 @@ TEST_F(MainWindowTest, WindowHasAFixedInnerAreaBelowItsMenuBarAndNoMaximiseButto
   Start();
   auto* window = qobject_cast<QMainWindow*>(MainWindowWidget());
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->windowTitle(), "Routelark");
+  // Qt shows "[*]" as its modified mark, and as nothing while unmodified.
+  EXPECT_EQ(window->windowTitle(), "Routelark[*]");
+  EXPECT_FALSE(window->isWindowModified());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->centralWidget()->size(), QSize(500, 725));
   EXPECT_EQ(ClientWidth(), 500);
@@ -74,19 +76,23 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrder) {
       lines.push_back(item->isSeparator() ? "-" : ShownText(item).toStdString());
     }
   }
-  EXPECT_THAT(lines, ElementsAre("File:", "Output XML File", "-", "Output Text File", "-",
-                                 "Export Configuration", "Import Configuration", "-", "Exit",
-                                 "Edit:", "Defaults", "Tools:", "Preview Output", "Test Dialing",
-                                 "Rule Builder", "Help:", "About"));
+  EXPECT_THAT(
+      lines,
+      ElementsAre("File:", "Output XML File", "-", "Output Text File", "-", "Save Configuration",
+                  "Export Configuration", "Import Configuration", "Open Recent", "-", "Exit",
+                  "Edit:", "Undo", "Redo", "-", "Defaults", "Tools:", "Preview Output",
+                  "Test Dialing", "Rule Builder", "Help:", "Routelark Handbook", "About"));
 }
 
-TEST_F(MainWindowTest, AboutShowsTheVersion) {
+TEST_F(MainWindowTest, AboutShowsTheVersionOfTheProgram) {
   Start();
   Answer(Answer::Ok);
   Choose(MenuItem::About);
   ASSERT_EQ(Dialogs().size(), 1u);
   EXPECT_EQ(Dialogs()[0].title, "About");
-  EXPECT_EQ(Dialogs()[0].text, "            Routelark\n\n                 Version: 08/05/2013");
+  // The version that routelark --version prints.
+  EXPECT_EQ(Dialogs()[0].text,
+            "            Routelark\n\n                 Version: " ROUTELARK_VERSION);
   EXPECT_EQ(Dialogs()[0].buttons, Buttons::Ok);
 }
 

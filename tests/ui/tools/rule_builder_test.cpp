@@ -12,6 +12,7 @@
 
 #include "model/config_file.h"
 #include "tests/ui/tools/tool_window_fixture.h"
+#include "ui/form/main_window.h"
 #include "ui/tools/rule_builder_window.h"
 
 namespace routelark::ui::testing {
@@ -96,6 +97,20 @@ TEST_F(RuleBuilderTest, SendingOverAnotherTrunkWritesBothTrunksAsTyping) {
   EXPECT_EQ(Rules(Trunk::SP2), "");
   EXPECT_EQ(Rules(Trunk::SP1), "");
   EXPECT_NE(Builder()->focusWidget(), nullptr);
+}
+
+// The builder's edits are the form's own: Undo takes them back.
+TEST_F(RuleBuilderTest, UndoTakesBackWhatTheBuilderWrote) {
+  StartWithDefaults(Model::OBi202);
+  const Configuration before = state.config;
+  OpenBuilder(Trunk::SP2);
+  AddRule("Send over this trunk");
+  ASSERT_EQ(Rules(Trunk::SP1), "<:**2>933S0");
+  for (int k = 0; k < 8 && state.config != before; ++k) Choose(MenuItem::Undo);
+  EXPECT_EQ(state.config, before);
+  EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
+  // The rows follow the form back.
+  EXPECT_EQ(Builder()->findChild<QWidget*>("row1"), nullptr);
 }
 
 TEST_F(RuleBuilderTest, EachKindWritesItsRuleAndItsTestCallsPass) {
