@@ -42,11 +42,18 @@ TEST_F(ToolWindowAccessTest, BothAreWindowsToScreenReadersWithEveryControlAndVie
   StartWithDefaults(Model::OBi110);
   OpenPreview();
   OpenTester();
+  ClickOn("SP1.UserRulesEnable");
+  TypeKeys("SP1.UserRules", "933|!1900xxxxxxx|*69|<02>xxxxxxxx|02xxxxxxxx|[2-9]11");
+  ChooseTool("Rule Builder");
   const struct {
     QWidget* window;
     const char* title;
     std::vector<const char*> views;
   } kWindows[] = {
+      {ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder),
+       "Rule Builder",
+       {"builderTrunk", "addKind", "row1.kind", "row1.number", "row1.digits", "row1.example",
+        "row1.proof", "row5.text"}},
       {PreviewWindowWidget(), "Preview Output", {"listing", "findings", "ruleFindings"}},
       {Tester(),
        "Test Dialing",
