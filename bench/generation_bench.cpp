@@ -18,6 +18,7 @@
 #include "dialplan/checks/lint_generation.h"
 #include "dialplan/plans/from_generation.h"
 #include "dialplan/questions/calls_table.h"
+#include "dialplan/questions/row_proof.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 
@@ -74,6 +75,7 @@ void RunOnce(benchmark::State& state, const Configuration& config, std::string_v
 
 constexpr double kCallsTableTargetMs = 5;
 constexpr double kLintTargetMs = 10;
+constexpr double kRowProofTargetMs = 1;
 
 constexpr double kKeystrokeTargetMs = 16;
 constexpr std::string_view kTypedKeys = "**114085551234";
@@ -143,13 +145,37 @@ void ReportLintTarget() {
     config.trunkString(trunk, TrunkString::UserRules) = FiftyUserRules(trunk);
   }
   const GenerationWorkspace ws = RunGeneration(config);
-  std::size_t findings = 0;
-  const double ms = MedianMs(21, [&] { findings = dialplan::LintGeneration(config, ws).size(); });
+  std::vector<dialplan::LintFinding> findings;
+  const double ms = MedianMs(21, [&] { findings = dialplan::LintGeneration(config, ws); });
+  const auto unanalysed = std::count_if(findings.begin(), findings.end(), [](const auto& f) {
+    return f.kind == dialplan::FindingKind::NotAnalysed;
+  });
   std::printf(
-      "Findings, OBi202-heavy with 200 user rules (%zu findings): %.3f ms median (target "
-      "under %.0f ms): %s\n",
-      findings, ms, kLintTargetMs, ms < kLintTargetMs ? "PASS" : "MISS");
+      "Findings, OBi202-heavy with 200 user rules (%zu findings, %td maps not analysed): %.3f ms "
+      "median (target under %.0f ms): %s\n",
+      findings.size(), unanalysed, ms, kLintTargetMs, ms < kLintTargetMs ? "PASS" : "MISS");
+
+  // A builder row's test calls: one row of SP2's rules, proved on both ports
+  // (the heavy fork lists, which do not read, made readable).
+  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
+    config.trunkString(trunk, TrunkString::ForkCallsTo) = "sp2(5559870)";
+  }
+  dialplan::RuleRow row;
+  row.kind = dialplan::RowKind::SendOver;
+  row.number = "933";
+  const Configuration written =
+      dialplan::WithRowTexts(config, dialplan::RowTexts(config, Trunk::SP2, {row}));
+  const double prepareMs = MedianMs(
+      101, [&] { benchmark::DoNotOptimize(dialplan::PrepareRowProofs(written, Trunk::SP2)); });
+  const dialplan::RowProver prover = dialplan::PrepareRowProofs(written, Trunk::SP2);
+  const double rowMs =
+      MedianMs(1001, [&] { benchmark::DoNotOptimize(dialplan::ProveRow(prover, row)); });
+  std::printf(
+      "Builder row test calls, OBi202-heavy: %.3f ms median (target under %.0f ms): %s; the plan "
+      "read for them once per edit: %.3f ms\n",
+      rowMs, kRowProofTargetMs, rowMs < kRowProofTargetMs ? "PASS" : "MISS", prepareMs);
 }
+
 void RegisterTester(const std::string& name, const Configuration& config) {
   struct Prepared {
     dialplan::DialPlan plan;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <set>
 
 #include "dialplan/checks/check_generation.h"
@@ -183,59 +184,71 @@ Configuration WithRowTexts(const Configuration& config, const std::map<int, std:
   return written;
 }
 
-std::vector<RowProof> ProveRows(const Configuration& config, int trunk,
-                                const std::vector<RuleRow>& rows) {
-  std::vector<RowProof> proofs(rows.size());
-  for (std::size_t r = 0; r < rows.size(); ++r) proofs[r].example = ExampleOf(rows[r]);
-  auto all = [&](const std::string& text) {
-    for (RowProof& proof : proofs) proof.ports.push_back({"", false, text});
-    return proofs;
-  };
+RowProver PrepareRowProofs(const Configuration& config, int trunk) {
+  RowProver prover;
+  prover.trunk = trunk;
   std::vector<int> ports;
   for (int p = 0; p < PortCountOf(config.DeviceModel); ++p) {
     if (config.portFlag(p, trunk) == 1) ports.push_back(p);
   }
-  if (ports.empty()) return all(Name(trunk) + " is not ticked on any phone port");
+  if (ports.empty()) {
+    prover.fault = Name(trunk) + " is not ticked on any phone port";
+    return prover;
+  }
   const GenerationWorkspace ws = RunGeneration(config);
   const std::vector<PlanError> errors = CheckGeneration(config, ws);
-  if (!errors.empty()) return all("the plan does not read: " + errors.front().Text());
-  const DialPlan plan = DialPlanFromGeneration(config, ws);
-  const Dialer* first = FindDialer(plan, PortNames[static_cast<std::size_t>(ports.front())]);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r].kind != RowKind::AsWritten || !proofs[r].example.empty() || !first) continue;
-    // A rule as written is tried with the shortest number it matches.
-    const CompiledMap own = CompileDigitMap("(" + rows[r].text + ")", ResolverFor(plan, first));
-    if (!own.error && !own.rules.empty()) {
-      if (std::optional<std::string> match = ShortestMatch(own.rules.front())) {
-        proofs[r].example = *match;
-      }
-    }
+  if (!errors.empty()) {
+    prover.fault = "the plan does not read: " + errors.front().Text();
+    return prover;
   }
+  prover.plan = std::make_shared<DialPlan>(DialPlanFromGeneration(config, ws));
   ParsedMaps parsed;
-  const PreparedDialer* previous = nullptr;
-  std::vector<PreparedDialer> dialers;
-  dialers.reserve(ports.size());
+  prover.ports.reserve(ports.size());
   for (int p : ports) {
-    dialers.push_back(
-        PrepareDialer(plan, PortNames[static_cast<std::size_t>(p)], previous, &parsed));
-    previous = &dialers.back();
-  }
-  std::vector<std::string> codes;  // per port: the trunk's access code, "" on its primary line
-  for (int p : ports) {
+    RowProver::Port port;
+    port.name = std::string(PortNames[static_cast<std::size_t>(p)]);
+    port.dialer =
+        PrepareDialer(*prover.plan, port.name,
+                      prover.ports.empty() ? nullptr : &prover.ports.back().dialer, &parsed);
+    // Where the trunk is not the primary line, the keys that reach it.
     const int primary = TrunkIndexOf(config.portString(p, PortString::PrimaryLine));
-    const Dialer* dialer = FindDialer(plan, PortNames[static_cast<std::size_t>(p)]);
-    std::optional<std::string> code;
-    if (primary != trunk && dialer) code = AccessCode(dialer->outboundRoute, Token(trunk));
-    codes.push_back(code.value_or(""));
+    if (const Dialer* dialer = FindDialer(*prover.plan, port.name); primary != trunk && dialer) {
+      port.code = AccessCode(dialer->outboundRoute, Token(trunk)).value_or("");
+    }
+    prover.ports.push_back(std::move(port));
   }
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const bool partnered = PartnerRule(rows[r], "").has_value();
-    for (std::size_t k = 0; k < ports.size(); ++k) {
-      proofs[r].ports.push_back(
-          Prove(dialers[k], std::string(PortNames[static_cast<std::size_t>(ports[k])]), trunk,
-                rows[r], proofs[r].example, partnered ? std::string() : codes[k]));
+  return prover;
+}
+
+RowProof ProveRow(const RowProver& prover, const RuleRow& row) {
+  RowProof proof;
+  proof.example = ExampleOf(row);
+  if (!prover.fault.empty() || !prover.plan) {
+    proof.ports.push_back({"", false, prover.fault});
+    return proof;
+  }
+  if (row.kind == RowKind::AsWritten && proof.example.empty()) {
+    // A rule as written is tried with the shortest number it matches.
+    const Dialer* first = FindDialer(*prover.plan, prover.ports.front().name);
+    const CompiledMap own = CompileDigitMap("(" + row.text + ")", ResolverFor(*prover.plan, first));
+    if (!own.error && !own.rules.empty()) {
+      if (std::optional<std::string> match = ShortestMatch(own.rules.front()))
+        proof.example = *match;
     }
   }
+  const bool partnered = PartnerRule(row, "").has_value();
+  for (const RowProver::Port& port : prover.ports) {
+    proof.ports.push_back(Prove(port.dialer, port.name, prover.trunk, row, proof.example,
+                                partnered ? std::string() : port.code));
+  }
+  return proof;
+}
+
+std::vector<RowProof> ProveRows(const Configuration& config, int trunk,
+                                const std::vector<RuleRow>& rows) {
+  const RowProver prover = PrepareRowProofs(config, trunk);
+  std::vector<RowProof> proofs;
+  for (const RuleRow& row : rows) proofs.push_back(ProveRow(prover, row));
   return proofs;
 }
 

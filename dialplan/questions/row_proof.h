@@ -4,10 +4,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dialplan/plans/dial_plan.h"
 #include "dialplan/questions/rule_rows.h"
+#include "dialplan/questions/tester.h"
 #include "model/configuration.h"
 
 namespace routelark::dialplan {
@@ -31,6 +34,23 @@ struct RowProof {
   std::string example;
   std::vector<PortProof> ports;
 };
+
+// The plan of a configuration read once for any number of rows' proofs:
+// the ports that offer the trunk, each prepared for the tester, with the
+// keys that reach the trunk there; or why no row can be proved.
+struct RowProver {
+  struct Port {
+    std::string name;  // "PH1"
+    PreparedDialer dialer;
+    std::string code;  // the trunk's access code where it is not the primary line
+  };
+  int trunk = 0;
+  std::string fault;  // "SP3 is not ticked on any phone port", "the plan does not read: ..."
+  std::shared_ptr<const DialPlan> plan;
+  std::vector<Port> ports;
+};
+RowProver PrepareRowProofs(const Configuration& config, int trunk);
+RowProof ProveRow(const RowProver& prover, const RuleRow& row);
 
 // One proof per row of `trunk`, tried on `config` (the rows written into it).
 std::vector<RowProof> ProveRows(const Configuration& config, int trunk,
