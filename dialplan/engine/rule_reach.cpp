@@ -8,6 +8,7 @@
 #include <map>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace routelark::dialplan {
 namespace {
@@ -109,6 +110,7 @@ struct WayState {
   std::vector<std::uint8_t> local;  // per key class: which keys the threads tell apart
   std::vector<int> next;            // per key class: the state after it, -1 none, -2 unknown
   std::vector<int> delta;           // per key class: what the least literal count grows by
+  int shape = -1;  // way states whose futures are alike, whichever ways they are of, share it
 };
 
 // One state of the whole map: per live way its state and the least
@@ -142,6 +144,65 @@ struct Search {
   // matches is one written out.
   std::vector<bool> literalOnly{};
   std::vector<std::uint32_t> seenMarks{};
+
+  // What the way's future depends on, as a number: the steps its threads can
+  // still reach, numbered in the order they are met, and the threads on them.
+  std::vector<CharSet> charSets{};
+  std::unordered_map<std::string, int> shapes{};
+  int ShapeOf(const Program& program, const Threads& threads) {
+    std::unordered_map<int, int> number;
+    std::vector<int> order;
+    auto visit = [&](int pc) {
+      if (pc < 0 || static_cast<std::size_t>(pc) >= program.code.size()) return -1;
+      auto [at, added] = number.try_emplace(pc, static_cast<int>(order.size()));
+      if (added) order.push_back(pc);
+      return at->second;
+    };
+    for (const Thread& t : threads) visit(t.pc);
+    std::string shape;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const auto pc = static_cast<std::size_t>(order[k]);
+      const Instruction& inst = program.code[pc];
+      Put(shape, static_cast<std::int32_t>(inst.op));
+      Put(shape, program.live[pc] ? 1 : 0);
+      if (inst.op == Op::Match) {
+        auto found = std::find(charSets.begin(), charSets.end(), inst.chars);
+        if (found == charSets.end()) found = charSets.insert(charSets.end(), inst.chars);
+        Put(shape, static_cast<std::int32_t>(found - charSets.begin()));
+        Put(shape, inst.literal ? 1 : 0);
+      }
+      if (inst.op == Op::Timer) Put(shape, inst.seconds);
+      if (inst.op != Op::Accept && inst.op != Op::Fail) Put(shape, visit(inst.next));
+      if (inst.op == Op::Split) Put(shape, visit(inst.alt));
+    }
+    shape.push_back('|');
+    for (const Thread& t : threads) {
+      Put(shape, number[t.pc]);
+      Put(shape, t.literals);
+      Put(shape, t.timer);
+      shape.push_back(t.barred ? 'b' : '-');
+    }
+    return shapes.try_emplace(std::move(shape), static_cast<int>(shapes.size())).first->second;
+  }
+
+  // A way whose state is the twin of an earlier live way's (alike, with as
+  // many literals) moves in step with it and always loses to it, the
+  // earlier winning between equals: it is left out from here on.
+  std::unordered_set<std::uint64_t> twins{};
+  void DropTwins(Live& live) {
+    twins.clear();
+    std::size_t to = 0;
+    for (std::size_t k = 0; k < live.ways.size(); ++k) {
+      const std::uint64_t twin = (static_cast<std::uint64_t>(Of(live.ways[k]).shape) << 32) |
+                                 static_cast<std::uint32_t>(live.offsets[k]);
+      if (!twins.insert(twin).second) continue;
+      live.ways[to] = live.ways[k];
+      live.offsets[to] = live.offsets[k];
+      ++to;
+    }
+    live.ways.resize(to);
+    live.offsets.resize(to);
+  }
 
   // The id of a way's state for `threads` (stepped or started), and the
   // least literal count it had; -1 when there are none.
@@ -193,6 +254,7 @@ struct Search {
     }
     ws.next.assign(keys.size(), -2);
     ws.delta.assign(keys.size(), 0);
+    ws.shape = ShapeOf(program, threads);
     ws.threads = std::move(threads);
     wayStates.push_back(std::move(ws));
     return static_cast<int>(wayStates.size()) - 1;
@@ -276,21 +338,33 @@ struct Search {
       anyStart = true;
     }
     for (int& offset : start.offsets) offset -= least0;
-    std::unordered_map<std::string, int> seen;
-    std::deque<std::pair<int, Live>> queue;
+    DropTwins(start);
+    // Depth first, so that a way's whole run is followed early and branches
+    // where every live way has won already are cut; a state is followed
+    // again when reached in fewer keys, so the bound on keys stays exact.
+    std::unordered_map<std::string, std::size_t> seen;  // state -> fewest keys it was reached in
+    std::vector<std::pair<int, Live>> queue;
+    std::vector<std::pair<int, Live>> successors;
     nodes.push_back({});
-    seen.emplace(LiveKey(start), 0);
+    seen.emplace(LiveKey(start), 0u);
     queue.emplace_back(0, std::move(start));
     std::vector<std::size_t> standing;
     std::vector<std::uint32_t> group;
     seenMarks.assign(keys.size(), 0);
     while (!queue.empty()) {
-      auto [node, live] = std::move(queue.front());
-      queue.pop_front();
+      auto [node, live] = std::move(queue.back());
+      queue.pop_back();
       if (live.ways.size() == 1) {
         // Alone, a way wins as soon as it matches, which every live thread
         // can still do: nothing more to learn down here.
         result.ways[static_cast<std::size_t>(Of(live.ways.front()).way)].selected = true;
+        continue;
+      }
+      // Ways never come back once they stop matching: when every live way
+      // has won somewhere, what follows can tell nothing new about which win.
+      if (std::all_of(live.ways.begin(), live.ways.end(), [&](int id) {
+            return result.ways[static_cast<std::size_t>(Of(id).way)].selected;
+          })) {
         continue;
       }
       const std::size_t depth = nodes[static_cast<std::size_t>(node)].depth;
@@ -347,6 +421,7 @@ struct Search {
         }
         if (!same) standing.push_back(c);
       }
+      successors.clear();
       for (std::size_t c : standing) {
         if (keys[c] == '#') {
           bool taken = false;
@@ -378,11 +453,16 @@ struct Search {
           break;
         }
         for (int& offset : next.offsets) offset -= least;
-        auto [at, added] = seen.try_emplace(LiveKey(next), static_cast<int>(nodes.size()));
-        if (!added) continue;
+        DropTwins(next);
+        auto [at, added] = seen.try_emplace(LiveKey(next), depth + 1);
+        if (!added && at->second <= depth + 1) continue;
+        at->second = depth + 1;
         nodes.push_back({node, keys[c], depth + 1});
-        queue.emplace_back(at->second, std::move(next));
+        successors.emplace_back(static_cast<int>(nodes.size()) - 1, std::move(next));
       }
+      // The first key class is followed first.
+      for (auto it = successors.rbegin(); it != successors.rend(); ++it)
+        queue.push_back(std::move(*it));
     }
     result.analysed = true;
     result.states = nodes.size();
