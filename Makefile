@@ -4,7 +4,7 @@
 # every tracked C++ file by .clang-format.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan test-fuzz fuzz bench package clean format format-check
+.PHONY: deps build run test test-default test-asan test-fuzz fuzz bench package lint-package reproducible clean format format-check
 
 deps:
 	@./scripts/install-deps
@@ -17,7 +17,7 @@ run: build
 	./build/default/app/routelark $(ARGS)
 
 test: format-check
-	$(MAKE) --no-print-directory test-default test-asan test-fuzz
+	$(MAKE) --no-print-directory test-default test-asan test-fuzz lint-package
 
 test-default: build
 	ctest --preset default -j $(JOBS)
@@ -44,14 +44,28 @@ bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	./build/release/bench/routelark_bench
+	./build/release/bench/routelark_fleet_bench
 	./bench/run_window_bench.sh build/release
 
-# The Debian package, in build/release: apt install ./build/release/routelark_*.deb
+# The Debian package, built in build/package: apt install ./routelark_*.deb
+# Its times are the last commit's (SOURCE_DATE_EPOCH, as Debian's
+# reproducible builds take it), so one commit always gives the same bytes.
+package: export SOURCE_DATE_EPOCH = $(shell ./scripts/source-date-epoch)
 package: deps
-	cmake --preset release >/dev/null
-	cmake --build --preset release -j $(JOBS) --target routelark routelark-gen
-	cd build/release && cpack -G DEB
-	cp build/release/routelark_*.deb .
+	cmake --preset package >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	rm -f build/package/routelark_*.deb
+	cd build/package && cpack -G DEB
+	cp build/package/routelark_*.deb .
+
+# lintian over the package: any error or warning fails.
+lint-package: package
+	./scripts/check-package build/package
+
+# Builds the package twice, from two fresh clones of the last commit in two
+# different folders, and compares the two files byte for byte.
+reproducible: deps
+	./scripts/check-reproducible
 
 # Every tracked C++ file; outside a git checkout, every one in the source
 # folders.

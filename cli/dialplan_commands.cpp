@@ -1,10 +1,9 @@
 #include "cli/dialplan_commands.h"
 
 #include <cctype>
-#include <iostream>
-#include <optional>
 
-#include "cli/generate_command.h"
+#include "cli/exit_codes.h"
+#include "cli/messages.h"
 #include "cli/plan_input.h"
 #include "dialplan/answers/answer_json.h"
 #include "dialplan/answers/calls_format.h"
@@ -17,8 +16,8 @@
 namespace routelark::cli {
 namespace {
 
-void PrintLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) std::cout << line << '\n';
+void AppendLines(std::string& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) (out += line) += '\n';
 }
 
 std::string Upper(std::string text) {
@@ -27,13 +26,16 @@ std::string Upper(std::string text) {
 }
 
 std::string PlanName(const dialplan::PlanFile& file, const std::string& path) {
-  return file.config ? std::string(DeviceNames[file.config->DeviceModel]) : path;
+  return file.config ? std::string(DeviceNames[file.config->DeviceModel]) : InputName(path);
 }
 
+// The answer is written first; a failed write outweighs what it says.
+int Answered(const std::string& text, int code) { return WorseOf(code, WriteAnswer(text)); }
+
 // Several keys on one port: a row each, "!" before a call not placed.
-void PrintDialRows(const std::string& port, const std::vector<std::string>& keys,
-                   const std::vector<dialplan::OutboundTest>& tests) {
-  std::cout << "Dialing on " << port << "\n";
+std::string DialRows(const std::string& port, const std::vector<std::string>& keys,
+                     const std::vector<dialplan::OutboundTest>& tests) {
+  std::string out = "Dialing on " + port + "\n";
   std::vector<std::vector<std::string>> rows = {{"Keys", "Answer"}};
   std::vector<dialplan::ModelChoices> marks;
   bool notPlaced = false;
@@ -44,7 +46,8 @@ void PrintDialRows(const std::string& port, const std::vector<std::string>& keys
   }
   std::vector<std::string> lines = dialplan::AlignColumns(rows);
   dialplan::AddMarkLegend(lines, notPlaced, marks);
-  PrintLines(lines);
+  AppendLines(out, lines);
+  return out;
 }
 
 std::string NoInboundRouteJson(const std::string& trunk, const std::string& caller,
@@ -59,6 +62,12 @@ std::string NoInboundRouteJson(const std::string& trunk, const std::string& call
   json.Member("reasons", std::vector<std::string>{reason});
   json.EndObject();
   return json.text;
+}
+
+// The area code of a plan's numbers: the configuration's, else the one its
+// routes use.
+std::string AreaCodeOf(const dialplan::PlanFile& file) {
+  return file.areaCode.empty() ? dialplan::AreaCodeInPlan(file.plan) : file.areaCode;
 }
 
 }  // namespace
@@ -84,8 +93,7 @@ int RunDial(const std::string& planPath, const std::string& port,
   const std::optional<dialplan::PlanFile> file = LoadPlanInput(planPath);
   if (!file) return kFailure;
   if (!dialplan::FindDialer(file->plan, *dialer)) {
-    std::cerr << "routelark-gen: " << PlanName(*file, planPath) << " has no phone port " << *dialer
-              << "\n";
+    ReportProgram(PlanName(*file, planPath) + " has no phone port " + *dialer);
     return kUsage;
   }
   const dialplan::PreparedDialer prepared = dialplan::PrepareDialer(file->plan, *dialer);
@@ -95,20 +103,21 @@ int RunDial(const std::string& planPath, const std::string& port,
     tests.push_back(dialplan::TestOutbound(prepared, k));
     allReached &= dialplan::OutboundReachedTarget(tests.back());
   }
+  std::string out;
   if (json) {
     std::vector<std::string> objects;
     for (std::size_t k = 0; k < keys.size(); ++k) {
       objects.push_back(dialplan::OutboundAnswerJson(*dialer, keys[k], tests[k]));
     }
-    std::cout << dialplan::JsonArrayLines(objects);
+    out = dialplan::JsonArrayLines(objects);
   } else if (keys.size() == 1) {
-    std::cout << "Dialing " << keys.front() << " on " << *dialer << "\n";
-    PrintLines(dialplan::DescribeOutboundTest(tests.front()));
+    out = "Dialing " + keys.front() + " on " + *dialer + "\n";
+    AppendLines(out, dialplan::DescribeOutboundTest(tests.front()));
   } else {
-    PrintDialRows(*dialer, keys, tests);
+    out = DialRows(*dialer, keys, tests);
   }
-  if (prepared.error) return kUnreadablePlan;
-  return allReached ? int(kOk) : int(kNoTarget);
+  if (prepared.error) return Answered(out, kUnreadablePlan);
+  return Answered(out, allReached ? kOk : kNoTarget);
 }
 
 int RunInbound(const std::string& planPath, const std::string& trunk, const std::string& caller,
@@ -128,73 +137,65 @@ int RunInbound(const std::string& planPath, const std::string& trunk, const std:
               (file->config ? "configuration" : "file") + ".";
   }
   if (!missing.empty()) {
-    if (json) {
-      std::cout << dialplan::JsonArrayLines({NoInboundRouteJson(name, caller, called, missing)});
-    } else {
-      std::cout << heading << missing << "\n";
-    }
-    return kNoTarget;
+    return Answered(
+        json ? dialplan::JsonArrayLines({NoInboundRouteJson(name, caller, called, missing)})
+             : heading + missing + "\n",
+        kNoTarget);
   }
   const dialplan::InboundTest test = dialplan::TestInbound(file->plan, *token, caller, called);
+  std::string out;
   if (json) {
-    std::cout << dialplan::JsonArrayLines(
-        {dialplan::InboundAnswerJson(name, caller, called, test)});
+    out = dialplan::JsonArrayLines({dialplan::InboundAnswerJson(name, caller, called, test)});
   } else {
-    std::cout << heading;
-    PrintLines(dialplan::DescribeInboundTest(test));
+    out = heading;
+    AppendLines(out, dialplan::DescribeInboundTest(test));
   }
-  if (test.error) return kUnreadablePlan;
-  return dialplan::InboundReachedTarget(test) ? int(kOk) : int(kNoTarget);
+  if (test.error) return Answered(out, kUnreadablePlan);
+  return Answered(out, dialplan::InboundReachedTarget(test) ? kOk : kNoTarget);
 }
 
-int RunCheck(const std::string& planPath, bool json) {
-  const std::optional<dialplan::PlanFile> file = LoadPlanInput(planPath);
-  if (!file) return kFailure;
-  const std::vector<dialplan::PlanError> errors = dialplan::CheckPlanFile(*file);
-  const bool clean = errors.empty() && file->missing.empty();
-  if (json) {
-    std::cout << dialplan::JsonArrayLines({dialplan::CheckAnswerJson(errors, file->missing)});
-  } else {
-    for (const std::string& missing : file->missing) std::cout << "Missing: " << missing << '\n';
-    for (const dialplan::PlanError& error : errors) std::cout << error.Text() << '\n';
-    if (clean) std::cout << "Every digit map and call route reads correctly.\n";
-  }
-  return clean ? int(kOk) : int(kSyntaxErrors);
-}
-
-int RunCalls(const std::vector<std::string>& planPaths, bool json) {
-  std::vector<dialplan::PlanFile> files;
-  for (const std::string& path : planPaths) {
-    std::optional<dialplan::PlanFile> file = LoadPlanInput(path);
-    if (!file) return kFailure;
-    files.push_back(std::move(*file));
-  }
+int RunChanges(const std::string& oldPath, const std::string& newPath, bool json) {
+  const std::optional<dialplan::PlanFile> before = LoadPlanInput(oldPath);
+  const std::optional<dialplan::PlanFile> after = LoadPlanInput(newPath);
+  if (!before || !after) return kFailure;
   // Both tables dial the same numbers: the area code of the last plan that names one.
-  std::string areaCode;
-  for (const dialplan::PlanFile& file : files) {
-    const std::string own =
-        file.areaCode.empty() ? dialplan::AreaCodeInPlan(file.plan) : file.areaCode;
-    if (!own.empty()) areaCode = own;
-  }
-  std::vector<dialplan::CallsTable> tables;
-  for (const dialplan::PlanFile& file : files)
-    tables.push_back(dialplan::BuildCallsTable(file.plan, areaCode));
-  if (tables.size() == 1) {
-    if (json) {
-      std::cout << dialplan::JsonArrayLines(dialplan::CallsTableJson(tables.front()));
-    } else {
-      PrintLines(dialplan::FormatCallsTable(tables.front()));
-    }
-    return kOk;
-  }
+  std::string areaCode = AreaCodeOf(*after);
+  if (areaCode.empty()) areaCode = AreaCodeOf(*before);
   const std::vector<dialplan::CallChange> changes =
-      dialplan::CompareCallsTables(tables[0], tables[1]);
+      dialplan::CompareCallsTables(dialplan::BuildCallsTable(before->plan, areaCode),
+                                   dialplan::BuildCallsTable(after->plan, areaCode));
+  std::string out;
   if (json) {
-    std::cout << dialplan::JsonArrayLines(dialplan::CallChangesJson(changes));
+    out = dialplan::JsonArrayLines(dialplan::CallChangesJson(changes));
   } else {
-    PrintLines(dialplan::FormatCallChanges(changes));
+    AppendLines(out, dialplan::FormatCallChanges(changes));
   }
-  return kOk;
+  return Answered(out, kOk);
+}
+
+PlanAnswer AnswerCheck(const dialplan::PlanFile& file, bool json) {
+  const std::vector<dialplan::PlanError> errors = dialplan::CheckPlanFile(file);
+  PlanAnswer answer;
+  answer.code = errors.empty() && file.missing.empty() ? kOk : kSyntaxErrors;
+  if (json) {
+    answer.objects = {dialplan::CheckAnswerJson(errors, file.missing)};
+    return answer;
+  }
+  for (const std::string& missing : file.missing) (answer.text += "Missing: " + missing) += '\n';
+  for (const dialplan::PlanError& error : errors) (answer.text += error.Text()) += '\n';
+  if (answer.code == kOk) answer.text += "Every digit map and call route reads correctly.\n";
+  return answer;
+}
+
+PlanAnswer AnswerCalls(const dialplan::PlanFile& file, bool json) {
+  const dialplan::CallsTable table = dialplan::BuildCallsTable(file.plan, AreaCodeOf(file));
+  PlanAnswer answer;
+  if (json) {
+    answer.objects = dialplan::CallsTableJson(table);
+  } else {
+    AppendLines(answer.text, dialplan::FormatCallsTable(table));
+  }
+  return answer;
 }
 
 }  // namespace routelark::cli

@@ -1,19 +1,18 @@
 // routelark-gen's dial-plan questions over a plan (a configuration's
 // generated plan, or an XML parameter list): where dialed numbers go, what
-// an arriving call rings, whether every map and route reads, and the
-// routing table of all kinds of calls. Each prints readable lines, or with
-// `json` one JSON array with an object per question.
+// an arriving call rings, whether every map and route reads, the routing
+// table of all kinds of calls and what a new plan would change in it. Each
+// prints readable lines, or with `json` one JSON array with an object per
+// question.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace routelark::cli {
+#include "dialplan/plans/plan_file.h"
 
-// kUnreadablePlan: --dial or --inbound found a text the question needs
-// that does not read; the answer names the setting to fix.
-enum DialplanExitCode : int { kNoTarget = 4, kSyntaxErrors = 5, kUnreadablePlan = 6 };
+namespace routelark::cli {
 
 // The dialer a PORT names, in any case: "PH1", "PH2", "AA" (the auto
 // attendant); nothing for any other name.
@@ -28,8 +27,17 @@ int RunDial(const std::string& planPath, const std::string& port,
 // TRUNK is a trunk token ("SP1", "LINE") or "OBiTALK".
 int RunInbound(const std::string& planPath, const std::string& trunk, const std::string& caller,
                const std::string& called, bool json);
-int RunCheck(const std::string& planPath, bool json);
-// One plan: its routing table. Two: the calls whose answer differs.
-int RunCalls(const std::vector<std::string>& planPaths, bool json);
+// The calls whose answer differs between two plans.
+int RunChanges(const std::string& oldPath, const std::string& newPath, bool json);
+
+// What a question over one whole plan answers: its readable text, or its
+// JSON objects, and the exit status it calls for.
+struct PlanAnswer {
+  std::string text;
+  std::vector<std::string> objects;
+  int code = 0;
+};
+PlanAnswer AnswerCheck(const dialplan::PlanFile& file, bool json);
+PlanAnswer AnswerCalls(const dialplan::PlanFile& file, bool json);
 
 }  // namespace routelark::cli

@@ -3,13 +3,12 @@
 // phone port reaches.
 #pragma once
 
-#include <string>
+#include "cli/dialplan_commands.h"
 
 namespace routelark::cli {
 
-// Exit status of --lint when there is a finding.
-inline constexpr int kLintFindings = 7;
-
-int RunLint(const std::string& planPath, bool json);
+// Status kFindings when there is a finding, kUnreadablePlan for an XML file
+// that does not read.
+PlanAnswer AnswerLint(const dialplan::PlanFile& file, bool json);
 
 }  // namespace routelark::cli

@@ -1,23 +1,23 @@
 // routelark-gen: the window's outputs without the window, for scripts.
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
-#include <iostream>
+#include <QThread>
 
 #include "cli/dialplan_commands.h"
+#include "cli/exit_codes.h"
 #include "cli/generate_command.h"
-#include "cli/lint_command.h"
+#include "cli/messages.h"
+#include "cli/plan_questions.h"
 #include "fileio/file_io.h"
 #include "model/catalogue.h"
 
 namespace {
 
-using routelark::cli::ExitCode;
+using namespace routelark::cli;
 
 int UsageError(const QString& message) {
-  std::cerr << "routelark-gen: " << message.toLocal8Bit().constData()
-            << " (see routelark-gen --help)\n";
-  return ExitCode::kUsage;
+  ReportProgram(message.toLocal8Bit().toStdString() + " (see routelark-gen --help)");
+  return kUsage;
 }
 
 bool IsModelName(const QString& name) {
@@ -29,6 +29,37 @@ bool IsModelName(const QString& name) {
 
 std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
+std::vector<std::string> Paths(const QStringList& names) {
+  std::vector<std::string> paths;
+  for (const QString& name : names) paths.push_back(routelark::FromQtPath(name));
+  return paths;
+}
+
+// The options that only some commands take; each command names those it
+// takes, and any other one given is refused.
+enum Takes : unsigned {
+  kTakesFormat = 1,
+  kTakesOutput = 2,
+  kTakesFolder = 4,
+  kTakesJobs = 8,
+  kTakesQuiet = 16,
+  kTakesStrict = 32,
+  kTakesJson = 64,
+};
+
+struct Tunable {
+  Takes bit;
+  QCommandLineOption option;
+};
+
+// Qt's help under a usage line of the program's own name, whatever path
+// started it, that names every argument.
+QString HelpText(const QCommandLineParser& parser) {
+  const QString text = parser.helpText();
+  return "Usage: routelark-gen [options] CONFIG... | [KEYS... | CALLER CALLED] PLAN... [NEW-PLAN]" +
+         text.mid(text.indexOf('\n'));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -38,24 +69,46 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(ROUTELARK_VERSION);
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(
+  QString description =
       "Writes the dialing configuration of an OBi adapter, as the Routelark window would,\n"
-      "for the configuration file CONFIG (\"-\" reads standard input).\n\n"
+      "for each configuration file CONFIG, or answers questions about a plan.\n\n"
       "  routelark-gen [-f xml|text|cfg] [-o FILE] CONFIG\n"
+      "  routelark-gen [-f xml|text|cfg] -d DIR [-j N] CONFIG...\n"
       "  routelark-gen --defaults MODEL [-o FILE]\n"
       "  routelark-gen --dial PORT KEYS... PLAN\n"
-      "  routelark-gen --inbound TRUNK CALLER CALLED PLAN\n"
-      "  routelark-gen --check PLAN\n"
-      "  routelark-gen --lint PLAN\n"
-      "  routelark-gen --calls PLAN [NEW-PLAN]\n\n"
-      "A PLAN is a configuration file, or an XML parameter list when its name ends in .xml.");
-  parser.addPositionalArgument("CONFIG",
-                               "Configuration file (.cfg is added when it has no extension).",
-                               "[KEYS... | CALLER CALLED] CONFIG");
+      "  routelark-gen --inbound TRUNK CALLER CALLED PLAN\n";
+  for (const PlanQuestion& question : kPlanQuestions) {
+    description += "  routelark-gen --" + QLatin1String(question.option) + " PLAN...\n";
+  }
+  parser.setApplicationDescription(description + "  routelark-gen --changes PLAN NEW-PLAN");
+  parser.addPositionalArgument(
+      "CONFIG",
+      "A configuration file (.cfg is added when it has no extension; \"-\" reads "
+      "standard input, a named pipe is read like it).",
+      "CONFIG... | [KEYS... | CALLER CALLED] PLAN... [NEW-PLAN]");
+  parser.addPositionalArgument(
+      "PLAN",
+      "A configuration file as CONFIG, or an XML parameter list when its name ends in "
+      ".xml.",
+      "");
+  parser.addPositionalArgument("PORT", "The phone port of --dial: PH1, PH2 or AA, in any case.");
+  parser.addPositionalArgument("KEYS", "The keys dialed, at least one; several KEYS one row each.");
+  parser.addPositionalArgument("CALLER", "The number a call of --inbound comes from.");
+  parser.addPositionalArgument("CALLED", "The number a call of --inbound is for.");
+  parser.addPositionalArgument("NEW-PLAN", "The plan that --changes compares PLAN with.");
   const QCommandLineOption format({"f", "format"}, "Output format: xml (default), text or cfg.",
                                   "FORMAT", "xml");
   const QCommandLineOption output({"o", "output"}, "Write to FILE instead of standard output.",
                                   "FILE", "-");
+  const QCommandLineOption folder(
+      {"d", "directory"},
+      "Write one output per CONFIG into DIR (created when missing), named after it with the "
+      "format's extension; a file that fails is named on standard error and the others go on.",
+      "DIR");
+  const QCommandLineOption jobs({"j", "jobs"},
+                                "With -d, work on N files at once (default: the processor "
+                                "cores).",
+                                "N");
   const QCommandLineOption defaults("defaults",
                                     "Write the default configuration file of MODEL (OBi100, "
                                     "OBi110, OBi200, OBi202, OBi300 or OBi302).",
@@ -76,46 +129,72 @@ int main(int argc, char* argv[]) {
       "route. Exit status 4 when no rule matches, 6 when the route or a map it names does not "
       "read.",
       "TRUNK");
-  const QCommandLineOption check(
-      "check",
-      "Read every generated digit map and call route and report each syntax error with the setting "
-      "it comes from. Exit status 5 when there is any.");
-  const QCommandLineOption lint(
-      "lint",
-      "Report the rules of every phone port's digit map that no number ever selects, barring rules "
-      "that let some of their numbers through, numbers a rule matches exactly that still wait for "
-      "a timer, and user rules on a trunk no phone port offers; each with an example number. Exit "
-      "status 7 when there is any.");
-  const QCommandLineOption calls("calls",
-                                 "Show the routing table: every kind of call on every phone port. "
-                                 "With two plans, only the calls whose answer differs.");
-  const QCommandLineOption json(
-      "json",
-      "Print the answers of --dial, --inbound, --check, --lint or --calls as "
-      "JSON: an array with one object per question.");
-  parser.addOptions(
-      {format, output, defaults, quiet, strict, dial, inbound, check, lint, calls, json});
-  parser.addHelpOption();
-  parser.addVersionOption();
+  const QCommandLineOption changes(
+      "changes",
+      "Show the calls of the routing table whose answer differs between PLAN and "
+      "NEW-PLAN.");
+  std::vector<QCommandLineOption> questionOptions;
+  for (const PlanQuestion& question : kPlanQuestions) {
+    questionOptions.emplace_back(
+        QString::fromLatin1(question.option.data(), qsizetype(question.option.size())),
+        QString::fromLatin1(question.help.data(), qsizetype(question.help.size())));
+  }
+  const QCommandLineOption json("json",
+                                "Print the answers of a question as JSON: one array with an "
+                                "object per question (and with several PLANs, its \"file\").");
+  const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
+  const QCommandLineOption version({"v", "version"}, "Show the version and exit.");
+  parser.addOptions({format, output, folder, jobs, defaults, quiet, strict, dial, inbound});
+  for (const QCommandLineOption& option : questionOptions) parser.addOption(option);
+  parser.addOptions({changes, json, help, version});
 
   if (!parser.parse(QCoreApplication::arguments())) return UsageError(parser.errorText());
-  if (parser.isSet("help")) parser.showHelp(ExitCode::kOk);
-  if (parser.isSet("version")) parser.showVersion();
-
+  if (parser.isSet(help)) return WriteAnswer(Bytes(HelpText(parser)));
   const QStringList positional = parser.positionalArguments();
-  const int questions = int(parser.isSet(dial)) + int(parser.isSet(inbound)) +
-                        int(parser.isSet(check)) + int(parser.isSet(lint)) +
-                        int(parser.isSet(calls)) + int(parser.isSet(defaults));
-  if (questions > 1)
-    return UsageError(
-        "--defaults, --dial, --inbound, --check, --lint and --calls exclude each other");
-  const bool asJson = parser.isSet(json);
-  if (asJson && (questions == 0 || parser.isSet(defaults))) {
-    return UsageError("--json goes with --dial, --inbound, --check, --lint or --calls");
+  if (parser.isSet(version)) {
+    if (QCoreApplication::arguments().size() != 2)
+      return UsageError("--version takes nothing else");
+    return WriteAnswer("routelark-gen " ROUTELARK_VERSION "\n");
   }
+
+  const PlanQuestion* planQuestion = nullptr;
+  int questions = int(parser.isSet(dial)) + int(parser.isSet(inbound)) +
+                  int(parser.isSet(changes)) + int(parser.isSet(defaults));
+  for (std::size_t q = 0; q < kPlanQuestions.size(); ++q) {
+    if (!parser.isSet(questionOptions[q])) continue;
+    planQuestion = &kPlanQuestions[q];
+    ++questions;
+  }
+  if (questions > 1) return UsageError("--defaults and the questions exclude each other");
+
+  // Which options the command given takes.
+  unsigned takes =
+      kTakesFormat | kTakesOutput | kTakesFolder | kTakesJobs | kTakesQuiet | kTakesStrict;
+  QString command = "CONFIG";
+  if (parser.isSet(defaults)) {
+    takes = kTakesFormat | kTakesOutput;
+    command = "--defaults";
+  } else if (questions == 1) {
+    takes = kTakesJson;
+    for (const QCommandLineOption* option : {&dial, &inbound, &changes}) {
+      if (parser.isSet(*option)) command = "--" + option->names().first();
+    }
+    if (planQuestion) command = "--" + QString::fromLatin1(planQuestion->option);
+  }
+  const Tunable tunables[] = {
+      {kTakesFormat, format}, {kTakesOutput, output}, {kTakesFolder, folder}, {kTakesJobs, jobs},
+      {kTakesQuiet, quiet},   {kTakesStrict, strict}, {kTakesJson, json}};
+  for (const Tunable& tunable : tunables) {
+    if (parser.isSet(tunable.option) && !(takes & tunable.bit)) {
+      const QString name = tunable.option.names().last();
+      return UsageError("--" + name + " does nothing with " + command);
+    }
+  }
+  const bool asJson = parser.isSet(json);
+
   if (parser.isSet(dial)) {
-    if (positional.size() < 2) return UsageError("--dial PORT takes KEYS and CONFIG");
-    if (!routelark::cli::DialerOf(Bytes(parser.value(dial)))) {
+    if (positional.size() < 2) return UsageError("--dial PORT takes KEYS and PLAN");
+    if (!DialerOf(Bytes(parser.value(dial)))) {
       return UsageError("unknown PORT " + parser.value(dial) + ", expected PH1, PH2 or AA");
     }
     std::vector<std::string> keys;
@@ -123,37 +202,30 @@ int main(int argc, char* argv[]) {
       if (positional[k].isEmpty()) return UsageError("--dial PORT takes at least one key in KEYS");
       keys.push_back(Bytes(positional[k]));
     }
-    return routelark::cli::RunDial(routelark::FromQtPath(positional.back()),
-                                   Bytes(parser.value(dial)), keys, asJson);
+    return RunDial(routelark::FromQtPath(positional.back()), Bytes(parser.value(dial)), keys,
+                   asJson);
   }
   if (parser.isSet(inbound)) {
-    if (positional.size() != 3)
-      return UsageError("--inbound TRUNK takes CALLER, CALLED and CONFIG");
-    if (!routelark::cli::InboundTokenOf(Bytes(parser.value(inbound)))) {
+    if (positional.size() != 3) return UsageError("--inbound TRUNK takes CALLER, CALLED and PLAN");
+    if (!InboundTokenOf(Bytes(parser.value(inbound)))) {
       return UsageError("unknown TRUNK " + parser.value(inbound) +
                         ", expected SP1..SP4, BT1, BT2, VG3, VG4, VG6, VG7, LINE or OBiTALK");
     }
-    return routelark::cli::RunInbound(routelark::FromQtPath(positional[2]),
-                                      Bytes(parser.value(inbound)), Bytes(positional[0]),
-                                      Bytes(positional[1]), asJson);
+    return RunInbound(routelark::FromQtPath(positional[2]), Bytes(parser.value(inbound)),
+                      Bytes(positional[0]), Bytes(positional[1]), asJson);
   }
-  if (parser.isSet(check)) {
-    if (positional.size() != 1) return UsageError("--check takes one CONFIG");
-    return routelark::cli::RunCheck(routelark::FromQtPath(positional[0]), asJson);
+  if (parser.isSet(changes)) {
+    if (positional.size() != 2) return UsageError("--changes takes PLAN and NEW-PLAN");
+    return RunChanges(routelark::FromQtPath(positional[0]), routelark::FromQtPath(positional[1]),
+                      asJson);
   }
-  if (parser.isSet(lint)) {
-    if (positional.size() != 1) return UsageError("--lint takes one CONFIG");
-    return routelark::cli::RunLint(routelark::FromQtPath(positional[0]), asJson);
+  if (planQuestion) {
+    if (positional.isEmpty()) return UsageError(command + " takes PLAN");
+    return RunPlanQuestion(*planQuestion, Paths(positional), asJson);
   }
-  if (parser.isSet(calls)) {
-    if (positional.size() != 1 && positional.size() != 2)
-      return UsageError("--calls takes one CONFIG, or OLD and NEW");
-    std::vector<std::string> plans;
-    for (const QString& path : positional) plans.push_back(routelark::FromQtPath(path));
-    return routelark::cli::RunCalls(plans, asJson);
-  }
+  if (asJson) return UsageError("--json goes with a question");
 
-  routelark::cli::GenerateRequest request;
+  GenerateRequest request;
   request.format = Bytes(parser.value(format));
   request.output = routelark::FromQtPath(parser.value(output));
   request.quiet = parser.isSet(quiet);
@@ -167,12 +239,28 @@ int main(int argc, char* argv[]) {
       return UsageError("--defaults writes a configuration file");
     request.defaultsModel = Bytes(parser.value(defaults));
     request.format = "cfg";
-  } else {
-    if (positional.size() != 1) return UsageError("expected one CONFIG");
-    request.configPath = routelark::FromQtPath(positional.front());
+    return RunGenerate(request);
   }
   if (request.format != "xml" && request.format != "text" && request.format != "cfg") {
     return UsageError("unknown format " + parser.value(format));
   }
-  return routelark::cli::RunGenerate(request);
+  if (positional.isEmpty()) return UsageError("expected CONFIG");
+  request.configPaths = Paths(positional);
+  if (parser.isSet(folder)) {
+    if (parser.isSet(output)) return UsageError("-o and -d exclude each other");
+    if (positional.contains("-"))
+      return UsageError("-d names outputs after CONFIG files, not \"-\"");
+    request.outputFolder = routelark::FromQtPath(parser.value(folder));
+    request.jobs = QThread::idealThreadCount();
+    if (parser.isSet(jobs)) {
+      bool number = false;
+      request.jobs = parser.value(jobs).toInt(&number);
+      if (!number || request.jobs < 1 || request.jobs > 1024)
+        return UsageError("-j takes a number of files from 1 to 1024, not " + parser.value(jobs));
+    }
+  } else {
+    if (positional.size() > 1) return UsageError("several CONFIG files need -d DIR");
+    if (parser.isSet(jobs)) return UsageError("-j goes with -d DIR");
+  }
+  return RunGenerate(request);
 }

@@ -1,31 +1,35 @@
 #include "cli/plan_input.h"
 
-#include <iostream>
-
 #include "cli/config_input.h"
+#include "cli/messages.h"
 #include "fileio/file_io.h"
 #include "model/shortened_text.h"
 
 namespace routelark::cli {
 
 std::optional<dialplan::PlanFile> LoadPlanInput(const std::string& path) {
+  const std::string name = InputName(path);
   if (!dialplan::IsXmlPlanName(path)) {
-    std::optional<Configuration> config = LoadStartConfiguration(path);
+    std::string doubt;
+    std::optional<Configuration> config = LoadStartConfiguration(path, &doubt);
     if (!config) return std::nullopt;
+    if (!doubt.empty()) ReportFile(name, "warning", doubt);
     return dialplan::PlanFileFromConfiguration(*config);
   }
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  std::string reason;
+  const std::optional<std::string> bytes = ReadCommandLineInput(path, kPipeLimit, &reason);
   if (!bytes) {
-    std::cerr << "Unable to open XML file\n";
+    ReportFile(name, "Unable to open XML file", reason);
     return std::nullopt;
   }
   dialplan::PlanFile file = dialplan::ReadPlanFile(path, *bytes);
   if (file.error) {
-    std::cerr << "Unable to read XML file: " << Shortened(file.error->error.reason) << " at byte "
-              << file.error->error.position << "\n";
+    ReportFile(name, "Unable to read XML file",
+               Shortened(file.error->error.reason) + " at byte " +
+                   std::to_string(file.error->error.position));
     return std::nullopt;
   }
-  for (const std::string& missing : file.missing) std::cerr << "The file lacks " << missing << "\n";
+  for (const std::string& missing : file.missing) ReportFile(name, "The file lacks " + missing);
   return file;
 }
 

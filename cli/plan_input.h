@@ -9,8 +9,9 @@
 
 namespace routelark::cli {
 
-// Prints why the file cannot be read, and what an XML file lacks, on
-// standard error; gives nothing when there is no plan to ask.
+// Prints why the file cannot be read, what an XML file lacks and why a
+// configuration file may be none on standard error, each line after
+// "routelark-gen: NAME: "; gives nothing when there is no plan to ask.
 std::optional<dialplan::PlanFile> LoadPlanInput(const std::string& path);
 
 }  // namespace routelark::cli

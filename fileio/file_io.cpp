@@ -39,6 +39,27 @@ bool WriteAll(QIODevice& device, std::string_view bytes) {
   return true;
 }
 
+// Reads the descriptor to its end, failing past the limit.
+std::optional<std::string> ReadStream(int fd, std::size_t limit, std::string* reason) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Failed(reason, errno);
+      return std::nullopt;
+    }
+    if (n == 0) return bytes;
+    if (bytes.size() + std::size_t(n) > limit) {
+      Failed(reason, QStringLiteral("File too large (a pipe gives at most %1 MiB)")
+                         .arg(qulonglong(limit >> 20)));
+      return std::nullopt;
+    }
+    bytes.append(buffer, std::size_t(n));
+  }
+}
+
 }  // namespace
 
 bool PathExists(const std::string& path) { return !path.empty() && QFileInfo::exists(ToQt(path)); }
@@ -109,6 +130,38 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* r
       if (n == 0) break;
       bytes->append(buffer, std::size_t(n));
     }
+  } else {
+    Failed(reason, QStringLiteral("Not a regular file"));
+  }
+  close(fd);
+  return bytes;
+}
+
+bool MakeFolder(const std::string& path, std::string* reason) {
+  if (path.empty()) return Failed(reason, ENOENT);
+  if (mkdir(path.c_str(), 0777) == 0) return true;
+  const int error = errno;
+  struct stat info {};
+  if (error == EEXIST && stat(path.c_str(), &info) == 0)
+    return S_ISDIR(info.st_mode) || Failed(reason, ENOTDIR);
+  return Failed(reason, error);
+}
+
+std::optional<std::string> ReadCommandLineInput(const std::string& path, std::size_t limit,
+                                                std::string* reason) {
+  if (path == "-") return ReadStream(STDIN_FILENO, limit, reason);
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) return ReadWholeFile(path, reason);
+  // The user named the pipe: wait for its writer as a read of standard
+  // input would.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    Failed(reason, errno);
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes;
+  if (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) {
+    bytes = ReadStream(fd, limit, reason);
   } else {
     Failed(reason, QStringLiteral("Not a regular file"));
   }

@@ -3,6 +3,7 @@
 // unless the new content was written completely.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 // a regular file (a folder, a pipe, a socket, a device, also behind a link);
 // the reason as above.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason = nullptr);
+
+// Creates the folder when it is not there yet; true when it is there.
+bool MakeFolder(const std::string& path, std::string* reason = nullptr);
+
+// What the command line names: "-" is standard input; a named pipe (also
+// /dev/stdin or /dev/fd/N behind a process substitution) is read like it,
+// until its writer closes it; anything else as ReadWholeFile reads it. A
+// pipe gives at most `limit` bytes: past them the read fails with "File too
+// large". The window never reads pipes: it uses ReadWholeFile.
+std::optional<std::string> ReadCommandLineInput(const std::string& path, std::size_t limit,
+                                                std::string* reason = nullptr);
 
 // A write past the file size limit then fails like a full disk instead of
 // ending the process with SIGXFSZ. Call once at start-up.

@@ -3,15 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <optional>
 
-#include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,123 +12,10 @@
 
 #include "model/config_file.h"
 #include "model/defaults.h"
+#include "tests/cli/run_gen.h"
 
 namespace routelark {
 namespace {
-
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-struct RunOptions {
-  std::string input;
-  QStringList environment;  // extra NAME=value entries
-  long fileSizeLimit = -1;  // bytes, simulating a full disk
-  bool asNobody = false;    // root may write and read anything, so give it up
-  int timeoutMs = 30000;
-  long addressSpaceLimit =
-      -1;  // bytes; ignored under the sanitizers, which map far more than they use
-};
-
-// The user nobody may not be able to enter the folders above the build (a
-// clone under /root, or in a private temporary folder), so a run as nobody
-// starts a copy of the program in a folder of its own that anyone may enter.
-class ProgramCopy {
- public:
-  ProgramCopy() {
-    char pattern[] = "/tmp/routelark-gen-copy-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    dir_ = pattern;
-    const QString copy = dir_ + "/routelark-gen";
-    if (chmod(pattern, 0755) == 0 && QFile::copy(ROUTELARK_GEN, copy) &&
-        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                        QFileDevice::ExeOther)) {
-      path_ = copy;
-    }
-  }
-  ~ProgramCopy() {
-    if (!dir_.isEmpty()) QDir(dir_).removeRecursively();
-  }
-  ProgramCopy(const ProgramCopy&) = delete;
-  ProgramCopy& operator=(const ProgramCopy&) = delete;
-  const QString& Path() const { return path_; }  // empty when the copy failed
-
- private:
-  QString dir_;
-  QString path_;
-};
-
-Result RunGen(const QStringList& args, const RunOptions& options = {}) {
-  QProcess process;
-  QStringList env = QProcess::systemEnvironment();
-  for (const QString& entry : options.environment) {
-    // An option list such as ASAN_OPTIONS is added to, anything else replaced.
-    const QString name = entry.section('=', 0, 0) + '=';
-    QString value = entry.mid(name.size());
-    for (qsizetype i = env.size() - 1; i >= 0; --i) {
-      if (!env[i].startsWith(name)) continue;
-      const QString old = env.takeAt(i).mid(name.size());
-      if (name.endsWith("_OPTIONS=")) value = old + ':' + value;
-    }
-    env.append(name + value);
-  }
-  process.setEnvironment(env);
-  const long limit = options.fileSizeLimit;
-#if defined(__SANITIZE_ADDRESS__)
-  const long addressSpace = -1;
-#else
-  const long addressSpace = options.addressSpaceLimit;
-#endif
-  const bool asNobody = options.asNobody && geteuid() == 0;
-  std::optional<ProgramCopy> copy;
-  if (asNobody) {
-    copy.emplace();
-    EXPECT_FALSE(copy->Path().isEmpty()) << "cannot copy the program for the user nobody";
-  }
-  // The program finds SIGXFSZ as a shell leaves it: the default, which ends
-  // the process.
-  process.setChildProcessModifier([limit, addressSpace, asNobody] {
-    signal(SIGXFSZ, SIG_DFL);
-    if (limit >= 0) {
-      const rlimit rl{rlim_t(limit), rlim_t(limit)};
-      setrlimit(RLIMIT_FSIZE, &rl);
-    }
-    if (addressSpace >= 0) {
-      const rlimit rl{rlim_t(addressSpace), rlim_t(addressSpace)};
-      setrlimit(RLIMIT_AS, &rl);
-    }
-    if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-      _exit(99);
-  });
-  process.start(copy ? copy->Path() : QString(ROUTELARK_GEN), args);
-  process.write(options.input.data(), qint64(options.input.size()));
-  process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(options.timeoutMs))
-      << "still running after " << options.timeoutMs << " ms";
-  return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-          process.readAllStandardError().toStdString()};
-}
-
-std::string ReadFile(const QString& path) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-  return file.readAll().toStdString();
-}
-
-void WriteFile(const QString& path, const std::string& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes.data(), qint64(bytes.size()));
-}
-
-class Cli : public testing::Test {
- protected:
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-  QTemporaryDir dir_;
-};
 
 TEST_F(Cli, DefaultsWriteTheFullConfigurationFile) {
   const Result r = RunGen({"--defaults", "OBi110"});
@@ -162,8 +42,8 @@ TEST_F(Cli, UsageErrorsAndUnreadableInput) {
     int code;
     const char* message;
   } cases[] = {
-      {{}, 2, "expected one CONFIG"},
-      {{"a.cfg", "b.cfg"}, 2, "expected one CONFIG"},
+      {{}, 2, "expected CONFIG"},
+      {{"a.cfg", "b.cfg"}, 2, "several CONFIG files need -d DIR"},
       {{"--defaults", "OBi999"}, 2, "unknown model"},
       {{"-f", "pdf", "a.cfg"}, 2, "unknown format"},
       {{"--no-such-option", "a.cfg"}, 2, "no-such-option"},
@@ -177,12 +57,10 @@ TEST_F(Cli, UsageErrorsAndUnreadableInput) {
   }
 }
 
-// Only a regular file is read: a pipe would block the read until someone
-// writes to it, a device may never end. Each is refused at once, also behind
-// a link.
-TEST_F(Cli, PipesSocketsAndDevicesAreNotRead) {
-  const std::string fifo = Path("pipe.cfg").toStdString();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+// Besides a regular file, only a pipe is read, as standard input is: a
+// device may never end. Sockets and devices are refused at once, also
+// behind a link.
+TEST_F(Cli, SocketsAndDevicesAreNotRead) {
   const std::string socketPath = Path("socket.cfg").toStdString();
   const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(listener, 0);
@@ -192,10 +70,9 @@ TEST_F(Cli, PipesSocketsAndDevicesAreNotRead) {
   socketPath.copy(address.sun_path, socketPath.size());
   ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(symlink("/dev/zero", Path("zero.cfg").toLocal8Bit().constData()), 0);
-  ASSERT_EQ(symlink(fifo.c_str(), Path("to-pipe.cfg").toLocal8Bit().constData()), 0);
   // What an unbounded read of /dev/zero may take before the run fails.
   const QStringList bounded = {"ASAN_OPTIONS=hard_rss_limit_mb=1024:allocator_may_return_null=1"};
-  for (const char* name : {"pipe.cfg", "to-pipe.cfg", "socket.cfg", "zero.cfg", "zero"}) {
+  for (const char* name : {"socket.cfg", "zero.cfg", "zero"}) {
     SCOPED_TRACE(name);
     const Result r = RunGen({"-f", "cfg", Path(name)}, {.input = {},
                                                         .environment = bounded,
@@ -204,7 +81,9 @@ TEST_F(Cli, PipesSocketsAndDevicesAreNotRead) {
                                                         .timeoutMs = 10000,
                                                         .addressSpaceLimit = 2L << 30});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Unable to open Configuration file\n");
+    const QString read = QString(name) == "zero" ? Path("zero.cfg") : Path(name);
+    EXPECT_EQ(r.err, "routelark-gen: " + read.toStdString() +
+                         ": Unable to open Configuration file: Not a regular file\n");
     EXPECT_EQ(r.out, "");
   }
   close(listener);
@@ -274,24 +153,29 @@ TEST_F(Cli, FoldersAndFilesWithoutPermission) {
 
   Result r = RunGen({"-o", dir + "/old.xml", "-"}, nobody);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "Unable to create XML file\n");
+  EXPECT_EQ(r.err, "routelark-gen: " + dir.toStdString() +
+                       "/old.xml: Unable to create XML file: Existing file " + dir.toStdString() +
+                       "/old.xml is not writable\n");
   EXPECT_EQ(ReadFile(dir + "/old.xml"), "old\r\n");
   r = RunGen({"-f", "text", "-o", dir + "/new.txt", "-"}, nobody);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_FALSE(QFileInfo::exists(dir + "/new.txt"));
   r = RunGen({"-f", "cfg", dir + "/locked.cfg"}, nobody);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "Unable to open Configuration file\n");
+  EXPECT_EQ(r.err, "routelark-gen: " + dir.toStdString() +
+                       "/locked.cfg: Unable to open Configuration file: Permission denied\n");
   QDir(dir).removeRecursively();
 }
 
-TEST_F(Cli, EmptyConfigReadsAsEmptyLines) {
+TEST_F(Cli, EmptyConfigReadsAsEmptyLinesWithAWarning) {
   WriteFile(Path("empty.cfg"), "");
   Configuration expected = DefaultConfiguration(Model::OBi110);
   expected.singleStage = {};
   const Result r = RunGen({"-f", "cfg", Path("empty.cfg")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, WriteConfigurationFile(expected));
+  EXPECT_EQ(r.err, "routelark-gen: " + Path("empty.cfg").toStdString() +
+                       ": warning: the file is empty: an OBi110 plan with its defaults\n");
 }
 
 TEST_F(Cli, DeviceTargetIsWrittenNotReplaced) {
@@ -488,8 +372,8 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
        0,
        {"\"question\":\"call\",\"call\":\"911 emergency\",\"port\":\"PH1\""},
        ""},
-      {{"--calls", cfg, plan}, 0, {"No call changes.\n"}, ""},
-      {{"--calls", cfg, Path("sp1.cfg")},
+      {{"--changes", cfg, plan}, 0, {"No call changes.\n"}, ""},
+      {{"--changes", cfg, Path("sp1.cfg")},
        0,
        {"10-digit number   4085550123       PH1   PSTN Line 4085550123"},
        ""},
@@ -498,8 +382,8 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
        {},
        "Unable to read XML file: element <O> is not closed at byte 15"},
       {{"--calls", Path("missing.xml")}, 1, {}, "Unable to open XML file"},
-      {{"--json", cfg}, 2, {}, "--json goes with"},
-      {{"--calls", cfg, cfg, cfg}, 2, {}, "--calls takes one CONFIG, or OLD and NEW"},
+      {{"--json", cfg}, 2, {}, "--json does nothing with CONFIG"},
+      {{"--changes", cfg, cfg, cfg}, 2, {}, "--changes takes PLAN and NEW-PLAN"},
       {{"--dial", "PH2", "1", plan}, 2, {}, "has no phone port PH2"},
   };
   for (const auto& c : cases) {
