@@ -13,13 +13,14 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "dialplan/checks/check_generation.h"
-#include "dialplan/checks/lint_generation.h"
 #include "generate/run.h"
 #include "model/shortened_text.h"
+#include "ui/tools/lint_cache.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/tool_window_frame.h"
 
@@ -32,6 +33,9 @@ constexpr int kFindingsHeight = 110;
 constexpr std::string_view kTextKind = "Text";
 constexpr const char* kNoFindings = "No findings";
 constexpr const char* kNotWeighed = "Not weighed until every map reads";
+constexpr const char* kWeighing = "Weighing the rules...";
+// The pause in the edits after which the rules are weighed.
+constexpr int kWeighAfterMs = 40;
 // A line longer than this (a value of megabytes from an edited file) shows
 // its start and how much is left out: laying out the whole of it would
 // take seconds and gigabytes. Copy Listing still copies every byte.
@@ -88,6 +92,10 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   checkLayout->addWidget(new QLabel("Dial-plan check:"));
   checkLayout->addWidget(findings_);
 
+  weigh_ = new QTimer(this);
+  weigh_->setSingleShot(true);
+  weigh_->setInterval(kWeighAfterMs);
+  connect(weigh_, &QTimer::timeout, this, [this] { WeighRules(); });
   ruleFindings_ = new QListWidget;
   ruleFindings_->setObjectName("ruleFindings");
   ruleFindings_->setAccessibleName("Rules that never win or make callers wait");
@@ -168,16 +176,26 @@ void PreviewWindow::ShowListing(std::size_t warningCount) {
 
 void PreviewWindow::ShowFindings(const Configuration& config) {
   findings_->clear();
-  ruleFindings_->clear();
-  const GenerationWorkspace ws = RunGeneration(config);
-  const std::vector<dialplan::PlanError> errors = dialplan::CheckGeneration(config, ws);
+  const std::vector<dialplan::PlanError> errors =
+      dialplan::CheckGeneration(config, RunGeneration(config));
   if (errors.empty()) findings_->addItem(kNoFindings);
   for (const dialplan::PlanError& error : errors)
     new QListWidgetItem(Latin1(error.Text()), findings_);
   // Maps that do not read are the check's to tell; their rules are not weighed.
-  const std::vector<dialplan::LintFinding> lint =
-      errors.empty() ? dialplan::LintGeneration(config, ws) : std::vector<dialplan::LintFinding>{};
-  if (lint.empty()) ruleFindings_->addItem(errors.empty() ? kNoFindings : kNotWeighed);
+  weighable_ = errors.empty();
+  if (ruleFindings_->count() == 0) ruleFindings_->addItem(kWeighing);
+  weigh_->start();
+  ColourFindings();
+}
+
+bool PreviewWindow::Weighing() const { return weigh_->isActive(); }
+
+void PreviewWindow::WeighRules() {
+  if (!shown_) return;
+  ruleFindings_->clear();
+  const std::vector<dialplan::LintFinding> none;
+  const std::vector<dialplan::LintFinding>& lint = weighable_ ? CachedLint(*shown_) : none;
+  if (lint.empty()) ruleFindings_->addItem(weighable_ ? kNoFindings : kNotWeighed);
   for (const dialplan::LintFinding& finding : lint)
     new QListWidgetItem(Latin1(finding.Text()), ruleFindings_);
   ColourFindings();
@@ -190,7 +208,10 @@ void PreviewWindow::ColourFindings() {
     const QColor colour = MeaningColour(meaning, palette());
     for (int k = 0; k < list->count(); ++k) {
       QListWidgetItem* item = list->item(k);
-      if (item->text() != kNoFindings && item->text() != kNotWeighed) item->setForeground(colour);
+      const QString text = item->text();
+      if (text != kNoFindings && text != kNotWeighed && text != kWeighing) {
+        item->setForeground(colour);
+      }
     }
   }
 }

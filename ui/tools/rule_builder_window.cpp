@@ -11,9 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "dialplan/checks/lint_generation.h"
-#include "generate/run.h"
 #include "ui/a11y/combo_box.h"
+#include "ui/tools/lint_cache.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/tool_window_frame.h"
 
@@ -226,7 +225,8 @@ void RuleBuilderWindow::Follow(const Configuration& config) {
     ReadRows();
     BuildRows();
   }
-  ShowProofs();
+  // While its own edits go in, the proofs already show where they lead.
+  if (!Writing()) ShowProofs();
 }
 
 void RuleBuilderWindow::ReadRows() {
@@ -514,8 +514,7 @@ void RuleBuilderWindow::ShowProofs() {
   const Configuration written =
       dialplan::WithRowTexts(*config_, dialplan::RowTexts(*config_, trunk_, rows_));
   const std::vector<dialplan::RowProof> proofs = dialplan::ProveRows(written, trunk_, rows_);
-  const std::vector<dialplan::LintFinding> findings =
-      dialplan::LintGeneration(written, RunGeneration(written));
+  const std::vector<dialplan::LintFinding>& findings = CachedLint(written);
   const std::string setting =
       std::string(TrunkNames[static_cast<std::size_t>(trunk_)]) + " User Rules";
   for (std::size_t i = 0; i < controls_.size() && i < proofs.size(); ++i) {

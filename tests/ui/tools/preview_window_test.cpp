@@ -15,6 +15,7 @@
 #include "generate/run.h"
 #include "tests/ui/tools/tool_window_fixture.h"
 #include "ui/tools/meaning_colours.h"
+#include "ui/tools/preview_window.h"
 
 // Frame rectangles in failure messages.
 static void PrintTo(const QRect& rect, std::ostream* os) {
@@ -48,6 +49,16 @@ std::string WithCrLf(const std::string& text) {
 
 class PreviewTest : public ToolWindowTest {
  protected:
+  // The rule findings once the preview has weighed the rules, a moment
+  // after the last edit.
+  std::vector<std::string> WeighedRules() const {
+    auto* preview = dynamic_cast<PreviewWindow*>(PreviewWindowWidget());
+    EXPECT_NE(preview, nullptr);
+    if (preview) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->Weighing(); }));
+    }
+    return Findings("ruleFindings");
+  }
   // What the preview must show for the form as it stands.
   std::string ExpectedListing() const {
     return WithoutCarriageReturns(GenerateOutputBytes(state.config, "Text", {}).bytes);
@@ -152,13 +163,13 @@ TEST_F(PreviewTest, FindingsNameTheSettingTheyComeFrom) {
 TEST_F(PreviewTest, RulesThatNeverWinShowInTheirOwnSection) {
   StartWithDefaults(Model::OBi110);
   OpenPreview();
-  const std::vector<std::string> defaults = Findings("ruleFindings");
+  const std::vector<std::string> defaults = WeighedRules();
   ASSERT_EQ(defaults.size(), 1u);
   EXPECT_THAT(defaults[0], HasSubstr("`911`: 911 on PH1 waits 2 s"));
 
   ClickOn("SP1.UserRulesEnable");
   TypeKeys("SP1.UserRules", "[1]xxxxxxxxxx|1xxxxxxxxxx");
-  std::vector<std::string> rules = Findings("ruleFindings");
+  std::vector<std::string> rules = WeighedRules();
   ASSERT_GE(rules.size(), 2u) << ::testing::PrintToString(rules);
   EXPECT_THAT(rules[0], StartsWith("SP1 User Rules: `[1]xxxxxxxxxx` never wins on PH1"))
       << ::testing::PrintToString(rules);
@@ -169,7 +180,7 @@ TEST_F(PreviewTest, RulesThatNeverWinShowInTheirOwnSection) {
 
   // A map that does not read leaves the rules unweighed.
   TypeKeys("SP1.UserRules", "(");
-  EXPECT_THAT(Findings("ruleFindings"), ElementsAre("Not weighed until every map reads"));
+  EXPECT_THAT(WeighedRules(), ElementsAre("Not weighed until every map reads"));
 }
 
 // The listing is set again only when the configuration changed: a change
