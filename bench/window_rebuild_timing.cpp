@@ -132,6 +132,8 @@ ClickTimings TimeInStartedWindow(const WindowWork& work) {
     timings.failure = "unexpected dialog \"" + request.title + "\": " + request.text;
     return ui::DialogResponse{ui::Answer::Cancel, {}};
   });
+  // The clicks change the form: its recovery copy stays in the run's folder.
+  qputenv("XDG_STATE_HOME", (dir.path() + "/state").toLocal8Bit());
   AppState state;
   state.currentDirectory = dir.path().toStdString();
   ui::StartUp(state, {path});

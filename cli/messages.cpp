@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "cli/exit_codes.h"
+#include "model/escaped_text.h"
 
 namespace routelark::cli {
 namespace {
@@ -38,7 +39,8 @@ std::string OutputName(std::string_view path) {
 }
 
 void ReportLine(std::string_view line) {
-  std::string whole(line);
+  // Names and texts from the user's files reach the terminal escaped.
+  std::string whole = EscapedControls(line);
   whole += '\n';
   const std::lock_guard<std::mutex> lock(errorStream);
   int error = 0;
@@ -70,7 +72,11 @@ bool WriteStandardOutput(std::string_view bytes, std::string* reason) {
 
 int WriteAnswer(std::string_view bytes) {
   std::string reason;
-  if (WriteStandardOutput(bytes, &reason)) return kOk;
+  // On a terminal, an answer quoting a file shows its control characters
+  // escaped; into a file or a pipe it goes byte for byte.
+  const bool terminal = isatty(STDOUT_FILENO) == 1;
+  if (WriteStandardOutput(terminal ? EscapedControls(bytes) : std::string(bytes), &reason))
+    return kOk;
   ReportFile("standard output", "Unable to write", reason);
   return kFailure;
 }

@@ -13,7 +13,8 @@ namespace routelark::cli {
 std::string InputName(std::string_view path);
 std::string OutputName(std::string_view path);
 
-// One line on standard error, written whole.
+// One line on standard error, written whole, its control characters
+// escaped (EscapedControls).
 void ReportLine(std::string_view line);
 // "routelark-gen: NAME: TEXT: REASON" (no ": REASON" when it is empty).
 void ReportFile(std::string_view name, std::string_view text, std::string_view reason = {});
@@ -23,7 +24,8 @@ void ReportProgram(std::string_view message);
 // Writes every byte to standard output; false with the system's reason
 // when it cannot (a full disk, a closed pipe).
 bool WriteStandardOutput(std::string_view bytes, std::string* reason);
-// Writes an answer or a help text: kOk, or kFailure after saying why.
+// Writes an answer or a help text: kOk, or kFailure after saying why. On a
+// terminal its control characters are shown escaped.
 int WriteAnswer(std::string_view bytes);
 
 }  // namespace routelark::cli

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,17 +107,26 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* r
     Failed(reason, QStringLiteral("Not a regular file"));
     return std::nullopt;
   }
+  if (std::uintmax_t(info.st_size) > kLargestFileRead) {
+    Failed(reason, EFBIG);
+    return std::nullopt;
+  }
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     Failed(reason, errno);
     return std::nullopt;
   }
   std::optional<std::string> bytes;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (!regular) {
+    Failed(reason, QStringLiteral("Not a regular file"));
+  } else if (std::uintmax_t(info.st_size) > kLargestFileRead) {
+    Failed(reason, EFBIG);
+  } else {
     bytes.emplace();
-    // Room for what the file holds now, within reason: a sparse file may
-    // claim far more than it will ever give.
-    bytes->reserve(std::size_t(std::min<off_t>(info.st_size, off_t(1) << 28)));
+    // Room for what the file holds now; a file that grows while it is read
+    // is refused once it passes the limit.
+    bytes->reserve(std::size_t(info.st_size));
     char buffer[65536];
     for (;;) {
       const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -128,10 +137,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* r
         break;
       }
       if (n == 0) break;
+      if (bytes->size() + std::size_t(n) > kLargestFileRead) {
+        Failed(reason, EFBIG);
+        bytes.reset();
+        break;
+      }
       bytes->append(buffer, std::size_t(n));
     }
-  } else {
-    Failed(reason, QStringLiteral("Not a regular file"));
   }
   close(fd);
   return bytes;

@@ -24,9 +24,15 @@ bool PathExists(const std::string& path);
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* reason = nullptr);
 
-// The file's bytes, or nothing when it cannot be opened and read or is not
-// a regular file (a folder, a pipe, a socket, a device, also behind a link);
-// the reason as above.
+// The largest file either program reads. A configuration holding a dozen
+// values of 20 MB, or the XML file written for it, stays below it; a file
+// past it is refused before it is read ("File too large"), so that a huge
+// or sparse file can neither exhaust the memory nor keep the program busy.
+inline constexpr std::size_t kLargestFileRead = std::size_t(256) << 20;
+
+// The file's bytes, or nothing when it cannot be opened and read, is not a
+// regular file (a folder, a pipe, a socket, a device, also behind a link) or
+// holds more than kLargestFileRead bytes; the reason as above.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason = nullptr);
 
 // Creates the folder when it is not there yet; true when it is there.

@@ -1,161 +1,60 @@
 #include "dialplan/plans/parameter_list.h"
 
-#include <array>
+#include <expat.h>
+
+#include <climits>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 namespace routelark::dialplan {
 namespace {
 
-struct Entity {
-  std::string_view name;
-  char byte;
-};
-constexpr std::array<Entity, 5> kEntities = {{
-    {"lt", '<'},
-    {"gt", '>'},
-    {"amp", '&'},
-    {"apos", '\''},
-    {"quot", '"'},
-}};
+// The encoding expat is given whatever the file declares: each byte is one
+// character, its Latin-1 one, so that every byte comes back as it was. The
+// control bytes XML has no place for (the writer copies a value's bytes as
+// they are) become private-use characters and turn back into their bytes
+// when the text is kept.
+constexpr const char* kByteEncoding = "x-routelark-bytes";
+constexpr std::uint32_t kControlBase = 0xe000;
+constexpr bool IsXmlControl(unsigned byte) {
+  return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+}
+static_assert(!IsXmlControl('\t') && IsXmlControl(0) && IsXmlControl(0x1f) && !IsXmlControl(' '));
 
-void AppendCodePoint(std::string& out, std::uint32_t code) {
-  if (code < 0x100) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xc0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xe0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  }
+int XMLCALL ByteEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+  if (std::string_view(name) != kByteEncoding) return XML_STATUS_ERROR;
+  for (unsigned byte = 0; byte < 256; ++byte)
+    info->map[byte] = int(IsXmlControl(byte) ? kControlBase + byte : byte);
+  info->data = nullptr;
+  info->convert = nullptr;
+  info->release = nullptr;
+  return XML_STATUS_OK;
 }
 
-int DigitValue(char c, int base) {
-  int v = -1;
-  if (c >= '0' && c <= '9') v = c - '0';
-  if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-  return v < base ? v : -1;
-}
-
-// "#65" or "#x41" (without "&" and ";"), else nothing.
-std::optional<std::uint32_t> CharacterReference(std::string_view ref) {
-  if (ref.size() < 2 || ref[0] != '#') return std::nullopt;
-  int base = 10;
-  std::size_t at = 1;
-  if (ref[1] == 'x' || ref[1] == 'X') {
-    base = 16;
-    at = 2;
-  }
-  if (at >= ref.size()) return std::nullopt;
-  std::uint32_t code = 0;
-  for (; at < ref.size(); ++at) {
-    const int digit = DigitValue(ref[at], base);
-    if (digit < 0) return std::nullopt;
-    code = code * std::uint32_t(base) + std::uint32_t(digit);
-    if (code > 0x10ffff) return std::nullopt;
-  }
-  if (code == 0) return std::nullopt;
-  return code;
-}
-
-struct XmlElement {
-  std::string name;
-  std::string text;
-  std::vector<XmlElement> children;
-};
-
-bool IsNameEnd(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
-}
-
-struct Reader {
-  std::string_view bytes;
-  std::size_t at = 0;
-  std::optional<SyntaxError> error;
-
-  void Fail(std::size_t position, std::string reason) {
-    if (!error) error = SyntaxError{position, std::move(reason)};
-  }
-
-  // Skips past `end`; false (and an error) when it never comes.
-  bool SkipPast(std::string_view end, std::size_t from, const char* what) {
-    const std::size_t found = bytes.find(end, at);
-    if (found == std::string_view::npos) {
-      Fail(from, std::string("unterminated ") + what);
-      return false;
+// Appends expat's UTF-8 text as the reader's bytes: a character up to 255
+// as that byte, a control byte's stand-in as the byte, anything else (only
+// a character reference gives one) as its UTF-8 bytes.
+void AppendText(std::string& out, std::string_view text, bool reference) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    if (length == 1 || i + length > text.size()) {
+      out += text[i++];
+      continue;
     }
-    at = found + end.size();
-    return true;
-  }
-
-  // The whole document as the children of one root element.
-  XmlElement Read() {
-    XmlElement root;
-    std::vector<XmlElement*> open = {&root};
-    std::vector<std::size_t> openedAt = {0};
-    while (at < bytes.size() && !error) {
-      const std::size_t lt = bytes.find('<', at);
-      const std::size_t textEnd = lt == std::string_view::npos ? bytes.size() : lt;
-      open.back()->text += DecodeXmlText(bytes.substr(at, textEnd - at));
-      at = textEnd;
-      if (at >= bytes.size()) break;
-      const std::size_t tagAt = at;
-      std::string_view rest = bytes.substr(at);
-      if (rest.starts_with("<!--")) {
-        SkipPast("-->", tagAt, "comment");
-      } else if (rest.starts_with("<![CDATA[")) {
-        at += 9;
-        const std::size_t end = bytes.find("]]>", at);
-        if (end == std::string_view::npos) {
-          Fail(tagAt, "unterminated CDATA section");
-          break;
-        }
-        open.back()->text += bytes.substr(at, end - at);
-        at = end + 3;
-      } else if (rest.starts_with("<?")) {
-        SkipPast("?>", tagAt, "processing instruction");
-      } else if (rest.starts_with("<!")) {
-        SkipPast(">", tagAt, "declaration");
-      } else if (rest.starts_with("</")) {
-        std::size_t nameEnd = at + 2;
-        while (nameEnd < bytes.size() && !IsNameEnd(bytes[nameEnd])) ++nameEnd;
-        const std::string_view name = bytes.substr(at + 2, nameEnd - at - 2);
-        if (!SkipPast(">", tagAt, "end tag")) break;
-        if (open.size() == 1 || open.back()->name != name) {
-          Fail(tagAt, "end tag </" + std::string(name) + "> does not close an open element");
-          break;
-        }
-        open.pop_back();
-        openedAt.pop_back();
-      } else {
-        std::size_t nameEnd = at + 1;
-        while (nameEnd < bytes.size() && !IsNameEnd(bytes[nameEnd])) ++nameEnd;
-        std::string name(bytes.substr(at + 1, nameEnd - at - 1));
-        if (name.empty()) {
-          Fail(tagAt, "\"<\" that starts no tag");
-          break;
-        }
-        if (!SkipPast(">", tagAt, "start tag")) break;
-        const bool empty = bytes[at - 2] == '/';
-        open.back()->children.push_back({std::move(name), {}, {}});
-        if (!empty) {
-          open.push_back(&open.back()->children.back());
-          openedAt.push_back(tagAt);
-        }
-      }
+    std::uint32_t code = lead & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) code = code << 6 | (text[i + k] & 0x3f);
+    if (code < 0x100) {
+      out += static_cast<char>(code);
+    } else if (!reference && code >= kControlBase && code < kControlBase + 0x20) {
+      out += static_cast<char>(code - kControlBase);
+    } else {
+      out.append(text.substr(i, length));
     }
-    if (!error && open.size() > 1)
-      Fail(openedAt.back(), "element <" + open.back()->name + "> is not closed");
-    return root;
+    i += length;
   }
-};
+}
 
 std::string Trimmed(std::string_view text) {
   const std::size_t from = text.find_first_not_of(" \t\r\n");
@@ -164,33 +63,158 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(from, to - from + 1));
 }
 
-const XmlElement* Child(const XmlElement& element, std::string_view name) {
-  for (const XmlElement& child : element.children) {
-    if (child.name == name) return &child;
+// Follows the elements as expat reports them, keeping only the objects of a
+// parameter list that no other parameter list holds: an "O" child with an
+// "N" child, and of it each "P" child with an "N" child and its first "V".
+// A first pass only counts each object's parameters, so that the second
+// reserves exactly what it keeps.
+struct Reader {
+  XML_Parser parser = nullptr;
+  std::string_view bytes;  // as expat reads them
+  std::size_t offset = 0;  // of those in the file (after a byte order mark)
+  bool counting = false;   // the first pass
+  std::vector<std::uint32_t>* parameterCounts = nullptr;  // per "O" of a list
+  std::size_t namedObjects = 0;
+  std::size_t objectOrdinal = 0;
+  ParameterList* list = nullptr;
+  std::optional<SyntaxError> error;
+
+  std::size_t depth = 0;
+  std::size_t listDepth = 0;  // of the open parameter list; 0 when none
+  std::string* text = nullptr;
+  std::size_t textDepth = 0;
+
+  bool inObject = false;
+  bool objectNamed = false;
+  std::uint32_t parameters = 0;
+  XmlObject object;
+  bool inParameter = false;
+  bool parameterNamed = false;
+  bool valued = false;
+  XmlParameter parameter;
+
+  std::size_t Position() const { return offset + std::size_t(XML_GetCurrentByteIndex(parser)); }
+
+  void Fail(std::string reason) {
+    if (!error) error = SyntaxError{Position(), std::move(reason)};
+    XML_StopParser(parser, XML_FALSE);
   }
-  return nullptr;
+
+  void ReadText(std::string& into) {
+    text = counting ? nullptr : &into;
+    textDepth = depth;
+  }
+
+  void Start(std::string_view name) {
+    if (++depth > kDeepestElement) {
+      Fail("elements nested deeper than " + std::to_string(kDeepestElement) + " levels");
+      return;
+    }
+    if (listDepth == 0) {
+      if (name == "ParameterList") listDepth = depth;
+    } else if (depth == listDepth + 1) {
+      if (name != "O") return;
+      inObject = true;
+      objectNamed = false;
+      parameters = 0;
+      object = {};
+      if (!counting && objectOrdinal < parameterCounts->size())
+        object.parameters.reserve((*parameterCounts)[objectOrdinal++]);
+    } else if (depth == listDepth + 2 && inObject) {
+      if (name == "N" && !objectNamed) {
+        objectNamed = true;
+        ReadText(object.name);
+      } else if (name == "P") {
+        inParameter = true;
+        parameterNamed = valued = false;
+        parameter = {};
+      }
+    } else if (depth == listDepth + 3 && inParameter) {
+      if (name == "N" && !parameterNamed) {
+        parameterNamed = true;
+        ReadText(parameter.name);
+      } else if (name == "V" && !valued) {
+        valued = true;
+        ReadText(parameter.value);
+      }
+    }
+  }
+
+  void End() {
+    if (depth == textDepth) {
+      text = nullptr;
+      textDepth = 0;
+    }
+    if (listDepth != 0 && depth == listDepth + 2 && inParameter) {
+      inParameter = false;
+      if (parameterNamed) {
+        ++parameters;
+        if (!counting)
+          object.parameters.push_back({Trimmed(parameter.name), std::move(parameter.value)});
+      }
+    } else if (listDepth != 0 && depth == listDepth + 1 && inObject) {
+      inObject = false;
+      if (counting) {
+        parameterCounts->push_back(parameters);
+        namedObjects += objectNamed;
+      } else if (objectNamed) {
+        object.name = Trimmed(object.name);
+        list->objects.push_back(std::move(object));
+      }
+    } else if (depth == listDepth) {
+      listDepth = 0;
+    }
+    --depth;
+  }
+
+  void Text(std::string_view data) {
+    if (text == nullptr || depth != textDepth) return;
+    // A character reference comes alone, as one character, from "&#".
+    const std::size_t at = Position() - offset;
+    const auto lead = static_cast<unsigned char>(data.empty() ? 0 : data[0]);
+    const std::size_t one = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    const bool reference = data.size() == one && bytes.substr(at).starts_with("&#");
+    AppendText(*text, data, reference);
+  }
+};
+
+void XMLCALL OnStart(void* reader, const XML_Char* name, const XML_Char**) {
+  static_cast<Reader*>(reader)->Start(name);
+}
+void XMLCALL OnEnd(void* reader, const XML_Char*) { static_cast<Reader*>(reader)->End(); }
+void XMLCALL OnText(void* reader, const XML_Char* data, int length) {
+  static_cast<Reader*>(reader)->Text(std::string_view(data, std::size_t(length)));
+}
+void XMLCALL OnEntityDeclaration(void* reader, const XML_Char*, int, const XML_Char*, int,
+                                 const XML_Char*, const XML_Char*, const XML_Char*,
+                                 const XML_Char*) {
+  static_cast<Reader*>(reader)->Fail(
+      "a declaration of an entity (the reader knows only the five "
+      "of XML)");
+}
+void XMLCALL OnSkippedEntity(void* reader, const XML_Char* name, int) {
+  static_cast<Reader*>(reader)->Fail("undefined entity &" + std::string(name) + ";");
 }
 
-// The parameter lists anywhere below `element` (normally the one root).
-void CollectObjects(const XmlElement& element, std::vector<XmlObject>& objects) {
-  for (const XmlElement& child : element.children) {
-    if (child.name != "ParameterList") {
-      CollectObjects(child, objects);
-      continue;
-    }
-    for (const XmlElement& o : child.children) {
-      const XmlElement* name = Child(o, "N");
-      if (o.name != "O" || !name) continue;
-      XmlObject object{Trimmed(name->text), {}};
-      for (const XmlElement& p : o.children) {
-        const XmlElement* parameter = Child(p, "N");
-        if (p.name != "P" || !parameter) continue;
-        const XmlElement* value = Child(p, "V");
-        object.parameters.push_back({Trimmed(parameter->text), value ? value->text : ""});
-      }
-      objects.push_back(std::move(object));
-    }
+// One pass of expat over the bytes; the error, if any.
+std::optional<SyntaxError> Pass(Reader& reader) {
+  using Parser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)>;
+  const Parser parser(XML_ParserCreate(kByteEncoding), &XML_ParserFree);
+  if (!parser) return SyntaxError{0, "out of memory"};
+  reader.parser = parser.get();
+  XML_SetUnknownEncodingHandler(parser.get(), ByteEncoding, nullptr);
+  XML_SetUserData(parser.get(), &reader);
+  XML_SetElementHandler(parser.get(), OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser.get(), OnText);
+  XML_SetEntityDeclHandler(parser.get(), OnEntityDeclaration);
+  XML_SetSkippedEntityHandler(parser.get(), OnSkippedEntity);
+  if (XML_Parse(parser.get(), reader.bytes.data(), int(reader.bytes.size()), XML_TRUE) ==
+          XML_STATUS_ERROR &&
+      !reader.error) {
+    reader.error = SyntaxError{reader.Position(), XML_ErrorString(XML_GetErrorCode(parser.get()))};
   }
+  reader.parser = nullptr;
+  return reader.error;
 }
 
 }  // namespace
@@ -202,48 +226,30 @@ const XmlParameter* XmlObject::Find(std::string_view parameter) const {
   return nullptr;
 }
 
-std::string DecodeXmlText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '&') {
-      out += text[i];
-      continue;
-    }
-    const std::size_t semicolon = text.find(';', i + 1);
-    if (semicolon == std::string_view::npos || semicolon - i > 10) {
-      out += '&';
-      continue;
-    }
-    const std::string_view ref = text.substr(i + 1, semicolon - i - 1);
-    bool decoded = false;
-    for (const Entity& entity : kEntities) {
-      if (ref == entity.name) {
-        out += entity.byte;
-        decoded = true;
-      }
-    }
-    if (!decoded) {
-      if (std::optional<std::uint32_t> code = CharacterReference(ref)) {
-        AppendCodePoint(out, *code);
-        decoded = true;
-      }
-    }
-    if (decoded) {
-      i = semicolon;
-    } else {
-      out += '&';
-    }
-  }
-  return out;
-}
-
 ParameterList ReadParameterList(std::string_view bytes) {
-  Reader reader{bytes, 0, std::nullopt};
-  const XmlElement root = reader.Read();
   ParameterList list;
-  list.error = reader.error;
-  if (!list.error) CollectObjects(root, list.objects);
+  if (bytes.size() > std::size_t(INT_MAX)) {
+    list.error = SyntaxError{0, "a file of more than 2 GiB"};
+    return list;
+  }
+  // A byte order mark before UTF-8 text is no character of the file.
+  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+  const std::size_t offset = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  std::vector<std::uint32_t> parameterCounts;
+  Reader counter;
+  counter.bytes = bytes.substr(offset);
+  counter.offset = offset;
+  counter.counting = true;
+  counter.parameterCounts = &parameterCounts;
+  if ((list.error = Pass(counter))) return list;
+  list.objects.reserve(counter.namedObjects);
+  Reader reader;
+  reader.bytes = counter.bytes;
+  reader.offset = offset;
+  reader.parameterCounts = &parameterCounts;
+  reader.list = &list;
+  list.error = Pass(reader);
+  if (list.error) list.objects.clear();
   return list;
 }
 

@@ -1,10 +1,15 @@
-// A tolerant reader of the XML parameter list an OBi adapter imports:
+// A reader of the XML parameter list an OBi adapter imports:
 // "<ParameterList>" holding objects "<O><N>name</N><P><N>param</N><V>value</V></P>...</O>".
-// Declarations, comments, processing instructions, attributes and
-// elements it does not know are skipped; text is decoded from the five
-// XML entities and numeric character references. Bytes in, bytes out.
+// The file must be well-formed XML; declarations, comments, processing
+// instructions, attributes and elements it does not know are skipped, and
+// text is decoded from the five XML entities and numeric character
+// references. A file that declares entities of its own is refused, and so
+// is one nesting elements deeper than kDeepestElement. Bytes in, bytes out:
+// the file's bytes are taken as they are (Latin-1), a character reference
+// up to 255 gives that byte, a higher one its UTF-8 bytes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,12 +35,12 @@ struct ParameterList {
   std::optional<SyntaxError> error;  // the file is no well-formed XML; position in bytes
 };
 
-ParameterList ReadParameterList(std::string_view bytes);
+// A parameter list nests four levels; far deeper nesting is refused, so
+// that what the reader keeps per open element stays small.
+inline constexpr std::size_t kDeepestElement = 1000;
 
-// XML character data decoded: "&lt;" "&gt;" "&amp;" "&apos;" "&quot;",
-// "&#NNN;" and "&#xHH;". A reference up to 255 gives that byte (the
-// program's texts are Latin-1), a higher one its UTF-8 bytes; anything
-// else after "&" stays as it is.
-std::string DecodeXmlText(std::string_view text);
+// Reads the bytes in time and memory in step with their length, without
+// recursion on the nesting depth.
+ParameterList ReadParameterList(std::string_view bytes);
 
 }  // namespace routelark::dialplan

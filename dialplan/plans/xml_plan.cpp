@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
+#include <unordered_set>
 
 #include "dialplan/plans/from_generation.h"
 #include "dialplan/plans/parameter_list.h"
 #include "model/config_file.h"
+#include "model/shortened_text.h"
 
 namespace routelark::dialplan {
 namespace {
@@ -115,12 +118,20 @@ struct Builder {
   std::map<int, ServiceLine> serviceLines;
   std::map<int, Dialer> ports;
   std::optional<Dialer> autoAttendant;
+  // Each line once, however often a file repeats the object it comes from.
+  std::unordered_set<std::string> named;
+  std::size_t slotsNamed = 0;    // names of no speed-dial slot, each said
+  std::size_t unnamedSlots = 0;  // and those past the first few, counted
+  static constexpr std::size_t kSlotsNamed = 10;
+
+  void Missing(std::string line) {
+    if (named.insert(line).second) out.missing.push_back(std::move(line));
+  }
 
   // The value of a parameter the plan needs; named as missing when absent.
   std::string Need(const XmlObject& object, std::string_view parameter, std::string_view what) {
     if (const XmlParameter* p = object.Find(parameter)) return p->value;
-    out.missing.push_back(std::string(what) + " (" + std::string(parameter) + " of " + object.name +
-                          ")");
+    Missing(std::string(what) + " (" + std::string(parameter) + " of " + object.name + ")");
     return "";
   }
 
@@ -134,8 +145,8 @@ struct Builder {
         const std::string line = Need(object, "PrimaryLine", port.name + " Primary Line");
         port.primaryLine = LineToken(line);
         if (!line.empty() && port.primaryLine.empty()) {
-          out.missing.push_back(port.name + " Primary Line \"" + line + "\" names no trunk (" +
-                                object.name + ")");
+          Missing(port.name + " Primary Line \"" + Shortened(line) + "\" names no trunk (" +
+                  object.name + ")");
         }
         ports[n] = std::move(port);
         break;
@@ -174,13 +185,24 @@ struct Builder {
           out.plan.inboundRoutes.push_back({"pp", p->value});
         break;
       case ObjectKind::SpeedDials:
+        // A slot named again takes the later value, as the tester reads it.
         for (const XmlParameter& p : object.parameters) {
           const std::int64_t slot = ReadNumber(p.name);
           if (slot >= 1 && slot <= 99) {
-            out.plan.speedDials.push_back({static_cast<int>(slot), p.value});
-          } else {
-            out.missing.push_back("a speed-dial slot 1 to 99 for \"" + p.name + "\" (" +
-                                  object.name + ")");
+            auto same = std::find_if(out.plan.speedDials.begin(), out.plan.speedDials.end(),
+                                     [&](const SpeedDial& d) { return d.slot == slot; });
+            if (same != out.plan.speedDials.end()) {
+              same->value = p.value;
+            } else {
+              out.plan.speedDials.push_back({static_cast<int>(slot), p.value});
+            }
+          } else if (std::string line = "a speed-dial slot 1 to 99 for \"" + Shortened(p.name) +
+                                        "\" (" + object.name + ")";
+                     slotsNamed < kSlotsNamed) {
+            slotsNamed += named.contains(line) ? 0 : 1;
+            Missing(std::move(line));
+          } else if (!named.contains(line)) {
+            ++unnamedSlots;
           }
         }
         break;
@@ -190,7 +212,7 @@ struct Builder {
         if (label && map && !label->value.empty()) {
           out.plan.digitMaps[label->value] = map->value;
         } else if (label || map) {
-          out.missing.push_back("User digit map label or map (" + object.name + ")");
+          Missing("User digit map label or map (" + object.name + ")");
         }
         break;
       }
@@ -225,6 +247,10 @@ struct Builder {
   }
 
   void Dialers() {
+    if (unnamedSlots > 0) {
+      out.missing.push_back("a speed-dial slot 1 to 99 for " + std::to_string(unnamedSlots) +
+                            " more names (" + std::string(PatternOf(ObjectKind::SpeedDials)) + ")");
+    }
     if (ports.empty()) {
       out.missing.push_back("a phone port (" + ObjectName(PatternOf(ObjectKind::Port), 1) + ")");
     }
@@ -249,22 +275,30 @@ struct Builder {
     for (const InboundRouteText& route : out.plan.inboundRoutes) {
       texts.emplace_back(InboundRouteName(route.trunk), &route.route);
     }
-    std::vector<std::string> named;
+    std::vector<std::string> lines;
+    std::set<std::string> labels;
     for (const auto& [object, text] : texts) {
+      // The ")" that ends a reference is looked for once per stretch of text,
+      // and a "(M" with another "(" before its ")" names no label, so that a
+      // text of many "(M" costs time in step with its length.
+      std::size_t close = 0;
+      bool closeFound = false;
       for (std::size_t at = text->find("(M"); at != std::string::npos;
            at = text->find("(M", at + 2)) {
-        const std::size_t close = text->find(')', at);
+        if (!closeFound || close < at) {
+          close = text->find(')', at);
+          closeFound = true;
+        }
         if (close == std::string::npos) break;
+        if (text->find('(', at + 2) < close) continue;
         const std::string label = text->substr(at + 2, close - at - 2);
         if (label.empty() || label == "pli" || ResolveLabel(out.plan, label, nullptr)) continue;
-        const std::string line =
-            MapObjectName(label) + ", named by " + object + " (" + WhereLabelLives(label) + ")";
-        bool seen = false;
-        for (const std::string& m : named) seen |= m.starts_with(MapObjectName(label) + ",");
-        if (!seen) named.push_back(line);
+        if (!labels.insert(MapObjectName(label)).second) continue;
+        lines.push_back(MapObjectName(Shortened(label)) + ", named by " + object + " (" +
+                        WhereLabelLives(Shortened(label)) + ")");
       }
     }
-    out.missing.insert(out.missing.end(), named.begin(), named.end());
+    out.missing.insert(out.missing.end(), lines.begin(), lines.end());
   }
 };
 

@@ -380,7 +380,7 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
       {{"--dial", "PH1", "1", Path("broken.xml")},
        1,
        {},
-       "Unable to read XML file: element <O> is not closed at byte 15"},
+       "Unable to read XML file: no element found at byte 48"},
       {{"--calls", Path("missing.xml")}, 1, {}, "Unable to open XML file"},
       {{"--json", cfg}, 2, {}, "--json does nothing with CONFIG"},
       {{"--changes", cfg, cfg, cfg}, 2, {}, "--changes takes PLAN and NEW-PLAN"},
@@ -428,6 +428,61 @@ TEST_F(Cli, LintNamesRulesThatNeverWinOrWait) {
     const Result r = RunGen(c.args);
     EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString() << "\n" << r.out << r.err;
     EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+  }
+}
+
+// Hostile plans: each is refused or read at once, in little memory, and
+// what the run says about them reaches the terminal escaped.
+TEST_F(Cli, HostilePlansAreRefusedOrReadAtOnce) {
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<a>";
+  WriteFile(Path("deep.xml"), deep);
+  std::string closed = deep;
+  for (int i = 0; i < 40000; ++i) closed += "</a>";
+  WriteFile(Path("closed.xml"), closed);
+  WriteFile(Path("amp.xml"), "<V>" + std::string(1000000, '&') + "</V>\n");
+  for (const char* name : {"big.xml", "big.cfg"}) {
+    QFile big(Path(name));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(50) << 30));  // sparse: no disk space taken
+  }
+  WriteFile(Path("escape.xml"),
+            "<ParameterList><O><N>VoiceService.1.X_FXS.1.</N><P><N>PrimaryLine</N>"
+            "<V>\x1b[2J\x1b]0;pwned\x07\xc2\x9b</V></P></O></ParameterList>");
+  const struct {
+    const char* file;
+    int code;
+    std::vector<std::string> err;  // the lines after "routelark-gen: FILE: "
+  } cases[] = {
+      {"deep.xml",
+       1,
+       {"Unable to read XML file: elements nested deeper than 1000 levels at byte 3000"}},
+      {"closed.xml",
+       1,
+       {"Unable to read XML file: elements nested deeper than 1000 levels at byte 3000"}},
+      {"amp.xml", 1, {"Unable to read XML file: not well-formed (invalid token) at byte 4"}},
+      {"big.xml", 1, {"Unable to open XML file: File too large"}},
+      {"big.cfg", 1, {"Unable to open Configuration file: File too large"}},
+      {"escape.xml",
+       5,
+       {"The file lacks PH1 Digit Map (DigitMap of VoiceService.1.X_FXS.1.)",
+        "The file lacks PH1 Outbound Call Route (OutboundCallRoute of VoiceService.1.X_FXS.1.)",
+        "The file lacks PH1 Primary Line \"\\x1b[2J\\x1b]0;pwned\\x07\\xc2\\x9b\" names no "
+        "trunk (VoiceService.1.X_FXS.1.)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Result r = RunGen({"--check", Path(c.file)}, {.input = {},
+                                                        .environment = {},
+                                                        .fileSizeLimit = -1,
+                                                        .asNobody = false,
+                                                        .timeoutMs = 10000,
+                                                        .addressSpaceLimit = 1L << 30});
+    EXPECT_EQ(r.exitCode, c.code);
+    std::string err;
+    for (const std::string& line : c.err)
+      err += "routelark-gen: " + Path(c.file).toStdString() + ": " + line + "\n";
+    EXPECT_EQ(r.err, err);
   }
 }
 

@@ -136,25 +136,74 @@ TEST(XmlPlan, NamesWhatAPortLacks) {
             std::vector<std::string>{"a phone port (VoiceService.1.X_FXS.1.)"});
 }
 
+// A file that repeats itself costs no more than it says once: a slot named
+// again keeps one entry with its last value, an object repeated gives its
+// missing lines once, and names of no slot past the tenth are counted.
+TEST(XmlPlan, RepeatsAreReadOnce) {
+  std::string file =
+      "<ParameterList><O><N>SpeedDial.</N>"
+      "<P><N>1</N><V>111</V></P><P><N>2</N><V>222</V></P><P><N>1</N><V>333</V></P>";
+  for (int i = 0; i < 12; ++i) file += "<P><N>x" + std::to_string(i) + "</N><V/></P>";
+  file += "</O>";
+  for (int i = 0; i < 3; ++i) file += "<O><N>VoiceService.1.X_FXS.1.</N></O>";
+  file += "</ParameterList>";
+  const XmlPlan read = DialPlanFromXml(file);
+  ASSERT_FALSE(read.error);
+  ASSERT_EQ(read.plan.speedDials.size(), 2u);
+  EXPECT_EQ(read.plan.speedDials[0].slot, 1);
+  EXPECT_EQ(read.plan.speedDials[0].value, "333");
+  EXPECT_EQ(read.plan.speedDials[1].value, "222");
+  std::vector<std::string> expected;
+  for (int i = 0; i < 10; ++i)
+    expected.push_back("a speed-dial slot 1 to 99 for \"x" + std::to_string(i) + "\" (SpeedDial.)");
+  expected.push_back("PH1 Digit Map (DigitMap of VoiceService.1.X_FXS.1.)");
+  expected.push_back("PH1 Outbound Call Route (OutboundCallRoute of VoiceService.1.X_FXS.1.)");
+  expected.push_back("PH1 Primary Line (PrimaryLine of VoiceService.1.X_FXS.1.)");
+  expected.push_back("a speed-dial slot 1 to 99 for 2 more names (SpeedDial.)");
+  EXPECT_EQ(read.missing, expected);
+}
+
 TEST(ParameterList, MalformedFilesSayWhereTheyBreak) {
+  const std::string deepest = std::string(kDeepestElement, 'a');
   const struct {
-    const char* bytes;
+    std::string bytes;
     std::size_t position;
-    const char* reason;
+    std::string reason;
   } cases[] = {
-      {"<ParameterList><O><N>x</N></O>", 0, "element <ParameterList> is not closed"},
-      {"<ParameterList><O></P></O></ParameterList>", 18,
-       "end tag </P> does not close an open element"},
-      {"<ParameterList><!-- note", 15, "unterminated comment"},
-      {"<ParameterList><O", 15, "unterminated start tag"},
-      {"a < b", 2, "\"<\" that starts no tag"},
+      {"<ParameterList><O><N>x</N></O>", 30, "no element found"},
+      {"<ParameterList><O></P></O></ParameterList>", 20, "mismatched tag"},
+      {"<ParameterList><!-- note", 15, "unclosed token"},
+      {"a < b", 0, "syntax error"},
+      {"<V>" + std::string(100000, '&') + "</V>", 4, "not well-formed (invalid token)"},
+      {"<V>&nbsp;</V>", 3, "undefined entity"},
+      {"<!DOCTYPE V SYSTEM \"v.dtd\"><V>&nbsp;</V>", 30, "undefined entity &nbsp;"},
+      {"<!DOCTYPE V [<!ENTITY a \"aa\">]><V>&a;</V>", 24,
+       "a declaration of an entity (the reader knows only the five of XML)"},
+      {"<V>&#0;&#xD800;</V>", 3, "reference to invalid character number"},
+      {"\xef\xbb\xbf<V>&</V>", 7, "not well-formed (invalid token)"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes);
+    SCOPED_TRACE(c.bytes.substr(0, 60));
     const ParameterList list = ReadParameterList(c.bytes);
     ASSERT_TRUE(list.error);
     EXPECT_EQ(list.error->position, c.position);
     EXPECT_EQ(list.error->reason, c.reason);
+  }
+}
+
+TEST(ParameterList, ReadsAnyDepthUpToTheLimitWithoutRecursion) {
+  const auto nested = [](std::size_t depth, bool closed) {
+    std::string bytes;
+    for (std::size_t i = 0; i < depth; ++i) bytes += "<a>";
+    for (std::size_t i = 0; closed && i < depth; ++i) bytes += "</a>";
+    return bytes;
+  };
+  EXPECT_FALSE(ReadParameterList(nested(kDeepestElement, true)).error);
+  for (bool closed : {true, false}) {
+    const ParameterList deep = ReadParameterList(nested(100000, closed));
+    ASSERT_TRUE(deep.error);
+    EXPECT_EQ(deep.error->position, 3 * kDeepestElement);
+    EXPECT_EQ(deep.error->reason, "elements nested deeper than 1000 levels");
   }
 }
 
@@ -171,20 +220,30 @@ TEST(ParameterList, EveryCutShortFileIsRefused) {
   EXPECT_FALSE(ReadParameterList(std::string_view(file).substr(0, closed)).error);
 }
 
-TEST(ParameterList, DecodesEntitiesAndCharacterReferences) {
+TEST(ParameterList, DecodesEntitiesAndCharacterReferencesKeepingTheBytes) {
   const struct {
-    const char* text;
+    std::string text;
     std::string decoded;
   } cases[] = {
       {"&lt;&gt;&amp;&apos;&quot;", "<>&'\""},
       {"&amp;lt;", "&lt;"},  // decoded once only
-      {"&#65;&#x42;&#X43;", "ABC"},
-      {"&#233;", "\xe9"},            // Latin-1 byte
-      {"&#x20AC;", "\xe2\x82\xac"},  // beyond Latin-1: UTF-8
-      {"&nbsp; & &#; &#xZZ; &#0; &#x110000;", "&nbsp; & &#; &#xZZ; &#0; &#x110000;"},
-      {"a&", "a&"},
+      {"&#65;&#x42;", "AB"},
+      {"&#233;\xe9", "\xe9\xe9"},  // a Latin-1 byte, by reference or as it is
+      {"&#x20AC;\xe2\x82\xac", "\xe2\x82\xac\xe2\x82\xac"},              // beyond Latin-1: UTF-8
+      {std::string("\x01\x1f\x00", 3), std::string("\x01\x1f\x00", 3)},  // control bytes
+      {"&#xE001;", "\xee\x80\x81"},  // a private-use character stays one
+      {"<![CDATA[&#\x01]]>", "&#\x01"},
+      {"a\r\nb\rc", "a\nb\nc"},  // XML's line ends
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeXmlText(c.text), c.decoded) << c.text;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParameterList list = ReadParameterList("<ParameterList><O><N>o</N><P><N>p</N><V>" +
+                                                 c.text + "</V></P></O></ParameterList>");
+    ASSERT_FALSE(list.error) << list.error->reason;
+    ASSERT_EQ(list.objects.size(), 1u);
+    ASSERT_EQ(list.objects[0].parameters.size(), 1u);
+    EXPECT_EQ(list.objects[0].parameters[0].value, c.decoded);
+  }
   const ParameterList list = ReadParameterList(
       "<?xml version=\"1.0\"?><!DOCTYPE x><ParameterList><O><N> A. </N><P><N>V</N>"
       "<V><![CDATA[<a&b>]]>&lt;</V></P><P><N>Empty</N><V/></P></O></ParameterList>");

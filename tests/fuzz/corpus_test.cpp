@@ -41,5 +41,10 @@ TEST(FuzzCorpus, GenerationInputsGiveSoundOutputs) {
   CheckFolder("regressions", CheckGeneration);
 }
 
+TEST(FuzzCorpus, XmlPlanInputsReadOrAreRefused) {
+  EXPECT_GT(CheckFolder("corpus/xml_plan", CheckXmlPlan), 0);
+  CheckFolder("regressions", CheckXmlPlan);
+}
+
 }  // namespace
 }  // namespace routelark::fuzz

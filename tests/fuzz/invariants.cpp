@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "dialplan/plans/parameter_list.h"
+#include "dialplan/plans/xml_plan.h"
 #include "generate/run.h"
 #include "model/config_file.h"
 #include "model/defaults.h"
@@ -92,7 +94,71 @@ std::string CheckCrLfLines(std::string_view text) {
   return "";
 }
 
+// A text as XML character data: markup and CR (which XML would read as LF)
+// as references, every other byte as it is.
+std::string XmlText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string WrittenAgain(const dialplan::ParameterList& list) {
+  std::string xml = "<ParameterList>";
+  for (const dialplan::XmlObject& object : list.objects) {
+    xml += "<O><N>" + XmlText(object.name) + "</N>";
+    for (const dialplan::XmlParameter& p : object.parameters)
+      xml += "<P><N>" + XmlText(p.name) + "</N><V>" + XmlText(p.value) + "</V></P>";
+    xml += "</O>";
+  }
+  return xml + "</ParameterList>";
+}
+
 }  // namespace
+
+std::string CheckXmlPlan(std::string_view bytes) {
+  const dialplan::ParameterList list = dialplan::ReadParameterList(bytes);
+  if (list.error) {
+    if (list.error->position > bytes.size()) return "error past the end of the bytes";
+    if (list.error->reason.empty()) return "error without a reason";
+    if (!list.objects.empty()) return "objects kept despite the error";
+  } else {
+    const dialplan::ParameterList again = dialplan::ReadParameterList(WrittenAgain(list));
+    if (again.error) return "written again, the objects do not read: " + again.error->reason;
+    if (again.objects.size() != list.objects.size()) return "written again, objects differ";
+    for (std::size_t i = 0; i < list.objects.size(); ++i) {
+      const dialplan::XmlObject& a = list.objects[i];
+      const dialplan::XmlObject& b = again.objects[i];
+      if (a.name != b.name || a.parameters.size() != b.parameters.size())
+        return "written again, object " + std::to_string(i) + " differs";
+      for (std::size_t k = 0; k < a.parameters.size(); ++k) {
+        if (a.parameters[k].name != b.parameters[k].name ||
+            a.parameters[k].value != b.parameters[k].value)
+          return "written again, a parameter of object " + std::to_string(i) + " differs";
+      }
+    }
+  }
+  const dialplan::XmlPlan plan = dialplan::DialPlanFromXml(bytes);
+  if (plan.error.has_value() != list.error.has_value())
+    return "the plan and the parameter list disagree about the error";
+  return "";
+}
 
 std::string CheckConfigFileRoundTrip(std::string_view bytes) {
   Configuration first = DefaultConfiguration(Model::OBi110);

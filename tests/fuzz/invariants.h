@@ -17,4 +17,9 @@ std::string CheckConfigFileRoundTrip(std::string_view bytes);
 // is one complete line.
 std::string CheckGeneration(std::string_view bytes);
 
+// Reading any bytes as an XML parameter list ends with the objects or with
+// an error inside the bytes; the objects, written out again, read back the
+// same; and the plan read from the bytes agrees about the error.
+std::string CheckXmlPlan(std::string_view bytes);
+
 }  // namespace routelark::fuzz

@@ -82,6 +82,9 @@ void UiTest::SetUp() {
   dir_ = MakeTestDir();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                      QString::fromStdString(SettingsDir()));
+  // Recovery copies of this test's windows stay in a folder of its own,
+  // beside the test's folder, which some tests expect to hold only their files.
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(StateHome()));
   SetDialogResponder([this](const DialogRequest& request) {
     dialogs_.push_back(request);
     if (onDialog) onDialog(request);
@@ -108,6 +111,7 @@ void UiTest::TearDown() {
   EXPECT_TRUE(script_.empty()) << script_.size() << " scripted answer(s) were never asked for";
   QDir(QString::fromStdString(dir_)).removeRecursively();
   QDir(QString::fromStdString(SettingsDir())).removeRecursively();
+  QDir(QString::fromStdString(StateHome())).removeRecursively();
 }
 
 void UiTest::Start(const std::vector<std::string>& args) {

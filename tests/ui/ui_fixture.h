@@ -84,6 +84,8 @@ class UiTest : public ::testing::Test {
   // the file SettingsFile() in a folder of the test's own.
   std::string SettingsDir() const { return dir_ + ".settings"; }
   std::string SettingsFile() const { return SettingsDir() + "/routelark/routelark.conf"; }
+  // XDG_STATE_HOME of the test's windows, where their recovery copies go.
+  std::string StateHome() const { return dir_ + ".state"; }
   static void WriteFile(const std::string& path, std::string_view bytes);
   static std::string ReadFile(const std::string& path);  // "" when missing
 

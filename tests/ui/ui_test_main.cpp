@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
   QTemporaryDir settings(QDir::tempPath() + "/routelark-settings-XXXXXX");
   if (!settings.isValid()) return 1;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+  // Nor does a window of a test keep its recovery copy among the user's own.
+  QTemporaryDir state(QDir::tempPath() + "/routelark-state-XXXXXX");
+  if (!state.isValid()) return 1;
+  qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
   QApplication application(argc, argv);
   routelark::ui::InstallEmbeddedFont();
   ::testing::InitGoogleTest(&argc, argv);

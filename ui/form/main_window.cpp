@@ -12,6 +12,7 @@
 #include "ui/form/edit_steps.h"
 #include "ui/form/handbook.h"
 #include "ui/form/port_panel.h"
+#include "ui/form/recovery.h"
 #include "ui/form/remembered_places.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"
@@ -220,6 +221,7 @@ bool Turn(AppState& state, bool wait) {
   state.stepName.clear();
   ShowFileAndChanges(state);
   RefreshToolWindows(MainWindowWidget(), state.config);
+  KeepRecovery(state);
   return true;
 }
 
@@ -245,6 +247,7 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
   CreateSingleStageControls(state);
   RefreshSingleStageDialing(state);
   state.snapshot = TakeSnapshot(state.config);
+  StartRecovery(state);
   StartHistory(state.history, state.config);
   state.stepName.clear();
   ShowFileAndChanges(state);
@@ -264,7 +267,10 @@ int RunEventLoop(AppState& state) {
   return 0;
 }
 
-void ShutDown(AppState&) { CloseWindow(); }
+void ShutDown(AppState&) {
+  EndRecovery();
+  CloseWindow();
+}
 
 void RebuildView(AppState& state) {
   BuildPortPanel(state);

@@ -34,7 +34,8 @@ enum : int {
 // limit made an error rather than the end, OBi110, the window and its
 // menus (shown at once, so an import error appears over it), the defaults,
 // the import of args[0] if given, the Device box, both panels, the Single
-// Stage Dialing row, the snapshot. A QApplication must exist.
+// Stage Dialing row, the snapshot, and the offer of a recovery copy left by
+// a window that did not close. A QApplication must exist.
 void StartUp(AppState& state, const std::vector<std::string>& args);
 // One turn of the event loop, blocking until there is an event.
 void RunLoopTurn(AppState& state);

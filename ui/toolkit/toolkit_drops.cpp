@@ -39,12 +39,18 @@ class DropWatcher : public QObject {
   }
 
  private:
-  // The one local file of the drop when its name ends in the extension.
+  // The one local file of the drop when its name ends in the extension:
+  // "file:///path", also "file://localhost/path", which names the same
+  // file. A path holding a NUL names no file (the system would read it as
+  // cut short there).
   QString AcceptedFile(const QMimeData* data) const {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
-    const QUrl url = data->urls().first();
-    if (!url.isLocalFile()) return {};
+    QUrl url = data->urls().first();
+    if (url.scheme().compare("file", Qt::CaseInsensitive) != 0) return {};
+    if (url.host().compare("localhost", Qt::CaseInsensitive) == 0) url.setHost(QString());
+    if (!url.isLocalFile() || !url.host().isEmpty()) return {};
     const QString file = url.toLocalFile();
+    if (file.isEmpty() || file.contains(QChar(0))) return {};
     return file.endsWith(extension_, Qt::CaseInsensitive) ? file : QString();
   }
 

@@ -23,6 +23,7 @@
 #include "ui/a11y/combo_box.h"
 #include "ui/tools/all_calls_view.h"
 #include "ui/tools/meaning_colours.h"
+#include "ui/tools/note_text.h"
 #include "ui/tools/tool_window_frame.h"
 
 namespace routelark::ui {
@@ -69,6 +70,7 @@ QLabel* OutcomeLabel(const char* name, const char* description) {
   label->setObjectName(name);
   label->setAccessibleDescription(description);
   label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);
@@ -148,6 +150,7 @@ QLayout* DialTesterWindow::BuildPlanRow() {
   planNote_ = new QLabel;
   planNote_->setObjectName("planNote");
   planNote_->setWordWrap(true);
+  planNote_->setTextFormat(Qt::PlainText);  // a file's text is never markup
   planNote_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   planNote_->hide();
   auto* caption = new QLabel("&Test:");
@@ -281,13 +284,15 @@ void DialTesterWindow::OpenPlanFile() {
   }
   dialplan::PlanFile file = dialplan::ReadPlanFile(filePath, *bytes);
   if (file.error) {
-    planNote_->setText("Cannot read " + name + ": " + Latin1(Shortened(file.error->error.reason)) +
-                       " at byte " + QString::number(file.error->error.position) + ".");
+    planNote_->setText("Cannot read " + name + ": " +
+                       NoteText(Shortened(file.error->error.reason)) + " at byte " +
+                       QString::number(file.error->error.position) + ".");
     planNote_->show();
     return;
   }
   QStringList note{"Testing the plan in " + name + "; the form is not followed."};
-  for (const std::string& missing : file.missing) note << "The file lacks " + Latin1(missing) + ".";
+  for (const std::string& missing : file.missing)
+    note << "The file lacks " + NoteText(missing) + ".";
   planNote_->setText(note.join('\n'));
   planNote_->show();
   file_ = std::move(file);

@@ -20,6 +20,8 @@ trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 # What the window remembers stays in this run's folder.
 export XDG_CONFIG_HOME="$runtime/config"
+# Nor does a recovery copy of the user's own come up at start.
+export XDG_STATE_HOME="$runtime/state"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME

@@ -113,6 +113,9 @@ TEST_F(DropTest, OtherDropsAreRefused) {
       {"another kind of file", {File("plan.xml")}},
       {"two files", {File("obi202.cfg"), File("obi202.cfg")}},
       {"a remote file", {QUrl("https://example.org/obi202.cfg")}},
+      {"a file on another host", {QUrl("file://example.org" + File("obi202.cfg").path())}},
+      {"a path holding a NUL",
+       {QUrl(File("obi202.cfg").toString().replace("obi202.cfg", "obi202.cfg%00x.cfg"))}},
       {"no file", {}},
   };
   Start();
@@ -124,6 +127,14 @@ TEST_F(DropTest, OtherDropsAreRefused) {
   }
   WriteFile(PathIn("OBI202.CFG"), ReadFile(PathIn("obi202.cfg")));
   EXPECT_TRUE(Drop({File("OBI202.CFG")}));
+  EXPECT_EQ(state.config.DeviceModel, Model::OBi202);
+}
+
+// "file://localhost/path" names the file of this machine, as "file:///path".
+TEST_F(DropTest, AFileOfLocalhostIsImported) {
+  Start();
+  EXPECT_TRUE(Drop({QUrl("file://localhost" + File("obi202.cfg").path())}));
+  EXPECT_THAT(Dialogs(), IsEmpty());
   EXPECT_EQ(state.config.DeviceModel, Model::OBi202);
 }
 

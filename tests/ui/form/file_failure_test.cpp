@@ -320,5 +320,38 @@ TEST_F(FileFailureTest, PipesSocketsAndDevicesGetTheOpenError) {
   });
 }
 
+// Hostile files picked for Import: a file past the size limit (sparse, so
+// it takes no disk) shows the open error with "File too large" before any
+// byte is read; deep XML, a run of "&" and dense elements read at once as
+// the lines of a configuration file. A child runs it, stopped should it hang.
+TEST_F(FileFailureTest, HostileFilesImportAtOnceOrAreRefused) {
+  InChildProcess([this] {
+    alarm(60);
+    QFile big(QString::fromStdString(PathIn("big.cfg")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(50) << 30));
+    big.close();
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    std::string dense;
+    for (int i = 0; i < 1000000; ++i) dense += "<x/>";
+    WriteFile(PathIn("deep.cfg"), deep);
+    WriteFile(PathIn("amp.cfg"), "<V>" + std::string(2000000, '&') + "</V>");
+    WriteFile(PathIn("dense.cfg"), dense);
+    Start();
+    AnswerPath(PathIn("big.cfg"));
+    Answer(Answer::Ok);
+    Choose(MenuItem::ImportConfiguration);
+    EXPECT_EQ(DialogTexts().back(), "Error: " + std::string(kUnableToOpenConfigText));
+    EXPECT_EQ(Dialogs().back().detail, PathIn("big.cfg") + "\nFile too large");
+    for (const char* name : {"deep.cfg", "amp.cfg", "dense.cfg"}) {
+      SCOPED_TRACE(name);
+      ForgetDialogs();
+      AnswerPath(PathIn(name));
+      Choose(MenuItem::ImportConfiguration);
+      EXPECT_EQ(Dialogs().back().kind, DialogRequest::Kind::OpenFile) << "no error box";
+    }
+  });
+}
+
 }  // namespace
 }  // namespace routelark::ui::testing

@@ -137,7 +137,7 @@ TEST_F(AllCallsTest, APlanFileReplacesTheFormsPlanUntilTheFormIsPickedAgain) {
   const std::string bad = PathIn("bad.xml");
   WriteFile(bad, "<ParameterList><O>");
   OpenPlanFile(bad);
-  EXPECT_EQ(TesterText("planNote"), "Cannot read bad.xml: element <O> is not closed at byte 15.");
+  EXPECT_EQ(TesterText("planNote"), "Cannot read bad.xml: no element found at byte 18.");
   EXPECT_EQ(Source()->currentIndex(), 0);
 }
 
@@ -173,6 +173,54 @@ TEST_F(AllCallsTest, NewControlsAreNamedAndReachedFromTheKeyboard) {
     EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0) << name;
   }
   EXPECT_EQ(Source()->nextInFocusChain(), In<QWidget>(Tester(), "openPlanFile"));
+}
+
+// Hostile plan files: each is refused or read at once, the window stays
+// as wide as it was, and a long or steering text from the file is quoted
+// shortened, escaped and wrapped. A child runs it, stopped should it hang.
+TEST_F(AllCallsTest, HostilePlanFilesAreRefusedOrReadAtOnce) {
+  InChildProcess([this] {
+    alarm(60);
+    StartWithDefaults(Model::OBi110);
+    OpenTester();
+    const int width = Tester()->width();
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    WriteFile(PathIn("unclosed.xml"), deep);
+    for (int i = 0; i < 100000; ++i) deep += "</a>";
+    WriteFile(PathIn("deep.xml"), deep);
+    WriteFile(PathIn("amp.xml"), "<V>" + std::string(2000000, '&') + "</V>");
+    std::string dense = "<r>";
+    for (int i = 0; i < 1000000; ++i) dense += "<x/>";
+    WriteFile(PathIn("dense.xml"), dense + "</r>");
+    QFile big(QString::fromStdString(PathIn("big.xml")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(50) << 30));
+    big.close();
+    WriteFile(PathIn("long.xml"), "<ParameterList><O><N>SpeedDial.</N><P><N>\x1b]0;" +
+                                      std::string(1000, 'n') + "</N><V/></P></O></ParameterList>");
+    const std::pair<const char*, std::string> cases[] = {
+        {"deep.xml", "Cannot read deep.xml: elements nested deeper than 1000 levels at byte 3000."},
+        {"unclosed.xml",
+         "Cannot read unclosed.xml: elements nested deeper than 1000 levels at byte 3000."},
+        {"amp.xml", "Cannot read amp.xml: not well-formed (invalid token) at byte 4."},
+        {"dense.xml",
+         "Testing the plan in dense.xml; the form is not followed.\n"
+         "The file lacks a phone port (VoiceService.1.X_FXS.1.)."},
+        {"big.xml", "Cannot open big.xml: File too large."},
+    };
+    for (const auto& [name, note] : cases) {
+      SCOPED_TRACE(name);
+      OpenPlanFile(PathIn(name));
+      EXPECT_EQ(TesterText("planNote"), note);
+    }
+    OpenPlanFile(PathIn("long.xml"));
+    const std::string shown = TesterText("planNote");
+    EXPECT_THAT(shown, HasSubstr("for \"\\x1b]0;nnnnn"));
+    EXPECT_THAT(shown, HasSubstr("n... (504 more characters)\" (SpeedDial.)."));
+    EXPECT_THAT(shown, HasSubstr("nnnn\u200bnnnn"));  // a place to wrap in the run
+    EXPECT_EQ(Tester()->width(), width);
+    EXPECT_LE(Tester()->minimumSizeHint().width(), width);
+  });
 }
 
 }  // namespace
