@@ -16,7 +16,7 @@
 namespace routelark::ui {
 
 inline constexpr int kPortSlotCount = 43;
-inline constexpr int kTrunkSlotCount = 22;
+inline constexpr int kTrunkSlotCount = 23;
 
 struct SingleStageControls {
   Handle check = 0;        // "Single Stage Dialing"

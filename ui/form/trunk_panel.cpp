@@ -28,6 +28,8 @@ Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {
     }
     case TrunkSlotKind::ListField:
       return CreateTextField(s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), false);
+    case TrunkSlotKind::Button:
+      return CreateButton(s.x, s.y, s.w, s.h, s.text);
     case TrunkSlotKind::AreaCodeField: {
       const Handle field =
           CreateTextField(s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), true);

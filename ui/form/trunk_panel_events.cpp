@@ -7,6 +7,7 @@
 #include "ui/form/trunk_panel.h"
 #include "ui/form/trunk_panel_layout.h"
 #include "ui/form/trunk_panel_rules.h"
+#include "ui/tools/tool_windows.h"
 
 namespace routelark::ui {
 
@@ -15,10 +16,10 @@ namespace {
 bool HandleTrunkPageEvent(AppState& state, const Event& event) {
   const int trunk = state.CurrentTrunk;
   if (trunk < 0 || trunk >= kTrunkCount) return false;  // no trunk page shown
-  const auto& slots = state.TrunkControls[trunk];
-  const auto found = std::find(slots.begin(), slots.end(), event.control);
-  if (found == slots.end()) return false;
-  const int slot = static_cast<int>(found - slots.begin());
+  const auto& pageControls = state.TrunkControls[trunk];
+  const auto found = std::find(pageControls.begin(), pageControls.end(), event.control);
+  if (found == pageControls.end()) return false;
+  const int slot = static_cast<int>(found - pageControls.begin());
   const TrunkSlot& s = kTrunkSlots[slot];
   const Handle control = event.control;
   const bool changed = event.type == ControlEventType::Changed;
@@ -36,6 +37,9 @@ bool HandleTrunkPageEvent(AppState& state, const Event& event) {
       } else {
         CleanListField(control, config.trunkString(trunk, s.key));
       }
+      break;
+    case TrunkSlotKind::Button:
+      if (changed) OpenRuleBuilder(MainWindowWidget(), config, trunk);
       break;
     case TrunkSlotKind::AreaCodeField: {
       std::string& code = config.trunkString(trunk, s.key);

@@ -92,6 +92,8 @@ Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool ch
 // the focus; over a combo box without it the wheel changes nothing.
 Handle CreateComboBox(int x, int y, int w, int h);
 Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly);
+// A push button; a click (or Space) is a Changed event.
+Handle CreateButton(int x, int y, int w, int h, std::string_view text);
 // A container with a raised border; it stays open for new controls until
 // CloseContainer.
 Handle CreateContainer(int x, int y, int w, int h);

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -85,6 +86,14 @@ Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool d
                    [field] { detail::QueueControlEvent(field, ControlEventType::Changed); });
   detail::WatchTextField(field);
   return Register(field, x, y, w, h);
+}
+
+Handle CreateButton(int x, int y, int w, int h, std::string_view text) {
+  auto* button = new QPushButton(Literal(text), Parent());
+  button->setAutoDefault(false);
+  QObject::connect(button, &QPushButton::clicked,
+                   [button] { detail::QueueControlEvent(button, ControlEventType::Changed); });
+  return Register(button, x, y, w, h);
 }
 
 Handle CreateContainer(int x, int y, int w, int h) {

@@ -113,6 +113,23 @@ TEST_F(RuleBuilderTest, UndoTakesBackWhatTheBuilderWrote) {
   EXPECT_EQ(Builder()->findChild<QWidget*>("row1"), nullptr);
 }
 
+// The button beside a trunk's User Rules opens the builder on that trunk,
+// from the mouse or from the keyboard.
+TEST_F(RuleBuilderTest, TheButtonBesideUserRulesOpensTheBuilderOnItsTrunk) {
+  StartWithDefaults(Model::OBi202);
+  ShowPageOf("SP2.RuleBuilder");
+  ClickOn("SP2.RuleBuilder");
+  ASSERT_NE(Builder(), nullptr);
+  EXPECT_TRUE(Builder()->isVisible());
+  EXPECT_EQ(Builder()->Trunk(), Trunk::SP2);
+  Builder()->close();
+  ShowPageOf("SP3.RuleBuilder");
+  PressSpace(Named("SP3.RuleBuilder"));
+  EXPECT_TRUE(Builder()->isVisible());
+  EXPECT_EQ(Builder()->Trunk(), Trunk::SP3);
+  EXPECT_EQ(In<QComboBox>(Builder(), "builderTrunk")->currentText(), "SP3");
+}
+
 TEST_F(RuleBuilderTest, EachKindWritesItsRuleAndItsTestCallsPass) {
   const struct {
     const char* kind;
