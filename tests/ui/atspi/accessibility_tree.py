@@ -104,7 +104,7 @@ def main():
             fail("no window named Routelark")
             return
         check_window(main_window, "Routelark")
-        for title in ("Preview Output", "Test Dialing"):
+        for title in ("Preview Output", "Test Dialing", "Rule Builder"):
             item = menu_item(app, title)
             if item is None:
                 fail(f"no menu item {title}")
