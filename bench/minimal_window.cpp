@@ -19,12 +19,20 @@ constexpr MenuLine kMenuLines[] = {
     {nullptr, nullptr},
     {nullptr, "Output Text File"},
     {nullptr, nullptr},
+    {nullptr, "Save Configuration"},
     {nullptr, "Export Configuration"},
     {nullptr, "Import Configuration"},
+    {nullptr, "Open Recent"},
     {nullptr, nullptr},
     {nullptr, "Exit"},
-    {"Edit", "Defaults"},
-    {"Help", "About"},
+    {"Edit", "Undo"},
+    {nullptr, "Redo"},
+    {nullptr, nullptr},
+    {nullptr, "Defaults"},
+    {"Tools", "Preview Output"},
+    {nullptr, "Test Dialing"},
+    {"Help", "Routelark Handbook"},
+    {nullptr, "About"},
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "dialplan/answers/report.h"
 #include "dialplan/checks/check_generation.h"
 #include "dialplan/plans/from_generation.h"
-#include "generate/port_plan.h"
+#include "model/route_tokens.h"
 
 namespace routelark::cli {
 namespace {
@@ -50,24 +50,27 @@ std::string DialRows(const std::string& port, const std::vector<std::string>& ke
   return out;
 }
 
-std::string NoInboundRouteJson(const std::string& trunk, const std::string& caller,
-                               const std::string& called, const std::string& reason) {
-  dialplan::JsonWriter json;
-  json.BeginObject();
-  json.Member("question", "inbound");
-  json.Member("trunk", trunk);
-  json.Member("caller", caller);
-  json.Member("called", called);
-  json.Member("outcome", dialplan::OutcomeName(dialplan::Outcome::NoRoute));
-  json.Member("reasons", std::vector<std::string>{reason});
-  json.EndObject();
-  return json.text;
+// The trunk as it names itself: "SP1", "OBiTALK".
+std::string TrunkNameOf(const std::string& typed) {
+  const std::string name = Upper(typed);
+  return name == "OBITALK" ? std::string("OBiTALK") : name;
 }
 
 // The area code of a plan's numbers: the configuration's, else the one its
 // routes use.
 std::string AreaCodeOf(const dialplan::PlanFile& file) {
   return file.areaCode.empty() ? dialplan::AreaCodeInPlan(file.plan) : file.areaCode;
+}
+
+// A port whose plan does not read answers every call so; calls that reach
+// nothing are answers like any other.
+bool Unreadable(const dialplan::CallsTable& table) {
+  for (const dialplan::CallRow& row : table.rows) {
+    for (const dialplan::CallCell& cell : row.cells) {
+      if (cell.test.error) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -126,7 +129,7 @@ int RunInbound(const std::string& planPath, const std::string& trunk, const std:
   if (!token) return kUsage;
   const std::optional<dialplan::PlanFile> file = LoadPlanInput(planPath);
   if (!file) return kFailure;
-  const std::string name = Upper(trunk);
+  const std::string name = TrunkNameOf(trunk);
   const std::string heading =
       "Call from " + caller + " to " + called + " arriving on " + name + "\n";
   std::string missing;
@@ -137,10 +140,10 @@ int RunInbound(const std::string& planPath, const std::string& trunk, const std:
               (file->config ? "configuration" : "file") + ".";
   }
   if (!missing.empty()) {
-    return Answered(
-        json ? dialplan::JsonArrayLines({NoInboundRouteJson(name, caller, called, missing)})
-             : heading + missing + "\n",
-        kNoTarget);
+    return Answered(json ? dialplan::JsonArrayLines(
+                               {dialplan::NoInboundRouteJson(name, caller, called, missing)})
+                         : heading + missing + "\n",
+                    kNoTarget);
   }
   const dialplan::InboundTest test = dialplan::TestInbound(file->plan, *token, caller, called);
   std::string out;
@@ -161,16 +164,16 @@ int RunChanges(const std::string& oldPath, const std::string& newPath, bool json
   // Both tables dial the same numbers: the area code of the last plan that names one.
   std::string areaCode = AreaCodeOf(*after);
   if (areaCode.empty()) areaCode = AreaCodeOf(*before);
-  const std::vector<dialplan::CallChange> changes =
-      dialplan::CompareCallsTables(dialplan::BuildCallsTable(before->plan, areaCode),
-                                   dialplan::BuildCallsTable(after->plan, areaCode));
+  const dialplan::CallsTable old = dialplan::BuildCallsTable(before->plan, areaCode);
+  const dialplan::CallsTable edited = dialplan::BuildCallsTable(after->plan, areaCode);
+  const std::vector<dialplan::CallChange> changes = dialplan::CompareCallsTables(old, edited);
   std::string out;
   if (json) {
     out = dialplan::JsonArrayLines(dialplan::CallChangesJson(changes));
   } else {
     AppendLines(out, dialplan::FormatCallChanges(changes));
   }
-  return Answered(out, kOk);
+  return Answered(out, Unreadable(old) || Unreadable(edited) ? kUnreadablePlan : kOk);
 }
 
 PlanAnswer AnswerCheck(const dialplan::PlanFile& file, bool json) {
@@ -190,6 +193,7 @@ PlanAnswer AnswerCheck(const dialplan::PlanFile& file, bool json) {
 PlanAnswer AnswerCalls(const dialplan::PlanFile& file, bool json) {
   const dialplan::CallsTable table = dialplan::BuildCallsTable(file.plan, AreaCodeOf(file));
   PlanAnswer answer;
+  answer.code = Unreadable(table) ? kUnreadablePlan : kOk;
   if (json) {
     answer.objects = dialplan::CallsTableJson(table);
   } else {

@@ -14,7 +14,7 @@ enum ExitCode : int {
   kWarnings = 3,        // --strict and the run had warnings
   kNoTarget = 4,        // a dialed number or call that reaches nothing
   kSyntaxErrors = 5,    // --check found a text that does not read
-  kUnreadablePlan = 6,  // --dial or --inbound needs a text that does not read
+  kUnreadablePlan = 6,  // --dial, --inbound or --calls needs a text that does not read
   kFindings = 7,        // a plan question's findings
 };
 

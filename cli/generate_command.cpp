@@ -11,6 +11,7 @@
 #include "cli/exit_codes.h"
 #include "cli/messages.h"
 #include "fileio/file_io.h"
+#include "fileio/local_time.h"
 #include "generate/run.h"
 #include "model/config_file.h"
 #include "model/defaults.h"
@@ -25,20 +26,15 @@ constexpr long long kLastEpochSecond = 253402300799;  // 9999-12-31 23:59:59 UTC
 // outputs are reproducible, else the current local time. Nothing when the
 // variable is not a count of seconds.
 std::optional<Timestamp> Now() {
-  std::time_t when = std::time(nullptr);
-  std::tm parts{};
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
     const std::string_view text = epoch;
     if (text.size() > 12 || text.find_first_not_of("0123456789") != std::string_view::npos ||
         std::stoll(std::string(text)) > kLastEpochSecond) {
       return std::nullopt;
     }
-    when = std::time_t(std::stoll(std::string(text)));
-    gmtime_r(&when, &parts);
-  } else {
-    localtime_r(&when, &parts);
+    return TimestampFromTm(CalendarTime(std::time_t(std::stoll(std::string(text))), true));
   }
-  return TimestampFromTm(parts);
+  return TimestampFromTm(CalendarTime(std::time(nullptr), false));
 }
 
 std::string KindOf(const std::string& format) {
@@ -71,9 +67,8 @@ int GenerateOne(const RunState& run, const FileJob& job) {
   Configuration config;
   std::string doubt;
   if (request.defaultsModel) {
-    for (int m = 0; m < kModelCount; ++m) {
-      if (DeviceNames[m] == *request.defaultsModel) config = DefaultConfiguration(m);
-    }
+    if (const int m = ModelIndexOf(*request.defaultsModel); m < kModelCount)
+      config = DefaultConfiguration(m);
   } else {
     std::optional<Configuration> loaded = LoadStartConfiguration(job.configPath, &doubt);
     if (!loaded) return kFailure;

@@ -20,13 +20,6 @@ int UsageError(const QString& message) {
   return kUsage;
 }
 
-bool IsModelName(const QString& name) {
-  for (std::string_view model : routelark::DeviceNames) {
-    if (name == QLatin1String(model.data(), qsizetype(model.size()))) return true;
-  }
-  return false;
-}
-
 std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 std::vector<std::string> Paths(const QStringList& names) {
@@ -132,7 +125,7 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption changes(
       "changes",
       "Show the calls of the routing table whose answer differs between PLAN and "
-      "NEW-PLAN.");
+      "NEW-PLAN. Exit status 6 when a port's map or route does not read.");
   std::vector<QCommandLineOption> questionOptions;
   for (const PlanQuestion& question : kPlanQuestions) {
     questionOptions.emplace_back(
@@ -232,7 +225,7 @@ int main(int argc, char* argv[]) {
   request.strict = parser.isSet(strict);
 
   if (parser.isSet(defaults)) {
-    if (!IsModelName(parser.value(defaults)))
+    if (routelark::ModelIndexOf(Bytes(parser.value(defaults))) == routelark::kModelCount)
       return UsageError("unknown model " + parser.value(defaults));
     if (!positional.isEmpty()) return UsageError("--defaults takes no CONFIG");
     if (parser.isSet(format) && request.format != "cfg")

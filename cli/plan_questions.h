@@ -35,7 +35,8 @@ inline constexpr std::array kPlanQuestions = {
                  "any.",
                  AnswerLint},
     PlanQuestion{"calls",
-                 "Show the routing table of each PLAN: every kind of call on every phone port.",
+                 "Show the routing table of each PLAN: every kind of call on every phone port. "
+                 "Exit status 6 when a port's map or route does not read.",
                  AnswerCalls},
 };
 static_assert(!kPlanQuestions.empty());

@@ -7,7 +7,7 @@
 #   model <- dialplan/engine                 the digit-map engine
 #   dialplan/plans: generate, engine         plans the engine is fed
 #   dialplan/checks, questions, answers      each on those before it
-#   fileio                                   files through QtCore
+#   fileio                                   files through QtCore, the calendar
 #   cli: the core and fileio                 routelark-gen
 #   ui/a11y                                  what screen readers and the eye need
 #   ui/toolkit: a11y                         the handle toolkit over Qt Widgets

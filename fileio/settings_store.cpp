@@ -24,12 +24,32 @@ QSettings Store() {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope, "routelark", "routelark");
 }
 
+// Eight paths and three folders take a few kilobytes.
+constexpr qint64 kLargestStore = 1 << 20;
+
+// QSettings reads its file as soon as it is made, so the file's place is
+// asked of a probe of another name, which has no file to read.
+QString StorePath() {
+  const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, "routelark", "probe");
+  return QFileInfo(probe.fileName()).absolutePath() + "/routelark.conf";
+}
+
+// A store that is not a regular file of a plausible size (a pipe, a device,
+// a file of megabytes) is left alone: reading it could stall the start or
+// fill the memory.
+bool StoreIsSafeToRead() {
+  const QFileInfo file(StorePath());
+  if (!file.exists() && !file.isSymLink()) return true;
+  return file.isFile() && file.size() <= kLargestStore;
+}
+
 bool UsablePath(const QString& path) { return !path.isEmpty() && QDir::isAbsolutePath(path); }
 
 }  // namespace
 
 RememberedPlaces LoadRememberedPlaces() {
   RememberedPlaces places;
+  if (!StoreIsSafeToRead()) return places;
   const QSettings store = Store();
   if (store.status() != QSettings::NoError) return places;
   // An existing file that cannot be read looks empty to QSettings.
@@ -53,7 +73,7 @@ RememberedPlaces LoadRememberedPlaces() {
 }
 
 void StoreRememberedPlaces(const RememberedPlaces& places) {
-  if (!places.storable) return;
+  if (!places.storable || !StoreIsSafeToRead()) return;
   QSettings store = Store();
   if (store.status() != QSettings::NoError) return;
   QStringList recent;

@@ -1,7 +1,5 @@
 #include "generate/port_plan.h"
 
-#include <cctype>
-
 #include "generate/access_codes.h"
 #include "generate/redirects.h"
 #include "model/route_tokens.h"
@@ -49,11 +47,14 @@ PieceSpan ChosenTrunk(const Configuration& config, int port, int key, std::size_
   return {PortSetting(port, key), config.portString(port, key).size(), at, length};
 }
 
-// The reference "(Mpli)" at `at` of a piece: the port's primary line decides the map it names.
+// The reference to the primary line's map, which the port's primary line
+// decides.
+constexpr std::string_view kPrimaryLineMap = "(Mpli)";
+
+// The reference kPrimaryLineMap at `at` of a piece.
 PieceSpan PrimaryLineReference(const Configuration& config, int port, std::size_t at) {
-  constexpr std::size_t kReferenceLength = std::string_view("(Mpli)").size();
   return {PortSetting(port, PortString::PrimaryLine),
-          config.portString(port, PortString::PrimaryLine).size(), at, kReferenceLength};
+          config.portString(port, PortString::PrimaryLine).size(), at, kPrimaryLineMap.size()};
 }
 
 std::string PrimaryLineText(std::string_view token) {
@@ -96,10 +97,10 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
   const bool redirect = IsSet(config.portFlag(port, service.redirectEnable));
   if (redirect && !redirectTo.empty()) {
     // "{(<n:number>):trunk},"
-    const std::size_t numberAt = std::string_view("{(<:").size() + n.size();
+    const std::size_t numberAt = JoinedLength("{(<", n, ":");
     const PieceSpan number{PortSetting(port, service.redirectTo), redirectTo.size(), numberAt,
                            redirectTo.size(), Literals::Replacement};
-    const std::size_t trunkAt = numberAt + redirectTo.size() + std::string_view(">):").size();
+    const std::size_t trunkAt = numberAt + JoinedLength(redirectTo, ">):");
     texts.Route(service.alsoAA,
                 {number, ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())}, "{(<", n,
                 ":", redirectTo, ">):", trunk, "},");
@@ -110,7 +111,7 @@ void AddServiceNumber(const Configuration& config, int port, const ServiceNumber
                "but target phone number not specified: ", n, " 'Redirect To:' request ignored");
   }
   // "{n:trunk},"
-  const std::size_t trunkAt = std::string_view("{:").size() + n.size();
+  const std::size_t trunkAt = JoinedLength("{", n, ":");
   texts.Route(service.alsoAA, {ChosenTrunk(config, port, service.trunk, trunkAt, trunk.size())},
               "{", n, ":", trunk, "},");
 }
@@ -122,14 +123,25 @@ void AddObitalkDialing(const Configuration& config, int port, PortTexts& texts) 
     texts.Map(true, {}, "[1-9]x?*@@.|");
     texts.Route(true, {}, "{([1-9]x?*@@.):pp},");
   } else if (IsSet(single.Enable)) {
-    // The To list defines the p2p map.
-    texts.Map(true, {{{SettingKind::SingleStageTo}, single.To.size(), 5, 6}}, "<P2P>(Mp2p)|");
+    // The To list defines the p2p map; the trunk of the Single Stage Dialing
+    // row carries the call.
+    constexpr std::string_view kP2pPrefix = "<P2P>", kP2pMap = "(Mp2p)";
+    texts.Map(true,
+              {{{SettingKind::SingleStageTo}, single.To.size(), kP2pPrefix.size(), kP2pMap.size()}},
+              kP2pPrefix, kP2pMap, "|");
+    constexpr std::string_view kP2pRuleHead = "{(<P2P:>@@.):";
     const std::string token = RouteToken(single.Trunk);
-    texts.Route(true, {{{SettingKind::SingleStageTrunk}, single.Trunk.size(), 13, token.size()}},
-                "{(<P2P:>@@.):", token, "},");
+    texts.Route(
+        true,
+        {{{SettingKind::SingleStageTrunk}, single.Trunk.size(), kP2pRuleHead.size(), token.size()}},
+        kP2pRuleHead, token, "},");
   } else if (IsSet(config.portFlag(port, PortFlag::AdHocGatewayEnable))) {
-    texts.Map(true, {PrimaryLineReference(config, port, 8)}, "[1-9]x?*(Mpli)|");
-    texts.Route(true, {PrimaryLineReference(config, port, 10)}, "{([1-9]x?*(Mpli)):pp},");
+    // An OBiTALK number, "*", then a number for the gateway's primary line.
+    constexpr std::string_view kGatewayNumber = "[1-9]x?*";
+    texts.Map(true, {PrimaryLineReference(config, port, kGatewayNumber.size())}, kGatewayNumber,
+              kPrimaryLineMap, "|");
+    texts.Route(true, {PrimaryLineReference(config, port, JoinedLength("{(", kGatewayNumber))},
+                "{(", kGatewayNumber, kPrimaryLineMap, "):pp},");
   }
 }
 
@@ -186,13 +198,6 @@ void AddAccessCode(std::string_view code, std::string_view token, std::string_vi
 
 }  // namespace
 
-std::string RouteToken(std::string_view token) {
-  if (token == "LINE") return "li";
-  std::string lower(token);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 std::string_view WarningPrefix(const Configuration& config, int port) {
   constexpr std::string_view kPortPrefixes[kPortCount] = {" (PH1) ", " (PH2) "};
   return TwoPortModel(config.DeviceModel) ? kPortPrefixes[port] : " ";
@@ -237,14 +242,15 @@ void BuildPortPlan(const Configuration& config, GenerationWorkspace& ws, int por
   for (const auto& code : kTrunkAccessCodes) {
     if (!IsSet(config.portFlag(port, code.trunk))) continue;
     const std::string access = PortAccessCode(config, port, code);
-    if (!access.empty()) AddAccessCode(access, kTrunkTokens[code.trunk], suffix, texts);
+    if (!access.empty()) AddAccessCode(access, RouteToken(TrunkNames[code.trunk]), suffix, texts);
   }
   AddAccessCode(kObitalkAccessCode, "pp", suffix, texts);
 
   AddRedirectRules(config, ws, port);
 
-  texts.Map(true, {PrimaryLineReference(config, port, 0)}, "(Mpli))");
-  texts.Route(true, {PrimaryLineReference(config, port, 1)}, "{(Mpli):pli}");
+  texts.Map(true, {PrimaryLineReference(config, port, 0)}, kPrimaryLineMap, ")");
+  texts.Route(true, {PrimaryLineReference(config, port, JoinedLength("{"))}, "{", kPrimaryLineMap,
+              ":pli}");
 }
 
 }  // namespace routelark

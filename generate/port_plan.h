@@ -10,9 +10,6 @@
 
 namespace routelark {
 
-// "" stays "", "LINE" becomes "li", any other token is lowered ("SP1" -> "sp1").
-std::string RouteToken(std::string_view token);
-
 // " " on one-port models, " (PH1) " or " (PH2) " on two-port models.
 std::string_view WarningPrefix(const Configuration& config, int port);
 

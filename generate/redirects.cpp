@@ -4,6 +4,7 @@
 #include <string>
 
 #include "generate/port_plan.h"
+#include "model/route_tokens.h"
 
 namespace routelark {
 
@@ -106,11 +107,17 @@ Outcome TollFreePattern(const TrunkSettings& target, const TrunkSettings& primar
   return {pattern, ""};
 }
 
-// The same rewriting of the number that the target's own digit map applies.
-std::string SevenDigitPrefix(const TrunkSettings& target) {
+// The same rewriting of the number that the target's own digit map applies:
+// "<" or "<1" opens it, the area code follows; both empty when the target
+// adds none.
+struct SevenDigitRewrite {
+  std::string_view open;
+  std::string_view areaCode;
+};
+SevenDigitRewrite SevenDigitPrefix(const TrunkSettings& target) {
   const std::string& areaCode = target.strings[TrunkString::SevenDigitAddAreaCode];
-  if (!Has(target, TrunkFlag::SevenDigitAddAreaCodeEnable) || areaCode.empty()) return "";
-  return Concat(Has(target, TrunkFlag::SevenDigitAddOneEnable) ? "<1" : "<", areaCode, ">");
+  if (!Has(target, TrunkFlag::SevenDigitAddAreaCodeEnable) || areaCode.empty()) return {};
+  return {Has(target, TrunkFlag::SevenDigitAddOneEnable) ? "<1" : "<", areaCode};
 }
 
 bool PrimaryLineQualifies(const RedirectRequest& request, const TrunkSettings& primary) {
@@ -141,11 +148,10 @@ Outcome RedirectPattern(const RedirectRequest& request, const TrunkSettings& tar
           Concat(Has(target, TrunkFlag::TenDigitAddOneEnable) ? "<1>" : "", "[2-9]xx[2-9]xxxxxx"),
           ""};
     case RedirectKind::SevenDigit: {
-      const std::string prefix = SevenDigitPrefix(target);
-      const std::size_t areaCode =
-          prefix.empty() ? 0 : target.strings[TrunkString::SevenDigitAddAreaCode].size();
-      return {Concat(prefix, "[2-9]xxxxxx"), "", prefix.size() - areaCode - (areaCode ? 1 : 0),
-              areaCode};
+      const SevenDigitRewrite prefix = SevenDigitPrefix(target);
+      const std::string_view close = prefix.open.empty() ? "" : ">";
+      return {Concat(prefix.open, prefix.areaCode, close, "[2-9]xxxxxx"), "", prefix.open.size(),
+              prefix.areaCode.size()};
     }
     default:
       return {std::string(request.pattern), ""};
@@ -165,12 +171,14 @@ void AddRedirectRules(const Configuration& config, GenerationWorkspace& ws, int 
                                 : RedirectPattern(request, TrunkNamed(config, trunk), primary);
     if (outcome.reason.empty()) {
       const std::string token = RouteToken(trunk);
+      constexpr std::string_view kRuleOpen = "{(";
       const auto addRule = [&](PieceSpans spans) {
-        AddRouteRuleWithAutoAttendant(ws, port, spans, "{(", outcome.pattern, "):", token, "},");
+        AddRouteRuleWithAutoAttendant(ws, port, spans, kRuleOpen, outcome.pattern, "):", token,
+                                      "},");
       };
       const PieceSpan areaCode{
           TrunkSetting(TrunkIndexOf(trunk), TrunkString::SevenDigitAddAreaCode),
-          outcome.areaCodeLength, 2 + outcome.areaCodeAt, outcome.areaCodeLength,
+          outcome.areaCodeLength, kRuleOpen.size() + outcome.areaCodeAt, outcome.areaCodeLength,
           Literals::Replacement};
       if (outcome.areaCodeLength) {
         addRule({areaCode});

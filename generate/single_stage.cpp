@@ -73,17 +73,19 @@ void AddAccessPieces(const Configuration& config, GenerationWorkspace& ws, std::
   for (const auto& code : kTrunkAccessCodes) {
     if (!used(code.trunk)) continue;
     const bool partnerOn = code.partner != kNoTrunk && used(code.partner);
-    piece(AccessDigits(code, partnerOn), kTrunkTokens[code.trunk]);
+    piece(AccessDigits(code, partnerOn), RouteToken(TrunkNames[code.trunk]));
   }
   piece(kObitalkDigits, "pp");
   // PH1's primary line decides the map and the terminal of this rule.
   const std::string& typed = config.portString(0, PortString::PrimaryLine);
   const std::string primary = RouteToken(typed);
   const SettingRef setting = PortSetting(0, PortString::PrimaryLine);
-  const std::size_t reference = route.size() + 1 + from.size() + 1;
-  AddSpan(ws.Spans, setting, 0, typed.size(), text, reference, primary.size() + 3);
-  AddSpan(ws.Spans, setting, 0, typed.size(), text, reference + primary.size() + 4, primary.size());
-  Append(route, "{", from, ">(M", primary, "):", primary, "},");
+  const std::string reference = Concat("(M", primary, ")");
+  const std::size_t referenceAt = route.size() + JoinedLength("{", from, ">");
+  AddSpan(ws.Spans, setting, 0, typed.size(), text, referenceAt, reference.size());
+  AddSpan(ws.Spans, setting, 0, typed.size(), text, referenceAt + JoinedLength(reference, ":"),
+          primary.size());
+  Append(route, "{", from, ">", reference, ":", primary, "},");
   Append(route, "{", from, TwoPortModel(config.DeviceModel) ? ">0:ph1,ph2}," : ">0:ph},");
 }
 
@@ -112,10 +114,10 @@ void AddSingleStageTrunkRules(const Configuration& config, GenerationWorkspace& 
     firstSpan = ws.Spans.size();
     const SettingRef to{SettingKind::SingleStageTo};
     AddSpan(ws.Spans, to, OffsetIn(single.To, slot.slot), slot.slot.size(), {TextKind::P2pDigitMap},
-            start + 1, slot.slot.size());
-    AddSpan(ws.Spans, to, OffsetIn(single.To, entry) + slot.slot.size() + 1, slot.number.size(),
-            {TextKind::P2pDigitMap}, start + 1 + slot.slot.size() + kBeforeNumber.size(),
-            slot.number.size())
+            start + JoinedLength("<"), slot.slot.size());
+    AddSpan(ws.Spans, to, OffsetIn(single.To, entry) + JoinedLength(slot.slot, "="),
+            slot.number.size(), {TextKind::P2pDigitMap},
+            start + JoinedLength("<", slot.slot, kBeforeNumber), slot.number.size())
         .literals = Literals::Replacement;
     Append(p2p, "<", slot.slot, kBeforeNumber, slot.number, ">");
     SetPiece(ws.Spans, firstSpan, PieceGrammar::Rules, start, p2p.size());

@@ -61,6 +61,13 @@ void Append(std::string& text, const Parts&... parts) {
   }
 }
 
+// The length of the parts once joined: where the part after them starts,
+// so that a span inside a piece is placed by the parts before it.
+template <typename... Parts>
+constexpr std::size_t JoinedLength(const Parts&... parts) {
+  return (PartView(parts).size() + ... + 0);
+}
+
 // Joins texts of any string kind into one new text.
 template <typename... Parts>
 std::string Concat(const Parts&... parts) {

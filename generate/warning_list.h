@@ -59,12 +59,6 @@ class WarningList {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, ends_.size()}; }
 
-  // Room for `lines` lines of `bytes` bytes in all.
-  void reserve(std::size_t lines, std::size_t bytes) {
-    ends_.reserve(lines);
-    text_.reserve(bytes);
-  }
-
   // Appends one line made of the pieces, which must not lie inside the list.
   template <typename... Pieces>
   void Add(const Pieces&... pieces) {

@@ -91,6 +91,13 @@ ROUTELARK_KEYS(TrunkString, TrunkStringKeys, kTrunkStringCount, ROUTELARK_TRUNK_
 
 // Index 0..10 of the trunk whose token equals the text exactly, else kNoTrunk.
 int TrunkIndexOf(std::string_view text);
+// The model named exactly `name` ("OBi202"), or kModelCount for none.
+constexpr int ModelIndexOf(std::string_view name) {
+  int m = 0;
+  while (m < kModelCount && DeviceNames[m] != name) ++m;
+  return m;
+}
+static_assert(ModelIndexOf("OBi202") == Model::OBi202 && ModelIndexOf("obi202") == kModelCount);
 
 // OBi202 and OBi302 have two phone ports.
 bool TwoPortModel(int deviceModel);

@@ -151,9 +151,7 @@ std::string WriteConfigurationFile(const Configuration& config) {
 void ReadConfigurationFile(std::string_view bytes, Configuration& config) {
   LineReader in(bytes);
   const std::string_view model = in.Next();
-  for (int m = 0; m < kModelCount; ++m) {
-    if (DeviceNames[m] == model) config.DeviceModel = m;
-  }
+  if (const int m = ModelIndexOf(model); m < kModelCount) config.DeviceModel = m;
   ReadSection(in, PortFlagKeys, kPortCount, [&](int p, int k, std::string_view line) {
     config.portFlag(p, k) = ReadNumber(line);
   });

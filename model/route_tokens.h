@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -73,19 +74,21 @@ constexpr bool EveryTrunkHasAToken() {
 }
 static_assert(EveryTrunkHasAToken());
 
-// Each trunk's token, in trunk order, for the rules that name a trunk of
-// the fixed list without reading a setting.
-inline constexpr std::array<std::string_view, kTrunkCount> kTrunkTokens = [] {
-  std::array<std::string_view, kTrunkCount> tokens{};
-  for (int t = 0; t < kTrunkCount; ++t)
-    tokens[t] = kRouteTokens[FormTokenIndex(TrunkNames[t])].token;
-  return tokens;
-}();
+// The token of a trunk as a setting names it: "LINE" becomes "li", any other
+// text is lowered ("SP1" -> "sp1"), "" stays "". This is the only way to a
+// trunk's token: a setting read from a file may name a trunk that is not in
+// the table, and the outputs write what it names, lowered, as they always
+// have. The check below keeps the rule and the table's tokens in step.
+inline std::string RouteToken(std::string_view text) {
+  if (text == "LINE") return "li";
+  std::string token(text);
+  for (char& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return token;
+}
 
-// A trunk's token is its name in lower case, LINE's "li".
-constexpr bool TrunkTokensAreLowerCaseNames() {
-  for (int t = 0; t < kTrunkCount; ++t) {
-    const std::string_view name = TrunkNames[t], token = kTrunkTokens[t];
+constexpr bool RouteTokenRuleGivesTheTableTokens() {
+  for (std::string_view name : TrunkNames) {
+    const std::string_view token = kRouteTokens[FormTokenIndex(name)].token;
     if (name == "LINE") {
       if (token != "li") return false;
       continue;
@@ -99,7 +102,7 @@ constexpr bool TrunkTokensAreLowerCaseNames() {
   }
   return true;
 }
-static_assert(TrunkTokensAreLowerCaseNames());
+static_assert(RouteTokenRuleGivesTheTableTokens());
 static_assert(kRouteTokens[RouteTokenIndex("li")].formToken == "LINE");
 static_assert(kRouteTokens[FormTokenIndex("OBiTALK")].token == "pp");
 

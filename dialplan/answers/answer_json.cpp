@@ -112,6 +112,25 @@ std::string InboundAnswerJson(std::string_view trunk, std::string_view caller,
   return json.text;
 }
 
+std::string NoInboundRouteJson(std::string_view trunk, std::string_view caller,
+                               std::string_view called, const std::string& reason) {
+  AnswerSummary summary;
+  summary.outcome = Outcome::NoRoute;
+  summary.reasons = {reason};
+  JsonWriter json;
+  json.BeginObject();
+  json.Member("question", "inbound");
+  json.Member("trunk", trunk);
+  json.Member("caller", caller);
+  json.Member("called", called);
+  OptionalString(json, "rule", false, "");
+  OptionalString(json, "number", false, "");
+  Answer(json, summary, RouteOutcome{});
+  json.Member("lines", std::vector<std::string>{reason});
+  json.EndObject();
+  return json.text;
+}
+
 std::string CheckAnswerJson(const std::vector<PlanError>& errors,
                             const std::vector<std::string>& missing) {
   JsonWriter json;

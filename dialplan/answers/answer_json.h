@@ -20,6 +20,10 @@ std::string OutboundAnswerJson(std::string_view port, std::string_view keys,
                                const OutboundTest& test);
 std::string InboundAnswerJson(std::string_view trunk, std::string_view caller,
                               std::string_view called, const InboundTest& test);
+// A trunk that has no inbound route to ask: every member of an inbound
+// answer, with `reason` the only reason and line.
+std::string NoInboundRouteJson(std::string_view trunk, std::string_view caller,
+                               std::string_view called, const std::string& reason);
 // The whole plan's check: "ok", every fault, and what a plan read from a
 // file lacks.
 std::string CheckAnswerJson(const std::vector<PlanError>& errors,

@@ -110,11 +110,6 @@ void JsonWriter::Null() {
   text += "null";
 }
 
-void JsonWriter::Raw(std::string_view json) {
-  Separate();
-  text += json;
-}
-
 void JsonWriter::Member(std::string_view name, std::string_view bytes) {
   Key(name);
   String(bytes);

@@ -27,8 +27,6 @@ struct JsonWriter {
   void Number(std::int64_t value);
   void Bool(bool value);
   void Null();
-  // A value that is already JSON text, such as a finished object.
-  void Raw(std::string_view json);
 
   // Members in one call: Key then String / Number / Bool.
   void Member(std::string_view name, std::string_view bytes);

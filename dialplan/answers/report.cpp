@@ -8,16 +8,27 @@ namespace {
 
 std::string KeyText(char key) { return std::string("\"") + key + "\""; }
 
-// "PM 3, IM 1" over the rules still alive after a key; "no rule matches"
-// when none is.
+// How the rules still alive after a key match, in words: "3 partial
+// matches, 1 indefinite match"; "no rule matches" when none is.
+struct StateWords {
+  RuleState state;
+  const char* words;
+};
+constexpr StateWords kStateWords[] = {
+    {RuleState::EM, "exact match"},
+    {RuleState::IM, "indefinite match"},
+    {RuleState::PM, "partial match"},
+};
+
 std::string StatesText(const std::vector<RuleState>& states) {
   int counts[4] = {};
   for (RuleState state : states) ++counts[int(state)];
   std::string text;
-  for (RuleState state : {RuleState::EM, RuleState::IM, RuleState::PM}) {
-    if (counts[int(state)] == 0) continue;
+  for (const StateWords& named : kStateWords) {
+    const int count = counts[int(named.state)];
+    if (count == 0) continue;
     if (!text.empty()) text += ", ";
-    text += std::string(RuleStateName(state)) + " " + std::to_string(counts[int(state)]);
+    text += std::to_string(count) + " " + named.words + (count == 1 ? "" : "es");
   }
   return text.empty() ? "no rule matches" : text;
 }
@@ -73,9 +84,13 @@ std::string EndText(const OutboundTest& test) {
 
 std::string Destination(const RoutedTerminal& t) {
   std::string line = "Goes to: " + t.name + " (" + t.target + ")";
-  if (!t.number.empty()) return line + ", number " + ShowNumber(t.number);
-  // Direct access: the call takes the line or port and sends no number.
-  return line + ", with no number";
+  if (!t.number.empty()) {
+    line += ", number " + ShowNumber(t.number);
+  } else {
+    // Direct access: the call takes the line or port and sends no number.
+    line += ", with no number";
+  }
+  return t.absent ? line + "; the model has no such port: nothing rings there" : line;
 }
 
 void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route, const RuleName& inner) {
@@ -86,7 +101,11 @@ void AddRoute(std::vector<std::string>& lines, const RouteOutcome& route, const 
   if (!route.ruleText.empty()) lines.push_back("Route rule: " + Shortened(route.ruleText));
   if (!route.pattern.empty()) lines.push_back("Matched by: " + Shortened(route.pattern));
   if (!inner.object.empty()) lines.push_back("Pattern rule: " + inner.Text());
-  if (route.terminals.empty()) lines.push_back("The rule rejects the call.");
+  if (route.barred) {
+    lines.push_back("The pattern matched through a barring rule: the call is barred.");
+  } else if (route.terminals.empty()) {
+    lines.push_back("The rule rejects the call.");
+  }
   for (const RoutedTerminal& t : route.terminals) lines.push_back(Destination(t));
 }
 
@@ -138,12 +157,11 @@ std::vector<std::string> DescribeInboundTest(const InboundTest& test) {
 }
 
 bool OutboundReachedTarget(const OutboundTest& test) {
-  return !test.error && test.dialed.end == DialEnd::Dialed && test.route.matched &&
-         !test.route.terminals.empty();
+  return !test.error && test.dialed.end == DialEnd::Dialed && RingsSomething(test.route);
 }
 
 bool InboundReachedTarget(const InboundTest& test) {
-  return !test.error && test.route.matched && !test.route.terminals.empty();
+  return !test.error && RingsSomething(test.route);
 }
 
 }  // namespace routelark::dialplan

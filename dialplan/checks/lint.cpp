@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 
 #include "dialplan/engine/dialing.h"
 #include "dialplan/engine/rule_reach.h"
@@ -21,14 +22,14 @@ struct DialerMap {
   std::vector<std::string> identities;
 };
 
-NamedRule NameWay(const DialPlan& plan, const Dialer& dialer, const CompiledMap& map,
-                  std::size_t way, std::string* identity) {
-  const std::vector<RulePlace>& through = map.through[way];
-  const auto written = static_cast<std::size_t>(map.written[way]);
-  if (through.empty() || through.back().label.empty()) {
-    const std::size_t position = through.empty() ? written : through.back().position;
-    *identity = dialer.name + (through.empty() ? "#" : "@") + std::to_string(position);
-    return {DialerMapName(dialer), through.empty() ? map.ruleTexts[written] : through.back().text};
+// The rule a way stands for: the map's rule, or the innermost referenced
+// rule it enters (the same rule on every port).
+NamedRule NameWay(const DialPlan& plan, const Dialer& dialer, const CompiledMap& map, int rule,
+                  const std::vector<RulePlace>& through, std::string* identity) {
+  const auto written = static_cast<std::size_t>(rule);
+  if (through.empty()) {
+    *identity = dialer.name + "#" + std::to_string(written);
+    return {DialerMapName(dialer), map.ruleTexts[written]};
   }
   const RulePlace& inner = through.back();
   *identity = inner.label + "@" + std::to_string(inner.position);
@@ -39,12 +40,18 @@ DialerMap Prepare(const DialPlan& plan, const Dialer& dialer) {
   DialerMap prepared;
   prepared.dialer = &dialer;
   prepared.map = CompileDigitMap(dialer.digitMap, ResolverFor(plan, &dialer));
-  for (std::size_t way = 0; way < prepared.map.rules.size(); ++way) {
+  return prepared;
+}
+
+// Names the ways of the analysis.
+void NameWays(const DialPlan& plan, DialerMap& prepared, const ReachAnalysis& reach) {
+  for (const WayReach& way : reach.ways) {
     std::string identity;
-    prepared.names.push_back(NameWay(plan, dialer, prepared.map, way, &identity));
+    const Program& program = prepared.map.rules[static_cast<std::size_t>(way.rule)];
+    prepared.names.push_back(NameWay(plan, *prepared.dialer, prepared.map, way.rule,
+                                     PlacesTo(program, way.place), &identity));
     prepared.identities.push_back(std::move(identity));
   }
-  return prepared;
 }
 
 const DialOutcome Dial(const CompiledMap& map, std::string_view keys) {
@@ -57,9 +64,9 @@ std::string Quoted(const NamedRule& rule) {
 
 // Whether any way of a map goes through a map of `label`.
 bool Reaches(const CompiledMap& map, std::string_view label) {
-  for (const std::vector<RulePlace>& through : map.through) {
-    for (const RulePlace& place : through) {
-      if (place.label == label) return true;
+  for (const Program& program : map.rules) {
+    for (const Place& place : program.places) {
+      if (place.place.label == label) return true;
     }
   }
   return false;
@@ -96,12 +103,24 @@ struct Linter {
     finding.hasWinner = true;
     finding.winner = on.names[static_cast<std::size_t>(way)];
   }
+  void WinnerOf(LintFinding& finding, const DialerMap& on, const DialOutcome& outcome) {
+    if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return;
+    std::string identity;
+    finding.hasWinner = true;
+    finding.winner = NameWay(plan, *on.dialer, on.map, outcome.rule, outcome.through, &identity);
+  }
+  std::string IdentityOf(const DialerMap& on, const DialOutcome& outcome) {
+    if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return "";
+    std::string identity;
+    NameWay(plan, *on.dialer, on.map, outcome.rule, outcome.through, &identity);
+    return identity;
+  }
 
   // Ways never selected on any dialer where they stand, told once per rule.
   void NeverWins(const std::vector<ReachAnalysis>& reach) {
     std::set<std::string> selected, unproved;
     for (std::size_t d = 0; d < maps.size(); ++d) {
-      for (std::size_t way = 0; way < maps[d].map.rules.size(); ++way) {
+      for (std::size_t way = 0; way < maps[d].identities.size(); ++way) {
         const std::string& identity = maps[d].identities[way];
         if (!reach[d].analysed) unproved.insert(identity);
         if (reach[d].analysed && reach[d].ways[way].selected) selected.insert(identity);
@@ -110,24 +129,24 @@ struct Linter {
     for (std::size_t d = 0; d < maps.size(); ++d) {
       if (!reach[d].analysed) continue;
       const DialerMap& on = maps[d];
-      for (std::size_t way = 0; way < on.map.rules.size(); ++way) {
+      for (std::size_t way = 0; way < on.identities.size(); ++way) {
         const std::string& identity = on.identities[way];
         if (selected.count(identity) || unproved.count(identity)) continue;
         const WayReach& fate = reach[d].ways[way];
         std::string keys;
         if (fate.lost.found) {
           keys = fate.lost.keys;
-        } else if (std::optional<std::string> match = ShortestMatch(on.map.rules[way])) {
+        } else if (std::optional<std::string> match = ShortestMatch(
+                       on.map.rules[static_cast<std::size_t>(reach[d].ways[way].rule)],
+                       reach[d].ways[way].place)) {
           keys = *match;
         } else {
           continue;  // it matches no number at all: nothing to show
         }
         const DialOutcome outcome = Dial(on.map, keys);
-        if (outcome.way >= 0 && on.identities[static_cast<std::size_t>(outcome.way)] == identity) {
-          continue;
-        }
+        if (IdentityOf(on, outcome) == identity) continue;
         LintFinding finding = Finding(FindingKind::NeverWins, on, way, keys);
-        WinnerOf(finding, on, outcome.way);
+        WinnerOf(finding, on, outcome);
         finding.everyLength = reach[d].everyLength;
         Offer(identity, std::move(finding));
       }
@@ -135,24 +154,28 @@ struct Linter {
   }
 
   void DoesNotBar(const DialerMap& on, const ReachAnalysis& reach) {
-    for (std::size_t way = 0; way < on.map.rules.size(); ++way) {
+    for (std::size_t way = 0; way < reach.ways.size(); ++way) {
       const ReachExample& example = reach.ways[way].unbarred;
       if (!example.found || !reach.ways[way].selected) continue;
       const DialOutcome outcome = Dial(on.map, example.keys);
-      if (outcome.end != DialEnd::Dialed || outcome.way != example.winner) continue;
+      if (outcome.end != DialEnd::Dialed ||
+          WayOfOutcome(on.map, reach, outcome) != example.winner) {
+        continue;
+      }
       LintFinding finding = Finding(FindingKind::DoesNotBar, on, way, example.keys);
-      WinnerOf(finding, on, outcome.way);
+      WinnerOf(finding, on, outcome);
       Offer(on.identities[way], std::move(finding));
     }
   }
 
   void Waits(const DialerMap& on, const ReachAnalysis& reach) {
-    for (std::size_t way = 0; way < on.map.rules.size(); ++way) {
+    for (std::size_t way = 0; way < reach.ways.size(); ++way) {
       const WayReach& fate = reach.ways[way];
       if (!fate.waited.found) continue;
       const Dialing dialing = DialKeys(on.map, fate.waited.keys, Reading{});
       const DialOutcome& outcome = dialing.outcome;
-      if (outcome.cause != DialCause::Timer || outcome.way != static_cast<int>(way) ||
+      if (outcome.cause != DialCause::Timer ||
+          WayOfOutcome(on.map, reach, outcome) != static_cast<int>(way) ||
           outcome.timerSeconds != fate.waitSeconds || dialing.steps.empty()) {
         continue;
       }
@@ -164,12 +187,20 @@ struct Linter {
       LintFinding finding = Finding(FindingKind::Waits, on, way, fate.waited.keys);
       finding.waitSeconds = outcome.timerSeconds;
       // A rule that keeps dialing open after the last key.
-      const std::vector<RuleState>& states = dialing.steps.back().states;
-      for (std::size_t other = 0; other < states.size(); ++other) {
-        if (other == way || (states[other] != RuleState::IM && states[other] != RuleState::PM)) {
-          continue;
-        }
-        WinnerOf(finding, on, static_cast<int>(other));
+      Dialing open = StartDialing(on.map);
+      for (char key : fate.waited.keys) PressKey(on.map, open, key);
+      const WayThreads& live = open.threads;
+      for (std::size_t k = 0; k < live.classes.size(); ++k) {
+        const int rule = live.classes[k].rule;
+        const Program& program = on.map.rules[static_cast<std::size_t>(rule)];
+        const std::span<const Thread> threads = live.ThreadsOf(k);
+        if (threads.empty() || !CanTakeMore(program, threads)) continue;
+        if (rule == fate.rule && threads.front().place == fate.place) continue;
+        DialOutcome other;
+        other.rule = rule;
+        other.end = DialEnd::Dialed;
+        other.through = PlacesTo(program, threads.front().place);
+        WinnerOf(finding, on, other);
         break;
       }
       Offer(on.identities[way], std::move(finding));
@@ -206,6 +237,7 @@ struct Linter {
       }
       ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(on.map);
       reach.push_back(std::move(analysis));
+      NameWays(plan, maps[reach.size() - 1], reach.back());
       if (!reach.back().analysed) {
         findings.push_back({FindingKind::NotAnalysed,
                             on.dialer->name,

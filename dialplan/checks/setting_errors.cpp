@@ -76,7 +76,7 @@ std::vector<std::pair<std::size_t, std::size_t>> TopLevelRules(std::string_view 
   int depth = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const char closer = c == '\'' ? '\'' : c == '[' ? ']' : c == '<' ? '>' : c == '{' ? '}' : '\0';
+    const char closer = c == '{' ? '}' : StretchCloser(c);
     if (closer != '\0') {
       const std::size_t end = text.find(closer, i + 1);
       if (end == std::string_view::npos) break;

@@ -1,7 +1,6 @@
 // Builds programs back to front: every piece is compiled knowing where it
 // continues, so no jumps need patching.
 #include <algorithm>
-#include <span>
 
 #include "dialplan/engine/program.h"
 
@@ -24,43 +23,12 @@ struct Compiler {
   ModelChoices inherited = 0;  // choices of the fixed map being copied in
   bool emptyMatches = false;
 
-  // Taking one way: at every list that is not repeated, `picks` says which
-  // of its rules to take (the first beyond its end); `taken` and `sizes`
-  // record the picks made and how many rules each list had.
-  bool splitWays = false;
-  const std::vector<std::size_t>* picks = nullptr;
-  std::vector<std::size_t> taken{};
-  std::vector<std::size_t> sizes{};
-  // Where each pick stands in written order: the element indices leading
-  // to it. Compiling runs back to front, so picks come in another order.
-  std::vector<int> where{};
-  // The element indices of every pick, one after the other.
-  std::vector<int> pickedAt{};
-  std::vector<std::size_t> pickedAtEnd{};
-  int repeated = 0;  // inside a repeated element lists stay whole
-  struct Place {
-    RulePlace place;
-    int parent = -1;
-    int depth = 0;
-  };
-  std::vector<Place> places{};
-  int openPlace = -1;
+  int repeated = 0;    // inside a repeated element lists are not ways of their own
+  int openPlace = -1;  // the referenced rule being compiled, -1 none
   // Reused while finishing a program.
   std::vector<int> stack{};
   std::vector<bool> seen{};
   std::vector<char> marks{};
-
-  // Ready for the next way, into `into`; the buffers keep their room.
-  void Restart(Program& into) {
-    program = &into;
-    error.reset();
-    taken.clear();
-    sizes.clear();
-    pickedAt.clear();
-    pickedAtEnd.clear();
-    places.clear();
-    openPlace = -1;
-  }
 
   std::string Where() const { return open.empty() ? std::string() : open.back(); }
 
@@ -76,28 +44,13 @@ struct Compiler {
     return emptyMatches ? next : Add({.op = Op::Fail});
   }
 
-  bool Splitting() const { return splitWays && repeated == 0; }
-
-  std::size_t Pick(std::size_t count) {
-    std::size_t pick = taken.size() < picks->size() ? (*picks)[taken.size()] : 0;
-    taken.push_back(pick);
-    sizes.push_back(count);
-    pickedAt.insert(pickedAt.end(), where.begin(), where.end());
-    pickedAtEnd.push_back(pickedAt.size());
-    return pick;
-  }
-
   int Error(std::size_t position, std::string reason, bool loop = false) {
     if (!error) error = CompileError{Where(), SyntaxError{position, std::move(reason)}, loop};
     return Add({.op = Op::Fail});
   }
 
   int Sequence(const std::vector<Element>& elements, int next) {
-    for (std::size_t i = elements.size(); i-- > 0;) {
-      where.push_back(static_cast<int>(i));
-      next = Repeated(elements[i], next);
-      where.pop_back();
-    }
+    for (std::size_t i = elements.size(); i-- > 0;) next = Repeated(elements[i], next);
     return next;
   }
 
@@ -141,9 +94,6 @@ struct Compiler {
       case ElementKind::Ref:
         return Reference(el, next);
       case ElementKind::Group:
-        if (Splitting() && !el.alternatives.empty()) {
-          return Body(el.alternatives[Pick(el.alternatives.size())], next);
-        }
         return Alternatives(el.alternatives, next);
     }
     return next;
@@ -168,22 +118,7 @@ struct Compiler {
     open.push_back(label);
     ModelChoices saved = inherited;
     inherited |= source->choices;
-    int entry = 0;
-    const std::vector<Rule>& rules = parsed.value.rules;
-    if (Splitting() && !rules.empty()) {
-      const Rule& rule = rules[Pick(rules.size())];
-      int parent = openPlace;
-      int depth = parent < 0 ? 1 : places[static_cast<std::size_t>(parent)].depth + 1;
-      places.push_back({{label, rule.position, rule.end,
-                         std::string(source->text.substr(rule.position, rule.end - rule.position))},
-                        parent,
-                        depth});
-      openPlace = static_cast<int>(places.size()) - 1;
-      entry = Body(rule, next);
-      openPlace = parent;
-    } else {
-      entry = Alternatives(rules, next);
-    }
+    int entry = Alternatives(parsed.value.rules, next, &*source);
     inherited = saved;
     open.pop_back();
     return entry;
@@ -196,13 +131,44 @@ struct Compiler {
     return entry;
   }
 
-  int Alternatives(const std::vector<Rule>& rules, int next) {
+  // With `map`, the rules of that referenced map: a way entering one of
+  // them passes an Enter step naming it.
+  int Alternatives(const std::vector<Rule>& rules, int next, const MapSource* map = nullptr) {
     if (rules.empty()) return Empty(next);
-    int entry = Body(rules.back(), next);
+    const bool ways = repeated == 0 && rules.size() > 1;
+    const int list = ways ? static_cast<int>(program->lists.size()) : -1;
+    if (ways) program->lists.push_back({0, std::vector<int>(rules.size())});
+    auto body = [&](std::size_t i) {
+      if (!map || repeated > 0) return Body(rules[i], next);
+      const Rule& rule = rules[i];
+      const int parent = openPlace;
+      const int depth =
+          parent < 0 ? 1 : program->places[static_cast<std::size_t>(parent)].depth + 1;
+      const int place = static_cast<int>(program->places.size());
+      program->places.push_back(
+          {{std::string(map->label), rule.position, rule.end,
+            std::string(map->text.substr(rule.position, rule.end - rule.position))},
+           parent,
+           depth});
+      openPlace = place;
+      int entry = Body(rule, next);
+      openPlace = parent;
+      return Add({.op = Op::Enter, .next = entry, .place = place});
+    };
+    auto listed = [&](std::size_t i, int at) {
+      if (ways) program->lists[static_cast<std::size_t>(list)].entries[i] = at;
+      return at;
+    };
+    int entry = listed(rules.size() - 1, body(rules.size() - 1));
     for (std::size_t i = rules.size() - 1; i-- > 0;) {
-      int first = Body(rules[i], next);
-      entry = Add({.op = Op::Split, .next = first, .alt = entry});
+      int first = listed(i, body(i));
+      entry = Add({.op = Op::Split,
+                   .next = first,
+                   .alt = entry,
+                   .list = list,
+                   .index = static_cast<int>(i)});
     }
+    if (ways) program->lists[static_cast<std::size_t>(list)].entry = entry;
     return entry;
   }
 };
@@ -278,7 +244,10 @@ CharSet LastKeys(const Program& program, std::vector<char>& accepts) {
   return keys;
 }
 
-void Finish(Compiler& compiler, const Rule& rule) {
+// Completes the rule's program: its body ending in the accepting step, the
+// steps that can still lead to a match, and the keys it can start and end
+// with.
+void CompleteProgram(Compiler& compiler, const Rule& rule) {
   Program& program = *compiler.program;
   int accept = compiler.Add({.op = Op::Accept});
   program.start = compiler.Body(rule, accept);
@@ -288,42 +257,6 @@ void Finish(Compiler& compiler, const Rule& rule) {
   program.lastKeys = LastKeys(program, compiler.marks);
 }
 
-// The deepest referenced rule of a way and the rules that lead to it; of
-// two equally deep, the one written first (compiled last).
-std::vector<RulePlace> Chain(const std::vector<Compiler::Place>& places) {
-  int deepest = -1;
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    if (deepest < 0 || places[i].depth >= places[static_cast<std::size_t>(deepest)].depth) {
-      deepest = static_cast<int>(i);
-    }
-  }
-  std::vector<RulePlace> chain;
-  for (int at = deepest; at >= 0; at = places[static_cast<std::size_t>(at)].parent) {
-    chain.insert(chain.begin(), places[static_cast<std::size_t>(at)].place);
-  }
-  return chain;
-}
-
-// The picks of a way in written order: sorted by the element indices that
-// lead to each.
-std::vector<std::size_t> WrittenOrder(const Compiler& compiler) {
-  const std::vector<std::size_t>& taken = compiler.taken;
-  auto path = [&compiler](std::size_t i) {
-    const std::size_t from = i == 0 ? 0 : compiler.pickedAtEnd[i - 1];
-    return std::span<const int>(compiler.pickedAt.data() + from, compiler.pickedAtEnd[i] - from);
-  };
-  std::vector<std::size_t> order(taken.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    std::span<const int> pa = path(a), pb = path(b);
-    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
-  });
-  std::vector<std::size_t> key;
-  key.reserve(order.size());
-  for (std::size_t i : order) key.push_back(taken[i]);
-  return key;
-}
-
 }  // namespace
 
 CompiledProgram CompileRule(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed,
@@ -331,52 +264,17 @@ CompiledProgram CompileRule(const Rule& rule, const LabelResolver& resolve, Pars
   CompiledProgram result;
   Compiler compiler{result.program, resolve, parsed};
   compiler.emptyMatches = emptyMatches;
-  Finish(compiler, rule);
+  CompleteProgram(compiler, rule);
   result.error = compiler.error;
   return result;
 }
 
-CompiledWays CompileRuleWays(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed,
-                             bool emptyMatches) {
-  CompiledWays result;
-  std::vector<std::size_t> picks;
-  std::vector<std::vector<std::size_t>> keys;  // per way: its picks in written order
-  RuleWay first;
-  Compiler compiler{first.program, resolve, parsed};
-  compiler.emptyMatches = emptyMatches;
-  compiler.splitWays = true;
-  compiler.picks = &picks;
-  for (std::size_t room = 0;;) {
-    RuleWay way;
-    way.program.code.reserve(room);
-    compiler.Restart(way.program);
-    Finish(compiler, rule);
-    room = way.program.code.size();
-    if (compiler.error && !result.error) result.error = compiler.error;
-    way.through = Chain(compiler.places);
-    result.ways.push_back(std::move(way));
-    keys.push_back(WrittenOrder(compiler));
-    if (result.ways.size() > kMaxWaysPerRule) {
-      CompiledProgram whole = CompileRule(rule, resolve, parsed, emptyMatches);
-      result.ways.assign(1, RuleWay{std::move(whole.program), {}});
-      return result;
-    }
-    // The next way: the last pick that has a rule after it moves on, the
-    // picks after it start again from the first rule.
-    picks = compiler.taken;
-    while (!picks.empty() && picks.back() + 1 >= compiler.sizes[picks.size() - 1]) picks.pop_back();
-    if (picks.empty()) break;
-    ++picks.back();
+std::vector<RulePlace> PlacesTo(const Program& program, int place) {
+  std::vector<RulePlace> chain;
+  for (int at = place; at >= 0; at = program.places[static_cast<std::size_t>(at)].parent) {
+    chain.insert(chain.begin(), program.places[static_cast<std::size_t>(at)].place);
   }
-  std::vector<std::size_t> order(result.ways.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  std::vector<RuleWay> sorted;
-  sorted.reserve(order.size());
-  for (std::size_t i : order) sorted.push_back(std::move(result.ways[i]));
-  result.ways = std::move(sorted);
-  return result;
+  return chain;
 }
 
 }  // namespace routelark::dialplan

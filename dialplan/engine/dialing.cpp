@@ -11,47 +11,46 @@ RuleState StateOf(const Program& program, std::span<const Thread> threads) {
   return CanTakeMore(program, threads) ? RuleState::IM : RuleState::EM;
 }
 
-const WayThreads& Live(const CompiledMap& map, const Dialing& d) {
+// The ways that still match and their threads: before the first key, the
+// map's start threads under the dialing's reading.
+const WayThreads& LiveWays(const CompiledMap& map, const Dialing& d) {
   return d.started ? d.threads : map.start[d.reading.laterOfEqual ? 1 : 0];
 }
 
-// The threads of the live way found at `way`.
-std::span<const Thread> ThreadsOf(const CompiledMap& map, const Dialing& d, int way) {
-  const WayThreads& live = Live(map, d);
-  auto k = static_cast<std::size_t>(std::lower_bound(live.ways.begin(), live.ways.end(), way) -
-                                    live.ways.begin());
-  return live.Of(k);
+const Program& ProgramOf(const CompiledMap& map, const WayThreads& live, std::size_t k) {
+  return map.rules[static_cast<std::size_t>(live.classes[k].rule)];
 }
 
 std::vector<RuleState> States(const CompiledMap& map, const Dialing& d) {
-  std::vector<RuleState> states(map.rules.size(), RuleState::MM);
-  const WayThreads& live = Live(map, d);
-  for (std::size_t k = 0; k < live.ways.size(); ++k) {
-    auto i = static_cast<std::size_t>(live.ways[k]);
-    states[i] = StateOf(map.rules[i], live.Of(k));
+  const WayThreads& live = LiveWays(map, d);
+  std::vector<RuleState> states(live.classes.size());
+  for (std::size_t k = 0; k < states.size(); ++k) {
+    states[k] = StateOf(ProgramOf(map, live, k), live.ThreadsOf(k));
   }
   return states;
 }
 
-// The way that wins, -1 for none.
-using Best = int;
+// The index of the live class of ways that wins, -1 for none.
+using WinningWay = int;
 
-Best FindBest(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
-  Best best = -1;
+// The best matching class: an exact match before an indefinite one, then
+// the most literal characters; of equally good ones the first written, or
+// the last under the other reading (and the tie is noted).
+WinningWay FindWinningWay(const CompiledMap& map, Dialing& d,
+                          const std::vector<RuleState>& states) {
+  WinningWay best = -1;
   int bestExact = 0;
   int bestLiterals = 0;
-  const WayThreads& live = Live(map, d);
-  for (std::size_t k = 0; k < live.ways.size(); ++k) {
-    const int way = live.ways[k];
-    auto i = static_cast<std::size_t>(way);
-    if (states[i] != RuleState::EM && states[i] != RuleState::IM) continue;
-    int exact = states[i] == RuleState::EM ? 1 : 0;
-    int literals = AcceptingThread(map.rules[i], live.Of(k))->literals;
+  const WayThreads& live = LiveWays(map, d);
+  for (std::size_t k = 0; k < live.classes.size(); ++k) {
+    if (states[k] != RuleState::EM && states[k] != RuleState::IM) continue;
+    int exact = states[k] == RuleState::EM ? 1 : 0;
+    int literals = AcceptingThread(ProgramOf(map, live, k), live.ThreadsOf(k))->literals;
     bool equal = best >= 0 && exact == bestExact && literals == bestLiterals;
     d.tie = d.tie || equal;
     if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals) ||
         (equal && d.reading.laterOfEqual)) {
-      best = way;
+      best = static_cast<int>(k);
       bestExact = exact;
       bestLiterals = literals;
     }
@@ -59,77 +58,85 @@ Best FindBest(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& 
   return best;
 }
 
-const Thread& WinningThread(const CompiledMap& map, const Dialing& d, int way) {
-  return *AcceptingThread(map.rules[static_cast<std::size_t>(way)], ThreadsOf(map, d, way));
+const Thread& WinningThread(const CompiledMap& map, const Dialing& d, WinningWay best) {
+  const WayThreads& live = LiveWays(map, d);
+  auto k = static_cast<std::size_t>(best);
+  return *AcceptingThread(ProgramOf(map, live, k), live.ThreadsOf(k));
 }
 
 // How dialing ends with `best` (none: it fails).
-void Ending(const CompiledMap& map, const Dialing& d, Best best, DialOutcome& out) {
+void Ending(const CompiledMap& map, const Dialing& d, WinningWay best, DialOutcome& out) {
   if (best < 0) {
     out.end = DialEnd::Failed;
     return;
   }
   const Thread& winner = WinningThread(map, d, best);
   out.end = winner.barred ? DialEnd::Barred : DialEnd::Dialed;
-  out.way = best;
-  out.rule = map.written[static_cast<std::size_t>(best)];
+  out.rule = LiveWays(map, d).classes[static_cast<std::size_t>(best)].rule;
+  out.through = PlacesTo(map.rules[static_cast<std::size_t>(out.rule)], winner.place);
   out.ruleText = map.ruleTexts[static_cast<std::size_t>(out.rule)];
   out.number = winner.number;
   out.choices |= winner.choices;
 }
 
-void Finish(const CompiledMap& map, Dialing& d, DialCause cause, Best best) {
+// Ends dialing for `cause` with the winning class (none: it fails).
+void EndDialing(const CompiledMap& map, Dialing& d, DialCause cause, WinningWay best) {
   d.outcome.cause = cause;
   Ending(map, d, best, d.outcome);
 }
 
-// The decision after a key that the rules took.
+// The decision after a key that the rules took, from the state of every
+// live class of ways: mismatch (MM), partial (PM), exact (EM) or indefinite
+// match (IM).
 void Decide(const CompiledMap& map, Dialing& d, const std::vector<RuleState>& states) {
   int exact = 0, indefinite = 0, partial = 0;
-  for (int way : Live(map, d).ways) {
-    RuleState s = states[static_cast<std::size_t>(way)];
+  for (RuleState s : states) {
     exact += s == RuleState::EM;
     indefinite += s == RuleState::IM;
     partial += s == RuleState::PM;
   }
-  if (exact + indefinite + partial == 0) return Finish(map, d, DialCause::Key, -1);
-  Best best = FindBest(map, d, states);
+  // Every way a mismatch: dialing fails.
+  if (exact + indefinite + partial == 0) return EndDialing(map, d, DialCause::Key, -1);
+  const WinningWay best = FindWinningWay(map, d, states);
+  // An exact match and nothing that could take more keys: dialing ends with
+  // the best exact match. A partial match keeps dialing open as an
+  // indefinite one does, unless the other reading is asked for.
   if (exact > 0 && indefinite == 0 && (partial == 0 || d.reading.partialEndsWait)) {
-    return Finish(map, d, DialCause::Key, best);
+    return EndDialing(map, d, DialCause::Key, best);
   }
   if (exact > 0 && indefinite == 0 && !d.partialWaited) {
-    // Read the other way, dialing would end here, and nothing before this
-    // key differs between the two readings.
+    // Only a partial match keeps dialing open: read the other way, dialing
+    // would end here, and nothing before this key differs between the two
+    // readings.
     d.partialWaited = true;
     DialOutcome& other = d.partialEnd.emplace();
     other.cause = DialCause::Key;
     other.keysUsed = d.outcome.keysUsed;
     Ending(map, d, best, other);
   }
+  // Otherwise dialing waits for the next key. Only partial matches: the
+  // long timer.
   if (best < 0) {
     d.waitSeconds = kLongTimerSeconds;
     return;
   }
+  // Some way matches: the short timer, or the timer at the end of the best
+  // matching rule instead; S0, no wait at all, ends dialing at once with it.
   int timer = WinningThread(map, d, best).timer;
   if (timer == 0) {
     d.outcome.timerSeconds = 0;
-    return Finish(map, d, DialCause::Timer, best);
+    return EndDialing(map, d, DialCause::Timer, best);
   }
   d.waitSeconds = timer > 0 ? timer : kShortTimerSeconds;
 }
 
-// The threads of every way before the first key, under both readings.
+// The classes of ways before the first key, under both readings.
 void StartWays(CompiledMap& map) {
   ThreadScratch scratch;
   for (std::size_t later = 0; later < 2; ++later) {
-    WayThreads& start = map.start[later];
     for (std::size_t i = 0; i < map.rules.size(); ++i) {
-      const std::size_t from = start.threads.size();
-      StartThreadsInto(map.rules[i], Preference::MostLiterals, later == 1, &map.startTie[later],
-                       start.threads, scratch);
-      if (start.threads.size() == from) continue;
-      start.ways.push_back(static_cast<int>(i));
-      start.ends.push_back(start.threads.size());
+      StartWays(map.rules[i], static_cast<int>(i), later == 1, &map.startTie[later],
+                map.start[later], scratch);
     }
   }
 }
@@ -148,14 +155,10 @@ CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve,
   ParsedMaps& maps = parsed ? *parsed : own;
   bool hasEmpty = false;
   for (const Rule& rule : rules.value.rules) {
-    CompiledWays compiled = CompileRuleWays(rule, resolve, maps, emptyMatches);
+    CompiledProgram compiled = CompileRule(rule, resolve, maps, emptyMatches);
     if (compiled.error && !map.error) map.error = compiled.error;
-    for (RuleWay& way : compiled.ways) {
-      hasEmpty = hasEmpty || (way.program.choices & Choice::EmptyAlternative);
-      map.rules.push_back(std::move(way.program));
-      map.written.push_back(static_cast<int>(map.ruleTexts.size()));
-      map.through.push_back(std::move(way.through));
-    }
+    hasEmpty = hasEmpty || (compiled.program.choices & Choice::EmptyAlternative);
+    map.rules.push_back(std::move(compiled.program));
     map.ruleTexts.emplace_back(text.substr(rule.position, rule.end - rule.position));
   }
   StartWays(map);
@@ -166,33 +169,11 @@ CompiledMap CompileDigitMap(std::string_view text, const LabelResolver& resolve,
   return map;
 }
 
-std::span<const Thread> WayThreads::Of(std::size_t k) const {
-  const std::size_t from = k == 0 ? 0 : ends[k - 1];
-  return {threads.data() + from, ends[k] - from};
-}
-
-std::span<Thread> WayThreads::Of(std::size_t k) {
-  const std::size_t from = k == 0 ? 0 : ends[k - 1];
-  return {threads.data() + from, ends[k] - from};
-}
-
 Dialing StartDialing(const CompiledMap& map, Reading reading) {
   Dialing d;
   d.reading = reading;
   const auto later = static_cast<std::size_t>(reading.laterOfEqual ? 1 : 0);
   d.tie = map.startTie[later];
-  if (!map.rules.empty() && map.start[later].threads.empty()) {
-    // A map put together without CompileDigitMap: its ways start here.
-    d.started = true;
-    for (std::size_t i = 0; i < map.rules.size(); ++i) {
-      const std::size_t from = d.threads.threads.size();
-      StartThreadsInto(map.rules[i], Preference::MostLiterals, reading.laterOfEqual, &d.tie,
-                       d.threads.threads, d.scratch);
-      if (d.threads.threads.size() == from) continue;
-      d.threads.ways.push_back(static_cast<int>(i));
-      d.threads.ends.push_back(d.threads.threads.size());
-    }
-  }
   return d;
 }
 
@@ -205,48 +186,42 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   DialStep step;
   step.key = key;
   ++d.outcome.keysUsed;
-  const WayThreads& live = Live(map, d);
+  const WayThreads& live = LiveWays(map, d);
+  // "#" ends dialing at once, as the timer running out would, unless a
+  // partly matched way takes it as its next key.
   if (key == '#') {
     bool taken = false;
-    for (std::size_t k = 0; k < live.ways.size() && !taken; ++k) {
-      auto i = static_cast<std::size_t>(live.ways[k]);
-      taken = before[i] == RuleState::PM && CanTake(map.rules[i], live.Of(k), '#');
+    for (std::size_t k = 0; k < live.classes.size() && !taken; ++k) {
+      taken =
+          before[k] == RuleState::PM && CanTake(ProgramOf(map, live, k), live.ThreadsOf(k), '#');
     }
     if (!taken) {
       step.taken = false;
       step.states = before;
-      Finish(map, d, DialCause::HashKey, FindBest(map, d, before));
+      EndDialing(map, d, DialCause::HashKey, FindWinningWay(map, d, before));
       step.end = d.outcome.end;
       d.steps.push_back(std::move(step));
       return;
     }
   }
-  // Only the ways that still match are stepped; a way that takes no more
-  // keys is left out from here on.
-  step.states.assign(map.rules.size(), RuleState::MM);
+  // Only the classes that still match are stepped; one that takes no more
+  // keys is left out from here on. The classes of one rule that come to go
+  // on alike are merged.
   WayThreads& next = d.stepped;
-  next.threads.clear();
-  next.ways.clear();
-  next.ends.clear();
-  for (std::size_t k = 0; k < live.ways.size(); ++k) {
-    const int way = live.ways[k];
-    const Program& program = map.rules[static_cast<std::size_t>(way)];
-    const std::size_t from = next.threads.size();
+  next.Clear();
+  for (std::size_t k = 0; k < live.classes.size();) {
+    const int rule = live.classes[k].rule;
+    const Program& program = map.rules[static_cast<std::size_t>(rule)];
+    const std::size_t first = next.classes.size();
+    const std::size_t begin = k;
+    while (k < live.classes.size() && live.classes[k].rule == rule) ++k;
     if (!d.started && !program.firstKeys.test(static_cast<unsigned char>(key))) continue;
-    if (d.started) {
-      StepThreadsFrom(program, d.threads.Of(k), key, Preference::MostLiterals,
-                      d.reading.laterOfEqual, &d.tie, next.threads, d.scratch);
-    } else {
-      StepThreadsInto(program, live.Of(k), key, Preference::MostLiterals, d.reading.laterOfEqual,
-                      &d.tie, next.threads, d.scratch);
-    }
-    if (next.threads.size() == from) continue;
-    next.ways.push_back(way);
-    next.ends.push_back(next.threads.size());
-    step.states[static_cast<std::size_t>(way)] = StateOf(program, next.Of(next.ways.size() - 1));
-    for (std::size_t t = from; t < next.threads.size() && step.tone.empty(); ++t) {
-      if (next.threads[t].tone >= 0) {
-        step.tone = program.code[static_cast<std::size_t>(next.threads[t].tone)].text;
+    StepWays(program, live, begin, k, key, d.reading.laterOfEqual, &d.tie, next, d.scratch);
+    for (std::size_t c = first; c < next.classes.size(); ++c) {
+      step.states.push_back(StateOf(program, next.ThreadsOf(c)));
+      for (const Thread& t : next.ThreadsOf(c)) {
+        if (!step.tone.empty()) break;
+        if (t.tone >= 0) step.tone = program.code[static_cast<std::size_t>(t.tone)].text;
       }
     }
   }
@@ -258,10 +233,11 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   d.steps.push_back(std::move(step));
 }
 
+// The timer ran out: dialing ends with the best matching way, if any.
 void LetTimerRunOut(const CompiledMap& map, Dialing& d) {
   if (d.outcome.end != DialEnd::Dialing) return;
   d.outcome.timerSeconds = d.waitSeconds;
-  Finish(map, d, DialCause::Timer, FindBest(map, d, States(map, d)));
+  EndDialing(map, d, DialCause::Timer, FindWinningWay(map, d, States(map, d)));
 }
 
 Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading) {
@@ -277,7 +253,8 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
   auto compare = [&map, &d](ModelChoices choice, const DialOutcome& other) {
     if (SameOutcome(map, d.outcome, other)) return;
     d.outcome.choices |= choice;
-    d.outcome.otherReadings.push_back({choice, other.end, other.keysUsed, other.way, other.number});
+    d.outcome.otherReadings.push_back(
+        {choice, other.end, other.keysUsed, other.rule, other.through, other.number});
   };
   // Only where the other reading could differ is dialing tried again.
   if (d.partialEnd) compare(Choice::PartialAsIndefinite, *d.partialEnd);
@@ -297,16 +274,14 @@ void DropThreads(Dialing& d) {
 
 bool SameOutcome(const CompiledMap& map, const DialOutcome& a, const DialOutcome& b) {
   if (a.end != b.end || a.number != b.number || a.keysUsed != b.keysUsed) return false;
-  if (a.way == b.way) return true;
-  if (a.way < 0 || b.way < 0) return false;
+  if (a.rule < 0 || b.rule < 0) return a.rule == b.rule;
   // Two ways written alike read the same to the person at the phone.
-  auto texts = [&map](int way) {
-    auto w = static_cast<std::size_t>(way);
-    std::vector<std::string> chain{map.ruleTexts[static_cast<std::size_t>(map.written[w])]};
-    for (const RulePlace& place : map.through[w]) chain.push_back(place.label + ":" + place.text);
+  auto texts = [&map](const DialOutcome& o) {
+    std::vector<std::string> chain{map.ruleTexts[static_cast<std::size_t>(o.rule)]};
+    for (const RulePlace& place : o.through) chain.push_back(place.label + ":" + place.text);
     return chain;
   };
-  return texts(a.way) == texts(b.way);
+  return texts(a) == texts(b);
 }
 
 std::string_view RuleStateName(RuleState state) {

@@ -4,7 +4,7 @@
 // the best rule, or gives up.
 //
 // Rules of referenced maps and nested lists compete in place, as rules of
-// their own (see RuleWay). The best rule is the exact match before the
+// their own (see program.h). The best rule is the exact match before the
 // indefinite one, then the one whose match uses the most literal
 // characters, then the one written first.
 // "#" ends dialing at once, like a running-out timer, unless a partly
@@ -32,30 +32,17 @@ inline constexpr int kLongTimerSeconds = 10;
 
 enum class RuleState : std::uint8_t { MM, PM, EM, IM };
 
-// The threads of some ways of a map, one way's after the other: way
-// `ways[k]` has the threads from ends[k - 1] (0 for the first) to ends[k].
-// Every way listed has a thread; the ways not listed have mismatched.
-struct WayThreads {
-  Threads threads;
-  std::vector<int> ways;  // in written order
-  std::vector<std::size_t> ends;
-  std::span<const Thread> Of(std::size_t k) const;
-  std::span<Thread> Of(std::size_t k);
-};
-
 struct CompiledMap {
-  // Every way through the map's rules (see RuleWay): the units that
-  // compete while the user dials, in written order.
+  // The map's rules, each with the ways through its referenced maps and
+  // nested lists (see program.h), in written order.
   std::vector<Program> rules;
-  std::vector<int> written;                     // per way: the map rule it belongs to
-  std::vector<std::vector<RulePlace>> through;  // per way: the referenced rules it takes
-  std::vector<std::string> ruleTexts;           // the map's rules as written
+  std::vector<std::string> ruleTexts;  // the map's rules as written
   std::optional<CompileError> error;
   // When the map holds an empty map or alternative: the same map with
   // those matching no keys, to show whether an answer rests on reading
   // them as matching nothing.
   std::shared_ptr<const CompiledMap> emptyMatching;
-  // The ways' threads before the first key, once per reading of equally
+  // The classes of ways before the first key, once per reading of equally
   // good threads (the first kept, the later kept), and whether two of
   // those met there.
   std::array<WayThreads, 2> start;
@@ -79,8 +66,10 @@ enum class DialCause {
 
 struct DialStep {
   char key = '\0';
-  bool taken = true;              // false for a "#" that ended dialing
-  std::vector<RuleState> states;  // of every way (CompiledMap::rules) after the key
+  bool taken = true;  // false for a "#" that ended dialing
+  // Of every class of ways that still matches after the key (ways that go
+  // on alike counted once), in written order.
+  std::vector<RuleState> states;
   DialEnd end = DialEnd::Dialing;
   int waitSeconds = 0;  // while dialing goes on: the timer that now runs
   std::string tone;     // a second dial tone that starts after this key
@@ -92,17 +81,18 @@ struct OtherReading {
   ModelChoices choice = 0;
   DialEnd end = DialEnd::Dialing;
   std::size_t keysUsed = 0;
-  int way = -1;
+  int rule = -1;
+  std::vector<RulePlace> through;
   std::string number;
 };
 
 struct DialOutcome {
   DialEnd end = DialEnd::Dialing;
   DialCause cause = DialCause::None;
-  std::size_t keysUsed = 0;  // keys read before dialing ended, an ending "#" included
-  int timerSeconds = 0;      // cause Timer: the timer that ran out
-  int rule = -1;             // the map rule that won, -1 when dialing failed
-  int way = -1;              // the way through it (an index into CompiledMap::rules)
+  std::size_t keysUsed = 0;        // keys read before dialing ended, an ending "#" included
+  int timerSeconds = 0;            // cause Timer: the timer that ran out
+  int rule = -1;                   // the map rule that won, -1 when dialing failed
+  std::vector<RulePlace> through;  // the referenced rules its way took (see PlacesTo)
   std::string ruleText;
   std::string number;      // the rewritten number
   std::string unusedKeys;  // keys given after dialing ended
@@ -120,8 +110,8 @@ struct Reading {
 };
 
 struct Dialing {
-  // The ways that still match and their threads, once a key was taken;
-  // before that the map's start threads stand for them.
+  // The classes of ways that still match, once a key was taken; before
+  // that the map's start classes stand for them.
   WayThreads threads;
   bool started = false;
   WayThreads stepped;  // reused for the threads after the next key

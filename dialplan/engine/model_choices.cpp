@@ -5,7 +5,8 @@
 namespace routelark::dialplan {
 namespace {
 
-constexpr std::array<ModelChoiceText, 11> kChoiceTexts = {{
+// One sentence per choice, in bit order.
+constexpr std::array<ModelChoiceText, ChoiceBit::Count> kChoiceTexts = {{
     {Choice::PartialAsIndefinite,
      "A rule that is only partly matched keeps the adapter waiting, as an indefinite match "
      "would; the adapter's documentation does not say."},
@@ -28,6 +29,14 @@ constexpr std::array<ModelChoiceText, 11> kChoiceTexts = {{
      "A dialed number of one or two digits that names a stored speed dial is replaced by "
      "what that slot stores."},
 }};
+static_assert(
+    [] {
+      for (std::size_t bit = 0; bit < kChoiceTexts.size(); ++bit) {
+        if (kChoiceTexts[bit].choice != 1u << bit || kChoiceTexts[bit].words.empty()) return false;
+      }
+      return true;
+    }(),
+    "every choice has its sentence, in bit order");
 
 }  // namespace
 

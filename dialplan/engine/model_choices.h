@@ -11,21 +11,34 @@ namespace routelark::dialplan {
 
 using ModelChoices = std::uint32_t;
 
-namespace Choice {
-enum : ModelChoices {
-  PartialAsIndefinite = 1u << 0,  // a partly matched rule keeps dialing open like an indefinite one
-  FirstOfEqualRules = 1u << 1,    // equally specific rules: the first written wins
-  SecondDialTone = 1u << 2,       // {t=tone} plays a tone and consumes no digits
-  CallerNumber = 1u << 3,         // $1 stands for the caller's own number
-  ObitalkMap = 1u << 4,           // the OBiTALK map pp is this model's own
-  IpDialingMap = 1u << 5,         // the IP dialing map ipd is this model's own
-  PeeringList = 1u << 6,          // several peerings in one inbound rule
-  SeveralTerminals = 1u << 7,     // an outbound rule with several terminals rings them all
-  EmptyAlternative = 1u << 8,     // an empty map or alternative matches nothing
-  OutboundCatchAll = 1u << 9,     // an outbound rule without callees takes every number
-  SpeedDialSlot = 1u << 10,       // a dialed slot number is replaced by its stored speed dial
-};
+// One list of names gives both the bit numbers (ChoiceBit) and the bits
+// (Choice), so that the table of sentences can be checked against them.
+// clang-format off
+#define ROUTELARK_MODEL_CHOICES(X) \
+  X(PartialAsIndefinite) /* a partly matched rule keeps dialing open like an indefinite one */ \
+  X(FirstOfEqualRules)   /* equally specific rules: the first written wins */ \
+  X(SecondDialTone)      /* {t=tone} plays a tone and consumes no digits */ \
+  X(CallerNumber)        /* $1 stands for the caller's own number */ \
+  X(ObitalkMap)          /* the OBiTALK map pp is this model's own */ \
+  X(IpDialingMap)        /* the IP dialing map ipd is this model's own */ \
+  X(PeeringList)         /* several peerings in one inbound rule */ \
+  X(SeveralTerminals)    /* an outbound rule with several terminals rings them all */ \
+  X(EmptyAlternative)    /* an empty map or alternative matches nothing */ \
+  X(OutboundCatchAll)    /* an outbound rule without callees takes every number */ \
+  X(SpeedDialSlot)       /* a dialed slot number is replaced by its stored speed dial */
+// clang-format on
+
+#define ROUTELARK_CHOICE_BIT_NUMBER(name) name,
+#define ROUTELARK_CHOICE_BIT(name) name = 1u << ChoiceBit::name,
+namespace ChoiceBit {
+enum : int { ROUTELARK_MODEL_CHOICES(ROUTELARK_CHOICE_BIT_NUMBER) Count };
 }
+namespace Choice {
+enum : ModelChoices { ROUTELARK_MODEL_CHOICES(ROUTELARK_CHOICE_BIT) };
+}
+#undef ROUTELARK_CHOICE_BIT_NUMBER
+#undef ROUTELARK_CHOICE_BIT
+static_assert(ChoiceBit::Count <= 32, "the choices fit in ModelChoices");
 
 struct ModelChoiceText {
   ModelChoices choice;

@@ -289,4 +289,30 @@ Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels) {
   return result;
 }
 
+namespace {
+
+struct Named {
+  std::vector<std::string> labels;
+  LabelSet seen;
+
+  void Add(const std::vector<Rule>& rules) {
+    for (const Rule& rule : rules) Add(rule.elements);
+  }
+  void Add(const std::vector<Element>& elements) {
+    for (const Element& el : elements) {
+      if (el.kind == ElementKind::Ref && seen.insert(el.text).second) labels.push_back(el.text);
+      Add(el.inner);
+      Add(el.alternatives);
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> NamedLabels(const std::vector<Rule>& rules) {
+  Named named;
+  named.Add(rules);
+  return std::move(named.labels);
+}
+
 }  // namespace routelark::dialplan

@@ -19,7 +19,7 @@ std::size_t FindTopLevel(std::string_view text, std::size_t from, std::size_t to
   for (std::size_t i = from; i < to; ++i) {
     char c = text[i];
     if (parens == 0 && braces == 0 && wanted.find(c) != kNone) return i;
-    char closer = c == '\'' ? '\'' : c == '[' ? ']' : c == '<' ? '>' : '\0';
+    const char closer = StretchCloser(c);
     if (closer != '\0') {
       std::size_t j = text.find(closer, i + 1);
       if (j == kNone || j >= to) return kNone;
@@ -44,7 +44,7 @@ std::size_t FindClosingBrace(std::string_view text, std::size_t open) {
   int depth = 0;
   for (std::size_t i = open; i < text.size(); ++i) {
     char c = text[i];
-    char closer = c == '\'' ? '\'' : c == '[' ? ']' : c == '<' ? '>' : '\0';
+    const char closer = StretchCloser(c);
     if (closer != '\0') {
       std::size_t j = text.find(closer, i + 1);
       if (j != kNone) i = j;  // one left open is reported inside the rule
@@ -64,7 +64,7 @@ bool CheckClosed(Parser& p, std::size_t from, std::size_t to) {
   std::vector<std::size_t> open;
   for (std::size_t i = from; i < to; ++i) {
     char c = p.text[i];
-    char closer = c == '\'' ? '\'' : c == '[' ? ']' : c == '<' ? '>' : '\0';
+    const char closer = StretchCloser(c);
     if (closer != '\0') {
       std::size_t j = p.text.find(closer, i + 1);
       if (j == kNone || j >= to) {

@@ -38,9 +38,11 @@ struct Parser {
   }
   // True, with the error recorded, when the text is too long to read.
   bool RefuseTooLong() {
-    return text.size() > kLongestText &&
-           !Fail(kLongestText, "longer than the " + std::to_string(kLongestText) +
-                                   " characters the tester reads");
+    if (text.size() <= kLongestText) return false;
+    Fail(kLongestText,
+         "longer than the " + std::to_string(kLongestText) + " characters the tester reads");
+    error->wholeText = true;
+    return true;
   }
   // Records the first error only; returns false so callers can bail out.
   bool Fail(std::size_t at, std::string reason) {

@@ -2,6 +2,13 @@
 // steps, with every referenced map copied in place. Running the program
 // key by key (threads.h) tells how far a rule matches and what number it
 // writes.
+//
+// A referenced map or nested list that is not repeated is a list of ways:
+// one way through the rule takes one of its rules, and the ways compete as
+// rules of their own. The program keeps the list in place (its splits name
+// the list and the rule they lead to), so that a rule of any number of
+// ways is one program; running it keeps apart only the ways that can still
+// end differently.
 #pragma once
 
 #include <map>
@@ -18,7 +25,8 @@ namespace routelark::dialplan {
 
 enum class Op {
   Match,   // takes one key of `chars`; goes to next
-  Split,   // goes to next, or else to alt
+  Split,   // goes to next, or else to alt; in a list of ways: to next for rule `index`
+  Enter,   // a way enters rule `place` of a referenced map
   Emit,    // writes `text` into the number
   Timer,   // the digit timer of the rule becomes `seconds`
   Tone,    // a second dial tone `text` starts here
@@ -37,16 +45,45 @@ struct Instruction {
   std::string text{};
   int seconds = 0;
   ModelChoices choices = 0;  // a thread that passes here rests on these
+  int list = -1;             // Split: the list of ways it chooses in (Program::lists), -1 none
+  int index = 0;             // Split of a list: the rule that `next` leads to
+  int place = -1;            // Enter: the entered rule (Program::places)
+};
+
+// A referenced map or nested list whose rules are ways of their own.
+struct WayList {
+  int entry = 0;             // its first split; every step of the list lies at or below it
+  std::vector<int> entries;  // where each of its rules starts
+};
+
+// A rule of a referenced map that a way enters: the map's label, where the
+// rule stands in that map's text, and the rule as written.
+struct RulePlace {
+  std::string label;
+  std::size_t position = 0;
+  std::size_t end = 0;
+  std::string text;
+};
+
+struct Place {
+  RulePlace place;
+  int parent = -1;  // the referenced rule it stands in, -1 none
+  int depth = 1;
 };
 
 struct Program {
   std::vector<Instruction> code;
   int start = 0;
-  std::vector<bool> live;    // an Accept can still be reached from here
-  CharSet firstKeys{};       // the keys that the first key-taking steps take
-  CharSet lastKeys{};        // the keys after which the program can accept at once
-  ModelChoices choices = 0;  // choices the rule as a whole rests on
+  std::vector<bool> live;      // an Accept can still be reached from here
+  CharSet firstKeys{};         // the keys that the first key-taking steps take
+  CharSet lastKeys{};          // the keys after which the program can accept at once
+  ModelChoices choices = 0;    // choices the rule as a whole rests on
+  std::vector<WayList> lists;  // the lists of ways, by number
+  std::vector<Place> places;   // the referenced rules ways may enter, by number
 };
+
+// The referenced rules that lead to `place`, outermost first; empty for -1.
+std::vector<RulePlace> PlacesTo(const Program& program, int place);
 
 // Where a compile failed: `label` names the map whose text holds the fault
 // ("" for the text being compiled), the position is within that text.
@@ -69,37 +106,5 @@ using ParsedMaps = std::map<std::string, Parsed<DigitMap>, std::less<>>;
 // alternative matches no keys instead of nothing.
 CompiledProgram CompileRule(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed,
                             bool emptyMatches = false);
-
-// A rule of a referenced map that one way through a rule takes: the map's
-// label ("" for the text being compiled), where the rule stands in that
-// map's text, and the rule as written.
-struct RulePlace {
-  std::string label;
-  std::size_t position = 0;
-  std::size_t end = 0;
-  std::string text;
-};
-
-// One way through a rule: every referenced map and nested list that is not
-// repeated stands for one of its rules, so that those rules compete with
-// each other and with the rest of the map as rules of their own.
-struct RuleWay {
-  Program program;
-  // The referenced rules that lead to the innermost one, outermost first;
-  // empty when the way takes no referenced map.
-  std::vector<RulePlace> through;
-};
-
-struct CompiledWays {
-  std::vector<RuleWay> ways;  // in written order
-  std::optional<CompileError> error;
-};
-
-// A rule with more ways than this is kept whole, its alternatives then
-// competing only inside it.
-inline constexpr std::size_t kMaxWaysPerRule = 256;
-
-CompiledWays CompileRuleWays(const Rule& rule, const LabelResolver& resolve, ParsedMaps& parsed,
-                             bool emptyMatches = false);
 
 }  // namespace routelark::dialplan

@@ -1,5 +1,7 @@
 #include "dialplan/engine/routes.h"
 
+#include <algorithm>
+
 #include "model/route_tokens.h"
 
 #include "dialplan/engine/threads.h"
@@ -12,13 +14,9 @@ CompiledPatterns CompilePatterns(std::string_view text, const std::vector<Rule>&
                                  std::optional<CompileError>& error) {
   CompiledPatterns out;
   for (const Rule& rule : rules) {
-    CompiledWays compiled = CompileRuleWays(rule, resolve, maps);
+    CompiledProgram compiled = CompileRule(rule, resolve, maps);
     if (compiled.error && !error) error = compiled.error;
-    for (RuleWay& way : compiled.ways) {
-      out.programs.push_back(std::move(way.program));
-      out.pattern.push_back(static_cast<int>(out.texts.size()));
-      out.through.push_back(std::move(way.through));
-    }
+    out.programs.push_back(std::move(compiled.program));
     out.texts.emplace_back(text.substr(rule.position, rule.end - rule.position));
   }
   return out;
@@ -30,23 +28,23 @@ struct PatternMatch {
   std::vector<RulePlace> through;
   ModelChoices choices = 0;
   int index = 0;  // of the pattern within its rule
+  bool barred = false;
 };
 
-// The first way that matches the whole number. The number it writes rests
-// on "first of equal" when a later way of the same pattern, or a later
-// thread of the same way, writes another.
+// The first pattern that matches the whole number, by its first way that
+// does. The number it writes rests on "first of equal" when a later way, or
+// a later thread of the same way, writes another.
 std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::string_view number,
                                        ThreadScratch& scratch) {
   for (std::size_t i = 0; i < patterns.programs.size(); ++i) {
-    std::optional<Thread> t = MatchWhole(patterns.programs[i], number, false, scratch);
+    const Program& program = patterns.programs[i];
+    std::optional<Thread> t = MatchWhole(program, number, false, scratch);
     if (!t) continue;
-    const int index = patterns.pattern[i];
-    PatternMatch m{patterns.texts[static_cast<std::size_t>(index)], t->number, patterns.through[i],
-                   t->choices | patterns.programs[i].choices, index};
-    for (std::size_t j = i; j < patterns.programs.size() && patterns.pattern[j] == index; ++j) {
-      std::optional<Thread> later = MatchWhole(patterns.programs[j], number, true, scratch);
-      if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
-    }
+    PatternMatch m{patterns.texts[i],           t->number,
+                   PlacesTo(program, t->place), t->choices | program.choices,
+                   static_cast<int>(i),         t->barred};
+    std::optional<Thread> later = MatchWhole(program, number, true, scratch);
+    if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
     return m;
   }
   return std::nullopt;
@@ -124,6 +122,12 @@ CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResol
   return route;
 }
 
+bool RingsSomething(const RouteOutcome& route) {
+  return route.matched && !route.barred &&
+         std::any_of(route.terminals.begin(), route.terminals.end(),
+                     [](const RoutedTerminal& t) { return !t.absent; });
+}
+
 RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
                            std::string_view primaryLine) {
   RouteOutcome out;
@@ -140,11 +144,13 @@ RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view 
       out.through = m->through;
       out.number = m->number;
       out.choices |= m->choices;
+      out.barred = m->barred;
     } else {
       continue;
     }
     out.rule = static_cast<int>(r);
     out.ruleText = rule.text;
+    if (out.barred) break;
     if (rule.terminals.size() > 1) out.choices |= Choice::SeveralTerminals;
     Ring(out, rule.terminals, primaryLine);
   }
@@ -175,6 +181,7 @@ RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view ca
       out.through = to ? to->through : from->through;
       out.number = to ? to->number : std::string(called);
       out.choices |= from->choices | (to ? to->choices : 0u);
+      out.barred = from->barred || (to && to->barred);
       // Read as its first peering alone, the rule would not have matched.
       if (p > 0) out.choices |= Choice::PeeringList;
       break;
@@ -182,7 +189,7 @@ RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view ca
     if (!out.matched) continue;
     out.rule = static_cast<int>(r);
     out.ruleText = rule.text;
-    Ring(out, rule.terminals, "");
+    if (!out.barred) Ring(out, rule.terminals, "");
   }
   return out;
 }

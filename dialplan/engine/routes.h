@@ -16,12 +16,11 @@
 
 namespace routelark::dialplan {
 
-// The ways through a rule's patterns (see RuleWay), in written order.
+// A rule's patterns, in written order; the ways through the referenced
+// maps and nested lists of each are tried in written order too.
 struct CompiledPatterns {
   std::vector<Program> programs;
-  std::vector<int> pattern;                     // per way: the pattern it belongs to
-  std::vector<std::vector<RulePlace>> through;  // per way: the referenced rules it takes
-  std::vector<std::string> texts;               // the patterns as written
+  std::vector<std::string> texts;  // the patterns as written
 };
 
 struct CompiledOutboundRule {
@@ -63,10 +62,11 @@ CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelRes
 CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResolver& resolve);
 
 struct RoutedTerminal {
-  std::string token;   // as written: "sp1", "pli", "ph"
-  std::string target;  // "pli" replaced by the primary line's token
-  std::string name;    // "SP1 Service", "PSTN Line"
-  std::string number;  // the number it receives
+  std::string token;    // as written: "sp1", "pli", "ph"
+  std::string target;   // "pli" replaced by the primary line's token
+  std::string name;     // "SP1 Service", "PSTN Line"
+  std::string number;   // the number it receives
+  bool absent = false;  // a phone port that the plan does not have
 };
 
 struct RouteOutcome {
@@ -76,9 +76,14 @@ struct RouteOutcome {
   std::string pattern;             // the callee pattern that matched ("" when the rule has none)
   std::vector<RulePlace> through;  // the referenced rules that pattern matched through
   std::string number;              // the number after that pattern's replacements
-  std::vector<RoutedTerminal> terminals;  // empty in a matched rule: the call is rejected
+  std::vector<RoutedTerminal> terminals;  // empty in a matched rule: rejected, or barred
+  // The pattern matched through a barring rule: the call is blocked.
+  bool barred = false;
   ModelChoices choices = 0;
 };
+
+// Whether the route sends the call to a terminal that is there.
+bool RingsSomething(const RouteOutcome& route);
 
 // `primaryLine` is the token "pli" stands for.
 RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,

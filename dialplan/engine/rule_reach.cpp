@@ -67,10 +67,63 @@ std::vector<char> KeyClasses(std::span<const Program> programs) {
   return keys;
 }
 
-RuleState StateOf(const Program& program, std::span<const Thread> threads) {
-  if (threads.empty()) return RuleState::MM;
-  if (!AcceptingThread(program, threads)) return RuleState::PM;
-  return CanTakeMore(program, threads) ? RuleState::IM : RuleState::EM;
+bool SamePlaces(const std::vector<RulePlace>& a, const std::vector<RulePlace>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].label != b[i].label || a[i].position != b[i].position) return false;
+  }
+  return true;
+}
+
+// Whether some way through the program matches without entering a rule of
+// a referenced map.
+bool MatchesOutsidePlaces(const Program& program) {
+  std::vector<bool> seen(program.code.size(), false);
+  std::vector<int> stack{program.start};
+  while (!stack.empty()) {
+    const int pc = stack.back();
+    stack.pop_back();
+    if (pc < 0 || static_cast<std::size_t>(pc) >= program.code.size() ||
+        seen[static_cast<std::size_t>(pc)]) {
+      continue;
+    }
+    seen[static_cast<std::size_t>(pc)] = true;
+    const Instruction& inst = program.code[static_cast<std::size_t>(pc)];
+    if (inst.op == Op::Accept) return true;
+    if (inst.op == Op::Enter || inst.op == Op::Fail) continue;
+    stack.push_back(inst.next);
+    if (inst.op == Op::Split) stack.push_back(inst.alt);
+  }
+  return false;
+}
+
+// The program with only the ways that enter `place` and the referenced
+// rules it stands in (all ways for -1): entering any other rule of the
+// same list fails.
+Program OnlyWay(const Program& program, int place) {
+  Program only = program;
+  if (place < 0) {
+    for (Instruction& inst : only.code) {
+      if (inst.op == Op::Enter) inst.op = Op::Fail;
+    }
+    return only;
+  }
+  std::vector<int> chain;
+  for (int at = place; at >= 0; at = program.places[static_cast<std::size_t>(at)].parent) {
+    chain.push_back(at);
+  }
+  auto inChain = [&](int q) { return std::find(chain.begin(), chain.end(), q) != chain.end(); };
+  for (Instruction& inst : only.code) {
+    if (inst.op != Op::Enter || inChain(inst.place)) continue;
+    const Place& other = program.places[static_cast<std::size_t>(inst.place)];
+    for (int member : chain) {
+      const Place& mine = program.places[static_cast<std::size_t>(member)];
+      if (mine.parent == other.parent && mine.place.label == other.place.label) {
+        inst.op = Op::Fail;
+      }
+    }
+  }
+  return only;
 }
 
 void Put(std::string& key, std::int32_t value) {
@@ -79,53 +132,37 @@ void Put(std::string& key, std::int32_t value) {
   key.append(bytes, sizeof value);
 }
 
-struct Node {
-  int parent = -1;
-  char key = '\0';
-  std::size_t depth = 0;
-};
-
-std::string KeysOf(const std::vector<Node>& nodes, int at) {
-  std::string keys;
-  for (; at >= 0 && nodes[static_cast<std::size_t>(at)].parent >= 0;
-       at = nodes[static_cast<std::size_t>(at)].parent) {
-    keys.push_back(nodes[static_cast<std::size_t>(at)].key);
-  }
-  std::reverse(keys.begin(), keys.end());
-  return keys;
+const WayThreads& LiveOf(const CompiledMap& map, const Dialing& d) {
+  return d.started ? d.threads : map.start[0];
 }
 
-// The threads of one way after some keys, with their literal counts taken
-// relative to the least (which the map's state keeps per way). What decides
-// the way's future: the threads' steps in order, literals, timers and
-// barring; numbers and tones do not change who wins, so they are dropped.
-struct WayState {
-  int way = -1;
-  Threads threads;
-  RuleState state = RuleState::MM;
-  int acceptLiterals = 0;  // relative, when it accepts
-  int acceptTimer = -1;
-  bool acceptBarred = false;
-  bool takesHash = false;
-  std::vector<std::uint8_t> local;  // per key class: which keys the threads tell apart
-  std::vector<int> next;            // per key class: the state after it, -1 none, -2 unknown
-  std::vector<int> delta;           // per key class: what the least literal count grows by
-  int shape = -1;  // way states whose futures are alike, whichever ways they are of, share it
-};
-
-// One state of the whole map: per live way its state and the least
-// literal count of its threads, relative to the least of all.
-struct Live {
-  std::vector<int> ways;  // way state ids, in written order of the ways
-  std::vector<int> offsets;
-};
-
-std::string LiveKey(const Live& live) {
+// What decides the future of dialing: the classes of ways with their
+// threads' steps, literals (relative to the least), timers, barring and
+// entered rules, and the picks; numbers and tones do not change who wins.
+std::string StateKey(const CompiledMap& map, const Dialing& d) {
+  const WayThreads& live = LiveOf(map, d);
+  int least = 0;
+  for (std::size_t i = 0; i < live.threads.size(); ++i) {
+    least = i == 0 ? live.threads[i].literals : std::min(least, live.threads[i].literals);
+  }
   std::string key;
-  key.reserve(live.ways.size() * 8);
-  for (std::size_t k = 0; k < live.ways.size(); ++k) {
-    Put(key, live.ways[k]);
-    Put(key, live.offsets[k]);
+  Put(key, d.waitSeconds);
+  for (std::size_t k = 0; k < live.classes.size(); ++k) {
+    const WayThreads::Class& c = live.classes[k];
+    key.push_back(c.together ? 'T' : 'C');
+    Put(key, c.rule);
+    for (const Thread& t : live.ThreadsOf(k)) {
+      Put(key, t.pc);
+      Put(key, t.literals - least);
+      Put(key, t.timer);
+      Put(key, t.place);
+      key.push_back(t.barred ? 'b' : '-');
+    }
+    key.push_back('/');
+    for (const Pick& p : live.PicksOf(k)) {
+      Put(key, p.list);
+      Put(key, p.rule);
+    }
   }
   return key;
 }
@@ -134,338 +171,165 @@ struct Search {
   const CompiledMap& map;
   std::size_t workBound;
   ReachAnalysis result{};
-  std::vector<Node> nodes{};
   std::size_t work = 0;
-  ThreadScratch scratch{};
   std::vector<char> keys{};
-  std::vector<WayState> wayStates{};
-  std::unordered_map<std::string, int> wayStateIds{};
-  // Per way: every key it takes is a literal character, so each number it
-  // matches is one written out.
-  std::vector<bool> literalOnly{};
-  std::vector<std::uint32_t> seenMarks{};
+  std::vector<std::vector<int>> waysOf{};  // per rule: its ways in result.ways
+  std::vector<Program> onlyWays{};         // per way: its rule with only that way (OnlyWay)
+  ThreadScratch scratch{};
 
-  // What the way's future depends on, as a number: the steps its threads can
-  // still reach, numbered in the order they are met, and the threads on them.
-  std::vector<CharSet> charSets{};
-  std::unordered_map<std::string, int> shapes{};
-  int ShapeOf(const Program& program, const Threads& threads) {
-    std::unordered_map<int, int> number;
-    std::vector<int> order;
-    auto visit = [&](int pc) {
-      if (pc < 0 || static_cast<std::size_t>(pc) >= program.code.size()) return -1;
-      auto [at, added] = number.try_emplace(pc, static_cast<int>(order.size()));
-      if (added) order.push_back(pc);
-      return at->second;
-    };
-    for (const Thread& t : threads) visit(t.pc);
-    std::string shape;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-      const auto pc = static_cast<std::size_t>(order[k]);
-      const Instruction& inst = program.code[pc];
-      Put(shape, static_cast<std::int32_t>(inst.op));
-      Put(shape, program.live[pc] ? 1 : 0);
-      if (inst.op == Op::Match) {
-        auto found = std::find(charSets.begin(), charSets.end(), inst.chars);
-        if (found == charSets.end()) found = charSets.insert(charSets.end(), inst.chars);
-        Put(shape, static_cast<std::int32_t>(found - charSets.begin()));
-        Put(shape, inst.literal ? 1 : 0);
+  // The way of rule `rule` whose entered rules are `through`; -1 none.
+  int WayOf(int rule, const std::vector<RulePlace>& through) const {
+    if (rule < 0) return -1;
+    const Program& program = map.rules[static_cast<std::size_t>(rule)];
+    for (int w : waysOf[static_cast<std::size_t>(rule)]) {
+      const int place = result.ways[static_cast<std::size_t>(w)].place;
+      if (SamePlaces(PlacesTo(program, place), through)) return w;
+    }
+    return -1;
+  }
+  int WayOfPlace(int rule, int place) const {
+    if (rule < 0) return -1;
+    for (int w : waysOf[static_cast<std::size_t>(rule)]) {
+      if (result.ways[static_cast<std::size_t>(w)].place == place) return w;
+    }
+    return -1;
+  }
+
+  // The way wins: so does every referenced rule it stands in.
+  void Selected(int rule, int way) {
+    if (way < 0) return;
+    const Program& program = map.rules[static_cast<std::size_t>(rule)];
+    for (int place = result.ways[static_cast<std::size_t>(way)].place;;) {
+      const int w = WayOfPlace(rule, place);
+      if (w >= 0) result.ways[static_cast<std::size_t>(w)].selected = true;
+      if (place < 0) break;
+      place = program.places[static_cast<std::size_t>(place)].parent;
+    }
+  }
+
+  // Dialing `before` ended as `after` after `typed`: the winner is selected,
+  // the other ways that matched there lost to it.
+  void Ended(const Dialing& before, const Dialing& after, const std::string& typed, bool byTimer) {
+    const DialOutcome& out = after.outcome;
+    if (out.end != DialEnd::Dialed && out.end != DialEnd::Barred) return;
+    const int winner = WayOf(out.rule, out.through);
+    Selected(out.rule, winner);
+    if (winner < 0) return;
+    const WayThreads& live = LiveOf(map, byTimer ? before : after);
+    for (std::size_t k = 0; k < live.classes.size(); ++k) {
+      const int rule = live.classes[k].rule;
+      const Thread* accepting =
+          AcceptingThread(map.rules[static_cast<std::size_t>(rule)], live.ThreadsOf(k));
+      if (!accepting) continue;
+      const int way = WayOfPlace(rule, accepting->place);
+      if (way < 0 || way == winner) continue;
+      WayReach& fate = result.ways[static_cast<std::size_t>(way)];
+      const bool unbarred = out.end == DialEnd::Dialed && !fate.unbarred.found;
+      if (fate.lost.found && !unbarred) continue;
+      // Ways that share their threads tell their own only roughly: the way
+      // must match the keys by itself.
+      const std::optional<Thread> own =
+          MatchWhole(onlyWays[static_cast<std::size_t>(way)], typed, false, scratch);
+      if (!own) continue;
+      if (!fate.lost.found) fate.lost = {true, typed, winner};
+      if (unbarred && own->barred) fate.unbarred = {true, typed, winner};
+    }
+    // A number of literal characters only that the winning way matched
+    // exactly, with no timer of its own, waited for the short timer.
+    WayReach& won = result.ways[static_cast<std::size_t>(winner)];
+    if (!byTimer || out.cause != DialCause::Timer || won.waited.found) return;
+    const Program& program = map.rules[static_cast<std::size_t>(out.rule)];
+    for (std::size_t k = 0; k < live.classes.size(); ++k) {
+      if (live.classes[k].rule != out.rule || live.classes[k].together) continue;
+      const Thread* accepting = AcceptingThread(program, live.ThreadsOf(k));
+      if (!accepting || WayOfPlace(out.rule, accepting->place) != winner || accepting->timer >= 0 ||
+          static_cast<std::size_t>(accepting->literals) != typed.size() ||
+          CanTakeMore(program, live.ThreadsOf(k))) {
+        continue;
       }
-      if (inst.op == Op::Timer) Put(shape, inst.seconds);
-      if (inst.op != Op::Accept && inst.op != Op::Fail) Put(shape, visit(inst.next));
-      if (inst.op == Op::Split) Put(shape, visit(inst.alt));
-    }
-    shape.push_back('|');
-    for (const Thread& t : threads) {
-      Put(shape, number[t.pc]);
-      Put(shape, t.literals);
-      Put(shape, t.timer);
-      shape.push_back(t.barred ? 'b' : '-');
-    }
-    return shapes.try_emplace(std::move(shape), static_cast<int>(shapes.size())).first->second;
-  }
-
-  // A way whose state is the twin of an earlier live way's (alike, with as
-  // many literals) moves in step with it and always loses to it, the
-  // earlier winning between equals: it is left out from here on.
-  std::unordered_set<std::uint64_t> twins{};
-  void DropTwins(Live& live) {
-    twins.clear();
-    std::size_t to = 0;
-    for (std::size_t k = 0; k < live.ways.size(); ++k) {
-      const std::uint64_t twin = (static_cast<std::uint64_t>(Of(live.ways[k]).shape) << 32) |
-                                 static_cast<std::uint32_t>(live.offsets[k]);
-      if (!twins.insert(twin).second) continue;
-      live.ways[to] = live.ways[k];
-      live.offsets[to] = live.offsets[k];
-      ++to;
-    }
-    live.ways.resize(to);
-    live.offsets.resize(to);
-  }
-
-  // The id of a way's state for `threads` (stepped or started), and the
-  // least literal count it had; -1 when there are none.
-  int WayStateOf(int way, Threads&& threads, int* least) {
-    if (threads.empty()) return -1;
-    int low = threads.front().literals;
-    for (const Thread& t : threads) low = std::min(low, t.literals);
-    *least = low;
-    std::string key;
-    Put(key, way);
-    for (Thread& t : threads) {
-      t.literals -= low;
-      t.number.clear();
-      t.tone = -1;
-      Put(key, t.pc);
-      Put(key, t.literals);
-      Put(key, t.timer);
-      key.push_back(t.barred ? 'b' : '-');
-    }
-    auto [at, added] = wayStateIds.try_emplace(std::move(key), static_cast<int>(wayStates.size()));
-    if (!added) return at->second;
-    const Program& program = map.rules[static_cast<std::size_t>(way)];
-    WayState ws;
-    ws.way = way;
-    ws.state = StateOf(program, threads);
-    if (const Thread* accepting = AcceptingThread(program, threads)) {
-      ws.acceptLiterals = accepting->literals;
-      ws.acceptTimer = accepting->timer;
-      ws.acceptBarred = accepting->barred;
-    }
-    ws.takesHash = CanTake(program, threads, '#');
-    // Key classes that every thread treats alike get the same local mark.
-    std::vector<std::uint64_t> signature(keys.size(), 0);
-    for (std::size_t i = 0; i < threads.size(); ++i) {
-      const Instruction& inst = program.code[static_cast<std::size_t>(threads[i].pc)];
-      if (inst.op != Op::Match) continue;
-      for (std::size_t c = 0; c < keys.size(); ++c) {
-        if (inst.chars.test(static_cast<unsigned char>(keys[c]))) {
-          signature[c] ^= (std::uint64_t{1} << (i % 64)) * (1 + i / 64);
-        }
-      }
-    }
-    ws.local.assign(keys.size(), 0);
-    std::vector<std::uint64_t> marks;
-    for (std::size_t c = 0; c < keys.size(); ++c) {
-      auto found = std::find(marks.begin(), marks.end(), signature[c]);
-      ws.local[c] = static_cast<std::uint8_t>(std::min<std::size_t>(found - marks.begin(), 255));
-      if (found == marks.end()) marks.push_back(signature[c]);
-    }
-    ws.next.assign(keys.size(), -2);
-    ws.delta.assign(keys.size(), 0);
-    ws.shape = ShapeOf(program, threads);
-    ws.threads = std::move(threads);
-    wayStates.push_back(std::move(ws));
-    return static_cast<int>(wayStates.size()) - 1;
-  }
-
-  // The way state after key class `c`, and how much its least literal count grows.
-  int Step(int id, std::size_t c, int* grows) {
-    auto at = static_cast<std::size_t>(id);
-    if (wayStates[at].next[c] == -2) {
-      ++work;
-      const WayState& ws = wayStates[at];
-      Threads out;
-      StepThreadsInto(map.rules[static_cast<std::size_t>(ws.way)], ws.threads, keys[c],
-                      Preference::MostLiterals, false, nullptr, out, scratch);
-      int least = 0;
-      const int way = ws.way;
-      const int next = WayStateOf(way, std::move(out), &least);
-      wayStates[at].next[c] = next;
-      wayStates[at].delta[c] = least;
-    }
-    *grows = wayStates[at].delta[c];
-    return wayStates[at].next[c];
-  }
-
-  const WayState& Of(int id) const { return wayStates[static_cast<std::size_t>(id)]; }
-
-  // The live way that would win now (-1: none): the exact match before the
-  // indefinite one, then more literals, then the one written first.
-  int Best(const Live& live) const {
-    int best = -1, bestExact = 0, bestLiterals = 0;
-    for (std::size_t k = 0; k < live.ways.size(); ++k) {
-      const WayState& ws = Of(live.ways[k]);
-      if (ws.state != RuleState::EM && ws.state != RuleState::IM) continue;
-      const int exact = ws.state == RuleState::EM ? 1 : 0;
-      const int literals = live.offsets[k] + ws.acceptLiterals;
-      if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals)) {
-        best = static_cast<int>(k);
-        bestExact = exact;
-        bestLiterals = literals;
-      }
-    }
-    return best;
-  }
-
-  // Dialing ends here with the live way `best`.
-  void Decided(const Live& live, std::size_t best, int node) {
-    const WayState& winner = Of(live.ways[best]);
-    result.ways[static_cast<std::size_t>(winner.way)].selected = true;
-    for (std::size_t k = 0; k < live.ways.size(); ++k) {
-      const WayState& ws = Of(live.ways[k]);
-      if (k == best || (ws.state != RuleState::EM && ws.state != RuleState::IM)) continue;
-      WayReach& way = result.ways[static_cast<std::size_t>(ws.way)];
-      if (!way.lost.found) way.lost = {true, KeysOf(nodes, node), winner.way};
-      if (ws.acceptBarred && !winner.acceptBarred && !way.unbarred.found) {
-        way.unbarred = {true, KeysOf(nodes, node), winner.way};
-      }
+      won.waited = {true, typed, winner};
+      won.waitSeconds = out.timerSeconds;
+      break;
     }
   }
 
   void Run() {
-    result.ways.assign(map.rules.size(), {});
     result.everyLength = true;
     keys = KeyClasses(map.rules);
-    for (const Program& program : map.rules) {
-      literalOnly.push_back(std::all_of(
-          program.code.begin(), program.code.end(),
-          [](const Instruction& inst) { return inst.op != Op::Match || inst.literal; }));
+    waysOf.resize(map.rules.size());
+    for (std::size_t r = 0; r < map.rules.size(); ++r) {
+      const Program& program = map.rules[r];
+      if (program.places.empty() || MatchesOutsidePlaces(program)) {
+        waysOf[r].push_back(static_cast<int>(result.ways.size()));
+        WayReach way;
+        way.rule = static_cast<int>(r);
+        result.ways.push_back(way);
+        onlyWays.push_back(OnlyWay(program, -1));
+      }
+      for (std::size_t p = 0; p < program.places.size(); ++p) {
+        waysOf[r].push_back(static_cast<int>(result.ways.size()));
+        WayReach way;
+        way.rule = static_cast<int>(r);
+        way.place = static_cast<int>(p);
+        result.ways.push_back(way);
+        onlyWays.push_back(OnlyWay(program, static_cast<int>(p)));
+      }
     }
-    Live start;
-    int least0 = 0;
-    bool anyStart = false;
-    for (std::size_t i = 0; i < map.rules.size(); ++i) {
-      Threads threads;
-      StartThreadsInto(map.rules[i], Preference::MostLiterals, false, nullptr, threads, scratch);
-      int least = 0;
-      const int id = WayStateOf(static_cast<int>(i), std::move(threads), &least);
-      if (id < 0) continue;
-      start.ways.push_back(id);
-      start.offsets.push_back(least);
-      least0 = anyStart ? std::min(least0, least) : least;
-      anyStart = true;
-    }
-    for (int& offset : start.offsets) offset -= least0;
-    DropTwins(start);
-    // Depth first, so that a way's whole run is followed early and branches
-    // where every live way has won already are cut; a state is followed
-    // again when reached in fewer keys, so the bound on keys stays exact.
+    // Depth first, so that a way's whole run is followed early; a state is
+    // followed again when reached in fewer keys, so the bound on keys stays
+    // exact.
     std::unordered_map<std::string, std::size_t> seen;  // state -> fewest keys it was reached in
-    std::vector<std::pair<int, Live>> queue;
-    std::vector<std::pair<int, Live>> successors;
-    nodes.push_back({});
-    seen.emplace(LiveKey(start), 0u);
-    queue.emplace_back(0, std::move(start));
-    std::vector<std::size_t> standing;
-    std::vector<std::uint32_t> group;
-    seenMarks.assign(keys.size(), 0);
-    while (!queue.empty()) {
-      auto [node, live] = std::move(queue.back());
-      queue.pop_back();
-      if (live.ways.size() == 1) {
-        // Alone, a way wins as soon as it matches, which every live thread
-        // can still do: nothing more to learn down here.
-        result.ways[static_cast<std::size_t>(Of(live.ways.front()).way)].selected = true;
-        continue;
-      }
-      // Ways never come back once they stop matching: when every live way
-      // has won somewhere, what follows can tell nothing new about which win.
-      if (std::all_of(live.ways.begin(), live.ways.end(), [&](int id) {
-            return result.ways[static_cast<std::size_t>(Of(id).way)].selected;
-          })) {
-        continue;
-      }
-      const std::size_t depth = nodes[static_cast<std::size_t>(node)].depth;
-      int exact = 0, open = 0;
-      for (int id : live.ways) {
-        exact += Of(id).state == RuleState::EM;
-        open += Of(id).state == RuleState::IM || Of(id).state == RuleState::PM;
-      }
-      const int best = Best(live);
-      if (depth > 0 && exact > 0 && open == 0) {
-        Decided(live, static_cast<std::size_t>(best), node);
-        continue;
-      }
-      if (best >= 0) {
-        const auto b = static_cast<std::size_t>(best);
-        const WayState& winner = Of(live.ways[b]);
-        if (depth > 0 && winner.acceptTimer == 0) {
-          Decided(live, b, node);
-          continue;
-        }
-        // Dialing waits here; when the timer runs out the best way wins.
-        WayReach& way = result.ways[static_cast<std::size_t>(winner.way)];
-        if (depth > 0 && winner.acceptTimer < 0 && !way.waited.found &&
-            winner.state == RuleState::EM && literalOnly[static_cast<std::size_t>(winner.way)]) {
-          way.waited = {true, KeysOf(nodes, node), winner.way};
-          way.waitSeconds = kShortTimerSeconds;
-        }
-        Decided(live, b, node);
-      }
-      // Keys that every live way's threads treat alike lead to the same
-      // state: one of them stands for all. The classes are split by each
-      // way's marks in turn.
-      group.assign(keys.size(), 0);
-      for (int id : live.ways) {
-        const std::vector<std::uint8_t>& local = Of(id).local;
-        bool split = false;
-        for (std::size_t c = 1; c < keys.size() && !split; ++c) split = local[c] != local[0];
-        if (!split) continue;
-        std::size_t groups = 0;
-        for (std::size_t c = 0; c < keys.size(); ++c) {
-          const std::uint32_t mark = group[c] * 256u + local[c];
-          std::size_t g = 0;
-          while (g < groups && seenMarks[g] != mark) ++g;
-          if (g == groups) seenMarks[groups++] = mark;
-          group[c] = static_cast<std::uint32_t>(g);
-        }
-      }
-      standing.clear();
-      for (std::size_t c = 0; c < keys.size(); ++c) {
-        bool same = false;
-        for (std::size_t r : standing) {
-          same = keys[r] != '#' && keys[c] != '#' && group[r] == group[c];
-          if (same) break;
-        }
-        if (!same) standing.push_back(c);
+    struct Node {
+      std::string typed;
+      Dialing dialing;
+    };
+    std::vector<Node> stack;
+    Dialing start = StartDialing(map);
+    if (start.outcome.end != DialEnd::Dialing) {
+      result.analysed = true;
+      return;
+    }
+    seen.emplace(StateKey(map, start), 0u);
+    stack.push_back({"", std::move(start)});
+    std::vector<Node> successors;
+    while (!stack.empty()) {
+      Node node = std::move(stack.back());
+      stack.pop_back();
+      ++result.states;
+      const std::size_t depth = node.typed.size();
+      if (depth > 0) {
+        Dialing timed = node.dialing;
+        LetTimerRunOut(map, timed);
+        Ended(node.dialing, timed, node.typed, true);
       }
       successors.clear();
-      for (std::size_t c : standing) {
-        if (keys[c] == '#') {
-          bool taken = false;
-          for (int id : live.ways)
-            taken = taken || (Of(id).state == RuleState::PM && Of(id).takesHash);
-          if (!taken) continue;
-        }
-        Live next;
-        int least = 0;
-        bool any = false;
-        for (std::size_t k = 0; k < live.ways.size(); ++k) {
-          int grows = 0;
-          const int id = Step(live.ways[k], c, &grows);
-          if (id < 0) continue;
-          next.ways.push_back(id);
-          next.offsets.push_back(live.offsets[k] + grows);
-          least = any ? std::min(least, next.offsets.back()) : next.offsets.back();
-          any = true;
-        }
-        work += live.ways.size();
-        if (work > workBound) {
+      for (char key : keys) {
+        if (++work > workBound) {
           result = ReachAnalysis{};
-          result.states = nodes.size();
           return;
         }
-        if (!any) continue;
-        if (depth == kReachMostKeys) {
-          result.everyLength = false;
-          break;
+        Dialing next = node.dialing;
+        PressKey(map, next, key);
+        std::string typed = node.typed + key;
+        if (next.outcome.end != DialEnd::Dialing) {
+          Ended(node.dialing, next, typed, false);
+          continue;
         }
-        for (int& offset : next.offsets) offset -= least;
-        DropTwins(next);
-        auto [at, added] = seen.try_emplace(LiveKey(next), depth + 1);
+        if (LiveOf(map, next).classes.empty()) continue;
+        if (depth + 1 > kReachMostKeys) {
+          result.everyLength = false;
+          continue;
+        }
+        auto [at, added] = seen.try_emplace(StateKey(map, next), depth + 1);
         if (!added && at->second <= depth + 1) continue;
         at->second = depth + 1;
-        nodes.push_back({node, keys[c], depth + 1});
-        successors.emplace_back(static_cast<int>(nodes.size()) - 1, std::move(next));
+        successors.push_back({std::move(typed), std::move(next)});
       }
       // The first key class is followed first.
       for (auto it = successors.rbegin(); it != successors.rend(); ++it)
-        queue.push_back(std::move(*it));
+        stack.push_back(std::move(*it));
     }
     result.analysed = true;
-    result.states = nodes.size();
   }
 };
 
@@ -475,6 +339,22 @@ ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound) {
   Search search{map, workBound};
   search.Run();
   return std::move(search.result);
+}
+
+int WayOfOutcome(const CompiledMap& map, const ReachAnalysis& reach, const DialOutcome& outcome) {
+  if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return -1;
+  const Program& program = map.rules[static_cast<std::size_t>(outcome.rule)];
+  for (std::size_t w = 0; w < reach.ways.size(); ++w) {
+    if (reach.ways[w].rule != outcome.rule) continue;
+    if (SamePlaces(PlacesTo(program, reach.ways[w].place), outcome.through)) {
+      return static_cast<int>(w);
+    }
+  }
+  return -1;
+}
+
+std::optional<std::string> ShortestMatch(const Program& program, int place) {
+  return ShortestMatch(OnlyWay(program, place));
 }
 
 std::optional<std::string> ShortestMatch(const Program& program) {
@@ -499,8 +379,8 @@ std::optional<std::string> ShortestMatch(const Program& program) {
     if (typed.size() == kReachMostKeys) continue;
     for (char key : keys) {
       Threads next;
-      StepThreadsInto(program, threads, key, Preference::WrittenOrder, false, nullptr, next,
-                      scratch);
+      Threads from = threads;
+      StepThreadsFrom(program, from, key, Preference::WrittenOrder, false, nullptr, next, scratch);
       if (next.empty() || !seen.emplace(pcs(next), true).second) continue;
       queue.emplace_back(typed + key, std::move(next));
     }

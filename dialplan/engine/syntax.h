@@ -18,9 +18,16 @@ namespace routelark::dialplan {
 // length: a rule of 20 MB would take half a minute and gigabytes.
 inline constexpr std::size_t kLongestText = 100'000;
 
+// What ends a stretch that is read whole, a quote, a set or a replacement,
+// opened by `c`; '\0' when `c` opens none.
+constexpr char StretchCloser(char c) {
+  return c == '\'' ? '\'' : c == '[' ? ']' : c == '<' ? '>' : '\0';
+}
+
 struct SyntaxError {
   std::size_t position = 0;
   std::string reason;
+  bool wholeText = false;  // the fault is the text as a whole, at no place of its own
   bool operator==(const SyntaxError&) const = default;
 };
 
@@ -112,6 +119,10 @@ Parsed<std::vector<InboundRule>> ParseInboundRoute(std::string_view text,
                                                    const LabelSet* labels = nullptr);
 // "terminal,terminal" as typed into a fork list.
 Parsed<std::vector<Terminal>> ParseTerminalList(std::string_view text);
+
+// The labels of the maps that `rules` name, quoted text aside, each once
+// in the order first named.
+std::vector<std::string> NamedLabels(const std::vector<Rule>& rules);
 
 // The terminals a route may name.
 bool IsKnownTerminal(std::string_view token);

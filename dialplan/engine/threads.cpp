@@ -15,11 +15,41 @@ unsigned NextRound(std::vector<unsigned>& marks, unsigned& round) {
   return round;
 }
 
+// Whether two threads resting at one step would end differently.
+bool Differ(const Thread& a, const Thread& b) {
+  return a.number != b.number || a.timer != b.timer || a.barred != b.barred || a.place != b.place;
+}
+
+// Keeps the better of two threads resting at one step in `kept`.
+void Keep(Thread& kept, Thread&& t, Preference preference, bool laterWins, bool* tie) {
+  bool better = preference == Preference::MostLiterals && t.literals > kept.literals;
+  bool equal = preference == Preference::WrittenOrder || t.literals == kept.literals;
+  if (equal && tie && Differ(t, kept)) *tie = true;
+  if (better || (equal && laterWins)) kept = std::move(t);
+}
+
+// The rule that `picks` takes in `list`, -1 when none is picked yet.
+int PickIn(std::span<const Pick> picks, int list) {
+  for (const Pick& p : picks) {
+    if (p.list == list) return p.rule;
+  }
+  return -1;
+}
+
+// How the lists of ways are followed while settling: with `picks`, a split
+// of a list goes only to the rule picked there, and a list with no pick
+// stops settling, naming it in `need`; without, lists are plain splits.
+struct Ways {
+  std::span<const Pick> picks;
+  bool apart = false;
+  int need = -1;
+};
+
 // Follows every step that takes no key from `origin`, adding the threads that
 // come to rest at a Match or Accept step. The scratch's slots map a step to
 // the thread already resting there in this round.
 void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch& s,
-            Preference preference, bool laterWins, bool* tie) {
+            Preference preference, bool laterWins, bool* tie, Ways& ways) {
   const unsigned round = NextRound(s.seen, s.seenAt);
   auto open = [&](int pc) {
     auto at = static_cast<std::size_t>(pc);
@@ -33,16 +63,34 @@ void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch
     while (open(t.pc)) {
       auto pc = static_cast<std::size_t>(t.pc);
       s.seen[pc] = round;
+      ++s.steps;
       const Instruction& inst = program.code[pc];
       t.choices |= inst.choices;
       bool rests = false;
+      int next = inst.next;
       switch (inst.op) {
         case Op::Split:
-          if (open(inst.alt)) {
+          if (inst.list >= 0 && ways.apart) {
+            const int pick = PickIn(ways.picks, inst.list);
+            if (pick < 0) {
+              ways.need = inst.list;
+              work.clear();
+              return;
+            }
+            next = program.lists[static_cast<std::size_t>(inst.list)]
+                       .entries[static_cast<std::size_t>(pick)];
+          } else if (open(inst.alt)) {
             work.push_back(t);
             work.back().pc = inst.alt;
           }
           break;
+        case Op::Enter: {
+          const auto depth = [&program](int place) {
+            return place < 0 ? 0 : program.places[static_cast<std::size_t>(place)].depth;
+          };
+          if (depth(inst.place) > depth(t.place)) t.place = inst.place;
+          break;
+        }
         case Op::Emit:
           t.number += inst.text;
           break;
@@ -70,25 +118,24 @@ void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch
             at = static_cast<int>(out.size());
             out.push_back(std::move(t));
           } else {
-            Thread& kept = out[static_cast<std::size_t>(at)];
-            bool better = preference == Preference::MostLiterals && t.literals > kept.literals;
-            bool equal = preference == Preference::WrittenOrder || t.literals == kept.literals;
-            if (equal && tie &&
-                (t.number != kept.number || t.timer != kept.timer || t.barred != kept.barred)) {
-              *tie = true;
-            }
-            if (better || (equal && laterWins)) kept = std::move(t);
+            Keep(out[static_cast<std::size_t>(at)], std::move(t), preference, laterWins, tie);
           }
           break;
         }
       }
       if (rests) break;
-      t.pc = inst.next;
+      t.pc = next;
     }
     if (work.empty()) return;
     t = std::move(work.back());
     work.pop_back();
   }
+}
+
+void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch& s,
+            Preference preference, bool laterWins, bool* tie) {
+  Ways plain;
+  Settle(program, std::move(origin), out, s, preference, laterWins, tie, plain);
 }
 
 // Marks for a run of settling on `program`: new slots, and room for its
@@ -181,16 +228,279 @@ void Step(const Program& program, std::span<T> threads, char key, Preference pre
 
 }  // namespace
 
-void StepThreadsInto(const Program& program, std::span<const Thread> threads, char key,
+void StepThreadsFrom(const Program& program, std::span<Thread> threads, char key,
                      Preference preference, bool laterWins, bool* tie, Threads& out,
                      ThreadScratch& scratch) {
   Step(program, threads, key, preference, laterWins, tie, out, scratch);
 }
 
-void StepThreadsFrom(const Program& program, std::span<Thread> threads, char key,
-                     Preference preference, bool laterWins, bool* tie, Threads& out,
-                     ThreadScratch& scratch) {
-  Step(program, threads, key, preference, laterWins, tie, out, scratch);
+std::span<const Thread> WayThreads::ThreadsOf(std::size_t k) const {
+  const std::size_t from = k == 0 ? 0 : classes[k - 1].threadsEnd;
+  return {threads.data() + from, classes[k].threadsEnd - from};
+}
+
+std::span<Thread> WayThreads::ThreadsOf(std::size_t k) {
+  const std::size_t from = k == 0 ? 0 : classes[k - 1].threadsEnd;
+  return {threads.data() + from, classes[k].threadsEnd - from};
+}
+
+std::span<const Pick> WayThreads::PicksOf(std::size_t k) const {
+  const std::size_t from = k == 0 ? 0 : classes[k - 1].picksEnd;
+  return {picks.data() + from, classes[k].picksEnd - from};
+}
+
+void WayThreads::Clear() {
+  threads.clear();
+  picks.clear();
+  classes.clear();
+}
+
+namespace {
+
+// Keeping ways apart costs work in step with the classes tried times the
+// steps their threads settle through. Only a loop or optional element
+// before many lists whose rules match alike makes a rule reach these
+// bounds; its ways then share their threads in one class.
+constexpr std::size_t kMaxClassesPerRule = 512;
+constexpr std::size_t kMaxStepsPerKey = std::size_t{1} << 20;
+
+// Settles the threads of one class with `picks` into `out`: from the
+// start with no `threads`, else after `key`. Returns the list that still
+// needs a pick (the threads settled so far taken back), or -1.
+int Attempt(const Program& program, std::span<const Thread> threads, bool start, char key,
+            std::span<const Pick> picks, bool apart, bool laterWins, bool* tie, Threads& out,
+            ThreadScratch& scratch) {
+  const std::size_t mark = out.size();
+  Ways ways{picks, apart, -1};
+  bool tied = false;
+  NewSlots(program, scratch);
+  if (start) {
+    Settle(program, Thread{.pc = program.start}, out, scratch, Preference::MostLiterals, laterWins,
+           &tied, ways);
+  } else {
+    Threads& moved = scratch.moved;
+    moved.clear();
+    for (const Thread& t : threads) {
+      const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
+      if (inst.op != Op::Match || !inst.chars.test(static_cast<unsigned char>(key))) continue;
+      Advance(moved.emplace_back(t), inst, key);
+    }
+    SortByLiterals(moved);
+    for (Thread& t : moved) {
+      Settle(program, std::move(t), out, scratch, Preference::MostLiterals, laterWins, &tied, ways);
+      if (ways.need >= 0) break;
+    }
+  }
+  if (ways.need >= 0) {
+    out.resize(mark);
+    return ways.need;
+  }
+  if (tie && tied) *tie = true;
+  return -1;
+}
+
+// Appends a class of `rule` of the threads from the last class on, if any.
+void AddClass(WayThreads& out, int rule, bool together) {
+  const std::size_t from = out.classes.empty() ? 0 : out.classes.back().threadsEnd;
+  if (out.threads.size() > from)
+    out.classes.push_back({rule, out.threads.size(), out.picks.size(), together});
+}
+
+// Settles one class under every pick its threads come to, each pick a
+// class of its own, in written order. False when the steps settled come
+// to `stepsEnd` first.
+bool Fork(const Program& program, std::span<const Thread> threads, bool start, char key,
+          std::span<const Pick> picks, int rule, bool together, bool laterWins, bool* tie,
+          WayThreads& out, ThreadScratch& scratch, std::size_t stepsEnd) {
+  if (together) {
+    Attempt(program, threads, start, key, {}, false, laterWins, tie, out.threads, scratch);
+    AddClass(out, rule, true);
+    return true;
+  }
+  std::vector<std::vector<Pick>>& trials = scratch.trials;
+  trials.clear();
+  trials.emplace_back(picks.begin(), picks.end());
+  while (!trials.empty()) {
+    if (scratch.steps > stepsEnd) return false;
+    std::vector<Pick> trial = std::move(trials.back());
+    trials.pop_back();
+    const int need =
+        Attempt(program, threads, start, key, trial, true, laterWins, tie, out.threads, scratch);
+    if (need >= 0) {
+      // Each rule of the list that can still match, the first tried first.
+      const WayList& list = program.lists[static_cast<std::size_t>(need)];
+      for (std::size_t r = list.entries.size(); r-- > 0;) {
+        if (!program.live[static_cast<std::size_t>(list.entries[r])]) continue;
+        std::vector<Pick>& next = trials.emplace_back(trial);
+        auto at = std::lower_bound(next.begin(), next.end(), need,
+                                   [](const Pick& p, int l) { return p.list < l; });
+        next.insert(at, Pick{need, static_cast<int>(r)});
+      }
+      continue;
+    }
+    // A pick is kept while a thread stands before its list: only those
+    // can still come to it.
+    const std::size_t from = out.classes.empty() ? 0 : out.classes.back().threadsEnd;
+    if (out.threads.size() == from) continue;
+    for (const Pick& p : trial) {
+      const int entry = program.lists[static_cast<std::size_t>(p.list)].entry;
+      if (std::any_of(out.threads.begin() + static_cast<std::ptrdiff_t>(from), out.threads.end(),
+                      [entry](const Thread& t) { return t.pc > entry; })) {
+        out.picks.push_back(p);
+      }
+    }
+    AddClass(out, rule, false);
+  }
+  return true;
+}
+
+std::uint64_t Mixed(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+// The class's picks and the steps its threads stand at, as one number.
+std::uint64_t ClassKey(const WayThreads& ways, std::size_t k) {
+  std::uint64_t key = ways.classes[k].together ? 1 : 0;
+  for (const Thread& t : ways.ThreadsOf(k)) key += Mixed(static_cast<std::uint64_t>(t.pc));
+  for (const Pick& p : ways.PicksOf(k)) {
+    key += Mixed((static_cast<std::uint64_t>(p.list) << 32) ^ static_cast<std::uint64_t>(p.rule));
+  }
+  return key;
+}
+
+// Whether two classes go on alike: the same picks, threads at the same steps.
+bool Alike(const WayThreads& ways, std::size_t a, std::size_t b, ThreadScratch& scratch) {
+  std::span<const Thread> ta = ways.ThreadsOf(a), tb = ways.ThreadsOf(b);
+  if (ways.classes[a].together != ways.classes[b].together || ta.size() != tb.size() ||
+      !std::ranges::equal(ways.PicksOf(a), ways.PicksOf(b))) {
+    return false;
+  }
+  std::vector<std::size_t>& pcs = scratch.pcs;
+  pcs.clear();
+  for (const Thread& t : ta) pcs.push_back(static_cast<std::size_t>(t.pc));
+  const std::size_t half = pcs.size();
+  for (const Thread& t : tb) pcs.push_back(static_cast<std::size_t>(t.pc));
+  std::sort(pcs.begin(), pcs.begin() + static_cast<std::ptrdiff_t>(half));
+  std::sort(pcs.begin() + static_cast<std::ptrdiff_t>(half), pcs.end());
+  return std::equal(pcs.begin(), pcs.begin() + static_cast<std::ptrdiff_t>(half),
+                    pcs.begin() + static_cast<std::ptrdiff_t>(half));
+}
+
+// Merges the classes from `first` on: with `alike`, those that go on alike;
+// without, all of them into one whose ways share their threads.
+void MergeClasses(std::size_t first, bool alike, bool laterWins, bool* tie, WayThreads& out,
+                  ThreadScratch& scratch) {
+  const std::size_t count = out.classes.size() - first;
+  std::vector<std::uint64_t>& keys = scratch.keys;
+  std::vector<std::size_t>& order = scratch.order;
+  keys.assign(count, 0);
+  order.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (alike) keys[i] = ClassKey(out, first + i);
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  // into[i]: the class that class i merges into, itself when it stays.
+  std::vector<std::size_t>& into = scratch.into;
+  into.resize(count);
+  for (std::size_t i = 0; i < count; ++i) into[i] = i;
+  for (std::size_t a = 0; a < count;) {
+    std::size_t b = a;
+    while (b < count && keys[order[b]] == keys[order[a]]) ++b;
+    for (std::size_t i = a; i < b; ++i) {
+      const std::size_t ci = order[i];
+      for (std::size_t j = a; j < i && into[ci] == ci; ++j) {
+        const std::size_t cj = order[j];  // before ci: the stable sort keeps written order
+        if (into[cj] == cj && (!alike || Alike(out, first + ci, first + cj, scratch))) {
+          into[ci] = cj;
+        }
+      }
+    }
+    a = b;
+  }
+  WayThreads& merged = scratch.merged;
+  merged.Clear();
+  const std::size_t threadsFrom = first == 0 ? 0 : out.classes[first - 1].threadsEnd;
+  const std::size_t picksFrom = first == 0 ? 0 : out.classes[first - 1].picksEnd;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (into[i] != i) continue;
+    const auto start = static_cast<std::ptrdiff_t>(merged.threads.size());
+    for (const Thread& t : out.ThreadsOf(first + i)) merged.threads.push_back(t);
+    if (alike) {
+      for (const Pick& p : out.PicksOf(first + i)) merged.picks.push_back(p);
+    }
+    for (std::size_t j = i + 1; j < count; ++j) {
+      if (into[j] != i) continue;
+      for (const Thread& t : out.ThreadsOf(first + j)) {
+        auto same = std::find_if(merged.threads.begin() + start, merged.threads.end(),
+                                 [&t](const Thread& u) { return u.pc == t.pc; });
+        if (same == merged.threads.end()) {
+          merged.threads.push_back(t);
+        } else {
+          Keep(*same, Thread(t), Preference::MostLiterals, laterWins, tie);
+        }
+      }
+    }
+    merged.classes.push_back({out.classes[first + i].rule, threadsFrom + merged.threads.size(),
+                              picksFrom + merged.picks.size(),
+                              !alike || out.classes[first + i].together});
+  }
+  out.threads.resize(threadsFrom);
+  out.threads.insert(out.threads.end(), merged.threads.begin(), merged.threads.end());
+  out.picks.resize(picksFrom);
+  out.picks.insert(out.picks.end(), merged.picks.begin(), merged.picks.end());
+  out.classes.resize(first);
+  out.classes.insert(out.classes.end(), merged.classes.begin(), merged.classes.end());
+}
+
+// The classes of one rule appended from `first` on, those that go on alike
+// merged; too many, or stepped with too much work, become one.
+void Finish(const Program& program, std::span<const Thread> all, bool start, char key, int rule,
+            bool done, std::size_t first, bool laterWins, bool* tie, WayThreads& out,
+            ThreadScratch& scratch) {
+  if (!done) {
+    out.threads.resize(first == 0 ? 0 : out.classes[first - 1].threadsEnd);
+    out.picks.resize(first == 0 ? 0 : out.classes[first - 1].picksEnd);
+    out.classes.resize(first);
+    Attempt(program, all, start, key, {}, false, laterWins, tie, out.threads, scratch);
+    AddClass(out, rule, true);
+    return;
+  }
+  if (out.classes.size() - first < 2) return;
+  MergeClasses(first, true, laterWins, tie, out, scratch);
+  if (out.classes.size() - first > kMaxClassesPerRule) {
+    MergeClasses(first, false, laterWins, tie, out, scratch);
+  }
+}
+
+}  // namespace
+
+void StartWays(const Program& program, int rule, bool laterWins, bool* tie, WayThreads& out,
+               ThreadScratch& scratch) {
+  const std::size_t first = out.classes.size();
+  const bool done = Fork(program, {}, true, '\0', {}, rule, false, laterWins, tie, out, scratch,
+                         scratch.steps + kMaxStepsPerKey);
+  Finish(program, {}, true, '\0', rule, done, first, laterWins, tie, out, scratch);
+}
+
+void StepWays(const Program& program, const WayThreads& from, std::size_t begin, std::size_t end,
+              char key, bool laterWins, bool* tie, WayThreads& out, ThreadScratch& scratch) {
+  const std::size_t first = out.classes.size();
+  const int rule = from.classes[begin].rule;
+  const std::size_t stepsEnd = scratch.steps + kMaxStepsPerKey;
+  bool done = true;
+  for (std::size_t k = begin; k < end && done; ++k) {
+    done = Fork(program, from.ThreadsOf(k), false, key, from.PicksOf(k), rule,
+                from.classes[k].together, laterWins, tie, out, scratch, stepsEnd);
+  }
+  const std::size_t threadsFrom = begin == 0 ? 0 : from.classes[begin - 1].threadsEnd;
+  std::span<const Thread> all(from.threads.data() + threadsFrom,
+                              from.classes[end - 1].threadsEnd - threadsFrom);
+  Finish(program, all, false, key, rule, done, first, laterWins, tie, out, scratch);
 }
 
 const Thread* AcceptingThread(const Program& program, std::span<const Thread> threads) {
@@ -234,11 +544,6 @@ std::optional<Thread> MatchWhole(const Program& program, std::string_view text, 
   }
   if (const Thread* t = AcceptingThread(program, threads)) return *t;
   return std::nullopt;
-}
-
-std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins) {
-  ThreadScratch scratch;
-  return MatchWhole(program, text, laterWins, scratch);
 }
 
 }  // namespace routelark::dialplan

@@ -1,9 +1,12 @@
 // Runs a program over keys. All ways of matching are followed at once as
 // threads; where two meet, one is kept: in a digit map the one with more
 // literal characters (the better-specified match), in a route the one
-// written first.
+// written first. In a digit map the ways through a rule's lists compete as
+// rules of their own, so their threads are kept apart in classes, and
+// only while they can still end differently.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +24,7 @@ struct Thread {
   int timer = -1;        // seconds of the timer passed since the last key; -1 none
   bool barred = false;   // passed through a barring rule
   int tone = -1;         // the Tone step passed since the last key; -1 none
+  int place = -1;        // the deepest referenced rule entered, the first of equals; -1 none
   ModelChoices choices = 0;
 };
 
@@ -28,6 +32,38 @@ enum class Preference { MostLiterals, WrittenOrder };
 
 // Threads standing at Match or Accept steps that can still lead to a match.
 using Threads = std::vector<Thread>;
+
+// The rule a way takes in a list of ways (Program::lists).
+struct Pick {
+  int list = 0;
+  int rule = 0;
+  bool operator==(const Pick&) const = default;
+};
+
+// The ways of some rules that still match, in classes: the ways of a class
+// have taken the same rules in the lists that some of their threads have
+// yet to reach, and their threads stand at the same steps, so that they go
+// on alike; of two ways in one class, each step keeps the better thread.
+// Class `k` has the threads from ends[k - 1] (0 for the first) to ends[k],
+// and likewise its picks. Every class listed has a thread; ways not listed
+// have mismatched.
+struct WayThreads {
+  struct Class {
+    int rule = 0;  // the program of the map rule its ways go through
+    std::size_t threadsEnd = 0;
+    std::size_t picksEnd = 0;
+    // Its ways share their threads whatever rules they take: too many to
+    // keep apart (see threads.cpp).
+    bool together = false;
+  };
+  Threads threads;
+  std::vector<Pick> picks;
+  std::vector<Class> classes;  // in written order
+  std::span<const Thread> ThreadsOf(std::size_t k) const;
+  std::span<Thread> ThreadsOf(std::size_t k);
+  std::span<const Pick> PicksOf(std::size_t k) const;
+  void Clear();
+};
 
 // Buffers that stepping reuses from key to key and from program to program,
 // so that a run allocates only while they grow. Any programs may share one.
@@ -37,9 +73,15 @@ struct ThreadScratch {
   std::vector<int> slot;  // per step: the thread resting there, in slotRound
   unsigned seenAt = 0;
   unsigned slotAt = 0;
+  std::size_t steps = 0;  // steps settled through so far
   std::vector<Thread> work;
   Threads moved;
-  Threads current, following;  // of MatchWhole
+  Threads current, following;             // of MatchWhole
+  std::vector<std::vector<Pick>> trials;  // of StepWays: the picks still to try
+  std::vector<std::size_t> order;
+  std::vector<std::uint64_t> keys;
+  std::vector<std::size_t> into, pcs;
+  WayThreads merged;
 };
 
 // Each appends the threads it finds to `out`, which may already hold the
@@ -48,14 +90,20 @@ struct ThreadScratch {
 // set when the two differ.
 void StartThreadsInto(const Program& program, Preference preference, bool laterWins, bool* tie,
                       Threads& out, ThreadScratch& scratch);
-// The threads after `key`; `threads` must not lie in `out`.
-void StepThreadsInto(const Program& program, std::span<const Thread> threads, char key,
-                     Preference preference, bool laterWins, bool* tie, Threads& out,
-                     ThreadScratch& scratch);
-// The same, moving the threads out of `threads`, which are left to be cleared.
+// The threads after `key`, moved out of `threads` (which must not lie in
+// `out` and are left to be cleared).
 void StepThreadsFrom(const Program& program, std::span<Thread> threads, char key,
                      Preference preference, bool laterWins, bool* tie, Threads& out,
                      ThreadScratch& scratch);
+
+// The classes of `rule`'s ways before the first key, appended to `out`.
+void StartWays(const Program& program, int rule, bool laterWins, bool* tie, WayThreads& out,
+               ThreadScratch& scratch);
+// The classes that classes `begin` to `end` of `from`, all of one rule
+// whose program is `program`, become after `key`, appended to `out`; those
+// that go on alike are merged. `from` must not be `out`.
+void StepWays(const Program& program, const WayThreads& from, std::size_t begin, std::size_t end,
+              char key, bool laterWins, bool* tie, WayThreads& out, ThreadScratch& scratch);
 
 // The thread that has matched everything so far, if any.
 const Thread* AcceptingThread(const Program& program, std::span<const Thread> threads);
@@ -64,8 +112,6 @@ bool CanTakeMore(const Program& program, std::span<const Thread> threads);
 bool CanTake(const Program& program, std::span<const Thread> threads, char key);
 
 // The match of the whole text, as a route pattern needs it.
-std::optional<Thread> MatchWhole(const Program& program, std::string_view text,
-                                 bool laterWins = false);
 std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins,
                                  ThreadScratch& scratch);
 

@@ -26,7 +26,8 @@ bool IsUserMap(std::string_view label) {
 }  // namespace
 
 std::string PlanError::Text() const {
-  return object + ": " + Shortened(error.reason) + " at " + std::to_string(error.position);
+  const std::string text = object + ": " + Shortened(error.reason);
+  return error.wholeText ? text : text + " at " + std::to_string(error.position);
 }
 
 std::string MapObjectName(std::string_view label) {

@@ -1,8 +1,8 @@
 #include "dialplan/plans/from_generation.h"
 
-#include "generate/port_plan.h"
 #include "generate/user_digit_maps.h"
 #include "model/config_file.h"
+#include "model/route_tokens.h"
 
 namespace routelark::dialplan {
 namespace {

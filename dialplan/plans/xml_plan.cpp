@@ -2,52 +2,37 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_set>
 
 #include "dialplan/plans/from_generation.h"
 #include "dialplan/plans/parameter_list.h"
+#include "generate/output_objects.h"
 #include "model/config_file.h"
 #include "model/shortened_text.h"
 
 namespace routelark::dialplan {
 namespace {
 
-enum class ObjectKind {
-  Port,
-  Profile,
-  ServiceLine,
-  Line,
-  Bluetooth,
-  Gateway,
-  AutoAttendant,
-  Obitalk,
-  SpeedDials,
-  UserMap
-};
-
-// The objects that hold a dial plan; "#" stands for the object's number.
-struct KnownObject {
-  std::string_view pattern;
-  ObjectKind kind;
-};
-constexpr std::array<KnownObject, 10> kObjects = {{
-    {"VoiceService.1.X_FXS.#.", ObjectKind::Port},
-    {"VoiceService.1.VoiceProfile.#.", ObjectKind::Profile},
-    {"VoiceService.1.VoiceProfile.1.Line.#.", ObjectKind::ServiceLine},
-    {"VoiceService.1.X_FXO.1.", ObjectKind::Line},
-    {"VoiceService.1.X_BT.#.", ObjectKind::Bluetooth},
-    {"VoiceService.1.X_VoiceGateway.#.", ObjectKind::Gateway},
-    {"VoiceService.1.X_AA.1.", ObjectKind::AutoAttendant},
-    {"VoiceService.1.X_P2P.1.", ObjectKind::Obitalk},
-    {"SpeedDial.", ObjectKind::SpeedDials},
-    {"UserDigitMap.#.", ObjectKind::UserMap},
-}};
-
 // The tokens a port's PrimaryLine may name, by their display names.
-constexpr std::array<std::string_view, 12> kLineTokens = {"sp1", "sp2", "sp3", "sp4", "li",  "bt1",
-                                                          "bt2", "vg3", "vg4", "vg6", "vg7", "pp"};
+constexpr std::array<std::string_view, kTrunkCount + 1> kLineTokens = {
+    "sp1", "sp2", "sp3", "sp4", "li", "bt1", "bt2", "vg3", "vg4", "vg6", "vg7", "pp"};
+static_assert(
+    [] {
+      const auto listed = [](std::string_view token) {
+        return std::find(kLineTokens.begin(), kLineTokens.end(), token) != kLineTokens.end();
+      };
+      for (std::string_view trunk : TrunkNames) {
+        if (!listed(kRouteTokens[FormTokenIndex(trunk)].token)) return false;
+      }
+      for (std::string_view token : kLineTokens) {
+        if (RouteTokenIndex(token) == kRouteTokens.size()) return false;
+      }
+      return listed(kRouteTokens[FormTokenIndex("OBiTALK")].token);
+    }(),
+    "every trunk's token and OBiTALK's, each once");
 
 // The number "#" stands for when `name` fits `pattern`, else -1.
 int Match(std::string_view pattern, std::string_view name) {
@@ -76,12 +61,7 @@ std::string ObjectName(std::string_view pattern, int n) {
   return name;
 }
 
-std::string_view PatternOf(ObjectKind kind) {
-  for (const KnownObject& known : kObjects) {
-    if (known.kind == kind) return known.pattern;
-  }
-  return "";
-}
+std::string_view PatternOf(OutputObject object) { return RowOf(object).xmlName; }
 
 // "SP1 Service", "PSTN Line", or a token itself, to the route token.
 std::string LineToken(std::string_view text) {
@@ -97,13 +77,15 @@ std::string LineToken(std::string_view text) {
 
 // Where the map behind a label lives in the file, for the missing list.
 std::string WhereLabelLives(std::string_view label) {
-  auto numbered = [&](ObjectKind kind) { return ObjectName(PatternOf(kind), label.back() - '0'); };
+  auto numbered = [&](OutputObject kind) {
+    return ObjectName(PatternOf(kind), label.back() - '0');
+  };
   if (label.size() == 3 && label.starts_with("sp") && label[2] >= '1' && label[2] <= '4') {
-    return numbered(ObjectKind::Profile) + " with " + numbered(ObjectKind::ServiceLine);
+    return numbered(OutputObject::Profile) + " with " + numbered(OutputObject::ServiceLine);
   }
-  if (label == "li") return std::string(PatternOf(ObjectKind::Line));
-  if (label.size() == 3 && label.starts_with("bt")) return numbered(ObjectKind::Bluetooth);
-  if (label.size() == 3 && label.starts_with("vg")) return numbered(ObjectKind::Gateway);
+  if (label == "li") return std::string(PatternOf(OutputObject::Line));
+  if (label.size() == 3 && label.starts_with("bt")) return numbered(OutputObject::Bluetooth);
+  if (label.size() == 3 && label.starts_with("vg")) return numbered(OutputObject::Gateway);
   return "a UserDigitMap labelled " + std::string(label);
 }
 
@@ -135,10 +117,10 @@ struct Builder {
     return "";
   }
 
-  void Add(const XmlObject& object, ObjectKind kind, int n) {
+  void Add(const XmlObject& object, OutputObject kind, int n) {
     const std::string number = std::to_string(n);
     switch (kind) {
-      case ObjectKind::Port: {
+      case OutputObject::Port: {
         Dialer port{"PH" + number, "", "", ""};
         port.digitMap = Need(object, "DigitMap", port.name + " Digit Map");
         port.outboundRoute = Need(object, "OutboundCallRoute", port.name + " Outbound Call Route");
@@ -151,10 +133,10 @@ struct Builder {
         ports[n] = std::move(port);
         break;
       }
-      case ObjectKind::Profile:
+      case OutputObject::Profile:
         profiles[n] = Need(object, "DigitMap", "Profile " + number + " Digit Map");
         break;
-      case ObjectKind::ServiceLine: {
+      case OutputObject::ServiceLine: {
         ServiceLine& line = serviceLines[n];
         if (const XmlParameter* p = object.Find("X_ServProvProfile")) line.profile = p->value;
         if (const XmlParameter* p = object.Find("X_InboundCallRoute")) {
@@ -163,28 +145,28 @@ struct Builder {
         }
         break;
       }
-      case ObjectKind::Line:
-      case ObjectKind::Bluetooth: {
-        const std::string token = kind == ObjectKind::Line ? "li" : "bt" + number;
+      case OutputObject::Line:
+      case OutputObject::Bluetooth: {
+        const std::string token = kind == OutputObject::Line ? "li" : "bt" + number;
         out.plan.digitMaps[token] = Need(object, "DigitMap", MapObjectName(token));
         if (const XmlParameter* p = object.Find("InboundCallRoute"))
           out.plan.inboundRoutes.push_back({token, p->value});
         break;
       }
-      case ObjectKind::Gateway:
+      case OutputObject::Gateway:
         out.plan.digitMaps["vg" + number] = Need(object, "DigitMap", MapObjectName("vg" + number));
         break;
-      case ObjectKind::AutoAttendant:
+      case OutputObject::AutoAttendant:
         autoAttendant = Dialer{std::string(kAutoAttendantDialer), "", "", ""};
         autoAttendant->digitMap = Need(object, "DigitMap", "Auto Attendant Digit Map");
         autoAttendant->outboundRoute =
             Need(object, "OutboundCallRoute", "Auto Attendant Outbound Call Route");
         break;
-      case ObjectKind::Obitalk:
+      case OutputObject::Obitalk:
         if (const XmlParameter* p = object.Find("InboundCallRoute"))
           out.plan.inboundRoutes.push_back({"pp", p->value});
         break;
-      case ObjectKind::SpeedDials:
+      case OutputObject::SpeedDials:
         // A slot named again takes the later value, as the tester reads it.
         for (const XmlParameter& p : object.parameters) {
           const std::int64_t slot = ReadNumber(p.name);
@@ -206,7 +188,7 @@ struct Builder {
           }
         }
         break;
-      case ObjectKind::UserMap: {
+      case OutputObject::UserMap: {
         const XmlParameter* label = object.Find("Label");
         const XmlParameter* map = object.Find("DigitMap");
         if (label && map && !label->value.empty()) {
@@ -249,10 +231,11 @@ struct Builder {
   void Dialers() {
     if (unnamedSlots > 0) {
       out.missing.push_back("a speed-dial slot 1 to 99 for " + std::to_string(unnamedSlots) +
-                            " more names (" + std::string(PatternOf(ObjectKind::SpeedDials)) + ")");
+                            " more names (" + std::string(PatternOf(OutputObject::SpeedDials)) +
+                            ")");
     }
     if (ports.empty()) {
-      out.missing.push_back("a phone port (" + ObjectName(PatternOf(ObjectKind::Port), 1) + ")");
+      out.missing.push_back("a phone port (" + ObjectName(PatternOf(OutputObject::Port), 1) + ")");
     }
     for (auto& [n, port] : ports) out.plan.dialers.push_back(std::move(port));
     if (autoAttendant) {
@@ -263,35 +246,51 @@ struct Builder {
     }
   }
 
-  // Every "(Mlabel)" that no map of the file answers.
+  // Every map a text names, read as the tester reads the text, that no map
+  // of the file answers. A text that does not read names none here; the
+  // check names its fault.
   void MissingMaps() {
-    std::vector<std::pair<std::string, const std::string*>> texts;
+    enum class Kind { Map, Outbound, Inbound };
+    struct Named {
+      std::string object;
+      const std::string* text;
+      Kind kind;
+    };
+    std::vector<Named> texts;
     for (const auto& [label, text] : out.plan.digitMaps)
-      texts.emplace_back(MapObjectName(label), &text);
+      texts.push_back({MapObjectName(label), &text, Kind::Map});
     for (const Dialer& dialer : out.plan.dialers) {
-      texts.emplace_back(DialerMapName(dialer), &dialer.digitMap);
-      texts.emplace_back(DialerRouteName(dialer), &dialer.outboundRoute);
+      texts.push_back({DialerMapName(dialer), &dialer.digitMap, Kind::Map});
+      texts.push_back({DialerRouteName(dialer), &dialer.outboundRoute, Kind::Outbound});
     }
     for (const InboundRouteText& route : out.plan.inboundRoutes) {
-      texts.emplace_back(InboundRouteName(route.trunk), &route.route);
+      texts.push_back({InboundRouteName(route.trunk), &route.route, Kind::Inbound});
     }
     std::vector<std::string> lines;
     std::set<std::string> labels;
-    for (const auto& [object, text] : texts) {
-      // The ")" that ends a reference is looked for once per stretch of text,
-      // and a "(M" with another "(" before its ")" names no label, so that a
-      // text of many "(M" costs time in step with its length.
-      std::size_t close = 0;
-      bool closeFound = false;
-      for (std::size_t at = text->find("(M"); at != std::string::npos;
-           at = text->find("(M", at + 2)) {
-        if (!closeFound || close < at) {
-          close = text->find(')', at);
-          closeFound = true;
+    for (const auto& [object, text, kind] : texts) {
+      std::vector<Rule> rules;
+      if (kind == Kind::Map) {
+        Parsed<DigitMap> map = ParseDigitMap(*text);
+        if (map.error) continue;
+        rules = std::move(map.value.rules);
+      } else if (kind == Kind::Outbound) {
+        Parsed<std::vector<OutboundRule>> route = ParseOutboundRoute(*text);
+        if (route.error) continue;
+        for (OutboundRule& rule : route.value) {
+          std::move(rule.callees.begin(), rule.callees.end(), std::back_inserter(rules));
         }
-        if (close == std::string::npos) break;
-        if (text->find('(', at + 2) < close) continue;
-        const std::string label = text->substr(at + 2, close - at - 2);
+      } else {
+        Parsed<std::vector<InboundRule>> route = ParseInboundRoute(*text);
+        if (route.error) continue;
+        for (InboundRule& rule : route.value) {
+          for (Peering& peering : rule.peerings) {
+            std::move(peering.callers.begin(), peering.callers.end(), std::back_inserter(rules));
+            std::move(peering.callees.begin(), peering.callees.end(), std::back_inserter(rules));
+          }
+        }
+      }
+      for (const std::string& label : NamedLabels(rules)) {
         if (label.empty() || label == "pli" || ResolveLabel(out.plan, label, nullptr)) continue;
         if (!labels.insert(MapObjectName(label)).second) continue;
         lines.push_back(MapObjectName(Shortened(label)) + ", named by " + object + " (" +
@@ -312,9 +311,9 @@ XmlPlan DialPlanFromXml(std::string_view bytes) {
     return builder.out;
   }
   for (const XmlObject& object : list.objects) {
-    for (const KnownObject& known : kObjects) {
-      if (int n = Match(known.pattern, object.name); n >= 0) {
-        builder.Add(object, known.kind, n);
+    for (const OutputObjectRow& known : kOutputObjects) {
+      if (int n = Match(known.xmlName, object.name); n >= 0) {
+        builder.Add(object, known.object, n);
         break;
       }
     }

@@ -1,5 +1,6 @@
 #include "dialplan/questions/answer_summary.h"
 
+#include <algorithm>
 #include <array>
 
 #include "model/shortened_text.h"
@@ -25,20 +26,37 @@ void FillRoute(AnswerSummary& summary, const RouteOutcome& route, std::string no
     summary.reasons.insert(summary.reasons.begin(), std::move(noRuleReason));
     return;
   }
+  if (route.barred) {
+    summary.outcome = Outcome::Barred;
+    summary.reasons.insert(summary.reasons.begin(),
+                           "The route rule " + Shortened(route.ruleText) +
+                               " matches the number through a barring rule: the call is barred.");
+    return;
+  }
   if (route.terminals.empty()) {
     summary.outcome = Outcome::Rejected;
     summary.reasons.insert(summary.reasons.begin(),
                            "The route rule " + Shortened(route.ruleText) + " rejects the call.");
     return;
   }
+  for (const RoutedTerminal& t : route.terminals) {
+    if (t.absent) summary.reasons.push_back("The model has no " + t.name + " (" + t.target + ").");
+  }
+  if (!RingsSomething(route)) {
+    summary.outcome = Outcome::NoRoute;
+    return;
+  }
   summary.outcome = Outcome::Reached;
   for (const RoutedTerminal& t : route.terminals) {
+    if (t.absent) continue;
     if (!summary.where.empty()) summary.where += "; ";
     summary.where += t.name;
     if (!t.number.empty()) summary.where += " " + ShowNumber(t.number);
   }
-  summary.terminal = route.terminals.front().target;
-  summary.number = route.terminals.front().number;
+  const RoutedTerminal& first = *std::find_if(route.terminals.begin(), route.terminals.end(),
+                                              [](const RoutedTerminal& t) { return !t.absent; });
+  summary.terminal = first.target;
+  summary.number = first.number;
 }
 
 }  // namespace

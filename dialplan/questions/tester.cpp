@@ -1,6 +1,8 @@
 #include "dialplan/questions/tester.h"
 
+#include <algorithm>
 #include <cctype>
+
 #include "dialplan/checks/setting_errors.h"
 #include "model/shortened_text.h"
 
@@ -79,20 +81,51 @@ void AddDialReasons(OutboundTest& test) {
 std::string OtherText(const PreparedDialer& dialer, const OtherReading& other) {
   std::string text = "Read otherwise, dialing would ";
   std::string after = " after the " + Ordinal(other.keysUsed) + " key";
-  if (other.way < 0) return text + "fail" + after + ".";
-  auto way = static_cast<std::size_t>(other.way);
-  const std::string& top =
-      dialer.map->ruleTexts[static_cast<std::size_t>(dialer.map->written[way])];
-  RuleName name = NameOf(dialer.map->through[way], top, dialer.typedTexts);
+  if (other.rule < 0) return text + "fail" + after + ".";
+  const std::string& top = dialer.map->ruleTexts[static_cast<std::size_t>(other.rule)];
+  RuleName name = NameOf(other.through, top, dialer.typedTexts);
   text += (other.end == DialEnd::Barred ? "be barred" : "end") + after + " with the rule " +
           (name.object.empty() ? Shortened(top) : name.Text());
   if (other.end == DialEnd::Dialed) text += ", number " + ShowNumber(other.number);
   return text + ".";
 }
 
+// The plan's phone ports: "PH1", "PH2".
+std::vector<std::string> PhonePorts(const DialPlan& plan) {
+  std::vector<std::string> ports;
+  for (const Dialer& d : plan.dialers) {
+    if (d.name.starts_with("PH")) ports.push_back(d.name);
+  }
+  return ports;
+}
+
+// Marks the terminals that name a phone port the plan lacks: the call
+// rings nothing there.
+void MarkAbsentPorts(RouteOutcome& route, const std::vector<std::string>& ports) {
+  for (RoutedTerminal& t : route.terminals) {
+    if (t.target != "ph1" && t.target != "ph2") continue;
+    const std::string port = t.target == "ph1" ? "PH1" : "PH2";
+    t.absent = std::find(ports.begin(), ports.end(), port) == ports.end();
+  }
+}
+
+// The number with the caller's own ($1) written as kSampleCaller.
+std::string ForSampleCaller(std::string number) {
+  for (std::size_t at = number.find("$1"); at != std::string::npos;
+       at = number.find("$1", at + kSampleCaller.size())) {
+    number.replace(at, 2, kSampleCaller);
+  }
+  return number;
+}
+
 // The route, or the speed dial that takes the number's place.
 void Route(const PreparedDialer& dialer, OutboundTest& test) {
-  const std::string& number = test.dialed.number;
+  std::string number = test.dialed.number;
+  if (number.find("$1") != std::string::npos) {
+    number = ForSampleCaller(std::move(number));
+    test.reasons.push_back("$1 is the caller's own number; for a caller " +
+                           std::string(kSampleCaller) + " the call goes as shown.");
+  }
   std::optional<int> slot = SlotOf(number);
   const SpeedDial* stored = nullptr;
   for (const SpeedDial& entry : dialer.speedDials) {
@@ -103,6 +136,7 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
     if (slot && (!dialer.speedDials.empty() || !test.route.matched)) {
       test.reasons.push_back("No speed dial is stored in slot " + number + ".");
     }
+    MarkAbsentPorts(test.route, dialer.phonePorts);
     return;
   }
   test.speedDial = SpeedDialUse{stored->slot, stored->value};
@@ -116,6 +150,7 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
     return;
   }
   test.route = RouteOutbound(dialer.route, stored->value, dialer.primaryLine);
+  MarkAbsentPorts(test.route, dialer.phonePorts);
 }
 
 }  // namespace
@@ -149,6 +184,7 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName,
   prepared.routeObject = DialerRouteName(*dialer);
   prepared.typedTexts = plan.typedTexts;
   prepared.speedDials = plan.speedDials;
+  prepared.phonePorts = PhonePorts(plan);
   if (prepared.map->error) {
     prepared.error = Placed(plan, *prepared.map->error, prepared.mapObject);
   } else if (prepared.route.error) {
@@ -180,9 +216,8 @@ OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing) {
   for (const DialStep& step : test.steps) {
     if (!step.tone.empty()) test.choices |= Choice::SecondDialTone;
   }
-  if (test.dialed.way >= 0) {
-    test.rule = NameOf(dialer.map->through[static_cast<std::size_t>(test.dialed.way)],
-                       test.dialed.ruleText, dialer.typedTexts);
+  if (test.dialed.rule >= 0) {
+    test.rule = NameOf(test.dialed.through, test.dialed.ruleText, dialer.typedTexts);
     if (test.rule.object.empty()) test.rule = RuleName{dialer.mapObject, test.dialed.ruleText, {}};
   }
   AddDialReasons(test);
@@ -215,6 +250,7 @@ InboundTest TestInbound(const DialPlan& plan, std::string_view trunk, std::strin
     return test;
   }
   test.route = RouteInbound(route, caller, called);
+  MarkAbsentPorts(test.route, PhonePorts(plan));
   test.routeRule = NameOf(test.route.through, test.route.pattern, plan.typedTexts);
   test.choices = test.route.choices;
   return test;

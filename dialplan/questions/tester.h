@@ -67,7 +67,11 @@ struct PreparedDialer {
   std::string routeObject;  // "PH1 Outbound Call Route"
   std::vector<TypedText> typedTexts;
   std::vector<SpeedDial> speedDials;
+  std::vector<std::string> phonePorts;  // the plan's own: "PH1", "PH2"
 };
+
+// The caller a number that holds the caller's own ($1) is routed for.
+inline constexpr std::string_view kSampleCaller = "14085550123";
 
 // `dialer` names one of plan.dialers ("PH1", "Auto Attendant"). A dialer
 // whose digit map and primary line equal those of `sameMap` takes its

@@ -13,6 +13,7 @@
 #include "model/config_file.h"
 #include "model/defaults.h"
 #include "tests/cli/run_gen.h"
+#include "tests/private_terminal.h"
 
 namespace routelark {
 namespace {
@@ -167,6 +168,30 @@ TEST_F(Cli, FoldersAndFilesWithoutPermission) {
   QDir(dir).removeRecursively();
 }
 
+// In a folder anyone may write to but with the sticky bit, as /tmp, a file
+// of another user cannot be replaced: the new file is written beside it,
+// and only putting it in the old one's place fails. That is a failure too.
+TEST_F(Cli, AReplacementThatCannotTakeThePlaceIsAFailure) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to own the file that nobody cannot replace";
+  char pattern[] = "/tmp/routelark-sticky-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const QString dir = pattern;
+  ASSERT_EQ(chmod(pattern, 01777), 0);
+  WriteFile(dir + "/root.xml", "old\r\n");
+  ASSERT_EQ(chmod((dir + "/root.xml").toLocal8Bit().constData(), 0666), 0);
+  const Result r = RunGen({"-o", dir + "/root.xml", "-"},
+                          {.input = WriteConfigurationFile(DefaultConfiguration(Model::OBi110)),
+                           .environment = {},
+                           .fileSizeLimit = -1,
+                           .asNobody = true});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "routelark-gen: " + (dir + "/root.xml").toStdString() +
+                       ": Unable to create XML file: Operation not permitted\n");
+  EXPECT_EQ(ReadFile(dir + "/root.xml"), "old\r\n");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"root.xml"});
+  QDir(dir).removeRecursively();
+}
+
 TEST_F(Cli, EmptyConfigReadsAsEmptyLinesWithAWarning) {
   WriteFile(Path("empty.cfg"), "");
   Configuration expected = DefaultConfiguration(Model::OBi110);
@@ -179,11 +204,23 @@ TEST_F(Cli, EmptyConfigReadsAsEmptyLinesWithAWarning) {
 }
 
 TEST_F(Cli, DeviceTargetIsWrittenNotReplaced) {
-  const Result r = RunGen({"--defaults", "OBi300", "-o", "/dev/null"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  struct stat info {};
-  ASSERT_EQ(stat("/dev/null", &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  const tests::PrivateTerminal terminal;
+  ASSERT_FALSE(terminal.Path().empty());
+  const QString device = QString::fromStdString(terminal.Path());
+  const QString link = Path("terminal.cfg");
+  ASSERT_EQ(symlink(terminal.Path().c_str(), link.toLocal8Bit().constData()), 0);
+  const std::string expected = WriteConfigurationFile(DefaultConfiguration(Model::OBi300));
+  for (const QString& target : {device, link}) {
+    SCOPED_TRACE(target.toStdString());
+    const Result r = RunGen({"--defaults", "OBi300", "-o", target});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(terminal.Drain(), expected);
+    struct stat info {};
+    ASSERT_EQ(lstat(link.toLocal8Bit().constData(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(stat(terminal.Path().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
 }
 
 TEST_F(Cli, XmlIsReproducibleWithSourceDateEpoch) {
@@ -356,6 +393,20 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
        0,
        {"\"terminal\":\"ph\""},
        ""},
+      // A trunk without a route has every member of an answer all the same.
+      {{"--json", "--inbound", "SP3", "1", "2", cfg},
+       4,
+       {"\"trunk\":\"SP3\",\"caller\":\"1\",\"called\":\"2\",\"rule\":null,\"number\":null,"
+        "\"outcome\":\"no route\",\"terminal\":null,\"terminals\":[],\"routeRule\":null,"
+        "\"reasons\":[\"SP3 has no inbound call route in this configuration.\"],"
+        "\"modelChoices\":[],\"lines\":[\"SP3 has no inbound call route in this "
+        "configuration.\"]}"},
+       ""},
+      {{"--json", "--inbound", "vg6", "1", "2", cfg},
+       4,
+       {"\"trunk\":\"VG6\"", "\"terminals\":[],\"routeRule\":null,", "\"modelChoices\":[]"},
+       ""},
+      {{"--inbound", "obitalk", "1", "2", cfg}, 4, {"arriving on OBiTALK\nOBiTALK has no"}, ""},
       {{"--json", "--check", cfg}, 0, {"[\n{\"question\":\"check\",\"ok\":true"}, ""},
       {{"--check", plan}, 0, {"Every digit map and call route reads correctly.\n"}, ""},
       {{"--check", Path("bare.xml")},
@@ -373,6 +424,12 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
        {"\"question\":\"call\",\"call\":\"911 emergency\",\"port\":\"PH1\""},
        ""},
       {{"--changes", cfg, plan}, 0, {"No call changes.\n"}, ""},
+      // A port whose plan does not read: every cell says so, and the status too.
+      {{"--calls", Path("bare.xml")},
+       6,
+       {"911 emergency     911              ! Cannot read PH1 Digit Map: undefined map 'sp2'"},
+       "The file lacks SP2 Digit Map"},
+      {{"--json", "--changes", cfg, Path("bare.xml")}, 6, {"\"outcome\":\"unreadable\""}, ""},
       {{"--changes", cfg, Path("sp1.cfg")},
        0,
        {"10-digit number   4085550123       PH1   PSTN Line 4085550123"},

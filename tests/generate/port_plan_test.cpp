@@ -4,6 +4,7 @@
 
 #include "generate/port_plan.h"
 #include "model/defaults.h"
+#include "model/route_tokens.h"
 #include "tests/generate/test_support.h"
 
 namespace routelark {
@@ -267,6 +268,18 @@ const PortCase kPortCases[] = {
       "{(Mpli):pli}",
       "(<00:$1>|0|**2(Msp2)|**3(Mvg3)|**7(Mvg7)|**9(Mpp)|(Mpli))",
       "{0:ph},{(<**2:>(Msp2)):sp2},{(<**3:>(Mvg3)):vg3},{(<**7:>(Mvg7)):vg7},"
+      "{(<**9:>(Mpp)):pp},{(Mpli):pli}",
+      {}}},
+    {"VG3 before VG4 before VG6, whatever the order they are ticked in",
+     Model::OBi110,
+     [](Configuration& c) {
+       Flags(c, {{PortFlag::VG6Enable, 1}, {PortFlag::VG4Enable, 1}, {PortFlag::VG3Enable, 1}});
+     },
+     {"(**3(Mvg3)|**4(Mvg4)|**6(Mvg6)|**9(Mpp)|(Mpli))",
+      "{(<**3:>(Mvg3)):vg3},{(<**4:>(Mvg4)):vg4},{(<**6:>(Mvg6)):vg6},{(<**9:>(Mpp)):pp},"
+      "{(Mpli):pli}",
+      "(<00:$1>|0|**3(Mvg3)|**4(Mvg4)|**6(Mvg6)|**9(Mpp)|(Mpli))",
+      "{0:ph},{(<**3:>(Mvg3)):vg3},{(<**4:>(Mvg4)):vg4},{(<**6:>(Mvg6)):vg6},"
       "{(<**9:>(Mpp)):pp},{(Mpli):pli}",
       {}}},
     {"a second dial tone flag other than 0 adds the suffix, even with no tone",

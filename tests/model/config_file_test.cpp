@@ -139,6 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                       c.portFlag(1, PortFlag::SpeedDialEnable) = 7;
                       c.portFlag(1, PortFlag::SP1Enable) = 0;
                     }},
+        // The count line is the highest key index: 0 lists one key.
+        SectionCase{"CountZeroListsOneKey", "OBi110\r\n0\r\nSP2Enable\r\n7\r\n8\r\n",
+                    [](Configuration& c) {
+                      c.portFlag(0, PortFlag::SP2Enable) = 7;
+                      c.portFlag(1, PortFlag::SP2Enable) = 8;
+                    }},
         SectionCase{"UnknownKeyIsSkipped",
                     "OBi100\r\n1\r\nFutureKeyEnable\r\nVG6Enable\r\n9\r\n1\r\n9\r\n$1f\r\n",
                     [](Configuration& c) {

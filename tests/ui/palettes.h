@@ -1,5 +1,5 @@
-// A light and a dark colour scheme for the window tests, and a scope that
-// puts one on the whole application and restores the one before.
+// Light, dark and high-contrast colour schemes for the window tests, and a
+// scope that puts one on the whole application and restores the one before.
 #pragma once
 
 #include <QApplication>
@@ -40,11 +40,42 @@ inline QPalette DarkPalette() {
   return dark;
 }
 
+// A high-contrast scheme: text in one colour on surfaces of the other, a
+// highlight of its own, and the 3D shades as the themes set them.
+inline QPalette HighContrastPalette(const QColor& surface, const QColor& ink,
+                                    const QColor& highlight) {
+  QPalette contrast;
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase,
+                                   QPalette::Button, QPalette::ToolTipBase}) {
+    contrast.setColor(role, surface);
+  }
+  for (QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
+        QPalette::BrightText, QPalette::PlaceholderText, QPalette::Light, QPalette::Dark}) {
+    contrast.setColor(role, ink);
+  }
+  contrast.setColor(QPalette::Midlight, surface);
+  contrast.setColor(QPalette::Mid, surface);
+  contrast.setColor(QPalette::Shadow, ink);
+  contrast.setColor(QPalette::Highlight, highlight);
+  contrast.setColor(QPalette::HighlightedText, surface);
+  return contrast;
+}
+inline QPalette HighContrastBlackPalette() {
+  return HighContrastPalette(Qt::black, Qt::white, QColor(0x1a, 0xeb, 0xff));
+}
+inline QPalette HighContrastWhitePalette() {
+  return HighContrastPalette(Qt::white, Qt::black, QColor(0x00, 0x00, 0x9f));
+}
+
 struct NamedPalette {
   const char* name;
   QPalette (*make)();
 };
-inline constexpr NamedPalette kSchemes[] = {{"light", LightPalette}, {"dark", DarkPalette}};
+inline constexpr NamedPalette kSchemes[] = {{"light", LightPalette},
+                                            {"dark", DarkPalette},
+                                            {"high-contrast black", HighContrastBlackPalette},
+                                            {"high-contrast white", HighContrastWhitePalette}};
 
 class ApplicationPalette {
  public:

@@ -40,6 +40,9 @@ struct AppState {
   // The event loop's own state.
   Event DeferredEvent;        // kind None when nothing is stored
   std::string DeferredFocus;  // the name of the control that had the focus when it was stored
+  // A field whose focus was taken away so that its check runs at once: once
+  // that check has run, the focus goes on to the next control after it.
+  Handle FocusOnAfter = 0;
   bool QuitRequested = false;
 
   // Undo and redo of the form, and the name a command gives the step it

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "fileio/file_io.h"
+#include "fileio/local_time.h"
 #include "generate/output_texts.h"
 #include "generate/run.h"
 #include "model/config_file.h"
@@ -53,14 +54,7 @@ std::string FileDetail(const std::string& path, const std::string& reason) {
 }
 
 Timestamp Now(const AppState& state) {
-  const std::time_t now = state.clock();
-  std::tm parts{};
-  if (state.clockIsUtc) {
-    gmtime_r(&now, &parts);
-  } else {
-    localtime_r(&now, &parts);
-  }
-  return TimestampFromTm(parts);
+  return TimestampFromTm(CalendarTime(state.clock(), state.clockIsUtc));
 }
 
 void TakeStateSnapshot(AppState& state) { state.snapshot = TakeSnapshot(state.config); }
@@ -115,16 +109,30 @@ void DefaultsCommand(AppState& state) {
 
 void AboutCommand(AppState&) { ShowMessage(kAboutTitle, kAboutText, Buttons::Ok); }
 
-using Command = void (*)(AppState&);
-constexpr std::array<Command, 7> kCommands = {
-    [](AppState& state) { RunOutputCommand(state, kXmlOutput); },
-    [](AppState& state) { RunOutputCommand(state, kTextOutput); },
-    ExportCommand,
-    [](AppState& state) { ImportCommand(state, {}); },
-    ExitCommand,
-    DefaultsCommand,
-    AboutCommand,
+// The menu items up to About, in item order, each with its command; the
+// items after them (the tool windows, Open Recent, Undo, Redo, the handbook)
+// the loop handles, and Save RunMenuCommand.
+struct MenuCommand {
+  int item;
+  void (*run)(AppState&);
 };
+constexpr std::array<MenuCommand, MenuItem::PreviewOutput> kCommands = {{
+    {MenuItem::OutputXmlFile, [](AppState& state) { RunOutputCommand(state, kXmlOutput); }},
+    {MenuItem::OutputTextFile, [](AppState& state) { RunOutputCommand(state, kTextOutput); }},
+    {MenuItem::ExportConfiguration, ExportCommand},
+    {MenuItem::ImportConfiguration, [](AppState& state) { ImportCommand(state, {}); }},
+    {MenuItem::Exit, ExitCommand},
+    {MenuItem::Defaults, DefaultsCommand},
+    {MenuItem::About, AboutCommand},
+}};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        if (kCommands[i].item != int(i) || kCommands[i].run == nullptr) return false;
+      }
+      return true;
+    }(),
+    "one command per menu item before the tool windows, in item order");
 
 // Writes the configuration file; on success it is the file Save writes.
 bool WriteConfiguration(AppState& state, const std::string& path) {
@@ -204,7 +212,7 @@ void OpenRecentFile(AppState& state, const std::string& path) {
 
 void RunMenuCommand(AppState& state, int item) {
   if (item == MenuItem::Save) return SaveCommand(state);
-  if (item >= 0 && item < int(kCommands.size())) kCommands[std::size_t(item)](state);
+  if (item >= 0 && item < int(kCommands.size())) kCommands[std::size_t(item)].run(state);
 }
 
 }  // namespace routelark::ui

@@ -1,6 +1,6 @@
 #include "ui/form/control_help.h"
 
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/form/edit_steps.h"
 
 #include "ui/form/main_window.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui {
 namespace {

@@ -5,10 +5,16 @@
 
 namespace routelark::ui {
 
-// Tab walks the form top to bottom: the Device box, the phone-port panel and
-// its pages slot by slot, the trunk panel and its pages, then the Single
-// Stage Dialing row. A rebuilt panel would otherwise come last, because new
-// controls join the end of the window's order.
+// Tab and a screen reader walk the form top to bottom: the Device box, the
+// phone-port panel and its pages row by row, left to right, the trunk panel
+// and its pages, then the Single Stage Dialing row. A rebuilt panel would
+// otherwise come last, because new controls join the end of the window's
+// order.
 void OrderFormTabChain(const AppState& state);
+
+// Takes the focus from a field that holds as much as it may, so that its
+// lost-focus check runs now; the loop then hands the focus on to the next
+// control in tab order, as Tab would once the check has run.
+void DropFocusForCheck(AppState& state, Handle field);
 
 }  // namespace routelark::ui

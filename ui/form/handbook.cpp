@@ -2,7 +2,7 @@
 
 #include "fileio/file_io.h"
 #include "fileio/settings_store.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace routelark::ui {
 namespace {

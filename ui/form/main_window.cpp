@@ -16,7 +16,8 @@
 #include "ui/form/remembered_places.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_focus.h"
+#include "ui/toolkit/toolkit_zoom.h"
 #include "ui/tools/tool_windows.h"
 
 namespace routelark::ui {
@@ -49,6 +50,9 @@ constexpr MenuLine kMenuLines[] = {
     {{}, 0, MenuItem::Redo, "Redo", 'R', "Ctrl+Shift+Z|Ctrl+Y"},
     {{}, 0, -1, {}, 0},
     {{}, 0, MenuItem::Defaults, "Defaults", 'D'},
+    {"View", 'V', MenuItem::ZoomIn, "Zoom In", 'I', "Ctrl++"},
+    {{}, 0, MenuItem::ZoomOut, "Zoom Out", 'O', "Ctrl+-"},
+    {{}, 0, MenuItem::ActualSize, "Actual Size", 'A', "Ctrl+0"},
     {"Tools", 'T', MenuItem::PreviewOutput, "Preview Output", 'P', "Ctrl+Shift+P"},
     {{}, 0, MenuItem::TestDialing, "Test Dialing", 'T', "Ctrl+T"},
     {{}, 0, MenuItem::RuleBuilder, "Rule Builder", 'B', "Ctrl+B"},
@@ -71,6 +75,31 @@ constexpr bool MnemonicsAreLetters() {
   return true;
 }
 static_assert(MnemonicsAreLetters());
+
+// Keys that take the focus to the places most used in a form of some sixty
+// stops.
+struct FocusKey {
+  std::string_view keys;
+  std::string_view control;
+};
+constexpr FocusKey kFocusKeys[] = {
+    {"Alt+D", "deviceChoice"},
+    {"Alt+P", "PortPanel"},
+    {"Alt+K", "TrunkPanel"},
+    {"Alt+S", "SingleStage.Enable"},
+};
+// None takes a menu's key.
+static_assert([] {
+  for (const FocusKey& key : kFocusKeys) {
+    for (const MenuLine& line : kMenuLines) {
+      if (line.titleKey != 0 && key.keys.size() == 5 && key.keys.substr(0, 4) == "Alt+" &&
+          (key.keys[4] | 0x20) == (line.titleKey | 0x20)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}());
 
 void CreateMenus() {
   for (const MenuLine& line : kMenuLines) {
@@ -152,6 +181,9 @@ void Dispatch(AppState& state, const Event& event) {
         OpenToolWindow(MainWindowWidget(), Tool::TestDialing, state.config);
       } else if (event.menuItem == MenuItem::RuleBuilder) {
         OpenRuleBuilder(MainWindowWidget(), state.config, state.CurrentTrunk);
+      } else if (event.menuItem == MenuItem::ZoomIn || event.menuItem == MenuItem::ZoomOut ||
+                 event.menuItem == MenuItem::ActualSize) {
+        Zoom(event.menuItem == MenuItem::ZoomIn ? 1 : event.menuItem == MenuItem::ZoomOut ? -1 : 0);
       } else {
         RunMenuCommand(state, event.menuItem);
       }
@@ -167,11 +199,26 @@ void Dispatch(AppState& state, const Event& event) {
   }
 }
 
-// After a rebuild freed the control that had the keyboard focus, or after
-// the loop took the focus away for a deferred event, the control of the same
-// name gets it back, so the next Tab goes on from there.
-void RestoreFocus(const std::string& name) {
-  if (!name.empty() && FocusedControl() == 0) FocusControl(ControlNamed(name));
+// After a rebuild freed the control that had the keyboard focus the control
+// of the same name gets it back, so the next Tab goes on from there. After a
+// deferred event that gave the focus nowhere on purpose it gets it back even
+// where the window gave it to another control meanwhile: a dialog that
+// closes hands the window's focus to its first control when it has none.
+void RestoreFocus(const std::string& name, bool afterDeferred) {
+  if (name.empty() || (!afterDeferred && FocusedControl() != 0)) return;
+  const Handle control = ControlNamed(name);
+  if (control != 0 && FocusedControl() != control) FocusControl(control);
+}
+
+// A field's lost-focus check has run after its automatic focus drop: the
+// focus goes on to the next control, unless the user gave it elsewhere.
+void FocusOnAfterCheck(AppState& state, const Event& event) {
+  if (state.FocusOnAfter == 0 || event.kind != EventKind::Control ||
+      event.type != ControlEventType::LostFocus || event.control != state.FocusOnAfter) {
+    return;
+  }
+  state.FocusOnAfter = 0;
+  if (FocusedControl() == 0) FocusNextAfter(event.control);
 }
 
 // The title names the file Save writes and marks the form while it differs
@@ -192,6 +239,7 @@ bool Turn(AppState& state, bool wait) {
   Event current;
   Handle focused = 0;  // where the focus was when the current event arrived
   std::string refocus;
+  bool deferredRan = false;
   if (state.DeferredEvent.kind == EventKind::None) {
     current = wait ? WaitEvent() : PollEvent();
     if (current.kind == EventKind::None) return false;
@@ -208,15 +256,18 @@ bool Turn(AppState& state, bool wait) {
     if (current.kind == EventKind::None) {
       current = state.DeferredEvent;
       state.DeferredEvent = Event{};
+      deferredRan = true;
       refocus = std::move(state.DeferredFocus);
       state.DeferredFocus.clear();
     }
   }
   const std::string focusedName = focused != 0 ? NameOf(focused) : std::string();
   const PendingStep step = NameStep(state, current, refocus);
+  const unsigned long focusGiven = FocusGivenCount();
   Dispatch(state, current);
   if (focused != 0 && !IsLive(focused)) refocus = focusedName;
-  RestoreFocus(refocus);
+  RestoreFocus(refocus, deferredRan && FocusGivenCount() == focusGiven);
+  FocusOnAfterCheck(state, current);
   RecordStep(state, step);
   state.stepName.clear();
   ShowFileAndChanges(state);
@@ -236,6 +287,7 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
     state.programPath = FromQtPath(QCoreApplication::applicationFilePath());
   OpenWindow(kWindowTitle, kInnerWidth, kInnerHeight);
   CreateMenus();
+  for (const FocusKey& key : kFocusKeys) AddFocusShortcut(key.keys, key.control);
   RecallPlaces(state);
   AcceptDroppedFiles(MenuItem::ImportConfiguration, kConfigExtension);
   ShowWindow();
@@ -253,6 +305,7 @@ void StartUp(AppState& state, const std::vector<std::string>& args) {
   ShowFileAndChanges(state);
   state.QuitRequested = false;
   state.DeferredEvent = Event{};
+  state.FocusOnAfter = 0;
 }
 
 void RunLoopTurn(AppState& state) { Turn(state, true); }

@@ -26,7 +26,10 @@ enum : int {
   Undo,
   Redo,
   Handbook,
-  RuleBuilder
+  RuleBuilder,
+  ZoomIn,
+  ZoomOut,
+  ActualSize
 };
 }
 

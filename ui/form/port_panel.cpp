@@ -7,14 +7,12 @@
 #include "ui/form/port_panel_layout.h"
 #include "ui/form/port_panel_rules.h"
 #include "ui/form/trunk_panel.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui {
 
 namespace {
-
-constexpr int kContainerY = 45;
-constexpr int kContainerHeight = 325;
 
 // A combo box of the slot's items on the page being built, showing the bound
 // text when it is among them and no selection otherwise.
@@ -83,10 +81,10 @@ void BuildPortPanel(AppState& state) {
   // Built hidden and shown once complete: a tab panel that is not shown
   // lays out its tabs once when it appears, not once per tab added.
   const int width = ClientWidth();
-  state.portContainer = CreateContainer(0, kContainerY, width, kContainerHeight);
+  state.portContainer = CreateContainer(0, kPortContainerY, width, kPortContainerHeight);
   SetName(state.portContainer, "PortContainer");
   SetVisible(state.portContainer, false);
-  state.portPanel = CreateTabPanel(0, 0, width - 6, kContainerHeight - 7);
+  state.portPanel = CreateTabPanel(0, 0, width - 6, kPortContainerHeight - 7);
   SetName(state.portPanel, "PortPanel");
   SetAccessibleName(state.portPanel, "Phone ports");
   const int pages = PortCountOf(state.config.DeviceModel);

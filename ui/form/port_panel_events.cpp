@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/dialing_rules.h"
+#include "ui/form/form_tab_chain.h"
 #include "ui/form/port_panel.h"
 #include "ui/form/port_panel_layout.h"
 #include "ui/form/port_panel_rules.h"
@@ -28,12 +29,12 @@ bool HandlePortPanelEvent(AppState& state, const Event& event) {
   switch (s.kind) {
     case PortSlotKind::TrunkCheck:
       // The ticked trunks decide the pages of the trunk panel and the items
-      // of every trunk combo box; the SP and BT trunks also the single stage
-      // dialing trunks. The rebuild frees this very check box.
+      // of every trunk combo box; SP1 to SP4 also the items of the Single
+      // Stage Dialing trunk box. The rebuild frees this very check box.
       config.portFlag(port, s.key) = GetState(control);
       BuildPortPanel(state);
       BuildTrunkPanel(state);
-      if (TrunkOfCheckSlot(slot) <= Trunk::BT2) BuildSingleStageTrunkChoice(state);
+      if (TrunkOfCheckSlot(slot) <= Trunk::SP4) BuildSingleStageTrunkChoice(state);
       break;
     case PortSlotKind::Check:
       config.portFlag(port, s.key) = GetState(control);
@@ -50,7 +51,7 @@ bool HandlePortPanelEvent(AppState& state, const Event& event) {
       if (changed) {
         number = GetText(control);
         // No valid number is longer: check it now rather than on leaving.
-        if (number.size() == kLongestPhoneNumberLength) ClearFocus();
+        if (number.size() == kLongestPhoneNumberLength) DropFocusForCheck(state, control);
       } else if (!IsValidPhoneNumber(number)) {
         number.clear();
         SetText(control, "");

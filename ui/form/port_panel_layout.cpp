@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/form/control_help.h"
+#include "ui/form/reading_order.h"
 
 namespace routelark::ui {
 
@@ -26,6 +27,37 @@ constexpr std::string_view kAdHocGatewayHelp =
     "Dialing the OBiTALK number of another OBi device, then * and a phone number, places the call "
     "through that "
     "device as a gateway";
+// The trunk boxes: what each trunk is, and what ticking it does.
+constexpr std::string_view kSp1Help =
+    "SP1, the adapter's first voice service (a VoIP service provider account): tick it to let this "
+    "phone port call out on it; its page in the trunk panel says what may be dialed there";
+constexpr std::string_view kSp2Help =
+    "SP2, the adapter's second voice service (a VoIP service provider account): tick it to let "
+    "this phone port call out on it; its page in the trunk panel says what may be dialed there";
+constexpr std::string_view kSp3Help =
+    "SP3, the adapter's third voice service (a VoIP service provider account): tick it to let this "
+    "phone port call out on it; its page in the trunk panel says what may be dialed there";
+constexpr std::string_view kSp4Help =
+    "SP4, the adapter's fourth voice service (a VoIP service provider account): tick it to let "
+    "this phone port call out on it; its page in the trunk panel says what may be dialed there";
+constexpr std::string_view kBt1Help =
+    "BT1, a mobile phone paired with the adapter over Bluetooth: tick it to let this phone port "
+    "call out through that phone; its page in the trunk panel says what may be dialed there";
+constexpr std::string_view kBt2Help =
+    "BT2, a second mobile phone paired with the adapter over Bluetooth: tick it to let this phone "
+    "port call out through that phone; its page in the trunk panel says what may be dialed there";
+constexpr std::string_view kVoiceGatewayHelp =
+    "A voice gateway: another device or service that the adapter passes calls to; tick it to let "
+    "this phone port call out through it; its page in the trunk panel says what may be dialed "
+    "there";
+constexpr std::string_view kLineHelp =
+    "LINE, the telephone line plugged into the adapter's LINE port: tick it to let this phone port "
+    "call out on it; its page in the trunk panel says what may be dialed there";
+constexpr std::string_view kPrimaryLineHelp =
+    "The trunk this phone port calls out on when a number is dialed without choosing one by its "
+    "access code first";
+constexpr std::string_view kSpeedDialHelp =
+    "Dialing 1 to 99 calls the speed dial stored under that number on the adapter";
 constexpr std::string_view kDialToneHelp =
     "The tone played after a trunk's access code: di is the dial tone, di2 the second dial tone, "
     "od the "
@@ -36,19 +68,19 @@ constexpr std::string_view kDialToneHelp =
 // primary line's box is locked.
 // clang-format off
 constexpr std::array<PortSlot, kPortSlotCount> kPortSlots = {{
-    {K::TrunkCheck, "SP1", 0, 15, 37, 20, SP1Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "SP2", 0, 15, 37, 20, SP2Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "SP3", 0, 15, 37, 20, SP3Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "SP4", 0, 15, 37, 20, SP4Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "BT1", 0, 15, 37, 20, BT1Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "BT2", 0, 15, 37, 20, BT2Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "VG3", 0, 15, 37, 20, VG3Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "VG4", 0, 15, 37, 20, VG4Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "VG6", 0, 15, 37, 20, VG6Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "VG7", 0, 15, 37, 20, VG7Enable, I::None, R::None, R::None, {}, "", ""},
-    {K::TrunkCheck, "LINE", 0, 15, 40, 20, LINEEnable, I::None, R::None, R::PrimaryLine, {}, "", ""},
+    {K::TrunkCheck, "SP1", 0, 15, 37, 20, SP1Enable, I::None, R::None, R::None, {}, "", kSp1Help},
+    {K::TrunkCheck, "SP2", 0, 15, 37, 20, SP2Enable, I::None, R::None, R::None, {}, "", kSp2Help},
+    {K::TrunkCheck, "SP3", 0, 15, 37, 20, SP3Enable, I::None, R::None, R::None, {}, "", kSp3Help},
+    {K::TrunkCheck, "SP4", 0, 15, 37, 20, SP4Enable, I::None, R::None, R::None, {}, "", kSp4Help},
+    {K::TrunkCheck, "BT1", 0, 15, 37, 20, BT1Enable, I::None, R::None, R::None, {}, "", kBt1Help},
+    {K::TrunkCheck, "BT2", 0, 15, 37, 20, BT2Enable, I::None, R::None, R::None, {}, "", kBt2Help},
+    {K::TrunkCheck, "VG3", 0, 15, 37, 20, VG3Enable, I::None, R::None, R::None, {}, "", kVoiceGatewayHelp},
+    {K::TrunkCheck, "VG4", 0, 15, 37, 20, VG4Enable, I::None, R::None, R::None, {}, "", kVoiceGatewayHelp},
+    {K::TrunkCheck, "VG6", 0, 15, 37, 20, VG6Enable, I::None, R::None, R::None, {}, "", kVoiceGatewayHelp},
+    {K::TrunkCheck, "VG7", 0, 15, 37, 20, VG7Enable, I::None, R::None, R::None, {}, "", kVoiceGatewayHelp},
+    {K::TrunkCheck, "LINE", 0, 15, 40, 20, LINEEnable, I::None, R::None, R::PrimaryLine, {}, "", kLineHelp},
     {K::Label, "Primary Line:", 19, 53, 60, 22, -1, I::None, R::None, R::None, "PrimaryLineLabel", "", ""},
-    {K::Choice, "", 84, 49, 60, 22, PrimaryLine, I::PrimaryLine, R::PrimaryLine, R::None, {}, "Primary Line", ""},
+    {K::Choice, "", 84, 49, 60, 22, PrimaryLine, I::PrimaryLine, R::PrimaryLine, R::None, {}, "Primary Line", kPrimaryLineHelp},
     {K::Check, "2nd Dial Tone:", 10, 85, 85, 20, SecondDialToneEnable, I::None, R::SecondDialTone, R::None, {}, "", kDialToneHelp},
     {K::Choice, "", 99, 84, 45, 22, SecondDialTone, I::DialTones, R::None, R::SecondDialTone, {}, "2nd Dial Tone kind", kDialToneHelp},
     {K::Check, "911", 178, 50, 35, 20, NineOneOneEnable, I::None, R::NineOneOne, R::None, {}, "911 calls", ""},
@@ -64,7 +96,7 @@ constexpr std::array<PortSlot, kPortSlotCount> kPortSlots = {{
     {K::Check, "Auto Attendant (**0)", 10, 120, 110, 20, AutoAttendantEnable, I::None, R::None, R::None, {}, "", kAutoAttendantHelp},
     {K::Check, "Configuration (***)", 150, 120, 100, 20, ConfigurationEnable, I::None, R::None, R::None, {}, "", kConfigurationHelp},
     {K::Check, "Ad Hoc Gateway", 280, 120, 100, 20, AdHocGatewayEnable, I::None, R::None, R::None, {}, "", kAdHocGatewayHelp},
-    {K::Check, "Speed Dial", 406, 120, 70, 20, SpeedDialEnable, I::None, R::None, R::None, {}, "", ""},
+    {K::Check, "Speed Dial", 406, 120, 70, 20, SpeedDialEnable, I::None, R::None, R::None, {}, "", kSpeedDialHelp},
     {K::Check, "Redirect International Calls To:", 10, 155, 160, 20, InternationalRedirectEnable, I::None, R::Redirect, R::None, {}, "", ""},
     {K::Choice, "", 174, 154, 60, 22, InternationalRedirectTrunk, I::Trunks, R::None, R::Redirect, {}, "International calls redirect trunk", ""},
     {K::Check, "Redirect 11-Digit Calls To:", 10, 190, 140, 20, ElevenDigitRedirectEnable, I::None, R::Redirect, R::None, {}, "", ""},
@@ -82,7 +114,30 @@ constexpr std::array<PortSlot, kPortSlotCount> kPortSlots = {{
 }};
 // clang-format on
 
+constexpr std::array<int, kPortSlotCount> kPortReadingOrder = ReadingOrder(kPortSlots);
+
 namespace {
+
+constexpr int ReadingPlace(int slot) {
+  for (int k = 0; k < kPortSlotCount; ++k) {
+    if (kPortReadingOrder[std::size_t(k)] == slot) return k;
+  }
+  return -1;
+}
+// The trunk boxes first, in trunk order; the 911 row before the 411 row;
+// the redirects of a row side by side.
+static_assert(IsPermutation(kPortReadingOrder));
+static_assert(ReadingPlace(PortSlotId::SP1Enable) == 0 &&
+              ReadingPlace(PortSlotId::LINEEnable) == PortSlotId::LINEEnable);
+static_assert(ReadingPlace(PortSlotId::PrimaryLine) < ReadingPlace(PortSlotId::NineOneOneEnable) &&
+              ReadingPlace(PortSlotId::NineOneOneRedirectTo) <
+                  ReadingPlace(PortSlotId::SecondDialToneEnable) &&
+              ReadingPlace(PortSlotId::SecondDialTone) <
+                  ReadingPlace(PortSlotId::FourOneOneEnable));
+static_assert(ReadingPlace(PortSlotId::InternationalRedirectTrunk) + 1 ==
+                  ReadingPlace(PortSlotId::TollFreeRedirectEnable) &&
+              ReadingPlace(PortSlotId::TollFreeRedirectTrunk) + 1 ==
+                  ReadingPlace(PortSlotId::ElevenDigitRedirectEnable));
 
 // Every slot is filled and bears its name in PortSlotId.
 constexpr bool EverySlotNamed() {

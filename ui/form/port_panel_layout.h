@@ -35,6 +35,9 @@ struct PortSlot {
 };
 
 extern const std::array<PortSlot, kPortSlotCount> kPortSlots;
+// The slots in the order Tab and a screen reader go through them: row by
+// row, left to right.
+extern const std::array<int, kPortSlotCount> kPortReadingOrder;
 
 // The slots by name, each named as its control after "PH1." (checked under
 // the table).

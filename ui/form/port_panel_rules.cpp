@@ -1,6 +1,6 @@
 #include "ui/form/port_panel_rules.h"
 
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui {
 
@@ -52,14 +52,16 @@ void LockPrimaryLineTrunk(AppState& state, int port) {
     if (IsVoiceGateway(t) || box == 0) continue;
     const bool locked = TrunkNames[t] == primary;
     // A greyed-out box says why it cannot be unticked; one that was locked
-    // until now says nothing any more.
+    // until now says only what it is again.
     if (locked || !IsEnabled(box)) {
-      const std::string why = locked ? primary +
-                                           " is this phone port's Primary Line, so it stays "
-                                           "ticked; pick another Primary Line first"
-                                     : std::string();
-      SetAccessibleDescription(box, why);
-      SetToolTip(box, why);
+      std::string help(kPortSlots[TrunkCheckSlot(t)].help);
+      if (locked) {
+        help += ". " + primary +
+                " is this phone port's Primary Line, so it stays ticked; pick another Primary "
+                "Line first";
+      }
+      SetAccessibleDescription(box, help);
+      SetToolTip(box, help);
     }
     Enable(box, !locked);
   }

@@ -14,7 +14,7 @@
 #include "model/config_file.h"
 #include "ui/form/main_window.h"
 #include "ui/form/recovery_copy.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace routelark::ui {
 namespace {

@@ -5,10 +5,12 @@
 #include <iterator>
 
 #include "model/form_choices.h"
+#include "ui/form/control_help.h"
 #include "ui/form/form_tab_chain.h"
 #include "ui/form/trunk_panel.h"
 #include "ui/form/trunk_panel_rules.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui {
 
@@ -20,15 +22,26 @@ struct RowControl {
   Handle SingleStageControls::*control;
   std::string_view name;
   std::string_view accessible;
+  std::string_view help;  // a tool tip and accessible description
 };
+constexpr std::string_view kSingleStageHelp =
+    "Callers listed under From who call in on the chosen trunk dial on at once: the access code "
+    "of a trunk, such as *1 for SP1, and the number, with no second dial tone in between";
+constexpr std::string_view kTrunkHelp = "The trunk on which single stage dialing takes calls in";
+constexpr std::string_view kFromHelp =
+    "The callers' numbers, separated by |, whose calls single stage dialing passes on";
+constexpr std::string_view kToHelp =
+    "Numbered destinations, separated by |, each a slot from 2 to 99, =, and a number, such as "
+    "2=123456789";
 constexpr RowControl kRowControls[] = {
-    {&SingleStageControls::check, "SingleStage.Enable", ""},
-    {&SingleStageControls::trunkLabel, "SingleStage.TrunkLabel", ""},
-    {&SingleStageControls::fromLabel, "SingleStage.FromLabel", ""},
-    {&SingleStageControls::fromField, "SingleStage.From", "Single Stage Dialing From"},
-    {&SingleStageControls::toLabel, "SingleStage.ToLabel", ""},
-    {&SingleStageControls::toField, "SingleStage.To", "Single Stage Dialing To"},
-    {&SingleStageControls::trunkChoice, "SingleStage.Trunk", "Single Stage Dialing Trunk"},
+    {&SingleStageControls::check, "SingleStage.Enable", "", kSingleStageHelp},
+    {&SingleStageControls::trunkLabel, "SingleStage.TrunkLabel", "", ""},
+    {&SingleStageControls::fromLabel, "SingleStage.FromLabel", "", ""},
+    {&SingleStageControls::fromField, "SingleStage.From", "Single Stage Dialing From", kFromHelp},
+    {&SingleStageControls::toLabel, "SingleStage.ToLabel", "", ""},
+    {&SingleStageControls::toField, "SingleStage.To", "Single Stage Dialing To", kToHelp},
+    {&SingleStageControls::trunkChoice, "SingleStage.Trunk", "Single Stage Dialing Trunk",
+     kTrunkHelp},
 };
 // The trunk box is made apart from the rest, by BuildSingleStageTrunkChoice.
 constexpr const RowControl& kTrunkChoiceName = kRowControls[std::size(kRowControls) - 1];
@@ -37,7 +50,7 @@ static_assert(kTrunkChoiceName.control == &SingleStageControls::trunkChoice);
 void NameRowControl(const SingleStageControls& row, const RowControl& named) {
   const Handle control = row.*named.control;
   SetName(control, named.name);
-  if (!named.accessible.empty()) SetAccessibleName(control, named.accessible);
+  DescribeControl(control, named.accessible, named.help);
 }
 
 }  // namespace

@@ -4,15 +4,16 @@
 
 #include "ui/form/control_help.h"
 #include "ui/form/form_tab_chain.h"
+#include "ui/form/port_panel.h"
 #include "ui/form/trunk_panel_layout.h"
 #include "ui/form/trunk_panel_rules.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui {
 
 namespace {
 
-constexpr int kPortPanelBottom = 45 + 325;  // the phone-port container's foot
 constexpr int kContainerHeight = 260;
 
 Handle CreateTrunkSlot(const AppState& state, int trunk, int slot) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/dialing_rules.h"
+#include "ui/form/form_tab_chain.h"
 #include "ui/form/single_stage_row.h"
 #include "ui/form/trunk_panel.h"
 #include "ui/form/trunk_panel_layout.h"
@@ -46,7 +47,7 @@ bool HandleTrunkPageEvent(AppState& state, const Event& event) {
       if (changed) {
         code = GetText(control);
         // No valid area code is longer: check it now rather than on leaving.
-        if (code.size() == kAreaCodeLength) ClearFocus();
+        if (code.size() == kAreaCodeLength) DropFocusForCheck(state, control);
       } else {
         if (!IsValidAreaCode(code)) {
           code.clear();

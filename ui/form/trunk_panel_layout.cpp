@@ -1,6 +1,7 @@
 #include "ui/form/trunk_panel_layout.h"
 
 #include "ui/form/control_help.h"
+#include "ui/form/reading_order.h"
 
 namespace routelark::ui {
 
@@ -67,7 +68,22 @@ constexpr std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots = {{
 }};
 // clang-format on
 
+constexpr std::array<int, kTrunkSlotCount> kTrunkReadingOrder = ReadingOrder(kTrunkSlots);
+
 namespace {
+
+constexpr int ReadingPlace(int slot) {
+  for (int k = 0; k < kTrunkSlotCount; ++k) {
+    if (kTrunkReadingOrder[std::size_t(k)] == slot) return k;
+  }
+  return -1;
+}
+// The three dialing boxes side by side, then the row of what they add.
+static_assert(IsPermutation(kTrunkReadingOrder));
+static_assert(ReadingPlace(TrunkSlotId::TenDigitDialingEnable) + 1 ==
+                  ReadingPlace(TrunkSlotId::SevenDigitDialingEnable) &&
+              ReadingPlace(TrunkSlotId::SevenDigitDialingEnable) + 1 ==
+                  ReadingPlace(TrunkSlotId::TenDigitAddOneEnable));
 
 // Every slot is filled and bears its name in TrunkSlotId.
 constexpr bool EverySlotNamed() {

@@ -43,6 +43,9 @@ struct TrunkSlot {
 };
 
 extern const std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots;
+// The slots in the order Tab and a screen reader go through them: row by
+// row, left to right.
+extern const std::array<int, kTrunkSlotCount> kTrunkReadingOrder;
 
 // The slots by name, each named as its control after "SP1." (checked under
 // the table).

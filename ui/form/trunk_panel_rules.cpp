@@ -30,13 +30,15 @@ void ApplyDialingRules(AppState& state, int trunk) {
   if (!tenBefore && set(TenDigitDialingEnable))
     SetState(slots[TrunkSlotId::TenDigitDialingEnable], 1);
 
-  const bool addAreaCode = set(SevenDigitDialingEnable);
-  const bool areaCode = addAreaCode && set(SevenDigitAddAreaCodeEnable);
-  const bool addOne =
-      areaCode && !config.trunkString(trunk, TrunkString::SevenDigitAddAreaCode).empty();
-  Enable(slots[TrunkSlotId::SevenDigitAddAreaCodeEnable], addAreaCode);
-  Enable(slots[TrunkSlotId::SevenDigitAddAreaCode], areaCode);
-  Enable(slots[TrunkSlotId::SevenDigitAddOneEnable], addOne);
+  // Each control of the 7-digit row is enabled by the one before it.
+  const bool addAreaCodeBoxEnabled = set(SevenDigitDialingEnable);
+  const bool areaCodeFieldEnabled = addAreaCodeBoxEnabled && set(SevenDigitAddAreaCodeEnable);
+  const bool addOneBoxEnabled =
+      areaCodeFieldEnabled &&
+      !config.trunkString(trunk, TrunkString::SevenDigitAddAreaCode).empty();
+  Enable(slots[TrunkSlotId::SevenDigitAddAreaCodeEnable], addAreaCodeBoxEnabled);
+  Enable(slots[TrunkSlotId::SevenDigitAddAreaCode], areaCodeFieldEnabled);
+  Enable(slots[TrunkSlotId::SevenDigitAddOneEnable], addOneBoxEnabled);
   Enable(slots[TrunkSlotId::TenDigitAddOneEnable], set(TenDigitDialingEnable));
 }
 

@@ -12,6 +12,27 @@ namespace routelark::ui {
 namespace {
 
 constexpr double kFocusContrast = 3.0;
+constexpr double kBoundaryContrast = 3.0;
+
+// The outline of an enabled control's box in BoundaryColour, over the
+// style's own, which is a darkened window colour: faint on a light window
+// and gone on a black one.
+void DrawBoundary(const QStyleOption& option, QPainter* painter) {
+  if (!(option.state & QStyle::State_Enabled)) return;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setBrush(Qt::NoBrush);
+  painter->setPen(QPen(BoundaryColour(option.palette), 1));
+  painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+  painter->restore();
+}
+
+// The boxes whose edge is a control's boundary: a check box's indicator, a
+// text field's or list's frame, a button's or drop-down's panel.
+bool IsControlBox(QStyle::PrimitiveElement element) {
+  return element == QStyle::PE_IndicatorCheckBox || element == QStyle::PE_FrameLineEdit ||
+         element == QStyle::PE_Frame || element == QStyle::PE_PanelButtonCommand;
+}
 
 void DrawRing(const QStyleOption& option, QPainter* painter) {
   painter->save();
@@ -41,6 +62,7 @@ class FocusRingStyle : public QProxyStyle {
       return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (IsControlBox(element)) DrawBoundary(*option, painter);
     if (element == PE_PanelLineEdit && (option->state & State_HasFocus)) DrawRing(*option, painter);
   }
 
@@ -61,10 +83,18 @@ class FocusRingStyle : public QProxyStyle {
 
 QStyle* CreateProgramStyle() { return new FocusRingStyle; }
 
-QColor FocusRingColour(const QPalette& palette) {
-  return ReadableOn(palette.color(QPalette::Highlight),
+QColor BoundaryColour(const QPalette& palette) {
+  return ReadableOn(palette.color(QPalette::Window).darker(140),
                     {palette.color(QPalette::Window), palette.color(QPalette::Base),
                      palette.color(QPalette::Button)},
+                    kBoundaryContrast);
+}
+
+QColor FocusRingColour(const QPalette& palette) {
+  // The ring takes the place of a boundary, so it stands out from that too.
+  return ReadableOn(palette.color(QPalette::Highlight),
+                    {palette.color(QPalette::Window), palette.color(QPalette::Base),
+                     palette.color(QPalette::Button), BoundaryColour(palette)},
                     kFocusContrast);
 }
 

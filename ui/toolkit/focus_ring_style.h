@@ -1,5 +1,6 @@
-// The program's style: Fusion, with a keyboard focus indicator that stands
-// out from the palette's backgrounds in light and dark schemes alike.
+// The program's style: Fusion, with a keyboard focus indicator and control
+// outlines that stand out from the palette's backgrounds in light, dark and
+// high-contrast schemes alike.
 #pragma once
 
 class QColor;
@@ -14,7 +15,12 @@ namespace routelark::ui {
 QStyle* CreateProgramStyle();
 
 // The palette's highlight, darkened or lightened until it reaches 3:1
-// against the window, base and button colours.
+// against the window, base and button colours and the boundary colour.
 QColor FocusRingColour(const QPalette& palette);
+
+// The outline of a control's box, a check box's or a text field's: a
+// darkened window colour, made darker or lighter until it reaches 3:1
+// against the window, base and button colours.
+QColor BoundaryColour(const QPalette& palette);
 
 }  // namespace routelark::ui

@@ -31,7 +31,6 @@ using detail::Toolkit;
 using detail::ToQt;
 
 constexpr const char* kFontPath = ":/fonts/RobotoCondensed-Regular.ttf";
-constexpr int kFontPointSize = 8;
 constexpr int kIconSizes[] = {16, 32, 48, 64};
 
 // The text as shown, with the mnemonic's first occurrence marked for Qt.
@@ -73,7 +72,12 @@ void InstallEmbeddedFont() {
   const int id = QFontDatabase::addApplicationFontFromData(bytes);
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
   if (families.isEmpty()) return;
-  const QFont font(families.first(), kFontPointSize);
+  // A desktop font larger than usual makes the whole form larger.
+  detail::NoteDesktopFont(
+      QApplication::font(),
+      qApp->primaryScreen() ? int(qApp->primaryScreen()->logicalDotsPerInchY()) : 96);
+  QFont font(families.first());
+  font.setPointSizeF(detail::kEmbeddedFontPoints * detail::FormScale());
   // This also drops the fonts a desktop theme gives to kinds of widgets.
   QApplication::setFont(font);
 }
@@ -89,7 +93,8 @@ void OpenWindow(std::string_view title, int innerWidth, int innerHeight) {
   window->setWindowTitle(ToQt(title));
   window->menuBar()->setNativeMenuBar(false);
   auto* inner = new QWidget(window);
-  inner->setFixedSize(innerWidth, innerHeight);
+  tk.designedInner = QSize(innerWidth, innerHeight);
+  inner->setFixedSize(detail::ScaledRect(QRect(0, 0, innerWidth, innerHeight)).size());
   window->setCentralWidget(inner);
   detail::WatchScreen(window, inner);
   window->layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -123,6 +128,9 @@ void CloseWindow() {
   tk.handles.clear();
   tk.queue.clear();
   tk.lazyPages.clear();
+  tk.designed.clear();
+  tk.fitted.clear();
+  detail::ResetZoom();
   tk.menu = nullptr;
   tk.menuItems.clear();
   tk.fileSubmenus.clear();
@@ -132,7 +140,7 @@ void CloseWindow() {
   tk.destroying = false;
 }
 
-int ClientWidth() { return Toolkit().inner ? Toolkit().inner->width() : 0; }
+int ClientWidth() { return Toolkit().inner ? Toolkit().designedInner.width() : 0; }
 
 QWidget* MainWindowWidget() { return Toolkit().window; }
 

@@ -52,8 +52,8 @@ std::string EmbeddedFontFamily();
 // minimise but no maximise button, centred on the screen. Not shown yet.
 void OpenWindow(std::string_view title, int innerWidth, int innerHeight);
 void ShowWindow();
-void CloseWindow();  // destroys the window and every control
-int ClientWidth();
+void CloseWindow();           // destroys the window and every control
+int ClientWidth();            // as designed, in the coordinates controls are created in
 QWidget* MainWindowWidget();  // for tests and screenshots
 
 // --- Menu bar ---------------------------------------------------------------
@@ -161,6 +161,9 @@ std::string OpenFileDialog(std::string_view title, std::string_view proposed,
                            std::string_view patterns);
 std::string SaveFileDialog(std::string_view title, std::string_view proposed,
                            std::string_view patterns);
+// Shows the local file (the file system's bytes) in the desktop's browser;
+// false when nothing could.
+bool OpenInBrowser(std::string_view path);
 
 // Test seam: when a responder is set, dialogs are not shown; the responder
 // gets each request and answers it.

@@ -33,7 +33,8 @@ QWidget* Parent() {
 Handle Register(QWidget* widget, int x, int y, int w, int h) {
   auto& tk = Toolkit();
   const Handle handle = tk.nextHandle++;
-  widget->setGeometry(x, y, w, h);
+  tk.designed.emplace(handle, QRect(x, y, w, h));
+  widget->setGeometry(detail::ScaledRect(QRect(x, y, w, h)));
   widget->show();
   tk.controls.emplace(handle, widget);
   tk.handles.insert_or_assign(widget, handle);
@@ -52,6 +53,9 @@ void ForgetFreedControls() {
                 [&tk](const auto& entry) { return !tk.controls.contains(entry.second); });
   std::erase_if(tk.lazyPages,
                 [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
+  std::erase_if(tk.designed,
+                [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
+  std::erase_if(tk.fitted, [&tk](Handle handle) { return !tk.controls.contains(handle); });
 }
 
 }  // namespace
@@ -67,7 +71,9 @@ Handle CreateLabel(int x, int y, int w, int h, std::string_view text) {
 Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool checked) {
   auto* box = new QCheckBox(Literal(text), Parent());
   box->setChecked(checked);
-  QObject::connect(box, &QCheckBox::clicked,
+  // Every tick the user gives, by a click, Space or a screen reader's toggle
+  // action (which toggles without a click); the program's own are silenced.
+  QObject::connect(box, &QCheckBox::toggled,
                    [box] { detail::QueueControlEvent(box, ControlEventType::Changed); });
   return Register(box, x, y, w, h);
 }
@@ -183,6 +189,7 @@ int GetState(Handle control) {
 
 void SetState(Handle control, int state) {
   if (auto* box = As<QCheckBox>(control)) {
+    const QSignalBlocker quiet(box);
     box->setChecked(state == 1);
   } else if (auto* combo = As<QComboBox>(control)) {
     combo->setCurrentIndex(state);
@@ -252,10 +259,17 @@ void Free(Handle control) {
   QWidget* widget = WidgetOf(control);
   if (!widget) return;
   // Take the focus off first, so Qt does not hand it on to another field
-  // while the controls go away.
+  // while the controls go away. The window's form holds it meanwhile, as no
+  // control: a screen reader told that the focus left a control asks that
+  // control about it, so it must still be there when told.
   if (QWidget* focused = widget->window()->focusWidget();
       focused && (focused == widget || widget->isAncestorOf(focused))) {
-    focused->clearFocus();
+    QWidget* holder = Toolkit().inner;
+    if (holder != nullptr && holder != widget && !widget->isAncestorOf(holder)) {
+      holder->setFocus(Qt::OtherFocusReason);
+    } else {
+      focused->clearFocus();
+    }
   }
   // Nothing that goes away reports anything on its way out.
   widget->blockSignals(true);

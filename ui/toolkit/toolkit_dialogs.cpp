@@ -1,10 +1,12 @@
 // The toolkit's modal dialogs: message boxes and open/save file dialogs, or
 // the scripted responder that answers them in tests.
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/toolkit_internal.h"
@@ -148,6 +150,11 @@ void SetDialogResponder(DialogResponder responder) { Responder() = std::move(res
 
 std::string QtFileFilters(std::string_view patterns) {
   return FromQt(QtFilters(patterns).join(";;"));
+}
+
+bool OpenInBrowser(std::string_view path) {
+  return QDesktopServices::openUrl(
+      QUrl::fromLocalFile(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())))));
 }
 
 }  // namespace routelark::ui

@@ -2,11 +2,14 @@
 // handle, the event queue and the conversions between bytes and Qt strings.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/toolkit/toolkit.h"
@@ -42,6 +45,11 @@ struct ToolkitState {
   // The text field that holds the keyboard focus as the user sees it, even
   // while a popup or another window has taken it for a moment.
   QPointer<QLineEdit> editing;
+  // Each control's place and size as created, before the form's scale, and
+  // the controls widened to their captions; the window's inner size so too.
+  std::unordered_map<Handle, QRect> designed;
+  std::unordered_set<Handle> fitted;
+  QSize designedInner;
   bool destroying = false;  // CloseWindow is closing the window for good
 };
 
@@ -56,6 +64,18 @@ inline QString Literal(std::string_view text) { return ToQt(text).replace('&', "
 inline std::string FromLiteral(const QString& text) {
   return FromQt(QString(text).replace("&&", "&"));
 }
+
+// The point size the shipped font is designed at.
+inline constexpr double kEmbeddedFontPoints = 8;
+// How much larger than designed the form is drawn: the desktop font's
+// share times the user's zoom.
+double FormScale();
+QRect ScaledRect(const QRect& designed);
+// Takes the scale the desktop's font asks for; the user's zoom starts at
+// the actual size.
+void NoteDesktopFont(const QFont& desktop, int logicalDpi);
+// Back to the actual size, for the next window.
+void ResetZoom();
 
 void QueueEvent(const Event& event);
 void QueueControlEvent(QWidget* widget, ControlEventType type);

@@ -9,6 +9,7 @@
 
 #include "dialplan/answers/report.h"
 #include "dialplan/engine/model_choices.h"
+#include "ui/tools/latin1_text.h"
 #include "ui/tools/meaning_colours.h"
 
 namespace routelark::ui {
@@ -19,10 +20,6 @@ constexpr int kDetailsHeight = 120;
 const QString kNotPlacedMark = QString::fromUtf8("\u2717");  // a cross
 const QString kChoiceMark = "*";
 constexpr int kTintPercent = 28;  // how much of the mark colour a tinted cell takes
-
-QString Latin1(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
 
 // The cell background: the palette's base with a little of `mark`.
 QColor Tint(const QPalette& palette, const QColor& mark) {

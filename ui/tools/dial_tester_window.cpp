@@ -1,5 +1,6 @@
 #include "ui/tools/dial_tester_window.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -21,7 +22,9 @@
 #include "generate/run.h"
 #include "model/shortened_text.h"
 #include "ui/a11y/combo_box.h"
+#include "ui/a11y/live_label.h"
 #include "ui/tools/all_calls_view.h"
+#include "ui/tools/latin1_text.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/note_text.h"
 #include "ui/tools/tool_window_frame.h"
@@ -35,11 +38,6 @@ constexpr std::string_view kObitalk = "pp";
 constexpr const char* kUnreadable = "The dial plan cannot be read, see below.";
 constexpr int kCallsTab = 2;
 constexpr int kFormSource = 0;  // the source choice's first item: the form's plan
-
-QString Latin1(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
-std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 QString Lines(const std::vector<std::string>& lines) {
   QStringList joined;
@@ -64,9 +62,10 @@ QString WithChoiceNote(QString outcome, dialplan::ModelChoices choices) {
   return outcome;
 }
 
-// A screen reader reads the outcome itself as the label's name.
-QLabel* OutcomeLabel(const char* name, const char* description) {
-  auto* label = new QLabel;
+// A screen reader reads the outcome itself as the label's name, and is told
+// of each new outcome while the focus stays in the keys.
+LiveLabel* OutcomeLabel(const char* name, const char* description) {
+  auto* label = new LiveLabel;
   label->setObjectName(name);
   label->setAccessibleDescription(description);
   label->setWordWrap(true);
@@ -131,6 +130,17 @@ DialTesterWindow::DialTesterWindow(QWidget* mainWindow)
   layout->addWidget(tabs_, 1);
   setTabOrder(source_, openPlan_);
   setTabOrder(openPlan_, tabs_);
+  // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from any control of the window.
+  for (const auto& [keys, step] :
+       {std::pair{QKeySequence::NextChild, 1}, std::pair{QKeySequence::PreviousChild, -1}}) {
+    auto* action = new QAction(this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, step = step] {
+      tabs_->setCurrentIndex((tabs_->currentIndex() + step + tabs_->count()) % tabs_->count());
+    });
+    addAction(action);
+  }
   keys_->setFocus();  // typing starts at once
 }
 
@@ -214,16 +224,17 @@ void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool re
                                   const QString& detailText) {
   view.reached = reached;
   ColourOutcome(view);
-  view.outcome->setText(text);
+  view.outcome->SetLiveText(text);
   view.details->setPlainText(detailText);
 }
 
 void DialTesterWindow::ColourOutcome(ResultView& view) {
-  if (!view.outcome) return;  // a scheme change while the window is still being built
+  // A scheme change while the window is still being built.
+  if (!view.outcome || !tabs_) return;
   QPalette palette = view.outcome->palette();
   palette.setColor(
       QPalette::WindowText,
-      MeaningColour(view.reached ? Meaning::Reached : Meaning::NotReached, this->palette()));
+      MeaningColourOn(view.reached ? Meaning::Reached : Meaning::NotReached, TabPageColour(tabs_)));
   view.outcome->setPalette(palette);
 }
 

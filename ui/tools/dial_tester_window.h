@@ -26,6 +26,7 @@ class QTabWidget;
 namespace routelark::ui {
 
 class AllCallsView;
+class LiveLabel;
 
 class DialTesterWindow : public QWidget {
  public:
@@ -49,7 +50,7 @@ class DialTesterWindow : public QWidget {
  private:
   // One call's answer: a line that says where it goes, then the details.
   struct ResultView {
-    QLabel* outcome = nullptr;
+    LiveLabel* outcome = nullptr;
     QPlainTextEdit* details = nullptr;
     bool reached = true;  // whether the outcome is shown in the colour of a reached target
   };
@@ -70,7 +71,7 @@ class DialTesterWindow : public QWidget {
   void ShowOutbound();
   void ShowInbound();
 
-  QTabWidget* tabs_;
+  QTabWidget* tabs_ = nullptr;
   QComboBox* dialer_;
   QLineEdit* keys_;
   ResultView outbound_;

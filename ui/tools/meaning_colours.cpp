@@ -1,5 +1,10 @@
 #include "ui/tools/meaning_colours.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabWidget>
 #include <array>
 
 #include "ui/a11y/contrast.h"
@@ -32,7 +37,29 @@ static_assert([] {
 
 QColor MeaningColour(Meaning meaning, const QPalette& palette) {
   const MeaningLook& look = kLooks[std::size_t(meaning)];
-  return ReadableOn(QColor(look.hue), {palette.color(look.background)}, kTextContrast);
+  const QColor background = palette.color(look.background);
+  const QColor other =
+      look.background == QPalette::Base ? palette.color(QPalette::AlternateBase) : background;
+  return ReadableOn(QColor(look.hue), {background, other}, kTextContrast);
+}
+
+QColor MeaningColourOn(Meaning meaning, const QColor& background) {
+  return ReadableOn(QColor(kLooks[std::size_t(meaning)].hue), {background}, kTextContrast);
+}
+
+QColor TabPageColour(const QTabWidget* tabs) {
+  // The frame drawn alone, on the window's colour, shows what the page's
+  // middle is filled with.
+  constexpr int kSize = 24;
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  image.fill(tabs->palette().color(QPalette::Window));
+  QStyleOptionTabWidgetFrame frame;
+  frame.initFrom(tabs);
+  frame.rect = image.rect();
+  QPainter painter(&image);
+  tabs->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, tabs);
+  painter.end();
+  return image.pixelColor(kSize / 2, kSize / 2);
 }
 
 }  // namespace routelark::ui

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QPalette>
 
+class QTabWidget;
+
 namespace routelark::ui {
 
 enum class Meaning {
@@ -17,6 +19,14 @@ enum class Meaning {
   Advice,      // a rule that never wins or makes callers wait
 };
 
+// The meaning's colour on the background of its place in the palette: an
+// outcome on the window, the listing's and the findings' texts on the base
+// (and the alternate base of a list's other rows).
 QColor MeaningColour(Meaning meaning, const QPalette& palette);
+// The meaning's colour on the background given, where the style draws the
+// place otherwise than in a colour of the palette.
+QColor MeaningColourOn(Meaning meaning, const QColor& background);
+// The colour that the tab widget's style fills its pages with.
+QColor TabPageColour(const QTabWidget* tabs);
 
 }  // namespace routelark::ui

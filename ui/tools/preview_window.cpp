@@ -20,6 +20,7 @@
 #include "dialplan/checks/check_generation.h"
 #include "generate/run.h"
 #include "model/shortened_text.h"
+#include "ui/tools/latin1_text.h"
 #include "ui/tools/lint_cache.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/tool_window_frame.h"
@@ -41,10 +42,6 @@ constexpr int kWeighAfterMs = 40;
 // take seconds and gigabytes. Copy Listing still copies every byte.
 constexpr std::size_t kShownLineLimit = 20'000;
 constexpr std::string_view kCutNote = "; Copy Listing copies them all";
-
-QString Latin1(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
 
 // The listing as the view shows it: the same lines without their CR, each
 // longer one cut at kShownLineLimit.

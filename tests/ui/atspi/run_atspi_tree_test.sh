@@ -1,16 +1,19 @@
 #!/bin/sh
-# Runs accessibility_tree.py against the program on a virtual X server, with
-# a session bus and the accessibility bus of its own. Exit 77 (skipped) when
+# Runs accessibility_tree.py against the program on a virtual X server with
+# a window manager, a session bus and the accessibility bus of its own: the
+# window manager decides, as on a desktop, which window has the keyboard
+# when a dialog closes. Exit 77 (skipped) when
 # a tool for it is missing. Usage: run_atspi_tree_test.sh path/to/routelark
 #
-# The server picks a free display itself and names it once it accepts
-# clients (-displayfd), so suites that run at the same time never share or
-# race for one.
+# The server picks a free display itself and names it (-displayfd), so
+# suites that run at the same time never share or race for one. The program
+# starts only once the server has accepted a client of its own: under load
+# the name can come before the server takes connections.
 set -u
 program=$1
 here=$(dirname "$0")
 python=/usr/bin/python3
-for tool in Xvfb dbus-run-session; do
+for tool in Xvfb dbus-run-session xdotool openbox; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool: skipped"; exit 77; }
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "no at-spi-bus-launcher: skipped"; exit 77; }
@@ -38,11 +41,29 @@ dbus-run-session -- sh -c '
     fi
     sleep 0.05
   done
-  DISPLAY=:$(cat "$runtime/display")
+  display=$(cat "$runtime/display")
+  if ! "$0" "$3/wait_for_display.py" "$display" 20; then
+    echo "FAIL: the virtual X server took no client"; cat "$runtime/xvfb.log"
+    kill "$manager" "$server" 2>/dev/null; exit 1
+  fi
+  DISPLAY=:$display
   export DISPLAY
+  openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
+  manager=$!
+  # The window manager names the current desktop once it manages windows.
+  tries=0
+  until xdotool get_desktop >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$manager" 2>/dev/null; then
+      echo "FAIL: the window manager did not start"; cat "$runtime/openbox.log"
+      kill "$manager" "$server" 2>/dev/null; exit 1
+    fi
+    sleep 0.05
+  done
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   "$0" "$1" "$2"
   status=$?
+  [ "$status" -eq 0 ] || { echo "window manager:"; cat "$runtime/openbox.log"; kill -0 "$manager" 2>/dev/null && echo "(running)"; }
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
-  exit "$status"' "$python" "$here/accessibility_tree.py" "$program"
+  exit "$status"' "$python" "$here/accessibility_tree.py" "$program" "$here"

@@ -13,7 +13,9 @@
 namespace routelark::ui::testing {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The model's defaults with every trunk it has ticked on every phone port,
 // so that the trunk panel shows every page it can.
@@ -112,6 +114,15 @@ TEST_F(AccessibilityTest, TermsOfTheTradeAreExplainedToScreenReadersAndInToolTip
       {"SP1.IPDialingEnable", "IP address"},
       {"SP1.ForkCallsToAAEnable", "auto attendant"},
       {"LINE.DirectAccessEnable", "#"},
+      {"PH1.SP2Enable", "VoIP service provider"},
+      {"PH1.VG3Enable", "voice gateway"},
+      {"PH1.LINEEnable", "telephone line"},
+      {"PH1.PrimaryLine", "without choosing"},
+      {"PH1.SpeedDialEnable", "1 to 99"},
+      {"SingleStage.Enable", "access code"},
+      {"SingleStage.Trunk", "takes calls in"},
+      {"SingleStage.From", "callers' numbers"},
+      {"SingleStage.To", "2=123456789"},
   };
   for (const auto& [control, word] : kTerms) {
     if (control[0] == 'L') SwitchTab(state.trunkPanel, ItemCount(state.trunkPanel) - 1);
@@ -121,16 +132,41 @@ TEST_F(AccessibilityTest, TermsOfTheTradeAreExplainedToScreenReadersAndInToolTip
   }
 }
 
+// A screen reader ticks a box through its toggle action, which flips the box
+// without a click; the form follows as it does a click.
+TEST_F(AccessibilityTest, AScreenReadersToggleActionChangesTheSettingAsAClickDoes) {
+  StartWithDefaults(Model::OBi110);
+  for (const char* box : {"PH1.AutoAttendantEnable", "PH1.SP2Enable", "SingleStage.Enable"}) {
+    SCOPED_TRACE(box);
+    const int before = Selected(box);
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(WidgetOf(Named(box)));
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->actionInterface(), nullptr);
+    control->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    Process();
+    EXPECT_EQ(Selected(box), 1 - before);
+  }
+  EXPECT_EQ(state.config.portFlag(0, PortFlag::AutoAttendantEnable),
+            1 - DefaultConfiguration(Model::OBi110).portFlag(0, PortFlag::AutoAttendantEnable));
+  EXPECT_EQ(state.config.portFlag(0, PortFlag::SP2Enable),
+            1 - DefaultConfiguration(Model::OBi110).portFlag(0, PortFlag::SP2Enable));
+  EXPECT_EQ(Items(state.trunkPanel).find("SP2") == std::string::npos,
+            state.config.portFlag(0, PortFlag::SP2Enable) == 0)
+      << "the trunk pages follow";
+  EXPECT_EQ(state.config.singleStage.Enable, 1);
+}
+
 TEST_F(AccessibilityTest, ThePrimaryLinesBoxSaysWhyItCannotBeUnticked) {
   StartWith(EveryTrunkTicked(Model::OBi110));
   PickOn("PH1.PrimaryLine", "SP1");
   ASSERT_FALSE(Enabled("PH1.SP1Enable"));
   EXPECT_THAT(Description("PH1.SP1Enable").toStdString(), HasSubstr("Primary Line"));
-  EXPECT_EQ(Description("PH1.SP2Enable"), "");
+  EXPECT_THAT(Description("PH1.SP2Enable").toStdString(), Not(HasSubstr("Primary Line")));
 
   PickOn("PH1.PrimaryLine", "SP2");
   ASSERT_TRUE(Enabled("PH1.SP1Enable"));
-  EXPECT_EQ(Description("PH1.SP1Enable"), "");
+  EXPECT_THAT(Description("PH1.SP1Enable").toStdString(),
+              AllOf(HasSubstr("voice service"), Not(HasSubstr("Primary Line"))));
   EXPECT_THAT(Description("PH1.SP2Enable").toStdString(), HasSubstr("Primary Line"));
   EXPECT_EQ(WidgetOf(Named("PH1.SP2Enable"))->toolTip(), Description("PH1.SP2Enable"));
 }

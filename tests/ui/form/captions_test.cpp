@@ -10,8 +10,10 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <array>
 
 #include "tests/ui/ui_fixture.h"
+#include "ui/toolkit/toolkit_zoom.h"
 
 namespace routelark::ui::testing {
 namespace {
@@ -92,8 +94,13 @@ TEST_F(CaptionsTest, ThemeFontsOfWidgetKindsGiveWay) {
   }
 }
 
-TEST_F(CaptionsTest, EveryCaptionFitsForEveryModelOnEveryPage) {
+// At the actual size and zoomed to 125, 150 and 200 %.
+class CaptionsAtZoomTest : public CaptionsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CaptionsAtZoomTest, EveryCaptionFitsForEveryModelOnEveryPage) {
   Start();
+  Zoom(GetParam());
+  ASSERT_EQ(FormZoom(), (std::array{1.0, 1.25, 1.5, 0.0, 2.0})[std::size_t(GetParam())]);
   for (int model = 0; model < kModelCount; ++model) {
     Pick(state.deviceChoice, model);
     ASSERT_EQ(state.config.DeviceModel, model);
@@ -115,6 +122,31 @@ TEST_F(CaptionsTest, EveryCaptionFitsForEveryModelOnEveryPage) {
     // Back to an unchanged configuration, so the next pick asks nothing.
     state.snapshot = TakeSnapshot(state.config);
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, CaptionsAtZoomTest, ::testing::Values(0, 1, 2, 4),
+                         [](const auto& info) { return "Step" + std::to_string(info.param); });
+
+// A desktop font larger than the usual 10 or 11 points makes the whole form
+// larger by its share; at the usual sizes the form stays as designed.
+TEST_F(CaptionsTest, ADesktopFontLargerThanUsualScalesTheForm) {
+  const QFont before = QApplication::font();
+  for (const auto& [points, zoom] : {std::pair{10.0, 1.0}, {11.0, 1.0}, {16.0, 16.0 / 11}}) {
+    SCOPED_TRACE(points);
+    QFont desktop("DejaVu Sans");
+    desktop.setPointSizeF(points);
+    QApplication::setFont(desktop);
+    InstallEmbeddedFont();
+    Start();
+    EXPECT_DOUBLE_EQ(FormZoom(), zoom);
+    EXPECT_NEAR(QFontInfo(MainWindowWidget()->font()).pointSizeF(), 8 * zoom, 0.6);
+    EXPECT_NEAR(WidgetOf(state.singleStage.toField)->width(), 210 * zoom, 1);
+    EXPECT_EQ(ClientWidth(), 500) << "controls are placed in the designed coordinates";
+    EXPECT_EQ(FirstClippedCaption(), "");
+    Stop();
+  }
+  QApplication::setFont(before);
+  InstallEmbeddedFont();
 }
 
 TEST_F(CaptionsTest, TheMenuTitlesFitTheMenuBar) {

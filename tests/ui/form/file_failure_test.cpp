@@ -20,6 +20,7 @@
 
 #include "model/config_file.h"
 #include "model/defaults.h"
+#include "tests/private_terminal.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace routelark::ui::testing {
@@ -117,18 +118,26 @@ TEST_F(FileFailureTest, AMissingFolderOrAFolderAtThePathShowsTheErrorAndCountsAs
 // device, and neither the device nor the link to it is replaced.
 TEST_F(FileFailureTest, ADeviceIsWrittenIntoNotReplaced) {
   Start();
+  const routelark::tests::PrivateTerminal terminal;
+  ASSERT_FALSE(terminal.Path().empty());
   for (const Writer& writer : kWriters) {
     SCOPED_TRACE(writer.name);
-    const std::string link = PathIn(std::string("null.") + writer.name);
-    ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
+    const std::string link = PathIn(std::string("terminal.") + writer.name);
+    ASSERT_EQ(symlink(terminal.Path().c_str(), link.c_str()), 0);
     Edit();
     EXPECT_THAT(WriteThrough(writer, link, false), ElementsAre(Question(writer)));
     EXPECT_EQ(IsUnchanged(state.config, state.snapshot),
               writer.item == MenuItem::ExportConfiguration);
+    const std::string written = terminal.Drain();
+    if (writer.item == MenuItem::ExportConfiguration) {
+      EXPECT_EQ(written, WriteConfigurationFile(state.config));
+    } else {
+      EXPECT_FALSE(written.empty());
+    }
     struct stat info {};
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    ASSERT_EQ(stat("/dev/null", &info), 0);
+    ASSERT_EQ(stat(terminal.Path().c_str(), &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
   }
 }
@@ -314,6 +323,8 @@ TEST_F(FileFailureTest, PipesSocketsAndDevicesGetTheOpenError) {
       Choose(MenuItem::ImportConfiguration);
       EXPECT_THAT(DialogTexts(),
                   ElementsAre(::testing::HasSubstr("Import Configuration"), openError));
+      // The box says why, a socket as much as the others.
+      EXPECT_EQ(LastDetail(), PathIn(name) + "\nNot a regular file");
       EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi110));
     }
     close(listener);

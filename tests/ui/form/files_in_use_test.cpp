@@ -196,6 +196,7 @@ struct BrokenStore {
   std::optional<std::string> bytes;  // none: no file
   int mode;                          // applied once written; -1: as written
   bool folder;                       // a folder where the file should be
+  bool pipe = false;                 // a named pipe where the file should be
 };
 
 TEST_F(FilesInUseTest, ABrokenSettingsFileChangesNothingElseAndSaysNothing) {
@@ -209,6 +210,8 @@ TEST_F(FilesInUseTest, ABrokenSettingsFileChangesNothingElseAndSaysNothing) {
       {"unreadable", "recentFiles=/tmp/x.cfg\n", 0, false},
       {"read-only", "[folders]\nxml=/tmp\n", 0444, false},
       {"a folder", std::nullopt, -1, true},
+      {"a named pipe", std::nullopt, -1, false, true},
+      {"too large", std::string(2 << 20, '#'), 0644, false},
   };
   for (const BrokenStore& broken : cases) {
     SCOPED_TRACE(broken.name);
@@ -224,6 +227,9 @@ TEST_F(FilesInUseTest, ABrokenSettingsFileChangesNothingElseAndSaysNothing) {
       if (broken.bytes) WriteFile(file, *broken.bytes);
       if (broken.folder) {
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(file)));
+      }
+      if (broken.pipe) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
       }
       if (broken.mode >= 0) {
         ASSERT_EQ(chmod(file.c_str(), mode_t(broken.mode)), 0);

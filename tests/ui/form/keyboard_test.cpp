@@ -97,7 +97,7 @@ TEST_F(KeyboardTest, EveryMenuAndItemHasAMnemonicOfItsOwn) {
       EXPECT_TRUE(items.insert(itemKey[0].toCombined()).second) << item->text().toStdString();
     }
   }
-  EXPECT_EQ(titles.size(), 4u);
+  EXPECT_EQ(titles.size(), 5u);
 }
 
 TEST_F(KeyboardTest, AltFThenXExits) {
@@ -133,6 +133,25 @@ TEST_F(KeyboardTest, StandardShortcutsRunTheirMenuCommands) {
   Answer(routelark::ui::Answer::No);
   Press(Qt::Key_Q, Qt::ControlModifier);
   EXPECT_TRUE(state.QuitRequested);
+}
+
+TEST_F(KeyboardTest, AltKeysLeadToTheDeviceBoxThePanelsAndSingleStageDialing) {
+  StartWithDefaults(Model::OBi202);
+  SwitchTab(state.portPanel, 1);  // the panels are rebuilt; the keys follow
+  const struct {
+    Qt::Key key;
+    const char* control;
+  } kKeys[] = {{Qt::Key_D, "deviceChoice"},
+               {Qt::Key_P, "PortPanel"},
+               {Qt::Key_K, "TrunkPanel"},
+               {Qt::Key_S, "SingleStage.Enable"}};
+  for (const auto& [key, control] : kKeys) {
+    SCOPED_TRACE(control);
+    WidgetOf(Named("PH2.SpeedDialEnable"))->setFocus(Qt::TabFocusReason);
+    Press(key, Qt::AltModifier);
+    EXPECT_EQ(FocusedName(), control);
+  }
+  EXPECT_EQ(state.config, DefaultConfiguration(Model::OBi202)) << "the keys only move the focus";
 }
 
 // One notch of the wheel, as the window system delivers it over the box.

@@ -76,12 +76,12 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrder) {
       lines.push_back(item->isSeparator() ? "-" : ShownText(item).toStdString());
     }
   }
-  EXPECT_THAT(
-      lines,
-      ElementsAre("File:", "Output XML File", "-", "Output Text File", "-", "Save Configuration",
-                  "Export Configuration", "Import Configuration", "Open Recent", "-", "Exit",
-                  "Edit:", "Undo", "Redo", "-", "Defaults", "Tools:", "Preview Output",
-                  "Test Dialing", "Rule Builder", "Help:", "Routelark Handbook", "About"));
+  EXPECT_THAT(lines,
+              ElementsAre("File:", "Output XML File", "-", "Output Text File", "-",
+                          "Save Configuration", "Export Configuration", "Import Configuration",
+                          "Open Recent", "-", "Exit", "Edit:", "Undo", "Redo", "-", "Defaults",
+                          "View:", "Zoom In", "Zoom Out", "Actual Size", "Tools:", "Preview Output",
+                          "Test Dialing", "Rule Builder", "Help:", "Routelark Handbook", "About"));
 }
 
 TEST_F(MainWindowTest, AboutShowsTheVersionOfTheProgram) {

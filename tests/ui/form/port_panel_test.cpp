@@ -84,6 +84,21 @@ TEST_F(PortPanelTest, TrunkTheModelLacksIsStillOfferedWhenTicked) {
   EXPECT_EQ(Items(state.trunkPanel), "SP1 SP2 SP3 SP4 VG3");
 }
 
+// The Single Stage Dialing trunk box offers the service trunks the ports
+// use: ticking one on a port adds it there at once, unticking takes it away.
+TEST_F(PortPanelTest, TickingATrunkRefreshesTheSingleStageTrunkBox) {
+  Configuration config = DefaultConfiguration(Model::OBi202);
+  for (int port = 0; port < 2; ++port) config.portFlag(port, SP4Enable) = 0;
+  StartWith(config);
+  const std::string before = Items("SingleStage.Trunk");
+  ASSERT_EQ(before.find("SP4"), std::string::npos) << before;
+  ClickOn("PH1.SP4Enable");
+  EXPECT_NE(Items("SingleStage.Trunk").find("SP4"), std::string::npos)
+      << Items("SingleStage.Trunk");
+  ClickOn("PH1.SP4Enable");
+  EXPECT_EQ(Items("SingleStage.Trunk"), before);
+}
+
 TEST_F(PortPanelTest, ControlsShowTheirSettings) {
   Configuration config = DefaultConfiguration(Model::OBi202);
   config.portFlag(1, SecondDialToneEnable) = 1;
@@ -520,25 +535,43 @@ std::vector<std::string> TabWalk(const AppState& state) {
   return names;
 }
 
-// The controls of the shown pages that take the focus, in slot order.
+// The controls of the shown pages that take the focus, each page's as the
+// eye reads them on the screen: row by row (middles less than 8 pixels
+// apart share one), left to right.
 std::vector<std::string> LayoutOrder(const AppState& state) {
   std::vector<std::string> names{"deviceChoice", "PortPanel"};
-  const auto add = [&](Handle control) {
-    QWidget* widget = WidgetOf(control);
-    if (widget && widget->isVisible() && widget->isEnabled() &&
-        (widget->focusPolicy() & Qt::TabFocus)) {
-      names.push_back(widget->objectName().toStdString());
+  const auto addRowByRow = [&](std::vector<Handle> controls) {
+    std::vector<QWidget*> shown;
+    for (Handle control : controls) {
+      QWidget* widget = WidgetOf(control);
+      if (widget && widget->isVisible() && widget->isEnabled() &&
+          (widget->focusPolicy() & Qt::TabFocus)) {
+        shown.push_back(widget);
+      }
     }
+    const auto middle = [](const QWidget* w) { return w->mapToGlobal(w->rect().center()).y(); };
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](QWidget* a, QWidget* b) { return middle(a) < middle(b); });
+    std::vector<int> rows;
+    for (std::size_t k = 0, top = 0; k < shown.size(); ++k) {
+      if (middle(shown[k]) - middle(shown[top]) > 8) top = k;
+      rows.push_back(int(top));
+    }
+    std::vector<std::size_t> order(shown.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return rows[a] != rows[b]
+                 ? rows[a] < rows[b]
+                 : shown[a]->mapToGlobal(QPoint()).x() < shown[b]->mapToGlobal(QPoint()).x();
+    });
+    for (std::size_t k : order) names.push_back(shown[k]->objectName().toStdString());
   };
-  for (Handle control : state.PortControls[state.pages.SelectedPortPage]) add(control);
+  const auto& port = state.PortControls[state.pages.SelectedPortPage];
+  addRowByRow({port.begin(), port.end()});
   names.push_back("TrunkPanel");
-  for (const auto& page : state.TrunkControls) {
-    for (Handle control : page) add(control);
-  }
-  for (Handle control : {state.singleStage.check, state.singleStage.trunkChoice,
-                         state.singleStage.fromField, state.singleStage.toField}) {
-    add(control);
-  }
+  for (const auto& page : state.TrunkControls) addRowByRow({page.begin(), page.end()});
+  addRowByRow({state.singleStage.check, state.singleStage.trunkChoice, state.singleStage.fromField,
+               state.singleStage.toField});
   return names;
 }
 

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include "tests/ui/ui_fixture.h"
+#include "ui/toolkit/toolkit_zoom.h"
 
 namespace routelark::ui::testing {
 namespace {
@@ -136,6 +138,47 @@ TEST_F(ScreenFitTest, TheWindowFitsEveryScreenAndEveryControlCanBeReached) {
       }
     });
   }
+}
+
+// Zoomed in on a screen that held it, the form grows as a whole and scrolls
+// once the screen no longer holds it; back at its actual size it stands in
+// the window as before.
+TEST_F(ScreenFitTest, ZoomingGrowsTheFormAsAWholeAndItFitsTheScreenAtEverySize) {
+  UseScreen(kScreens[0]);
+  InChildProcess([this] {
+    Start();
+    const QSize field = WidgetOf(state.singleStage.toField)->size();
+    for (int step = 1; step <= 6; ++step) {
+      SCOPED_TRACE("zoom " + std::to_string(FormZoom()));
+      QTest::keyClick(MainWindowWidget(), Qt::Key_Plus, Qt::ControlModifier);
+      Process();
+      QTest::qWait(20);  // the window is fitted to the screen once all sizes are in
+      const double zoom = FormZoom();
+      EXPECT_GT(zoom, 1.0);
+      EXPECT_NEAR(QFontInfo(WidgetOf(state.deviceChoice)->font()).pointSizeF(), 8 * zoom, 0.6);
+      EXPECT_NEAR(Form()->width(), 500 * zoom, 1);
+      EXPECT_NEAR(WidgetOf(state.singleStage.toField)->width(), field.width() * zoom, 1);
+      EXPECT_TRUE(OnItsScreen());
+      EXPECT_EQ(FormArea() == nullptr, 725 * zoom + Window()->menuBar()->height() <=
+                                           Window()->screen()->availableGeometry().height());
+      // The foot of the form can be scrolled into view.
+      QWidget* foot = WidgetOf(state.singleStage.toField);
+      QWidget* view = FormArea() != nullptr ? FormArea()->viewport() : Window()->centralWidget();
+      if (FormArea() != nullptr) FormArea()->ensureWidgetVisible(foot);
+      QApplication::processEvents();
+      EXPECT_TRUE(view->rect().contains(QRect(foot->mapTo(view, QPoint()), foot->size())));
+    }
+    QTest::keyClick(MainWindowWidget(), Qt::Key_0, Qt::ControlModifier);
+    Process();
+    QTest::qWait(20);
+    EXPECT_EQ(FormZoom(), 1.0);
+    EXPECT_EQ(FormArea(), nullptr);
+    EXPECT_EQ(Form()->size(), QSize(500, 725));
+    EXPECT_EQ(WidgetOf(state.singleStage.toField)->size(), field);
+    QTest::keyClick(MainWindowWidget(), Qt::Key_Minus, Qt::ControlModifier);
+    Process();
+    EXPECT_EQ(FormZoom(), 1.0) << "never smaller than the actual size";
+  });
 }
 
 // Moved to a screen that holds it, the window drops its scroll bars and

@@ -287,6 +287,33 @@ TEST_F(TrunkPanelTest, AClickQueuedBehindTheLostFocusOfTheAreaCodeCounts) {
   EXPECT_FALSE(Enabled("SP1.TenDigitAddOneEnable"));
 }
 
+// The same for 11-digit dialing, which the area code with a 1 added implies.
+TEST_F(TrunkPanelTest, AClickOnElevenDigitQueuedBehindTheLostFocusOfTheAreaCodeCounts) {
+  Configuration config = PlainSp1();
+  for (int flag : {SevenDigitDialingEnable, SevenDigitAddAreaCodeEnable, SevenDigitAddOneEnable}) {
+    config.trunkFlag(Trunk::SP1, flag) = 1;
+  }
+  StartWith(config);
+  TypeKeys("SP1.SevenDigitAddAreaCode", "415");
+  ASSERT_FALSE(Focused("SP1.SevenDigitAddAreaCode"));
+  ASSERT_TRUE(Ticked("SP1.ElevenDigitDialingEnable"));  // implied by the area code and the 1
+  TypeKeys("SP1.SevenDigitAddAreaCode", "0");
+  ASSERT_EQ(state.config.trunkString(Trunk::SP1, SevenDigitAddAreaCode), "4150");
+
+  QWidget* box = WidgetOf(Named("SP1.ElevenDigitDialingEnable"));
+  ASSERT_NE(box, nullptr);
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QPoint indicator =
+      box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);  // the loop has not run yet
+  Process();
+
+  EXPECT_EQ(state.config.trunkString(Trunk::SP1, SevenDigitAddAreaCode), "");
+  EXPECT_FALSE(Ticked("SP1.ElevenDigitDialingEnable"));
+  EXPECT_EQ(state.config.trunkFlag(Trunk::SP1, ElevenDigitDialingEnable), 0);
+}
+
 TEST_F(TrunkPanelTest, ShowingAPageAppliesItsDialingRules) {
   Configuration config = PlainSp1();
   config.trunkFlag(Trunk::SP4, TenDigitDialingEnable) = 1;

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "tests/ui/form/panel_fixture.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui::testing {
 namespace {

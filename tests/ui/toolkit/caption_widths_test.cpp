@@ -14,7 +14,7 @@
 #include <string>
 
 #include "ui/toolkit/toolkit.h"
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
 
 namespace routelark::ui {
 namespace {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/ui/palettes.h"
 #include "ui/a11y/contrast.h"
@@ -77,14 +79,13 @@ const Case kCases[] = {
      }},
 };
 
-// Whether the pixel changed with the focus by at least the contrast.
-bool Stands(const QImage& focused, const QImage& plain, int x, int y) {
-  return ContrastRatio(focused.pixelColor(x, y), plain.pixelColor(x, y)) >= kFocusContrast;
-}
+// Whether the pixel at x, y stands out.
+using Stands = std::function<bool(int x, int y)>;
 
 // Every column has an outstanding pixel above and one below the middle, and
-// every row one left and one right of it: the indicator surrounds the control.
-std::string Gaps(const QImage& focused, const QImage& plain) {
+// every row one left and one right of it: what stands out surrounds the
+// control.
+std::string Gaps(const QImage& focused, const Stands& stands) {
   const int midX = kControl.center().x();
   const int midY = kControl.center().y();
   const auto any = [&](int from, int to, const std::function<bool(int)>& at) {
@@ -97,15 +98,14 @@ std::string Gaps(const QImage& focused, const QImage& plain) {
   const int h = focused.height() - 1;
   std::string gaps;
   for (int x = kControl.left() + 4; x <= kControl.right() - 4; ++x) {
-    if (!any(0, midY - 3, [&](int y) { return Stands(focused, plain, x, y); }))
-      gaps += " top@" + std::to_string(x);
-    if (!any(midY + 3, h, [&](int y) { return Stands(focused, plain, x, y); }))
+    if (!any(0, midY - 3, [&](int y) { return stands(x, y); })) gaps += " top@" + std::to_string(x);
+    if (!any(midY + 3, h, [&](int y) { return stands(x, y); }))
       gaps += " bottom@" + std::to_string(x);
   }
   for (int y = kControl.top() + 4; y <= kControl.bottom() - 4; ++y) {
-    if (!any(0, midX - 3, [&](int x) { return Stands(focused, plain, x, y); }))
+    if (!any(0, midX - 3, [&](int x) { return stands(x, y); }))
       gaps += " left@" + std::to_string(y);
-    if (!any(midX + 3, w, [&](int x) { return Stands(focused, plain, x, y); }))
+    if (!any(midX + 3, w, [&](int x) { return stands(x, y); }))
       gaps += " right@" + std::to_string(y);
   }
   return gaps;
@@ -118,8 +118,43 @@ TEST(FocusRingTest, TheFocusIndicatorStandsOutByThreeToOneAllRoundInLightAndDark
       SCOPED_TRACE(std::string(scheme.name) + ", " + control.what);
       const QImage focused = Render(control.draw, palette, true);
       const QImage plain = Render(control.draw, palette, false);
-      const std::string gaps = Gaps(focused, plain);
+      // The pixels changed with the focus by at least the contrast.
+      const std::string gaps = Gaps(focused, [&](int x, int y) {
+        return ContrastRatio(focused.pixelColor(x, y), plain.pixelColor(x, y)) >= kFocusContrast;
+      });
       EXPECT_TRUE(gaps.empty()) << "no outstanding indicator at" << gaps.substr(0, 200);
+    }
+  }
+}
+
+// A control's boundary, without the focus, stands out by 3:1 from the
+// window it stands on, all round: a text field, a drop-down, a button and
+// a check box's box.
+TEST(FocusRingTest, EveryControlsBoundaryStandsOutByThreeToOneInEveryScheme) {
+  std::vector<Case> controls(std::begin(kCases) + 1, std::end(kCases));
+  controls.push_back({"a check box", [](QStyle* style, const QPalette& palette, QStyle::State state,
+                                        QPainter* painter) {
+                        const auto option =
+                            Prepared<QStyleOptionButton>(palette, state | QStyle::State_Off);
+                        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, painter);
+                      }});
+  controls.push_back({"a list or a text view", [](QStyle* style, const QPalette& palette,
+                                                  QStyle::State state, QPainter* painter) {
+                        auto option = Prepared<QStyleOptionFrame>(palette, state);
+                        option.lineWidth = 1;
+                        option.frameShape = QFrame::StyledPanel;
+                        style->drawPrimitive(QStyle::PE_Frame, &option, painter);
+                      }});
+  for (const NamedPalette& scheme : kSchemes) {
+    const QPalette palette = scheme.make();
+    const QColor window = palette.color(QPalette::Window);
+    for (const Case& control : controls) {
+      SCOPED_TRACE(std::string(scheme.name) + ", " + control.what);
+      const QImage plain = Render(control.draw, palette, false);
+      const std::string gaps = Gaps(plain, [&](int x, int y) {
+        return ContrastRatio(plain.pixelColor(x, y), window) >= 3.0;
+      });
+      EXPECT_TRUE(gaps.empty()) << "no outstanding boundary at" << gaps.substr(0, 200);
     }
   }
 }

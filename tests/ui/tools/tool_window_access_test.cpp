@@ -105,6 +105,29 @@ TEST_F(ToolWindowAccessTest, EscapeAndCtrlWCloseEitherWindow) {
   }
 }
 
+TEST_F(ToolWindowAccessTest, CtrlTabSwitchesTheTestTabsFromEveryControlOfTestDialing) {
+  StartWithDefaults(Model::OBi110);
+  OpenTester();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Tester()));
+  auto* tabs = In<QTabWidget>(Tester(), "testTabs");
+  ASSERT_NE(tabs, nullptr);
+  for (const char* control : {"keys", "outboundDetails", "planSource", "openPlanFile"}) {
+    SCOPED_TRACE(control);
+    tabs->setCurrentIndex(0);
+    QWidget* widget = In<QWidget>(Tester(), control);
+    widget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(widget->hasFocus());
+    QTest::keyClick(widget, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2) << "round from the first to the last";
+  }
+}
+
 // Each scheme is put on while the windows are open: the colours follow it.
 TEST_F(ToolWindowAccessTest, ColoursWithAMeaningReachFourAndAHalfToOneInLightAndDarkSchemes) {
   StartWithDefaults(Model::OBi110);
@@ -139,13 +162,16 @@ TEST_F(ToolWindowAccessTest, ColoursWithAMeaningReachFourAndAHalfToOneInLightAnd
     EXPECT_GE(ContrastRatio(MeaningColour(Meaning::Advice, rules->palette()),
                             rules->palette().color(QPalette::Base)),
               4.5);
-    // Test Dialing's outcomes, reached and not, on the window's background.
+    // Test Dialing's outcomes, reached and not, on the tab page they stand
+    // on, as drawn: beside the end of the outcome's line.
+    auto* tabs = In<QTabWidget>(Tester(), "testTabs");
+    tabs->setCurrentIndex(0);
     for (const char* keys : {"**9123456789", "**7"}) {
       TypeInTester("keys", keys);
       auto* outcome = In<QLabel>(Tester(), "outboundOutcome");
-      EXPECT_GE(ContrastRatio(outcome->palette().color(QPalette::WindowText),
-                              outcome->palette().color(QPalette::Window)),
-                4.5)
+      const QImage page = tabs->grab().toImage();
+      const QColor behind = page.pixelColor(outcome->mapTo(tabs, QPoint(outcome->width() - 2, 1)));
+      EXPECT_GE(ContrastRatio(outcome->palette().color(QPalette::WindowText), behind), 4.5)
           << keys << ": " << outcome->text().toStdString();
     }
   }

@@ -136,6 +136,24 @@ TEST(XmlPlan, NamesWhatAPortLacks) {
             std::vector<std::string>{"a phone port (VoiceService.1.X_FXS.1.)"});
 }
 
+TEST(XmlPlan, AQuotedReferenceNamesNoMap) {
+  // '(Mzz)' is a literal; (Mzz) in a route and an inbound route names ZZ.
+  auto lacks = [](const std::string& map, const std::string& route) {
+    return DialPlanFromXml(
+               "<ParameterList><O><N>VoiceService.1.X_FXS.1.</N><P><N>DigitMap</N><V>" + map +
+               "</V></P><P><N>OutboundCallRoute</N><V>" + route +
+               "</V></P><P><N>PrimaryLine</N><V>SP1 Service</V></P></O>"
+               "<O><N>VoiceService.1.VoiceProfile.1.</N><P><N>DigitMap</N><V>(x)</V></P></O>"
+               "</ParameterList>")
+        .missing;
+  };
+  EXPECT_EQ(lacks("(&apos;(Mzz)&apos;|(Mpli))", "{(Mpli):pli}"), std::vector<std::string>{});
+  EXPECT_EQ(lacks("(&lt;&apos;(Mzz)&apos;:1&gt;)", "{(Mpli):pli}"), std::vector<std::string>{});
+  ASSERT_EQ(lacks("((Mpli))", "{(Mzz):pli}").size(), 1u);
+  EXPECT_TRUE(
+      lacks("((Mpli))", "{(Mzz):pli}")[0].starts_with("ZZ Digit Map, named by PH1 Outbound"));
+}
+
 // A file that repeats itself costs no more than it says once: a slot named
 // again keeps one entry with its last value, an object repeated gives its
 // missing lines once, and names of no slot past the tenth are counted.

@@ -83,6 +83,12 @@ const Case kCases[] = {
      DialCause::Key, 3, 0, "14085551234"},
     {"... also when the map's exact rule already matched", "(*1|(Mhash))", "*1#", DialEnd::Dialed,
      DialCause::Key, 3, 1, "14085551234"},
+    {"# after an exact match beside a partial one", "(41|41xx)", "41#", DialEnd::Dialed,
+     DialCause::HashKey, 3, 0, "41"},
+    {"# after an indefinite match", "(41x.)", "41#", DialEnd::Dialed, DialCause::HashKey, 3, 0,
+     "41"},
+    {"a one-character range", "([5-5]1)", "51", DialEnd::Dialed, DialCause::Key, 2, 0, "51"},
+    {"... takes no other key", "([5-5]1)", "61", DialEnd::Failed, DialCause::Key, 1, -1, ""},
 };
 
 TEST(DialingTest, Outcomes) {
@@ -105,7 +111,7 @@ TEST(DialingTest, StatesAndDecisionAfterEveryKey) {
   ASSERT_EQ(d.steps.size(), 3u);
   EXPECT_EQ(d.steps[0].states, (std::vector<RuleState>{PM, PM, IM}));
   EXPECT_EQ(d.steps[1].states, (std::vector<RuleState>{EM, PM, IM}));
-  EXPECT_EQ(d.steps[2].states, (std::vector<RuleState>{MM, EM, IM}));
+  EXPECT_EQ(d.steps[2].states, (std::vector<RuleState>{EM, IM}));  // 12 no longer matches
   for (const DialStep& step : d.steps) {
     EXPECT_EQ(step.end, DialEnd::Dialing);
     EXPECT_EQ(step.waitSeconds, kShortTimerSeconds);
@@ -154,6 +160,23 @@ TEST(DialingTest, ModelChoicesAreMarkedOnlyWhereUsed) {
   EXPECT_EQ(DialKeys(obitalk, "**9123456789").outcome.end, DialEnd::Dialed);
 }
 
+// Two ways of one rule, equally literal, that rewrite differently: the one
+// written first wins, and the answer says the other reading.
+TEST(DialingTest, EqualWaysInsideOneRule) {
+  for (const std::string map : {"((<1:a>x|x<2:b>))", "(9|(Mtie))"}) {
+    SCOPED_TRACE(map);
+    DialPlan plan = Maps();
+    plan.digitMaps["tie"] = "(<1:a>x|x<2:b>)";
+    CompiledMap compiled = CompileDigitMap(map, ResolverFor(plan, nullptr));
+    ASSERT_FALSE(compiled.error);
+    const DialOutcome out = DialKeys(compiled, "12").outcome;
+    EXPECT_EQ(out.number, "a2");
+    EXPECT_TRUE(out.choices & Choice::FirstOfEqualRules);
+    ASSERT_EQ(out.otherReadings.size(), 1u);
+    EXPECT_EQ(out.otherReadings[0].number, "1b");
+  }
+}
+
 TEST(DialingTest, EmptyMapMatchesNothing) {
   DialPlan plan;
   plan.digitMaps["sp1"] = "()";
@@ -184,6 +207,25 @@ TEST(DialingTest, CompileFindsUndefinedMapsAndLoops) {
   Dialer ph1{"PH1", "", "", "sp1"};
   EXPECT_FALSE(CompileDigitMap("((Mpli))", ResolverFor(plain, &ph1)).error);
   EXPECT_TRUE(CompileDigitMap("((Mpli))", ResolverFor(plain, nullptr)).error);
+}
+
+// Sixteen maps, each naming the next, are read; a seventeenth is too deep.
+TEST(DialingTest, MapsNestedTooDeeply) {
+  auto chain = [](int maps) {
+    DialPlan plan;
+    for (int i = 0; i < maps; ++i) {
+      plan.digitMaps["m" + std::to_string(i)] =
+          i + 1 < maps ? "(1(Mm" + std::to_string(i + 1) + "))" : "(1)";
+    }
+    return CompileDigitMap("((Mm0))", ResolverFor(plan, nullptr));
+  };
+  const CompiledMap deep = chain(16);
+  ASSERT_FALSE(deep.error);
+  EXPECT_EQ(DialKeys(deep, std::string(16, '1')).outcome.end, DialEnd::Dialed);
+  const CompiledMap tooDeep = chain(17);
+  ASSERT_TRUE(tooDeep.error);
+  EXPECT_EQ(tooDeep.error->label, "m15");
+  EXPECT_EQ(tooDeep.error->error, (SyntaxError{2, "maps nested too deeply"}));
 }
 
 }  // namespace

@@ -184,8 +184,8 @@ TEST(ParseTest, TextsPastTheLongestAreRefusedUnread) {
     EXPECT_FALSE(ErrorOf(kind, longest, &kLabels)) << text;
     const std::optional<SyntaxError> error = ErrorOf(kind, longest + ' ', &kLabels);
     ASSERT_TRUE(error) << text;
-    EXPECT_EQ(*error,
-              (SyntaxError{kLongestText, "longer than the 100000 characters the tester reads"}))
+    EXPECT_EQ(*error, (SyntaxError{kLongestText,
+                                   "longer than the 100000 characters the tester reads", true}))
         << text;
   }
 }

@@ -20,8 +20,9 @@ DialPlan Plan() {
       "(" + std::string(kSp1UserRules) + "|<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx)";
   plan.digitMaps["li"] = "([2-9]11S0|[2-9]xxxxxx)";
   plan.typedTexts.push_back({"sp1", 1, kSp1UserRules.size(), "SP1 User Rules"});
-  plan.dialers.push_back({"PH1", "([1-9]|[1-9]x|#|**0|**1(Msp1)|(Mpli))",
-                          "{(<#:>):li},{**0:aa},{(<**1:>(Msp1)):sp1},{(Mpli):pli}", "sp1"});
+  plan.dialers.push_back({"PH1", "([1-9]|[1-9]x|#|**0|911|**1(Msp1)|(Mpli))",
+                          "{(<#:>):li},{**0:aa},{911:li},{(<**1:>(Msp1)):sp1},{(Mpli):pli}",
+                          "sp1"});
   plan.speedDials = {{5, "PP(987654321)"}, {6, "14085550000"}};
   return plan;
 }
@@ -69,6 +70,14 @@ const Case kCases[] = {
     {"6",
      {"Speed dial 6 holds 14085550000.\n", "Goes to: SP1 Service (sp1), number 14085550000\n"}},
     {"7", {"No speed dial is stored in slot 7.\n", "No rule of the call route matches"}},
+    // Three digits name no slot, speed dials or not.
+    {"911", {"Goes to: PSTN Line (li), number 911\n"}, {"speed dial"}},
+    // How the rules match after each key, in words.
+    {"**1",
+     {"  key \"*\": 4 partial matches; waits 10 s\n",
+      "  key \"1\": 5 partial matches; waits 10 s\n"},
+     {" EM ", " IM ", " PM "}},
+    {"5", {"  key \"5\": 1 exact match, 2 partial matches; waits 2 s\n"}, {" EM ", " IM ", " PM "}},
 };
 
 TEST(ReportTest, AnswersSayWhy) {
@@ -80,6 +89,11 @@ TEST(ReportTest, AnswersSayWhy) {
     for (const std::string& hidden : c.notShown)
       EXPECT_EQ(answer.find(hidden), std::string::npos) << answer;
   }
+}
+
+TEST(ReportTest, ANumberOfThreeDigitsNamesNoSpeedDialSlot) {
+  const AnswerSummary summary = SummarizeOutbound(TestOutbound(Plan(), "PH1", "911"));
+  EXPECT_EQ(summary.Text(), "PSTN Line 911");
 }
 
 TEST(ReportTest, TheDecidingRuleIsKeptAsFields) {
@@ -127,6 +141,64 @@ TEST(ReportTest, LongRulesAndNumbersAreQuotedShortened) {
     EXPECT_LT(SummarizeOutbound(test).Text().size(), 2 * kQuoteLimit + 200);
     EXPECT_GT(test.dialed.ruleText.size(), 1'200u) << "the field keeps the rule whole";
   }
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Answers that would mislead without a word more: a number that is the
+// caller's own, a barring rule met in a route's pattern, a port the model
+// does not have.
+TEST(ReportTest, AnswersSayWhatTheRouteCannotShow) {
+  DialPlan plan;
+  plan.digitMaps["sp1"] = "(1xxxxxxxxxx)";
+  plan.digitMaps["sp2"] = "(!1900xxxxxxx|1xxxxxxxxxx)";
+  plan.digitMaps["tsc"] = "(5551230001)";
+  plan.dialers.push_back({"PH1", "(#|x)", "{(<#:>):ph2},{ph1}", "sp1"});
+  plan.dialers.push_back({"Auto Attendant", "(<00:$1>|0)", "{(Mpli):pli}", "sp1"});
+  plan.inboundRoutes.push_back({"sp1", "{(Mtsc)>(<*2:>(Msp2)):sp2},{ph1}"});
+
+  const OutboundTest own = TestOutbound(plan, "Auto Attendant", "00");
+  EXPECT_NE(Lines(DescribeOutboundTest(own))
+                .find("$1 is the caller's own number; for a caller 14085550123 the call goes as "
+                      "shown.\n"),
+            std::string::npos);
+  EXPECT_EQ(SummarizeOutbound(own).where, "SP1 Service 14085550123");
+
+  const InboundTest barred = TestInbound(plan, "sp1", "5551230001", "*219005551234");
+  EXPECT_NE(Lines(DescribeInboundTest(barred))
+                .find("The pattern matched through a barring rule: the call is barred.\n"),
+            std::string::npos);
+  EXPECT_EQ(Lines(DescribeInboundTest(barred)).find("Goes to"), std::string::npos);
+  EXPECT_EQ(SummarizeInbound(barred).outcome, Outcome::Barred);
+  EXPECT_FALSE(InboundReachedTarget(barred));
+  const InboundTest allowed = TestInbound(plan, "sp1", "5551230001", "*214085551234");
+  EXPECT_EQ(SummarizeInbound(allowed).where, "SP2 Service 14085551234");
+
+  const OutboundTest absent = TestOutbound(plan, "PH1", "#");
+  EXPECT_NE(Lines(DescribeOutboundTest(absent))
+                .find("Goes to: PHONE Port 2 (ph2), with no number; the model has no such port: "
+                      "nothing rings there\n"),
+            std::string::npos);
+  const AnswerSummary summary = SummarizeOutbound(absent);
+  EXPECT_EQ(summary.outcome, Outcome::NoRoute);
+  EXPECT_EQ(summary.reasons, std::vector<std::string>{"The model has no PHONE Port 2 (ph2)."});
+  EXPECT_FALSE(OutboundReachedTarget(absent));
+  EXPECT_TRUE(OutboundReachedTarget(TestOutbound(plan, "PH1", "5")));
+}
+
+// A text too long to read is named as a whole: no place in it to fix.
+TEST(ReportTest, ATextTooLongToReadIsNamedWithoutAPlace) {
+  DialPlan plan = Plan();
+  plan.digitMaps["sp1"] =
+      "(" + std::string(kSp1UserRules) + "|" + std::string(kLongestText, 'x') + ")";
+  const OutboundTest test = TestOutbound(plan, "PH1", "1");
+  ASSERT_TRUE(test.error);
+  EXPECT_EQ(test.error->Text(),
+            "SP1 Digit Map: longer than the 100000 characters the tester reads");
 }
 
 TEST(ReportTest, OrdinalsReadAsWords) {

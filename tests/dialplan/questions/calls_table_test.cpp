@@ -77,6 +77,21 @@ TEST(CallsTable, NumbersUseTheConfigurationsAreaCode) {
   EXPECT_TRUE(assumed.areaCodeAssumed);
 }
 
+TEST(CallsTable, TheAreaCodeIsReadAfterALeadingOne) {
+  const struct {
+    const char* map;
+    const char* areaCode;
+  } cases[] = {{"(<1415>[2-9]xxxxxx)", "415"},
+               {"(<415>[2-9]xxxxxx)", "415"},
+               {"(<2415>[2-9]xxxxxx)", ""},
+               {"(<14>[2-9]xxxxxx)", ""}};
+  for (const auto& c : cases) {
+    DialPlan plan;
+    plan.digitMaps["sp1"] = c.map;
+    EXPECT_EQ(AreaCodeInPlan(plan), c.areaCode) << c.map;
+  }
+}
+
 TEST(CallsTable, CellsSayWhereTheCallGoesOrWhyNot) {
   Configuration config = DefaultConfiguration(Model::OBi110);
   config.trunkFlag(Trunk::SP1, TrunkFlag::IPDialingEnable) = 1;

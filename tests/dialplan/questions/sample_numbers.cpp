@@ -1,4 +1,4 @@
-#include "sample_numbers.h"
+#include "tests/dialplan/questions/sample_numbers.h"
 
 #include <string_view>
 #include <vector>

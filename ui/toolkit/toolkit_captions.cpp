@@ -1,4 +1,4 @@
-#include "ui/toolkit/toolkit_extra.h"
+#include "ui/toolkit/toolkit_captions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -7,18 +7,9 @@
 #include <QWidget>
 
 #include "ui/toolkit/caption_widths.h"
+#include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
-
-void SetTabChain(const std::vector<Handle>& controls) {
-  QWidget* previous = nullptr;
-  for (Handle control : controls) {
-    QWidget* widget = control != 0 ? WidgetOf(control) : nullptr;
-    if (widget == nullptr || !(widget->focusPolicy() & Qt::TabFocus)) continue;
-    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
-    previous = widget;
-  }
-}
 
 namespace {
 
@@ -60,6 +51,7 @@ int WidthForCaption(QWidget* widget) {
 void FitWidthToText(Handle control) {
   QWidget* widget = WidgetOf(control);
   if (widget == nullptr) return;
+  detail::Toolkit().fitted.insert(control);
   const int needed = WidthForCaption(widget);
   if (needed > widget->width()) widget->resize(needed, widget->height());
 }

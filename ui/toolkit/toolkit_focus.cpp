@@ -1,18 +1,15 @@
-// Accessible names and descriptions of controls, and finding and giving the
-// keyboard focus by control, so that a rebuilt form can keep it.
+#include "ui/toolkit/toolkit_focus.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTabWidget>
-#include <QUrl>
 #include <QWidget>
 
-#include "ui/toolkit/toolkit_extra.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 namespace routelark::ui {
@@ -20,6 +17,24 @@ namespace routelark::ui {
 using detail::FromQt;
 using detail::Toolkit;
 using detail::ToQt;
+
+void SetTabChain(const std::vector<Handle>& controls) {
+  QWidget* previous = nullptr;
+  for (Handle control : controls) {
+    QWidget* widget = control != 0 ? WidgetOf(control) : nullptr;
+    if (widget == nullptr || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+void SetReadingOrder(const std::vector<Handle>& controls) {
+  // Raising a widget moves it to the end of its parent's children, the list
+  // that the accessibility tree follows.
+  for (Handle control : controls) {
+    if (QWidget* widget = control != 0 ? WidgetOf(control) : nullptr) widget->raise();
+  }
+}
 
 void SetAccessibleName(Handle control, std::string_view name) {
   if (QWidget* widget = WidgetOf(control)) widget->setAccessibleName(ToQt(name));
@@ -48,11 +63,6 @@ std::string AccessibleNameOf(Handle control) {
   return captioned ? GetText(control) : std::string();
 }
 
-bool OpenInBrowser(std::string_view path) {
-  return QDesktopServices::openUrl(
-      QUrl::fromLocalFile(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())))));
-}
-
 Handle FocusedControl() {
   QWidget* window = Toolkit().window.data();
   if (!window) return 0;
@@ -65,8 +75,47 @@ Handle FocusedControl() {
   return 0;
 }
 
+namespace {
+unsigned long& FocusGiven() {
+  static unsigned long given = 0;
+  return given;
+}
+}  // namespace
+
+unsigned long FocusGivenCount() { return FocusGiven(); }
+
 void FocusControl(Handle control) {
-  if (QWidget* widget = WidgetOf(control)) widget->setFocus(Qt::OtherFocusReason);
+  if (QWidget* widget = WidgetOf(control)) {
+    ++FocusGiven();
+    widget->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void FocusNextAfter(Handle control) {
+  QWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  QWidget* window = widget->window();
+  for (QWidget* next = widget->nextInFocusChain(); next != nullptr && next != widget;
+       next = next->nextInFocusChain()) {
+    if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->focusProxy() == nullptr &&
+        next->isEnabled() && window->isAncestorOf(next) && next->isVisibleTo(window)) {
+      ++FocusGiven();
+      next->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+void AddFocusShortcut(std::string_view keys, std::string_view name) {
+  QMainWindow* window = Toolkit().window;
+  if (window == nullptr) return;
+  auto* action = new QAction(window);
+  action->setShortcut(QKeySequence(ToQt(keys)));
+  action->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(action, &QAction::triggered, [wanted = std::string(name)] {
+    if (QWidget* widget = WidgetOf(ControlNamed(wanted))) widget->setFocus(Qt::ShortcutFocusReason);
+  });
+  window->addAction(action);
 }
 
 std::string NameOf(Handle control) {

@@ -11,7 +11,7 @@
 #include "dialplan/engine/rule_reach.h"
 #include "generate/run.h"
 #include "model/defaults.h"
-#include "sample_numbers.h"
+#include "tests/dialplan/questions/sample_numbers.h"
 
 namespace routelark::dialplan {
 namespace {
@@ -177,14 +177,15 @@ TEST(Lint, RandomMapsAgreeWithDialing) {
     if (map.error) continue;
     const ReachAnalysis reach = AnalyseReach(map);
     ASSERT_TRUE(reach.analysed) << text;
-    for (std::size_t way = 0; way < map.rules.size(); ++way) {
+    for (std::size_t way = 0; way < reach.ways.size(); ++way) {
       const WayReach& fate = reach.ways[way];
       neverSelected += fate.selected ? 0 : 1;
       if (fate.lost.found) {
         ++examples;
         const DialOutcome out = DialKeys(map, fate.lost.keys, Reading{}).outcome;
-        EXPECT_EQ(out.way, fate.lost.winner) << text << " " << fate.lost.keys;
-        EXPECT_NE(out.way, static_cast<int>(way)) << text << " " << fate.lost.keys;
+        EXPECT_EQ(WayOfOutcome(map, reach, out), fate.lost.winner) << text << " " << fate.lost.keys;
+        EXPECT_NE(WayOfOutcome(map, reach, out), static_cast<int>(way))
+            << text << " " << fate.lost.keys;
       }
       if (fate.unbarred.found) {
         const DialOutcome out = DialKeys(map, fate.unbarred.keys, Reading{}).outcome;
@@ -193,7 +194,8 @@ TEST(Lint, RandomMapsAgreeWithDialing) {
       if (fate.waited.found) {
         const DialOutcome out = DialKeys(map, fate.waited.keys, Reading{}).outcome;
         EXPECT_EQ(out.cause, DialCause::Timer) << text << " " << fate.waited.keys;
-        EXPECT_EQ(out.way, static_cast<int>(way)) << text << " " << fate.waited.keys;
+        EXPECT_EQ(WayOfOutcome(map, reach, out), static_cast<int>(way))
+            << text << " " << fate.waited.keys;
       }
     }
     for (int sample = 0; sample < 200; ++sample) {
@@ -202,8 +204,10 @@ TEST(Lint, RandomMapsAgreeWithDialing) {
       if (!number) continue;
       for (std::size_t cut = 0; cut <= number->size(); ++cut) {
         const DialOutcome out = DialKeys(map, number->substr(0, cut), Reading{}).outcome;
-        if (out.way < 0) continue;
-        EXPECT_TRUE(reach.ways[static_cast<std::size_t>(out.way)].selected)
+        const int won = WayOfOutcome(map, reach, out);
+        if (out.end == DialEnd::Failed || out.end == DialEnd::Dialing) continue;
+        ASSERT_GE(won, 0) << text << " " << number->substr(0, cut);
+        EXPECT_TRUE(reach.ways[static_cast<std::size_t>(won)].selected)
             << text << " " << number->substr(0, cut);
       }
     }
@@ -240,7 +244,7 @@ TEST(Lint, FindingsOfRandomPlansReproduce) {
         EXPECT_EQ(out.cause, DialCause::Timer) << finding.Text();
       }
       // A rule that wins under its own text is an earlier copy of it.
-      if (finding.kind == FindingKind::NeverWins && out.way >= 0 &&
+      if (finding.kind == FindingKind::NeverWins && out.rule >= 0 &&
           out.ruleText == finding.rule.text) {
         EXPECT_NE(map.find(finding.rule.text), map.rfind(finding.rule.text)) << finding.Text();
       }

@@ -10,11 +10,11 @@
 #include "dialplan/checks/check_generation.h"
 #include "dialplan/plans/from_generation.h"
 #include "dialplan/questions/tester.h"
-#include "generate/port_plan.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 #include "model/dialing_rules.h"
-#include "sample_numbers.h"
+#include "model/route_tokens.h"
+#include "tests/dialplan/questions/sample_numbers.h"
 
 namespace routelark::dialplan {
 namespace {
