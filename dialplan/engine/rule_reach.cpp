@@ -266,7 +266,20 @@ struct Search {
         result.ways.push_back(way);
         onlyWays.push_back(OnlyWay(program, -1));
       }
+      // The entered rules in written order (they are numbered as compiled).
+      std::vector<std::vector<std::size_t>> chains;
+      std::vector<std::size_t> order;
       for (std::size_t p = 0; p < program.places.size(); ++p) {
+        std::vector<std::size_t> chain;
+        for (const RulePlace& at : PlacesTo(program, static_cast<int>(p))) {
+          chain.push_back(at.position);
+        }
+        chains.push_back(std::move(chain));
+        order.push_back(p);
+      }
+      std::stable_sort(order.begin(), order.end(),
+                       [&](std::size_t a, std::size_t b) { return chains[a] < chains[b]; });
+      for (std::size_t p : order) {
         waysOf[r].push_back(static_cast<int>(result.ways.size()));
         WayReach way;
         way.rule = static_cast<int>(r);
