@@ -167,6 +167,16 @@ std::string StateKey(const CompiledMap& map, const Dialing& d) {
   return key;
 }
 
+// Keeps of a state of dialing only what the next key needs: the steps
+// before the last and the buffers go, so that states copy cheaply.
+void Trim(Dialing& d) {
+  if (d.steps.size() > 1) d.steps.erase(d.steps.begin(), d.steps.end() - 1);
+  d.stepped = {};
+  d.scratch = {};
+  d.partialEnd.reset();
+  for (Thread& t : d.threads.threads) t.number.clear();  // who wins does not depend on it
+}
+
 struct Search {
   const CompiledMap& map;
   std::size_t workBound;
@@ -175,6 +185,7 @@ struct Search {
   std::vector<char> keys{};
   std::vector<std::vector<int>> waysOf{};  // per rule: its ways in result.ways
   std::vector<Program> onlyWays{};         // per way: its rule with only that way (OnlyWay)
+  std::vector<bool> barring{};             // per way: it can pass a barring rule
   ThreadScratch scratch{};
 
   // The way of rule `rule` whose entered rules are `through`; -1 none.
@@ -253,6 +264,31 @@ struct Search {
     }
   }
 
+  static bool Barring(const Program& program) {
+    return std::any_of(program.code.begin(), program.code.end(),
+                       [](const Instruction& inst) { return inst.op == Op::Bar; });
+  }
+
+  // Nothing more can be learned below `d`, reached in `depth` keys: every
+  // way still live has won already, a barring one has let a call through
+  // already, and no way has matched every key so far literally, as a
+  // number that waits must (literals never catch up once a key is not one).
+  bool Settled(const Dialing& d, std::size_t depth) const {
+    const WayThreads& live = LiveOf(map, d);
+    for (const WayThreads::Class& c : live.classes) {
+      for (int w : waysOf[static_cast<std::size_t>(c.rule)]) {
+        const WayReach& fate = result.ways[static_cast<std::size_t>(w)];
+        if (!fate.selected || (barring[static_cast<std::size_t>(w)] && !fate.unbarred.found)) {
+          return false;
+        }
+      }
+    }
+    for (const Thread& t : live.threads) {
+      if (static_cast<std::size_t>(t.literals) >= depth) return false;
+    }
+    return true;
+  }
+
   void Run() {
     result.everyLength = true;
     keys = KeyClasses(map.rules);
@@ -265,6 +301,7 @@ struct Search {
         way.rule = static_cast<int>(r);
         result.ways.push_back(way);
         onlyWays.push_back(OnlyWay(program, -1));
+        barring.push_back(Barring(onlyWays.back()));
       }
       // The entered rules in written order (they are numbered as compiled).
       std::vector<std::vector<std::size_t>> chains;
@@ -286,6 +323,7 @@ struct Search {
         way.place = static_cast<int>(p);
         result.ways.push_back(way);
         onlyWays.push_back(OnlyWay(program, static_cast<int>(p)));
+        barring.push_back(Barring(onlyWays.back()));
       }
     }
     // Depth first, so that a way's whole run is followed early; a state is
@@ -310,6 +348,7 @@ struct Search {
       stack.pop_back();
       ++result.states;
       const std::size_t depth = node.typed.size();
+      if (depth > 0 && Settled(node.dialing, depth)) continue;
       if (depth > 0) {
         Dialing timed = node.dialing;
         LetTimerRunOut(map, timed);
@@ -329,6 +368,7 @@ struct Search {
           continue;
         }
         if (LiveOf(map, next).classes.empty()) continue;
+        Trim(next);
         if (depth + 1 > kReachMostKeys) {
           result.everyLength = false;
           continue;
