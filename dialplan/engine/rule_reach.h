@@ -1,10 +1,11 @@
 // Which ways of a digit map can ever end dialing, found by dialing every
 // key sequence: keys that every step of the map treats alike are one
-// class, and sequences that leave dialing alike are followed once. A way is
-// a rule of the map, or a rule of a referenced map that the rule enters. Besides the ways that are
-// never selected it finds, with the keys that show them, a way that matches but loses to another, a
-// barring way that loses to one that lets the call through, and a way that matches its keys exactly
-// and still waits for a timer.
+// class, and sequences that leave dialing alike are followed once. A way
+// is a rule of the map, or a rule of a referenced map that the rule
+// enters. Besides the ways that are never selected it finds, with the keys
+// that show them, a way that matches but loses to another, a barring way
+// that loses to one that lets the call through, and a way that matches its
+// keys exactly and still waits for a timer.
 #pragma once
 
 #include <cstddef>
