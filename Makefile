@@ -46,6 +46,7 @@ bench: deps
 	./build/release/bench/routelark_bench
 	./build/release/bench/routelark_fleet_bench
 	./bench/run_window_bench.sh build/release
+	./bench/run_instruction_counts.sh build/release
 
 # The Debian package, built in build/package: apt install ./routelark_*.deb
 # Its times are the last commit's (SOURCE_DATE_EPOCH, as Debian's

@@ -1,7 +1,7 @@
 // One whole generation run, with the XML or the text writer, for the
 // defaults of every model and for heavy OBi202 configurations; and the
 // tester over the heaviest of them: the routing table of all kinds of
-// calls (target: under 5 ms) and the answer to one more key typed into
+// calls (target: at most 1 ms) and the answer to one more key typed into
 // Test Dialing (target: well within a 16 ms frame).
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include "dialplan/questions/calls_table.h"
 #include "dialplan/questions/row_proof.h"
 #include "generate/run.h"
+#include "model/config_file.h"
 #include "model/defaults.h"
 
 namespace routelark {
@@ -73,7 +74,7 @@ void RunOnce(benchmark::State& state, const Configuration& config, std::string_v
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-constexpr double kCallsTableTargetMs = 5;
+constexpr double kCallsTableTargetMs = 1;
 constexpr double kLintTargetMs = 10;
 constexpr double kRowProofTargetMs = 1;
 
@@ -114,10 +115,10 @@ void ReportTesterTargets() {
     const double key =
         MedianMs(1001, [&] { benchmark::DoNotOptimize(AnswerKeystroke(dialer, kTypedKeys)); });
     const std::string name = "OBi202-heavy-" + std::string(trunk);
-    std::printf("Routing table, %s: %.3f ms median (target under %.0f ms): %s\n", name.c_str(),
-                table, kCallsTableTargetMs, table < kCallsTableTargetMs ? "OK" : "MISS");
-    std::printf("Test Dialing keystroke, %s: %.3f ms median (target under %.0f ms): %s\n",
-                name.c_str(), key, kKeystrokeTargetMs, key < kKeystrokeTargetMs ? "OK" : "MISS");
+    std::printf("Routing table, %s: %.3f ms median, target at most %.0f ms  %s\n", name.c_str(),
+                table, kCallsTableTargetMs, table <= kCallsTableTargetMs ? "PASS" : "MISS");
+    std::printf("Test Dialing keystroke, %s: %.3f ms median, target under %.0f ms  %s\n",
+                name.c_str(), key, kKeystrokeTargetMs, key < kKeystrokeTargetMs ? "PASS" : "MISS");
   }
 }
 
@@ -268,6 +269,20 @@ class SlowestRun : public benchmark::ConsoleReporter {
 }  // namespace routelark
 
 int main(int argc, char** argv) {
+  // --write-heavy-configs DIR: the heavy OBi202 configurations as files, for
+  // the instruction counts of routelark-gen; nothing is timed.
+  if (argc == 3 && std::string_view(argv[1]) == "--write-heavy-configs") {
+    for (std::string_view trunk : {"SP1", "OBiTALK"}) {
+      const std::string path =
+          std::string(argv[2]) + "/OBi202-heavy-" + std::string(trunk) + ".cfg";
+      std::FILE* out = std::fopen(path.c_str(), "wb");
+      if (out == nullptr) return 1;
+      const std::string bytes = routelark::WriteConfigurationFile(routelark::HeavyObi202(trunk));
+      const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+      if (std::fclose(out) != 0 || !written) return 1;
+    }
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   routelark::RegisterAll();
   routelark::SlowestRun reporter;

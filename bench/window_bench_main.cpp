@@ -2,8 +2,8 @@
 //   (a) start to first frame of the whole program, median of several runs,
 //       at most 1.15 times that of an empty Qt window with the same menu bar;
 //   (b) a trunk check box click on an OBi202 with every trunk ticked, until
-//       the rebuilt view is painted: 95th percentile at most 8 ms, half a
-//       frame at 60 Hz;
+//       the rebuilt view is painted: 95th percentile at most 4 ms, a quarter of
+//       a frame at 60 Hz;
 //   (c) peak resident memory of the program up to its first frame, at most
 //       1.05 times that of the empty window;
 //   (d) a key typed into Test Dialing on the same OBi202, until the answer
@@ -16,7 +16,7 @@
 // for the first time. make bench runs this on the offscreen
 // platform and on a virtual X server (bench/run_window_bench.sh); it always
 // exits 0 once the figures are measured, MISS or not.
-// Usage: routelark_window_bench [--runs N] [--clicks N]
+// Usage: routelark_window_bench [--runs N] [--clicks N] [--only-clicks]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ namespace routelark::bench {
 namespace {
 
 constexpr double kStartRatioTarget = 1.15;
-constexpr double kClickP95TargetMs = 8;
+constexpr double kClickP95TargetMs = 4;
 constexpr double kKeyP95TargetMs = 16;  // one frame
 constexpr double kMemoryRatioTarget = 1.05;
 constexpr int kRunTimeoutMs = 30000;
@@ -49,13 +49,16 @@ constexpr double kUndoGrowthTargetMb = 50;
 struct Options {
   int runs = 15;
   int clicks = 200;
+  bool onlyClicks = false;  // just the trunk clicks, for counting their instructions
 };
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--runs") == 0) options.runs = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--clicks") == 0) options.clicks = std::max(1, std::atoi(argv[i + 1]));
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--only-clicks") == 0) options.onlyClicks = true;
+    if (i + 1 == argc) break;
+    if (std::strcmp(argv[i], "--runs") == 0) options.runs = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--clicks") == 0) options.clicks = std::max(1, std::atoi(argv[++i]));
   }
   return options;
 }
@@ -144,11 +147,19 @@ int main(int argc, char** argv) {
   QTemporaryDir settings(QDir::tempPath() + "/routelark-bench-settings-XXXXXX");
   if (!settings.isValid()) return 1;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+  // So do the recovery copies: one left in the user's folder by a program
+  // that did not close would have every measured run ask to restore it.
+  qputenv("XDG_STATE_HOME", QFile::encodeName(settings.path()));
   QApplication application(argc, argv);
   routelark::ui::InstallEmbeddedFont();
 
   std::printf("Routelark window benchmarks: platform %s, load average %s\n",
               qgetenv("QT_QPA_PLATFORM").constData(), LoadAverage().c_str());
+  if (options.onlyClicks) {
+    const ClickTimings clicks = TimeTrunkClicks(options.clicks);
+    if (!clicks.failure.empty()) std::fprintf(stderr, "trunk clicks: %s\n", clicks.failure.c_str());
+    return clicks.failure.empty() ? 0 : 1;
+  }
   ProgramRuns routelark, minimal;
   if (!RunBoth(options.runs, routelark, minimal)) return 1;
   const ClickTimings clicks = TimeTrunkClicks(options.clicks);

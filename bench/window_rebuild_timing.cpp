@@ -1,7 +1,7 @@
 // The rebuild behind a trunk check box: the real window, started through
 // StartUp with a configuration file, its PH1 SP2 box clicked through Qt's
 // mouse event path again and again, each click timed until the loop is idle
-// and until the window has painted.
+// and until the window has painted the box.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -51,15 +51,11 @@ class PaintWatcher : public QObject {
   }
 };
 
-// Where the rebuilt panels stand in the window.
-QRegion Panels(const AppState& state, const QWidget* window) {
-  QRegion panels;
-  for (ui::Handle container : {state.portContainer, state.trunkContainer}) {
-    if (const QWidget* widget = ui::WidgetOf(container)) {
-      panels += QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    }
-  }
-  return panels;
+// Where the clicked box stands in the window: its tick always changes, and
+// the window paints everything a rebuild changed in one go.
+QRegion ClickedBox(const QWidget* window, const QString& name) {
+  const auto* box = window->findChild<QCheckBox*>(name);
+  return box == nullptr ? QRegion() : QRegion(QRect(box->mapTo(window, QPoint(0, 0)), box->size()));
 }
 
 // The point a user clicks: the box's indicator.
@@ -97,9 +93,9 @@ void Click(AppState& state, QWidget* window, int clicks, ClickTimings& timings) 
     timer.start();
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, Indicator(box));
     ui::ProcessPendingEvents(state);
-    // The loop paints the new panels on its way to idle; should Qt ever put
+    // The loop paints what changed on its way to idle; should Qt ever put
     // that off, the wait for it is part of the click.
-    const QRegion panels = Panels(state, window);
+    const QRegion panels = ClickedBox(window, name);
     const auto unpainted = [&] { return !(panels - watcher.painted).isEmpty(); };
     while (unpainted() && timer.elapsed() < kPaintWaitMs) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
@@ -107,7 +103,7 @@ void Click(AppState& state, QWidget* window, int clicks, ClickTimings& timings) 
     const double ms = Since(timer);
     const double cpu = ThreadCpuMs() - cpuBefore;
     if (unpainted()) {
-      timings.failure = "the window did not paint the rebuilt panels after a click";
+      timings.failure = "the window did not paint the clicked box after a click";
     } else if (state.config.portFlag(kClickedPort, kClickedTrunk) == (wasTicked ? 1 : 0)) {
       timings.failure = "a click did not change the trunk";
     }

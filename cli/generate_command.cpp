@@ -89,7 +89,12 @@ int GenerateOne(const RunState& run, const FileJob& job) {
   const bool written = job.outputPath == "-" ? WriteStandardOutput(bytes, &reason)
                                              : WriteFileAtomically(job.outputPath, bytes, &reason);
   if (!written) {
-    ReportFile(OutputName(job.outputPath), "Unable to create " + kind + " file", reason);
+    // Standard output is written to, not created: its message is the one
+    // every other command gives.
+    ReportFile(OutputName(job.outputPath),
+               job.outputPath == "-" ? std::string("Unable to write")
+                                     : "Unable to create " + kind + " file",
+               reason);
     return kFailure;
   }
   if (!request.quiet) {

@@ -157,8 +157,9 @@ TEST_F(Cli, EveryCommandReportsAFailedWriteToStandardOutput) {
     const Result r = RunGen(
         args, {.input = {}, .environment = {}, .fileSizeLimit = 0, .stdoutFile = Path("out")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("routelark-gen: standard output: Unable to "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(": File too large\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("routelark-gen: standard output: Unable to write: File too large\n"),
+              std::string::npos)
+        << r.err;
   }
 }
 

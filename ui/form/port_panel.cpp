@@ -4,52 +4,57 @@
 
 #include "ui/form/control_help.h"
 #include "ui/form/form_tab_chain.h"
+#include "ui/form/panel_frame.h"
 #include "ui/form/port_panel_layout.h"
 #include "ui/form/port_panel_rules.h"
 #include "ui/form/trunk_panel.h"
 #include "ui/toolkit/toolkit_captions.h"
 #include "ui/toolkit/toolkit_focus.h"
+#include "ui/toolkit/toolkit_keep.h"
 
 namespace routelark::ui {
 
 namespace {
 
+using PortPage = std::array<Handle, kPortSlotCount>;
+
 // A combo box of the slot's items on the page being built, showing the bound
 // text when it is among them and no selection otherwise.
-Handle FillTrunkChoice(AppState& state, int port, int slot, std::string_view bound, int x, int y) {
+Handle FillTrunkChoice(AppState& state, int port, int slot, Handle kept, std::string_view bound) {
   const PortSlot& s = kPortSlots[slot];
-  const Handle choice = CreateComboBox(x, y, s.w, s.h);
+  const Handle choice = KeepComboBox(kept, s.x, s.y, s.w, s.h);
   state.PortControls[port][slot] = choice;
-  for (const std::string& item : PortChoiceItems(state.config, port, s.items))
-    AppendItem(choice, item);
+  SetItems(choice, PortChoiceItems(state.config, port, s.items));
   SelectChoiceByText(choice, bound);
   return choice;
 }
 
-Handle CreateCaptionedCheckBox(int x, const PortSlot& s, bool checked) {
-  const Handle box = CreateCheckBox(x, s.y, s.w, s.h, s.text, checked);
+Handle KeepCaptionedCheckBox(Handle kept, int x, const PortSlot& s, bool checked) {
+  const Handle box = KeepCheckBox(kept, x, s.y, s.w, s.h, s.text, checked);
   FitWidthToText(box);
   return box;
 }
 
-Handle CreatePortSlot(AppState& state, int port, int slot) {
+// The slot's control, made anew or kept from the earlier build; 0 when the
+// model has no such control.
+Handle KeepPortSlot(AppState& state, int port, int slot, Handle kept) {
   const PortSlot& s = kPortSlots[slot];
   const Configuration& config = state.config;
   switch (s.kind) {
     case PortSlotKind::TrunkCheck: {
       const int x = TrunkCheckX(config.DeviceModel, TrunkOfCheckSlot(slot));
       if (x < 0) return 0;
-      return CreateCaptionedCheckBox(x, s, config.portFlag(port, s.key) == 1);
+      return KeepCaptionedCheckBox(kept, x, s, config.portFlag(port, s.key) == 1);
     }
     case PortSlotKind::Label:
-      return CreateTopLabel(s.x, s.y, s.w, s.h, s.text);
+      return KeepTopLabel(kept, s.x, s.y, s.w, s.h, s.text);
     case PortSlotKind::Check:
-      return CreateCaptionedCheckBox(s.x, s, config.portFlag(port, s.key) == 1);
+      return KeepCaptionedCheckBox(kept, s.x, s, config.portFlag(port, s.key) == 1);
     case PortSlotKind::Choice:
-      return FillTrunkChoice(state, port, slot, config.portString(port, s.key), s.x, s.y);
+      return FillTrunkChoice(state, port, slot, kept, config.portString(port, s.key));
     case PortSlotKind::NumberField: {
       const Handle field =
-          CreateTextField(s.x, s.y, s.w, s.h, config.portString(port, s.key), true);
+          KeepTextField(kept, s.x, s.y, s.w, s.h, config.portString(port, s.key), true);
       SetToolTip(field, s.text);
       return field;
     }
@@ -57,15 +62,19 @@ Handle CreatePortSlot(AppState& state, int port, int slot) {
   return 0;
 }
 
-// Walks the slots of the port's page in order, creating each control when
-// asked to and running the rules that follow it. Without controls only the
-// rules run, as for a page that is not shown yet.
-void FillPortPage(AppState& state, int port, bool withControls) {
+// Walks the slots of the port's page in order, making each control (or
+// keeping the one of the earlier build) when there are controls, and running
+// the rules that follow it. Without controls only the rules run, as for a
+// page that is not shown yet.
+void FillPortPage(AppState& state, int port, const PortPage* kept) {
   for (int slot = 0; slot < kPortSlotCount; ++slot) {
-    const Handle control = withControls ? CreatePortSlot(state, port, slot) : 0;
+    const Handle old = kept != nullptr ? (*kept)[std::size_t(slot)] : 0;
+    const Handle control = kept != nullptr ? KeepPortSlot(state, port, slot, old) : 0;
     if (control != 0) {
       SetName(control, PortSlotName(port, slot));
       DescribeControl(control, kPortSlots[slot].accessible, kPortSlots[slot].help);
+    } else if (old != 0) {
+      Free(old);
     }
     state.PortControls[port][slot] = control;
     RunPortRule(state, port, kPortSlots[slot].afterBuild, slot);
@@ -75,34 +84,37 @@ void FillPortPage(AppState& state, int port, bool withControls) {
 }  // namespace
 
 void BuildPortPanel(AppState& state) {
-  if (state.portContainer != 0 && IsLive(state.portContainer)) Free(state.portContainer);
+  // The panel of the earlier build stays; its pages and controls are
+  // brought to what a new build would show, changing only what differs.
+  const std::array<PortPage, kPortCount> kept = state.PortControls;
   state.PortControls = {};
-
-  // Built hidden and shown once complete: a tab panel that is not shown
-  // lays out its tabs once when it appears, not once per tab added.
-  const int width = ClientWidth();
-  state.portContainer = CreateContainer(0, kPortContainerY, width, kPortContainerHeight);
-  SetName(state.portContainer, "PortContainer");
-  SetVisible(state.portContainer, false);
-  state.portPanel = CreateTabPanel(0, 0, width - 6, kPortContainerHeight - 7);
-  SetName(state.portPanel, "PortPanel");
-  SetAccessibleName(state.portPanel, "Phone ports");
+  MakePanelFrame(
+      {kPortContainerY, kPortContainerHeight, "PortContainer", "PortPanel", "Phone ports"},
+      state.portContainer, state.portPanel);
   const int pages = PortCountOf(state.config.DeviceModel);
-  for (int port = 0; port < pages; ++port) AppendItem(state.portPanel, PortNames[port]);
-  CloseContainer();
+  SetTabs(state.portPanel, std::vector<std::string>(PortNames.begin(), PortNames.begin() + pages));
 
-  // Every page's rules run now, in page order; only the selected page gets
-  // its controls now, each other one the first time it is shown.
-  for (int port = 0; port < pages; ++port) FillPortPage(state, port, false);
+  // Every page's rules run now, in page order; then the pages that have
+  // controls get them again. The others get theirs the first time they are
+  // shown.
+  for (int port = 0; port < pages; ++port) FillPortPage(state, port, nullptr);
+  for (int port = 0; port < pages; ++port) {
+    if (!PageFilled(state.portPanel, port)) continue;
+    OpenPage(state.portPanel, port);
+    FillPortPage(state, port, &kept[std::size_t(port)]);
+    ClosePage();
+  }
 
   if (state.pages.SelectedPortPage < 0 || state.pages.SelectedPortPage > pages - 1) {
     state.pages.SelectedPortPage = 0;
   }
   SetState(state.portPanel, state.pages.SelectedPortPage);
   SetPageFiller(state.portPanel, [&state](int port) {
-    FillPortPage(state, port, true);
+    constexpr PortPage kNew{};
+    FillPortPage(state, port, &kNew);
     OrderFormTabChain(state);
   });
+  FinishKeeping();
   SetVisible(state.portContainer, true);
   OrderFormTabChain(state);
 }

@@ -11,6 +11,7 @@
 #include "ui/form/trunk_panel_rules.h"
 #include "ui/toolkit/toolkit_captions.h"
 #include "ui/toolkit/toolkit_focus.h"
+#include "ui/toolkit/toolkit_keep.h"
 
 namespace routelark::ui {
 
@@ -72,13 +73,12 @@ void CreateSingleStageControls(AppState& state) {
 
 void BuildSingleStageTrunkChoice(AppState& state) {
   SingleStageControls& row = state.singleStage;
-  if (row.trunkChoice != 0 && IsLive(row.trunkChoice)) Free(row.trunkChoice);
-  row.trunkChoice = CreateComboBox(166, 639, 68, 22);
+  row.trunkChoice = KeepComboBox(row.trunkChoice, 166, 639, 68, 22);
   NameRowControl(row, kTrunkChoiceName);
-  for (const std::string& item : SingleStageTrunkItems(state.config))
-    AppendItem(row.trunkChoice, item);
+  SetItems(row.trunkChoice, SingleStageTrunkItems(state.config));
   SelectChoiceByText(row.trunkChoice, state.config.singleStage.Trunk);
   SetEnabled(row.trunkChoice, state.config.singleStage.Enable == 1);
+  FinishKeeping();
   OrderFormTabChain(state);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -14,6 +16,15 @@ namespace routelark::ui {
 // resolution: measured the first time, remembered after that while the
 // application and its fonts stay the same. The key must name everything
 // else the width depends on.
+// In the shipped font the width comes from the table of
+// shipped_caption_widths.h when it holds the key.
 int RememberedWidth(const QWidget* widget, const QString& key, const std::function<int()>& measure);
+
+// For tests: the captions measured in the shipped font because the table
+// lacks them, with their widths, in the order measured since the last
+// call; every width remembered so far is forgotten.
+std::vector<std::pair<QString, int>> TakeCaptionsMeasuredInTheShippedFont();
+// For tests: measures every caption when false, as if the table were empty.
+void UseShippedCaptionWidths(bool use);
 
 }  // namespace routelark::ui

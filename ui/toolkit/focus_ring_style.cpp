@@ -2,11 +2,16 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <cmath>
 
 #include "ui/a11y/contrast.h"
+#include "ui/toolkit/deferred_icon.h"
 
 namespace routelark::ui {
 namespace {
@@ -45,6 +50,59 @@ void DrawRing(const QStyleOption& option, QPainter* painter) {
   painter->restore();
 }
 
+// A check box's indicator looks the same wherever it stands for the same
+// state, size and palette; Fusion draws it with a gradient and a path each
+// time, so each look is drawn once into a picture and copied after that.
+// Only where the painter copies a picture exactly: moved by whole pixels, not
+// scaled, opaque.
+bool& RememberPictures() {
+  static bool remember = true;
+  return remember;
+}
+
+bool DrawRememberedIndicator(const QProxyStyle& style, const QStyleOption& option,
+                             QPainter* painter, const QWidget* widget) {
+  if (!RememberPictures() || painter->transform().type() > QTransform::TxTranslate ||
+      painter->opacity() != 1.0 ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver || option.rect.isEmpty() ||
+      painter->device() == nullptr) {
+    return false;
+  }
+  // A copy lands on whole pixels only at a whole scale and a whole offset.
+  const qreal ratio = painter->device()->devicePixelRatio();
+  const QTransform& moved = painter->transform();
+  if (ratio != std::floor(ratio) || moved.dx() != std::floor(moved.dx()) ||
+      moved.dy() != std::floor(moved.dy())) {
+    return false;
+  }
+  const QString key = QString("routelark-indicator-%1-%2x%3-%4-%5")
+                          .arg(uint(option.state))
+                          .arg(option.rect.width())
+                          .arg(option.rect.height())
+                          .arg(option.palette.cacheKey())
+                          .arg(ratio);
+  QPixmap picture;
+  if (!QPixmapCache::find(key, &picture)) {
+    QImage image(option.rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter onImage(&image);
+    QStyleOptionButton at;
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option)) {
+      at = *button;
+    } else {
+      static_cast<QStyleOption&>(at) = option;
+    }
+    at.rect = QRect(QPoint(0, 0), option.rect.size());
+    style.QProxyStyle::drawPrimitive(QStyle::PE_IndicatorCheckBox, &at, &onImage, widget);
+    onImage.end();
+    picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, picture);
+  }
+  painter->drawPixmap(option.rect.topLeft(), picture);
+  return true;
+}
+
 bool KeyboardFocus(const QStyleOption& option) {
   return (option.state & QStyle::State_HasFocus) &&
          (option.state & QStyle::State_KeyboardFocusChange);
@@ -61,7 +119,9 @@ class FocusRingStyle : public QProxyStyle {
       if (option->state & State_KeyboardFocusChange) DrawRing(*option, painter);
       return;
     }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_IndicatorCheckBox ||
+        !DrawRememberedIndicator(*this, *option, painter, widget))
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (IsControlBox(element)) DrawBoundary(*option, painter);
     if (element == PE_PanelLineEdit && (option->state & State_HasFocus)) DrawRing(*option, painter);
   }
@@ -70,6 +130,22 @@ class FocusRingStyle : public QProxyStyle {
                           QPainter* painter, const QWidget* widget) const override {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if (control == CC_ComboBox && (option->state & State_HasFocus)) DrawRing(*option, painter);
+  }
+
+  // The menu bar's button for items that do not fit is made with it and
+  // shown only on a narrow window; its picture is decoded when it is.
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (option != nullptr || (icon != SP_ToolBarHorizontalExtensionButton &&
+                              icon != SP_ToolBarVerticalExtensionButton)) {
+      return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    // Without an option the base style takes the application's direction,
+    // not the widget's, so nothing else is needed later.
+    QPointer<const QStyle> base(baseStyle());
+    return detail::DeferredIcon([base, icon] {
+      return base != nullptr ? base->standardIcon(icon, nullptr, nullptr) : QIcon();
+    });
   }
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -83,11 +159,25 @@ class FocusRingStyle : public QProxyStyle {
 
 QStyle* CreateProgramStyle() { return new FocusRingStyle; }
 
+void RememberIndicatorPictures(bool remember) { RememberPictures() = remember; }
+
 QColor BoundaryColour(const QPalette& palette) {
-  return ReadableOn(palette.color(QPalette::Window).darker(140),
-                    {palette.color(QPalette::Window), palette.color(QPalette::Base),
-                     palette.color(QPalette::Button)},
-                    kBoundaryContrast);
+  // Asked for at every control drawn: the last palette's answer is kept.
+  static qint64 lastPalette = -1;
+  static QColor lastColour;
+  const QColor window = palette.color(QPalette::Window);
+  const QColor base = palette.color(QPalette::Base);
+  const QColor button = palette.color(QPalette::Button);
+  static QColor lastWindow, lastBase, lastButton;
+  if (palette.cacheKey() != lastPalette || window != lastWindow || base != lastBase ||
+      button != lastButton) {
+    lastColour = ReadableOn(window.darker(140), {window, base, button}, kBoundaryContrast);
+    lastPalette = palette.cacheKey();
+    lastWindow = window;
+    lastBase = base;
+    lastButton = button;
+  }
+  return lastColour;
 }
 
 QColor FocusRingColour(const QPalette& palette) {

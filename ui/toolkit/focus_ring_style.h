@@ -13,6 +13,9 @@ namespace routelark::ui {
 // FocusRingColour: around a check box's or tab's caption and a button once
 // the keyboard moved the focus, around a focused text field or combo box.
 QStyle* CreateProgramStyle();
+// For tests: the style draws every check box indicator in place when false,
+// instead of copying the picture of its look.
+void RememberIndicatorPictures(bool remember);
 
 // The palette's highlight, darkened or lightened until it reaches 3:1
 // against the window, base and button colours and the boundary colour.

@@ -30,6 +30,7 @@ class TextField : public QLineEdit {
   // The whole text, and setting it as the program does (no textEdited).
   QString Value() const;
   void SetValue(const QString& text);
+  bool DigitsOnly() const { return digitsOnly_; }
 
   // Whether the change from the text before to the text after brings in
   // only digits (or nothing).

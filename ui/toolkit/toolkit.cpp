@@ -6,15 +6,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIconEngine>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QResource>
 #include <QScreen>
 #include <QThreadPool>
 
+#include "ui/toolkit/deferred_icon.h"
 #include "ui/toolkit/focus_ring_style.h"
 #include "ui/toolkit/toolkit_internal.h"
 
@@ -43,13 +46,21 @@ QString MenuText(std::string_view text, char mnemonic) {
   return shown;
 }
 
+// The program's icon, its pictures decoded only when something first asks
+// for one: a window manager does at once, the offscreen platform never.
 QIcon ProgramIcon() {
-  QIcon icon;
+  const auto path = [](int size) { return QString(":/icons/routelark-%1.png").arg(size); };
+  QList<QSize> sizes;
   for (int size : kIconSizes) {
-    const QString path = QString(":/icons/routelark-%1.png").arg(size);
-    if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
+    if (QFile::exists(path(size))) sizes.append(QSize(size, size));
   }
-  return icon;
+  return detail::DeferredIcon(
+      [sizes, path] {
+        QIcon icon;
+        for (const QSize& size : sizes) icon.addFile(path(size.width()), size);
+        return icon;
+      },
+      sizes);
 }
 
 }  // namespace
@@ -128,6 +139,7 @@ void CloseWindow() {
   tk.handles.clear();
   tk.queue.clear();
   tk.lazyPages.clear();
+  tk.kept.clear();
   tk.designed.clear();
   tk.fitted.clear();
   detail::ResetZoom();

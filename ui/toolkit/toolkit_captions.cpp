@@ -8,6 +8,7 @@
 
 #include "ui/toolkit/caption_widths.h"
 #include "ui/toolkit/toolkit_internal.h"
+#include "ui/toolkit/toolkit_keep.h"
 
 namespace routelark::ui {
 
@@ -53,17 +54,25 @@ void FitWidthToText(Handle control) {
   if (widget == nullptr) return;
   detail::Toolkit().fitted.insert(control);
   const int needed = WidthForCaption(widget);
-  if (needed > widget->width()) widget->resize(needed, widget->height());
-}
-
-void AlignTextTop(Handle label) {
-  if (auto* widget = qobject_cast<QLabel*>(WidgetOf(label))) {
-    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (auto* kept = detail::KeptState(control)) {
+    if (needed > kept->geometry.width()) kept->geometry.setWidth(needed);
+  } else if (needed > widget->width()) {
+    widget->resize(needed, widget->height());
   }
 }
 
+void AlignTextTop(Handle label) {
+  constexpr Qt::Alignment kTop = Qt::AlignLeft | Qt::AlignTop;
+  if (auto* widget = qobject_cast<QLabel*>(WidgetOf(label)); widget && widget->alignment() != kTop)
+    widget->setAlignment(kTop);
+}
+
 Handle CreateTopLabel(int x, int y, int w, int h, std::string_view text) {
-  const Handle label = CreateLabel(x, y, w, h, text);
+  return KeepTopLabel(0, x, y, w, h, text);
+}
+
+Handle KeepTopLabel(Handle kept, int x, int y, int w, int h, std::string_view text) {
+  const Handle label = KeepLabel(kept, x, y, w, h, text);
   AlignTextTop(label);
   FitWidthToText(label);
   return label;

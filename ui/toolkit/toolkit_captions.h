@@ -16,7 +16,9 @@ void FitWidthToText(Handle control);
 // box or combo box placed a few pixels higher, instead of centring it.
 void AlignTextTop(Handle label);
 
-// A label with its text at the top and whole.
+// A label with its text at the top and whole; the second keeps the label
+// an earlier build made (ui/toolkit/toolkit_keep.h).
 Handle CreateTopLabel(int x, int y, int w, int h, std::string_view text);
+Handle KeepTopLabel(Handle kept, int x, int y, int w, int h, std::string_view text);
 
 }  // namespace routelark::ui

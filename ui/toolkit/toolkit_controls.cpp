@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "ui/a11y/combo_box.h"
+#include "ui/toolkit/tab_panel.h"
 #include "ui/toolkit/text_field.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/toolkit_internal.h"
@@ -22,13 +23,6 @@ using detail::FromQt;
 using detail::Literal;
 using detail::Toolkit;
 using detail::ToQt;
-
-QWidget* Parent() {
-  auto& tk = Toolkit();
-  if (tk.openPage) return tk.openPage;
-  if (tk.openContainer) return tk.openContainer;
-  return tk.inner;
-}
 
 Handle Register(QWidget* widget, int x, int y, int w, int h) {
   auto& tk = Toolkit();
@@ -46,30 +40,45 @@ T* As(Handle control) {
   return qobject_cast<T*>(WidgetOf(control));
 }
 
-void ForgetFreedControls() {
+}  // namespace
+
+QWidget* detail::OpenParent() {
+  auto& tk = Toolkit();
+  if (tk.openPage) return tk.openPage;
+  if (tk.openContainer) return tk.openContainer;
+  return tk.inner;
+}
+
+void detail::ForgetFreedControls() {
   auto& tk = Toolkit();
   std::erase_if(tk.controls, [](const auto& entry) { return entry.second.isNull(); });
   std::erase_if(tk.handles,
                 [&tk](const auto& entry) { return !tk.controls.contains(entry.second); });
   std::erase_if(tk.lazyPages,
                 [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
+  std::erase_if(tk.kept, [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
   std::erase_if(tk.designed,
                 [&tk](const auto& entry) { return !tk.controls.contains(entry.first); });
   std::erase_if(tk.fitted, [&tk](Handle handle) { return !tk.controls.contains(handle); });
 }
 
-}  // namespace
+detail::ToolkitState::Kept* detail::KeptState(Handle control) {
+  auto& kept = Toolkit().kept;
+  if (kept.empty()) return nullptr;
+  const auto found = kept.find(control);
+  return found == kept.end() ? nullptr : &found->second;
+}
 
 // --- Controls ---------------------------------------------------------------
 
 Handle CreateLabel(int x, int y, int w, int h, std::string_view text) {
-  auto* label = new QLabel(ToQt(text), Parent());
+  auto* label = new QLabel(ToQt(text), detail::OpenParent());
   label->setTextFormat(Qt::PlainText);
   return Register(label, x, y, w, h);
 }
 
 Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool checked) {
-  auto* box = new QCheckBox(Literal(text), Parent());
+  auto* box = new QCheckBox(Literal(text), detail::OpenParent());
   box->setChecked(checked);
   // Every tick the user gives, by a click, Space or a screen reader's toggle
   // action (which toggles without a click); the program's own are silenced.
@@ -79,7 +88,7 @@ Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool ch
 }
 
 Handle CreateComboBox(int x, int y, int w, int h) {
-  auto* combo = new ComboBox(Parent());
+  auto* combo = new ComboBox(detail::OpenParent());
   combo->setEditable(false);
   QObject::connect(combo, &QComboBox::activated,
                    [combo] { detail::QueueControlEvent(combo, ControlEventType::Changed); });
@@ -87,7 +96,7 @@ Handle CreateComboBox(int x, int y, int w, int h) {
 }
 
 Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly) {
-  auto* field = new detail::TextField(ToQt(text), digitsOnly, Parent());
+  auto* field = new detail::TextField(ToQt(text), digitsOnly, detail::OpenParent());
   QObject::connect(field, &QLineEdit::textEdited,
                    [field] { detail::QueueControlEvent(field, ControlEventType::Changed); });
   detail::WatchTextField(field);
@@ -95,7 +104,7 @@ Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool d
 }
 
 Handle CreateButton(int x, int y, int w, int h, std::string_view text) {
-  auto* button = new QPushButton(Literal(text), Parent());
+  auto* button = new QPushButton(Literal(text), detail::OpenParent());
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked,
                    [button] { detail::QueueControlEvent(button, ControlEventType::Changed); });
@@ -103,7 +112,7 @@ Handle CreateButton(int x, int y, int w, int h, std::string_view text) {
 }
 
 Handle CreateContainer(int x, int y, int w, int h) {
-  auto* frame = new QFrame(Parent());
+  auto* frame = new QFrame(detail::OpenParent());
   frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
   frame->setLineWidth(2);
   const Handle handle = Register(frame, x, y, w, h);
@@ -114,9 +123,15 @@ Handle CreateContainer(int x, int y, int w, int h) {
 void CloseContainer() { Toolkit().openContainer = nullptr; }
 
 Handle CreateTabPanel(int x, int y, int w, int h) {
-  auto* panel = new QTabWidget(Parent());
+  auto* panel = new detail::TabPanel(detail::OpenParent());
   QObject::connect(panel, &QTabWidget::currentChanged, [panel] {
     detail::FillSelectedPage(HandleOf(panel));
+    // Qt hands the focus from the page that went to a control of the page
+    // that came, picked by what that page held last; the tab row takes it
+    // instead, the same every time.
+    QWidget* focused = panel->window()->focusWidget();
+    if (focused != nullptr && focused != panel->tabBar() && panel->isAncestorOf(focused))
+      panel->setFocus(Qt::OtherFocusReason);
     detail::QueueControlEvent(panel, ControlEventType::Changed);
   });
   return Register(panel, x, y, w, h);
@@ -156,8 +171,7 @@ void ClosePage() { Toolkit().openPage = nullptr; }
 
 void SetPageFiller(Handle panel, PageFiller filler) {
   if (As<QTabWidget>(panel) == nullptr) return;
-  Toolkit().lazyPages.insert_or_assign(panel,
-                                       detail::ToolkitState::LazyPages{std::move(filler), {}});
+  Toolkit().lazyPages.insert_or_assign(panel, std::move(filler));
   detail::FillSelectedPage(panel);
 }
 
@@ -167,15 +181,13 @@ void detail::FillSelectedPage(Handle panel) {
   auto* tabs = As<QTabWidget>(panel);
   if (found == tk.lazyPages.end() || tabs == nullptr) return;
   const int index = tabs->currentIndex();
-  std::vector<bool>& filled = found->second.filled;
-  if (index < 0) return;
-  if (filled.size() < std::size_t(tabs->count())) filled.resize(std::size_t(tabs->count()));
-  if (filled[std::size_t(index)]) return;
-  filled[std::size_t(index)] = true;
+  QWidget* page = tabs->widget(index);
+  if (page == nullptr || page->property(kFilledPage).toBool()) return;
+  page->setProperty(kFilledPage, true);
   // The filler may be called while another page or a container is open.
   const QPointer<QWidget> wasOpen = tk.openPage;
-  tk.openPage = tabs->widget(index);
-  const PageFiller fill = found->second.fill;  // the filler may set another
+  tk.openPage = page;
+  const PageFiller fill = found->second;  // the filler may set another
   fill(index);
   tk.openPage = wasOpen;
 }
@@ -218,7 +230,7 @@ std::string GetText(Handle control) {
 void SetText(Handle control, std::string_view text) {
   QWidget* widget = WidgetOf(control);
   if (auto* field = dynamic_cast<detail::TextField*>(widget)) {
-    field->SetValue(ToQt(text));
+    if (const QString value = ToQt(text); field->Value() != value) field->SetValue(value);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(ToQt(text));
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
@@ -226,30 +238,38 @@ void SetText(Handle control, std::string_view text) {
   }
 }
 
+// Each setter changes only what differs, so a rebuild that sets a control
+// as it is repaints nothing.
 void SetToolTip(Handle control, std::string_view text) {
-  if (QWidget* widget = WidgetOf(control)) widget->setToolTip(ToQt(text));
+  detail::SetProperty(control, &detail::ToolkitState::Kept::toolTip, ToQt(text), &QWidget::toolTip,
+                      &QWidget::setToolTip);
 }
 
 void SetEnabled(Handle control, bool enabled) {
-  if (QWidget* widget = WidgetOf(control)) widget->setEnabled(enabled);
+  detail::SetProperty(control, &detail::ToolkitState::Kept::enabled, enabled, &QWidget::isEnabled,
+                      &QWidget::setEnabled);
 }
 
 bool IsEnabled(Handle control) {
   QWidget* widget = WidgetOf(control);
+  if (const auto* kept = detail::KeptState(control)) return widget && kept->enabled;
   return widget && widget->isEnabled();
 }
 
 void SetVisible(Handle control, bool visible) {
-  if (QWidget* widget = WidgetOf(control)) widget->setVisible(visible);
+  QWidget* widget = WidgetOf(control);
+  if (widget && widget->isHidden() == visible) widget->setVisible(visible);
 }
 
 int Width(Handle control) {
   QWidget* widget = WidgetOf(control);
+  if (const auto* kept = detail::KeptState(control)) return widget ? kept->geometry.width() : 0;
   return widget ? widget->width() : 0;
 }
 
 int Height(Handle control) {
   QWidget* widget = WidgetOf(control);
+  if (const auto* kept = detail::KeptState(control)) return widget ? kept->geometry.height() : 0;
   return widget ? widget->height() : 0;
 }
 
@@ -258,6 +278,11 @@ bool IsLive(Handle control) { return WidgetOf(control) != nullptr; }
 void Free(Handle control) {
   QWidget* widget = WidgetOf(control);
   if (!widget) return;
+  detail::DeleteWidget(widget);
+  detail::ForgetFreedControls();
+}
+
+void detail::DeleteWidget(QWidget* widget) {
   // Take the focus off first, so Qt does not hand it on to another field
   // while the controls go away. The window's form holds it meanwhile, as no
   // control: a screen reader told that the focus left a control asks that
@@ -281,11 +306,12 @@ void Free(Handle control) {
   if (tk.openPage && (tk.openPage == widget || widget->isAncestorOf(tk.openPage)))
     tk.openPage = nullptr;
   delete widget;
-  ForgetFreedControls();
 }
 
 void SetName(Handle control, std::string_view name) {
-  if (QWidget* widget = WidgetOf(control)) widget->setObjectName(ToQt(name));
+  QWidget* widget = WidgetOf(control);
+  const QString wanted = ToQt(name);
+  if (widget && widget->objectName() != wanted) widget->setObjectName(wanted);
 }
 
 // --- For tests --------------------------------------------------------------

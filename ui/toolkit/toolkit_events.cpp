@@ -8,6 +8,7 @@
 
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/toolkit_internal.h"
+#include "ui/toolkit/toolkit_keep.h"
 
 namespace routelark::ui {
 namespace detail {
@@ -113,6 +114,7 @@ void ClearFocus() {
 }
 
 Event WaitEvent() {
+  FinishKeeping();  // nothing a rebuild kept waits past its turn
   Event event;
   while (!TakeQueued(event)) {
     if (!detail::Toolkit().window) return Event{};  // nothing can arrive any more
@@ -123,6 +125,7 @@ Event WaitEvent() {
 }
 
 Event PollEvent() {
+  FinishKeeping();
   Event event;
   if (TakeQueued(event)) return event;
   DeleteDeferred();

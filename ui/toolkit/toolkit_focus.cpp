@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QWidget>
+#include <unordered_map>
 
 #include "ui/toolkit/toolkit_internal.h"
 
@@ -30,18 +31,35 @@ void SetTabChain(const std::vector<Handle>& controls) {
 
 void SetReadingOrder(const std::vector<Handle>& controls) {
   // Raising a widget moves it to the end of its parent's children, the list
-  // that the accessibility tree follows.
+  // that the accessibility tree follows. Raising also repaints it, so where
+  // each parent's children already end with its controls in this order, as
+  // after the same order was set before, nothing is raised.
+  std::vector<QWidget*> widgets;
   for (Handle control : controls) {
-    if (QWidget* widget = control != 0 ? WidgetOf(control) : nullptr) widget->raise();
+    if (QWidget* widget = control != 0 ? WidgetOf(control) : nullptr) widgets.push_back(widget);
   }
+  bool inOrder = true;
+  std::unordered_map<QWidget*, int> fromEnd;  // per parent, how many of its controls follow
+  for (auto w = widgets.rbegin(); w != widgets.rend() && inOrder; ++w) {
+    QWidget* parent = (*w)->parentWidget();
+    if (parent == nullptr) continue;
+    const QObjectList& children = parent->children();
+    const int at = int(children.size()) - 1 - fromEnd[parent]++;
+    inOrder = at >= 0 && children[at] == *w;
+  }
+  if (inOrder) return;
+  for (QWidget* widget : widgets) widget->raise();
 }
 
 void SetAccessibleName(Handle control, std::string_view name) {
-  if (QWidget* widget = WidgetOf(control)) widget->setAccessibleName(ToQt(name));
+  detail::SetProperty(control, &detail::ToolkitState::Kept::accessibleName, ToQt(name),
+                      &QWidget::accessibleName, &QWidget::setAccessibleName);
 }
 
 void SetAccessibleDescription(Handle control, std::string_view description) {
-  if (QWidget* widget = WidgetOf(control)) widget->setAccessibleDescription(ToQt(description));
+  detail::SetProperty(control, &detail::ToolkitState::Kept::accessibleDescription,
+                      ToQt(description), &QWidget::accessibleDescription,
+                      &QWidget::setAccessibleDescription);
 }
 
 ControlKind KindOf(Handle control) {

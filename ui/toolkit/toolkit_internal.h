@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -35,13 +36,19 @@ struct ToolkitState {
   QPointer<QWidget> openContainer;
   QPointer<QWidget> openPage;
   std::deque<Event> queue;
-  // The tab panels that fill their pages when shown, and which pages of
-  // each are filled.
-  struct LazyPages {
-    PageFiller fill;
-    std::vector<bool> filled;
+  // The tab panels that fill their pages when shown. A filled page bears
+  // the property kFilledPage.
+  std::unordered_map<Handle, PageFiller> lazyPages;
+  // Controls a rebuild keeps, with what it has given them so far; each is
+  // set to it, only where it differs, when the rebuild finishes.
+  struct Kept {
+    QRect geometry;
+    bool enabled = true;
+    QString toolTip;
+    QString accessibleName;
+    QString accessibleDescription;
   };
-  std::unordered_map<Handle, LazyPages> lazyPages;
+  std::unordered_map<Handle, Kept> kept;
   // The text field that holds the keyboard focus as the user sees it, even
   // while a popup or another window has taken it for a moment.
   QPointer<QLineEdit> editing;
@@ -79,6 +86,32 @@ void ResetZoom();
 
 void QueueEvent(const Event& event);
 void QueueControlEvent(QWidget* widget, ControlEventType type);
+
+// What a rebuild has given the control, when it keeps it; else null.
+ToolkitState::Kept* KeptState(Handle control);
+
+inline constexpr const char* kFilledPage = "routelarkFilled";
+
+// The page, container or window that new controls land on.
+QWidget* OpenParent();
+
+// Deletes the widget and all on it, taking the focus off it first and
+// keeping it quiet on its way out; ForgetFreedControls must follow.
+void DeleteWidget(QWidget* widget);
+// Gives the control the value, or holds it for FinishKeeping while a rebuild
+// keeps the control; either way only a different value reaches the widget.
+template <typename T, typename Get, typename Set>
+void SetProperty(Handle control, T ToolkitState::Kept::*held, const T& value, Get get, Set set) {
+  QWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  if (auto* kept = KeptState(control)) {
+    kept->*held = value;
+  } else if ((widget->*get)() != value) {
+    (widget->*set)(value);
+  }
+}
+// Drops the handles of controls Qt has deleted.
+void ForgetFreedControls();
 
 // Calls the panel's page filler for its selected page unless that page is
 // filled already.

@@ -307,7 +307,7 @@ def check_rebuild(win):
         start = len(FOCUS_NEWS.seen)
         box.queryAction().doAction(0)
 
-        # The panels are built anew; the new box gets the focus.
+        # The panels are rebuilt in place; the box keeps the focus.
         def rebuilt():
             now = find_shown(win, "check box", "SP2")
             return (now is not None and focused(now)
@@ -317,11 +317,12 @@ def check_rebuild(win):
             fail("ticking SP2 rebuilt no panel that kept the focus on it")
             return
         wait_for(lambda: False, 1)  # the rest of the news
-        # The focus is told once, on the new box, and never from a control
-        # that is gone by the time a screen reader asks it.
+        # The focus stays where it was: it is told at most once, on the box,
+        # and never from a control that is gone by the time a screen reader
+        # asks it.
         roles = [role_or_gone(e.source) for e in FOCUS_NEWS.seen[start:]]
-        if "gone" in roles or roles.count("check box") != 1:
-            fail(f"the rebuild told the focus from {roles}, not once from the new SP2 box")
+        if "gone" in roles or roles.count("check box") > 1:
+            fail(f"the rebuild told the focus from {roles}, not at most once from the SP2 box")
     check_reading_order(win, "Routelark after a rebuild")
     singles = [find_shown(win, role, name) for role, name in (
         ("check box", "Single Stage Dialing"), ("combo box", "Single Stage Dialing Trunk"))]

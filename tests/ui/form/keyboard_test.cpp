@@ -52,7 +52,7 @@ TEST_F(KeyboardTest, SpaceOnATrunkBoxKeepsTheFocusThereAndTabGoesOn) {
     const Handle before = Named(box);
     const int ticked = Selected(box);
     Press(Qt::Key_Space);
-    ASSERT_NE(Named(box), before) << "the panel was rebuilt";
+    ASSERT_EQ(Named(box), before) << "the rebuild keeps the box";
     ASSERT_NE(Selected(box), ticked);
     EXPECT_EQ(FocusedName(), box);
     Press(Qt::Key_Tab);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -63,6 +65,16 @@ TEST_F(MainWindowTest, WindowHasAFixedInnerAreaBelowItsMenuBarAndNoMaximiseButto
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(window->windowIcon().isNull());
+  // Decoded when asked for: each size is the program's picture of that size.
+  const QIcon icon = window->windowIcon();
+  ASSERT_EQ(icon.availableSizes().size(), 4);
+  for (const QSize& size : icon.availableSizes()) {
+    const QImage shipped(QString(":/icons/routelark-%1.png").arg(size.width()));
+    ASSERT_FALSE(shipped.isNull()) << size.width();
+    EXPECT_TRUE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << size.width();
+  }
 }
 
 TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrder) {

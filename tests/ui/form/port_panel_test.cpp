@@ -188,9 +188,9 @@ TEST_F(PortPanelTest, PanelsAppearOnlyWhenComplete) {
       return false;
     }
   } counter;
-  StartWithDefaults(Model::OBi202);
   qApp->installEventFilter(&counter);
-  ClickOn("PH1.BT1Enable");  // rebuilds both panels
+  StartWithDefaults(Model::OBi202);
+  ClickOn("PH1.BT1Enable");  // rebuilds both panels in place
   qApp->removeEventFilter(&counter);
   const int portBoxes = int(WidgetOf(state.portContainer)->findChildren<QCheckBox*>().size());
   const int trunkBoxes = int(WidgetOf(state.trunkContainer)->findChildren<QCheckBox*>().size());

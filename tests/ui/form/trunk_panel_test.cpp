@@ -465,12 +465,13 @@ TEST_F(TrunkPanelTest, SingleStageRowFollowsItsBoxAndThePortTrunks) {
 TEST_F(TrunkPanelTest, VoiceGatewayBoxLeavesTheSingleStageListAlone) {
   StartWithDefaults(Model::OBi110);
   const Handle before = state.singleStage.trunkChoice;
+  const std::string items = Items("SingleStage.Trunk");
   ClickOn("PH1.VG6Enable");
-  EXPECT_EQ(state.singleStage.trunkChoice, before);
+  EXPECT_EQ(Items("SingleStage.Trunk"), items);
   EXPECT_EQ(Items(state.trunkPanel), "SP1 SP2 VG6 LINE");
   ClickOn("PH1.SP1Enable");
-  EXPECT_NE(state.singleStage.trunkChoice, before);
   EXPECT_EQ(Items("SingleStage.Trunk"), "SP2 OBiTALK");
+  EXPECT_EQ(state.singleStage.trunkChoice, before) << "the list is kept, its items changed";
 }
 
 }  // namespace
