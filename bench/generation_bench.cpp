@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One whole generation run, with the XML or the text writer, for the
 // defaults of every model and for heavy OBi202 configurations; and the
 // tester over the heaviest of them: the routing table of all kinds of

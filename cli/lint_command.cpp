@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cli/lint_command.h"
 
 #include "cli/exit_codes.h"

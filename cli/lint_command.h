@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // routelark-gen --lint: the rules of a plan that never win, barring rules
 // that let calls through, numbers that wait for a timer, and user rules no
 // phone port reaches.

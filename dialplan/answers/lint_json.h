@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The findings of a plan's lint as one JSON answer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Findings over a plan's digit maps: rules that no dialed number ever
 // selects, barring rules that let some of their numbers through, numbers
 // that a rule matches exactly but that still wait for a timer, and user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The findings of lint.h over a generation run or a plan file, with user
 // rules on a trunk that no phone port offers named by their setting.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialplan/engine/rule_reach.h"
 
 #include <algorithm>

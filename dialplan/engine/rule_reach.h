@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which ways of a digit map can ever end dialing, found by dialing every
 // key sequence: keys that every step of the map treats alike are one
 // class, and sequences that leave dialing alike are followed once. A way

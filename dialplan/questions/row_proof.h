@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rows of a trunk's User Rules written into a configuration, and each
 // row proved by a test call on every phone port that offers the trunk:
 // where the tester says its example number goes, against what the row means.

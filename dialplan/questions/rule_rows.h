@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A trunk's User Rules as rows of plain fields, one kind of rule per row,
 // and back: each kind writes one rule on its own trunk, and a number sent
 // over this trunk from a port whose primary line is another one takes a

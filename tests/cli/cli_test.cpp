@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // routelark-gen as a script sees it: arguments in; bytes, messages and exit
 // codes out.
 #include <gtest/gtest.h>

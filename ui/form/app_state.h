@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program-wide state of the window: the one Configuration, its snapshot,
 // the page selections and the handles of every control of the form.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window: start-up, the event loop with its deferred commands and
 // page switches, the Device box and the model change, and shutdown.
 #include "ui/form/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Building the trunk panel: a page per trunk ticked on the selected phone
 // port, in trunk order, each filled slot by slot from the layout table.
 #include "ui/form/trunk_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What each control of a trunk page does when the user changes it. Every
 // change is written into the settings of the current trunk at once.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 23 slots of a trunk page, in creation (and tab) order.
 #pragma once
 

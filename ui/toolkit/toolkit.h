@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The thin toolkit layer over Qt Widgets that the window and both panels are
 // written against: one small function per operation, no form logic inside.
 // The form (ui/form) reaches Qt Widgets only through this layer; the tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's controls: creation on the open page, container or window,
 // their state and text, and freeing them by handle.
 #include <QCheckBox>

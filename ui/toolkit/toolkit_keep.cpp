@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rebuilding in place: the controls an earlier build made, given what a new
 // build asks of them, and the tabs of a panel reconciled page by page.
 #include "ui/toolkit/toolkit_keep.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rebuilding in place. A rebuild asks for every control as if it made it
 // anew; given the control that an earlier build made in the same place, each
 // Keep function makes that one look as the new one would and changes (so Qt

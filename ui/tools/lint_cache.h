@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rule findings of the last configuration weighed, kept so that the
 // windows that show them (Preview Output, the Rule Builder) weigh each
 // configuration once between them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The colours that carry meaning in the tool windows, taken from the
 // palette: a fixed hue per meaning, made to reach 4.5:1 against the
 // background it is drawn on, in light and dark schemes alike. Each meaning

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Preview Output window: the text listing of the current configuration
 // exactly as Output Text File writes it, its warnings set off in colour, and
 // under it what the dial-plan check finds, each finding named by the setting

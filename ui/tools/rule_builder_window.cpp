@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/tools/rule_builder_window.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Rule Builder window: one trunk's User Rules as rows of plain fields,
 // one kind of rule per row, each with an example number and what the tester
 // answers for it on every phone port that offers the trunk. Every edit of a

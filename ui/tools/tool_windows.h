@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Tools menu and its windows, Preview Output, Test Dialing and the Rule
 // Builder. They are windows of their own beside the main one; they belong to it and go
 // with it, and they follow its configuration after every handled event

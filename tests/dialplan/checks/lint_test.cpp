@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The findings over digit maps, each case worked out by hand from how the
 // adapter reads a map: the exact match before the indefinite one, then the
 // rule with more literal characters, then the one written first; dialing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rows of a trunk's User Rules: each kind writes the rule it should and
 // reads back as itself; any other text reads as rules as written and writes
 // back byte for byte; and every kind, written into an OBi202 plan, is proved

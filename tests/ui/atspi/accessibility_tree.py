@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """The program's windows as a screen reader reads them over AT-SPI.
 
 Starts the program, finds it on the accessibility bus and checks: the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window: start-up, the window and its menus, the Device box and
 // the model change, closing, Exit, Defaults and About.
 #include <gmock/gmock.h>

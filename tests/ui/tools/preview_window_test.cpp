@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Preview Output window, driven through the main window's loop: it
 // shows what Output Text File would write for the form as it stands, after
 // every handled event, with the warnings in colour and the dial-plan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Rule Builder, driven through its real widgets and the main window's
 // loop: each kind of row added, edited and removed writes the User Rules it
 // should into the form, as typing would; rows follow edits made in the

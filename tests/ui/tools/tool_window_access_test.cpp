@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Preview Output and Test Dialing for screen readers, the keyboard and the
 // eye: windows of their own with every control named, closed by Escape or
 // Ctrl+W, meanings coloured from the palette at 4.5:1 in light and dark

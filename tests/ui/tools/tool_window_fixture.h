@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A window fixture for the Tools menu: choose its items as a user does and
 // read what the Preview Output and Test Dialing windows show.
 #pragma once
