@@ -1,10 +1,11 @@
+# SPDX-License-Identifier: Apache-2.0
 # Quick start: `make run` builds and opens Routelark; `make test` checks the
 # layout of the sources, then builds (warnings are errors) and runs the whole
 # suite, once plain and once under the sanitizers. `make format` lays out
 # every tracked C++ file by .clang-format.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan test-fuzz fuzz bench package lint-package reproducible clean format format-check
+.PHONY: licence-check deps build run test test-default test-asan test-fuzz fuzz bench package lint-package reproducible clean format format-check
 
 deps:
 	@./scripts/install-deps
@@ -16,7 +17,7 @@ build: deps
 run: build
 	./build/default/app/routelark $(ARGS)
 
-test: format-check
+test: format-check licence-check
 	$(MAKE) --no-print-directory test-default test-asan test-fuzz lint-package
 
 test-default: build
@@ -81,6 +82,13 @@ format: deps
 # `make format` would lay it out.
 format-check: deps
 	$(CXX_SOURCES) | xargs -0 -r $(CLANG_FORMAT) --dry-run --Werror
+
+# Fails, naming each file, when a tracked source, build or script file
+# lacks its licence line.
+licence-check:
+	@missing=$$(git ls-files -- '*.cpp' '*.h' '*CMakeLists.txt' '*.cmake' '*.sh' '*.py' 2>/dev/null | \
+	  xargs -r grep -L 'SPDX-License-Identifier: Apache-2.0'); \
+	if [ -n "$$missing" ]; then echo "Without a licence line:"; echo "$$missing"; exit 1; fi
 
 clean:
 	rm -rf build

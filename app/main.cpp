@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Routelark: the window program. The first argument, if any, names a
 // configuration file to import at start, or asks for help or the version.
 #include <QApplication>

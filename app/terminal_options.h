@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The options that the window program answers on the terminal, before any
 // window or display is needed: --help and --version.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The yardstick for routelark-gen: the least a QtCore program does to answer
 // on its terminal.
 #include <QCoreApplication>

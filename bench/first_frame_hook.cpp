@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loaded into a measured program with LD_PRELOAD. Once the program's first
 // top-level window has painted for the first time, the window is closed as
 // by its close button, so that a benchmark can time the whole process from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One whole generation run, with the XML or the text writer, for the
 // defaults of every model and for heavy OBi202 configurations; and the
 // tester over the heaviest of them: the routing table of all kinds of
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "dialplan/answers/report.h"
+#include "dialplan/checks/lint_generation.h"
 #include "dialplan/plans/from_generation.h"
 #include "dialplan/questions/calls_table.h"
+#include "dialplan/questions/row_proof.h"
 #include "generate/run.h"
 #include "model/config_file.h"
 #include "model/defaults.h"
@@ -73,6 +76,9 @@ void RunOnce(benchmark::State& state, const Configuration& config, std::string_v
 }
 
 constexpr double kCallsTableTargetMs = 1;
+constexpr double kLintTargetMs = 10;
+constexpr double kRowProofTargetMs = 1;
+
 constexpr double kKeystrokeTargetMs = 16;
 constexpr std::string_view kTypedKeys = "**114085551234";
 
@@ -115,6 +121,61 @@ void ReportTesterTargets() {
     std::printf("Test Dialing keystroke, %s: %.3f ms median, target under %.0f ms  %s\n",
                 name.c_str(), key, kKeystrokeTargetMs, key < kKeystrokeTargetMs ? "PASS" : "MISS");
   }
+}
+
+// Fifty user rules of the kinds people write, different on every trunk:
+// barred prefixes, toll-free and mobile numbers, a prefix replaced, star
+// codes and numbers dialed at once.
+std::string FiftyUserRules(int trunk) {
+  std::string rules;
+  for (int i = 0; i < 50; ++i) {
+    const std::string n = std::to_string(10 + i) + std::to_string(trunk);
+    static constexpr const char* kForms[] = {"!19%sxxxxxx", "08%sxxxxx", "<0:61>%sxxxxxx", "*%s",
+                                             "9%sS0"};
+    char rule[40];
+    std::snprintf(rule, sizeof rule, kForms[i % 5], n.c_str());
+    rules += (rules.empty() ? "" : "|") + std::string(rule);
+  }
+  return rules;
+}
+
+// The findings over the heavy OBi202 with 200 user rules on its four
+// service trunks.
+void ReportLintTarget() {
+  Configuration config = HeavyObi202("SP1");
+  for (int trunk = Trunk::SP1; trunk <= Trunk::SP4; ++trunk) {
+    config.trunkString(trunk, TrunkString::UserRules) = FiftyUserRules(trunk);
+  }
+  const GenerationWorkspace ws = RunGeneration(config);
+  std::vector<dialplan::LintFinding> findings;
+  const double ms = MedianMs(21, [&] { findings = dialplan::LintGeneration(config, ws); });
+  const auto unanalysed = std::count_if(findings.begin(), findings.end(), [](const auto& f) {
+    return f.kind == dialplan::FindingKind::NotAnalysed;
+  });
+  std::printf(
+      "Findings, OBi202-heavy with 200 user rules (%zu findings, %td maps not analysed): %.3f ms "
+      "median (target under %.0f ms): %s\n",
+      findings.size(), unanalysed, ms, kLintTargetMs, ms < kLintTargetMs ? "PASS" : "MISS");
+
+  // A builder row's test calls: one row of SP2's rules, proved on both ports
+  // (the heavy fork lists, which do not read, made readable).
+  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
+    config.trunkString(trunk, TrunkString::ForkCallsTo) = "sp2(5559870)";
+  }
+  dialplan::RuleRow row;
+  row.kind = dialplan::RowKind::SendOver;
+  row.number = "933";
+  const Configuration written =
+      dialplan::WithRowTexts(config, dialplan::RowTexts(config, Trunk::SP2, {row}));
+  const double prepareMs = MedianMs(
+      101, [&] { benchmark::DoNotOptimize(dialplan::PrepareRowProofs(written, Trunk::SP2)); });
+  const dialplan::RowProver prover = dialplan::PrepareRowProofs(written, Trunk::SP2);
+  const double rowMs =
+      MedianMs(1001, [&] { benchmark::DoNotOptimize(dialplan::ProveRow(prover, row)); });
+  std::printf(
+      "Builder row test calls, OBi202-heavy: %.3f ms median (target under %.0f ms): %s; the plan "
+      "read for them once per edit: %.3f ms\n",
+      rowMs, kRowProofTargetMs, rowMs < kRowProofTargetMs ? "PASS" : "MISS", prepareMs);
 }
 
 void RegisterTester(const std::string& name, const Configuration& config) {
@@ -231,5 +292,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\n");
   routelark::ReportTesterTargets();
+  routelark::ReportLintTarget();
   return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The yardstick for Routelark's start-up: the least a Qt 6 Widgets program
 // does to show a window like Routelark's. The same window flags, the same
 // 500x725 inner area below the same menu bar, centred on the screen, and

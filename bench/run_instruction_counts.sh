@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Instruction counts under callgrind, which the machine's load does not
 # move, each beside its target:
 #   (g) start to first frame against the empty window with the same menu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # The window benchmarks of a build: on the offscreen platform, then on a
 # virtual X server when xvfb-run is installed. Usage:
 #   bench/run_window_bench.sh [build dir] [routelark_window_bench options]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window benchmarks' parts: whole-process runs of a program up to its
 // first frame, the timing of trunk check box clicks inside a running window,
 // and the order statistics both report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window benchmarks and their targets:
 //   (a) start to first frame of the whole program, median of several runs,
 //       at most 1.15 times that of an empty Qt window with the same menu bar;

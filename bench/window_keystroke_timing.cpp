@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A key typed into Test Dialing: the real window, started as for the trunk
 // clicks (an OBi202 with every trunk ticked), the tester opened with its
 // All Calls tab built once, then keys typed into the Keys field through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The files of the large-file runs: a configuration with one value of 20 MB
 // and 50 MB of junk, written afresh into a folder of their own.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loaded into a measured program with LD_PRELOAD. When the program exits it
 // writes the program's peak resident memory in kB (VmHWM of
 // /proc/self/status) to the file named by ROUTELARK_PEAK_MEMORY_FILE. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole-process runs: spawn the program with the first-frame hook and the
 // peak memory probe preloaded, wait for it (killing it past the
 // time limit), and take its wall time and the peak the probe wrote.

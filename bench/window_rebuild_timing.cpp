@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rebuild behind a trunk check box: the real window, started through
 // StartUp with a configuration file, its PH1 SP2 box clicked through Qt's
 // mouse event path again and again, each click timed until the loop is idle

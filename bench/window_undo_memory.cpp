@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the undo history costs: the real window over a configuration whose
 // SP1 User Rules are one value of 20 MB, 1,000 steps made by clicking check
 // boxes through Qt's mouse event path, the memory the process holds before

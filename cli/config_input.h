@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading CONFIG as the window reads its command-line file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // routelark-gen's dial-plan questions over a plan (a configuration's
 // generated plan, or an XML parameter list): where dialed numbers go, what
 // an arriving call rings, whether every map and route reads, the routing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What routelark-gen does once its options are read: load the start state
 // of each CONFIG, produce the chosen output, and write it.
 #pragma once

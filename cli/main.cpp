@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // routelark-gen: the window's outputs without the window, for scripts.
 #include <QCommandLineParser>
 #include <QCoreApplication>

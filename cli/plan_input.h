@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading the plan a dial-plan command is asked about: a configuration
 // file (as CONFIG everywhere) or an XML parameter list ending in ".xml".
 #pragma once

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// The questions asked of whole plans (--check, --calls), each one row of a
+// The questions asked of whole plans (--check, --lint, --calls), each one row of a
 // table: its option, its help and the answer over one plan. A run answers
 // every PLAN one after the other, each under its file name, or as one JSON
 // array; a plan that cannot be read is named on standard error and the run
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/dialplan_commands.h"
+#include "cli/lint_command.h"
 
 namespace routelark::cli {
 
@@ -26,6 +27,13 @@ inline constexpr std::array kPlanQuestions = {
                  "Read every generated digit map and call route of each PLAN and report each "
                  "syntax error with the setting it comes from. Exit status 5 when there is any.",
                  AnswerCheck},
+    PlanQuestion{"lint",
+                 "Report the rules of every phone port's digit map in each PLAN that no number "
+                 "ever selects, barring rules that let some of their numbers through, numbers a "
+                 "rule matches exactly that still wait for a timer, and user rules on a trunk no "
+                 "phone port offers; each with an example number. Exit status 7 when there is "
+                 "any.",
+                 AnswerLint},
     PlanQuestion{"calls",
                  "Show the routing table of each PLAN: every kind of call on every phone port. "
                  "Exit status 6 when a port's map or route does not read.",

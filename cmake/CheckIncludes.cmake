@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Fails, naming each place, when a source file includes a path with "..":
 # a quoted include is looked up beside its file first, and a path that
 # climbs out of its folder would step around the include roots that keep

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The layering of the source folders, kept by the build: each target gets an
 # include root of its own that links only the folders it may include, so an
 # include of a folder above it does not compile. An include path with ".."

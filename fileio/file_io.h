@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading and writing whole files as bytes, for the window and the
 // command-line tool. Writes are atomic: the old file stays byte for byte
 // unless the new content was written completely.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A moment as the calendar of the system's time zone, or of UTC, gives it:
 // the one place where the window and the command-line tool turn the clock's
 // reading into the XML comment's time.

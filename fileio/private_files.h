@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Files only their user may read, in a folder only that user may enter: the
 // window's recovery copies of an unsaved form, and the locks that say a
 // running window still owns its copy.

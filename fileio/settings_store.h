@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the window remembers between runs, in the per-user settings store:
 // the configuration files opened or saved lately and the folder last used
 // for each kind of file. Nothing else is kept, and none of it changes what a

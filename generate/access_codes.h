@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The digits that select a trunk after a star prefix ("**1" for SP1 on a
 // phone port, "*1" and "**1" in single stage dialing), in the order in
 // which the access rules are written. A Bluetooth trunk keeps the shared

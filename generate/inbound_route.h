@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two groups of a trunk's inbound call route that come from its own
 // settings: trusted callers first, the fork group last.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The objects of a run's outputs, in the one order that the XML writer and
 // the text listing write them in and that the XML plan reader knows them
 // by, with their XML names, listing paths and parameter names.

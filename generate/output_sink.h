@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the writers' bytes go. A writer is a function of a sink that adds
 // its parts to it; WriteMeasured runs it twice over the same workspace,
 // first into a sink that only counts, then straight into an output of

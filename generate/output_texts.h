@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The texts that the window and the command-line tool show around writing
 // an output file.
 #pragma once

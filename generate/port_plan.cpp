@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generate/port_plan.h"
 
 #include "generate/access_codes.h"

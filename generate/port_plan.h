@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A phone port's primary line, digit map and outbound call route, and the
 // auto attendant's maps, which follow PH1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Call redirection: classes of dialed numbers that a phone port sends over
 // another trunk than its primary line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One generation run: the configuration in, the bytes of one output and
 // the run's warnings out. The caller reads the clock and writes the file.
 #pragma once

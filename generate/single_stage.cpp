@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generate/single_stage.h"
 
 #include "generate/access_codes.h"

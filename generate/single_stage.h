@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Single stage dialing: callers on one trunk (or OBiTALK) whose numbers are
 // in the From list pass straight through to any trunk chosen by an access
 // code, and the To list gives numbered destinations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Appending pieces of any string kind to a text: the text's length grows
 // once for all of them, and each piece is copied straight into place.
 #pragma once

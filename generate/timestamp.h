@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The moment shown in the comment line of the XML parameter list.
 #pragma once
 

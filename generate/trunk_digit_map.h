@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A used trunk's digit map and, for SP1..SP4, its service-provider profile.
 #pragma once
 

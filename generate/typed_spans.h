@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the values of settings land in the texts a generation run writes.
 // A fault found in a generated text can then be reported against the
 // setting, at the byte the user typed. Spans hold offsets only, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generate/user_digit_maps.h"
 
 namespace routelark {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The user-defined digit maps of a run and the slots they are written to:
 // the non-empty maps among toc, tsc and p2p, in that order, take the
 // highest slots, the last one always slot 10.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The warning lines of one run, kept end to end in one text: adding a line
 // appends its pieces in place, and reading gives each line as a view.
 #pragma once

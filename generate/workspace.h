@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What one generation run builds: the plans of the phone ports and trunks,
 // the auto attendant, OBiTALK and user digit map texts, and the warnings.
 // A workspace lives for one run only.

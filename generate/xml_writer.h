@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The XML parameter list that the device imports: LF line ends, objects
 // and parameters named by the device's parameter paths.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The setting catalogue: device models, phone ports, trunks and the keys of
 // every setting. These lists are fixed; their texts are the field names of
 // the configuration file and their orders are the orders of every loop.

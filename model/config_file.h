@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The configuration file: a keyed, line-per-item text file with CR LF line
 // ends, and the texts of the dialogs and messages around it.
 #pragma once

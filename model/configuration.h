@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one form state that the panels edit, the generator reads and the
 // configuration file stores, and the snapshot that tells unsaved changes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Per-model default settings.
 #pragma once
 

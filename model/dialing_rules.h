@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The flag side of a trunk's dialing rules: what showing or editing a trunk
 // page ticks by itself. The rules only ever set flags to 1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The form's undo and redo history: each step is one user action, kept as
 // the settings it changed (before and after) and what the window showed
 // around it, so that a step costs memory by what changed, not by the size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Texts from a file shown to a person, on a terminal or in a window: the
 // control characters that could steer a terminal (an escape sequence, a
 // bell, a backspace) are shown as "\x1b" instead of being sent.

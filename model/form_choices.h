@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The items of the form's trunk combo boxes: those of a phone-port page, which
 // follow the trunks ticked on that port only, and the Single Stage Dialing
 // row's trunk list.

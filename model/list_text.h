@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clean-up of a bar list typed by the user (user rules, trusted callers,
 // fork destinations, the single stage dialing From and To lists).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The list of configuration files opened or saved lately, newest first.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tokens that name trunks, ports and services inside maps and routes,
 // with the form's token and the name on the adapter's pages: one table for
 // the generator (primary line names) and the dial-plan model (terminals,

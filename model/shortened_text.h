@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Texts quoted in answers, findings and listings, cut to a length a person
 // reads: a rule, number or line of megabytes from an edited file shows its
 // start and how much more there is, and costs no more to show than a short

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "model/start_state.h"
 
 #include "model/config_file.h"

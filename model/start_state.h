@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The configuration the window holds right after starting with a
 // configuration file on its command line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the handbook: the README turned from Markdown into one HTML page,
 // at build time and without a network, by Qt's own Markdown reader.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A pseudo-terminal of the test's own: a character device that a write may
 // go into, as it would into /dev/null, without the test touching a device
 // that the machine shares. What is written there is read back from the

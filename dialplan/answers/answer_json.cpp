@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialplan/answers/answer_json.h"
 
 #include "dialplan/answers/json_writer.h"

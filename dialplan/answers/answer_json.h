@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tester's answers as JSON objects for scripts, one per question: the
 // outcome, the digit-map rule, the number, the terminal, the reasons, the
 // model choices and the readable lines of the answer. The readable texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The routing table and its changes as plain-text lines for a terminal:
 // aligned columns, a "!" before every call that is not placed and "*n"
 // after every answer that rests on model choice n, explained below.

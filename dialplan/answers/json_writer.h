@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small JSON writer for the answers that scripts read: objects, arrays,
 // strings, numbers and booleans, written compactly. Strings are 8-bit
 // bytes; a byte of 0x80 or above is read as Latin-1 and written as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialplan/answers/report.h"
 
 #include "dialplan/engine/model_choices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A tester's answer as readable lines, for the command-line tool and the
 // Test Dialing window: the steps of dialing, the rule that won, the
 // rewritten number, the route rule and where the call goes, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reads every digit map and route of a plan and reports each fault with
 // the object it is in: syntax errors, references to maps the plan does not
 // define, and maps that refer back to themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialplan/checks/check_generation.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Checks every digit map and route of a generation run. A fault in a
 // stretch that a setting decides (user rules, an area code, trusted
 // callers, fork destinations, the single stage dialing lists and trunk, a

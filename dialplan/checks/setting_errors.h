@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Faults named by the setting to fix. A fault found in a text of the plan
 // is moved through the plan's setting spans to the setting and the byte of
 // its value; the pieces that settings contribute are also read on their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Builds programs back to front: every piece is compiled knowing where it
 // continues, so no jumps need patching.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialplan/engine/dialing.h"
 
 #include <algorithm>

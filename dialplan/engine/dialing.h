@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dialing against a digit map, one key at a time: after every key each
 // rule is a mismatch (MM), a partial match (PM), an exact match (EM) or an
 // indefinite match (IM), and the adapter either waits, ends dialing with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the text behind a reference "(Mlabel)" comes from: the maps the
 // adapter knows by itself, and the resolver that compiling asks for a label.
 #pragma once

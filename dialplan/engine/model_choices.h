@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Points where the adapter's documentation is silent and this dial-plan
 // model had to choose. Every result carries the set of choices it rests
 // on, so that a window can tell the user in plain words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Digit-map rules: literals, quotes, x, X, @, sets, timers, second dial
 // tones, replacements, references and nested alternatives.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Call routes: rules in braces separated by ",", each with optional
 // patterns before a ":" and a list of terminals after it.
 #include <cctype>

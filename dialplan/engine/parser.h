@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reading position shared by the digit-map and call-route parsers.
 // Only the two parser files include this.
 #pragma once

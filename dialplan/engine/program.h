@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A parsed rule turned into a small program of match, split and output
 // steps, with every referenced map copied in place. Running the program
 // key by key (threads.h) tells how far a rule matches and what number it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Call routes: which rule takes a number (outbound) or a caller and a
 // called number (inbound), and which terminals the call goes to. Rules are
 // tried from left to right and the first that matches wins; so are the

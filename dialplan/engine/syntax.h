@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parsed form of digit maps and call routes, and the parsers that build
 // it. Positions in errors are 0-based byte offsets into the text exactly as
 // given (spaces count, although the parser skips them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a program over keys. All ways of matching are followed at once as
 // threads; where two meet, one is kept: in a digit map the one with more
 // literal characters (the better-specified match), in a route the one

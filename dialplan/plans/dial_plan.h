@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One dial plan as plain texts: the labelled digit maps, who dials out (the
 // phone ports and the auto attendant, each with its map, route and primary
 // line) and the inbound routes of the trunks. Labels resolve against it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialplan/plans/from_generation.h"
 
 #include "generate/user_digit_maps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dial plan of one generation run: the maps of the trunks in use and
 // the user maps under their labels, the phone ports and the auto attendant
 // as dialers, and the inbound routes of the trunks and of OBiTALK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialplan/plans/parameter_list.h"
 
 #include <expat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A reader of the XML parameter list an OBi adapter imports:
 // "<ParameterList>" holding objects "<O><N>name</N><P><N>param</N><V>value</V></P>...</O>".
 // The file must be well-formed XML; declarations, comments, processing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dial plan of a file the user names: a configuration file (".cfg",
 // generated as the window would) or an XML parameter list (".xml", read as
 // the adapter would). Bytes in; the caller reads the file.

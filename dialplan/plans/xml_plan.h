@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A dial plan read from an XML parameter list, as Routelark writes it for
 // the adapter: the phone ports, the service providers with their profiles,
 // LINE, Bluetooth, voice gateways, the auto attendant, OBiTALK, speed

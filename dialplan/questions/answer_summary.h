@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A tester's answer in one line: what became of the call, where it goes
 // with which number, or in a few words why it goes nowhere. The routing
 // table, the JSON answers and the All Calls tab read answers this way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The routing table of a dial plan: one row per kind of call a person
 // makes (emergency, directory, national numbers built from the plan's own
 // area code, toll free, international, iNum, the access codes the phone

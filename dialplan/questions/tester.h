@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dial-plan tester: dial keys on a phone port (or in the auto
 // attendant) and see how the digit map ends dialing and where the route
 // sends the call; or offer an inbound call to a trunk and see what rings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // routelark on the terminal: --help and --version answer there without a
 // display, and the man page says what --help says.
 #include <gtest/gtest.h>

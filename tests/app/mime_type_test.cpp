@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file type of configuration files, as the desktop's type database
 // built from the installed package file sees it: Routelark's own .cfg files
 // by their first line, every other .cfg as before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // routelark-gen as a script sees it: arguments in; bytes, messages and exit
 // codes out.
 #include <gtest/gtest.h>
@@ -449,6 +450,42 @@ TEST_F(Cli, WholePlansAndPlansInXmlFiles) {
     EXPECT_EQ(r.exitCode, c.code);
     for (const char* part : c.out) EXPECT_NE(r.out.find(part), std::string::npos) << part;
     EXPECT_NE(r.err.find(c.err), std::string::npos);
+  }
+}
+
+TEST_F(Cli, LintNamesRulesThatNeverWinOrWait) {
+  Configuration config = DefaultConfiguration(Model::OBi202);
+  WriteFile(Path("obi202.cfg"), WriteConfigurationFile(config));
+  config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable) = 1;
+  config.trunkString(Trunk::SP1, TrunkString::UserRules) = "[1]xxxxxxxxxx|1xxxxxxxxxx|933";
+  WriteFile(Path("shadowed.cfg"), WriteConfigurationFile(config));
+  const QString shadowed = Path("shadowed.cfg");
+  const struct {
+    QStringList args;
+    int code;
+    const char* output;
+  } cases[] = {
+      {{"--lint", Path("obi202.cfg")}, 0, "Every rule can win, and no number waits needlessly.\n"},
+      {{"--lint", shadowed},
+       7,
+       "SP1 User Rules: `[1]xxxxxxxxxx` never wins on PH1 (no number selects it): 10000000000 "
+       "goes to SP1 User Rules: `1xxxxxxxxxx`.\n"},
+      {{"--lint", shadowed},
+       7,
+       "SP1 User Rules: `933`: 933 on PH1 waits 2 s for more keys, since SP1 Digit Map: "
+       "`<1>[2-9]xx[2-9]xxxxxx` could take them.\n"},
+      {{"--json", "--lint", shadowed},
+       7,
+       "{\"kind\":\"never wins\",\"port\":\"PH1\",\"setting\":\"SP1 User Rules\",\"rule\":\"[1]"
+       "xxxxxxxxxx\",\"example\":\"10000000000\",\"winner\":{\"setting\":\"SP1 User Rules\","
+       "\"rule\":\"1xxxxxxxxxx\"}"},
+      {{"--lint", "--check", shadowed}, 2, ""},
+      {{"--lint", Path("missing.cfg")}, 1, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunGen(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString() << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer: any bytes as a configuration file.
 #include <cstdio>
 #include <cstdlib>

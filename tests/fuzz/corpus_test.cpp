@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every stored fuzz input, and every input a fuzzer once found a fault with,
 // keeps meeting the invariants.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer: any bytes as the configuration of a whole generation run.
 #include <cstdio>
 #include <cstdlib>

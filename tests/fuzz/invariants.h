@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What must hold for any input bytes, checked by the fuzz targets and, over
 // the stored corpus, by the ordinary test suite. Each returns "" when all
 // holds, else what broke.

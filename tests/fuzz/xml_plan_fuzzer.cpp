@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer: any bytes as an XML parameter list and the plan read from it.
 #include <cstdio>
 #include <cstdlib>

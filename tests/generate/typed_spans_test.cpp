@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every setting value that the generator writes is recorded where it lands,
 // with the stretch around it that reads on its own.
 #include <gtest/gtest.h>

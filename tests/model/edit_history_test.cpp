@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The undo history over plain configurations: steps by difference, runs of
 // typing, undo and redo back and forth, and what the steps cost.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Control characters from a file are shown escaped; every other byte, the
 // line ends and UTF-8 text among them, stays as it is.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The items the form's trunk combo boxes offer, from the configuration alone.
 #include <gtest/gtest.h>
 

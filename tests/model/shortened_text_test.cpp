@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Quoted texts cut to a readable length with a marker that says how much
 // is left out; anything short enough passes through untouched.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a screen reader finds in a window: its accessibility tree walked
 // through QAccessible, as the platform's bridge walks it.
 #pragma once

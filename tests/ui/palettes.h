@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Light, dark and high-contrast colour schemes for the window tests, and a
 // scope that puts one on the whole application and restores the one before.
 #pragma once

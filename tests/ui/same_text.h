@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Comparing texts of megabytes: equal, or where they part, without printing
 // them.
 #pragma once

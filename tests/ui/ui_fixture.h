@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fixture that starts the real window through StartUp and drives it the
 // way a user does: clicks, typing, picks, tab switches and menu commands go
 // through Qt, then the window's loop handles what they queued. Dialogs never

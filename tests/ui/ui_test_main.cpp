@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window tests run on the offscreen platform unless told otherwise, with
 // the program's own font and style.
 #include <gtest/gtest.h>

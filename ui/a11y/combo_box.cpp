@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/a11y/combo_box.h"
 
 #include <QAbstractItemView>

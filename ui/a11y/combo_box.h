@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's drop-down list: a QComboBox that a screen reader names by
 // its accessible name (Qt on Linux would name it by its selected item) and
 // that still reads out the selected item as the box's value and text, tells

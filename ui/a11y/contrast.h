@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Contrast between colours as screen readers' guidelines measure it (the
 // relative luminance of sRGB), and colours of a chosen hue made readable on
 // the palette's backgrounds. Shared by the toolkit's focus ring and the tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A line of text whose every change a screen reader is told of while the
 // focus stays where the user works: it reads as a status line, its text is
 // readable as text, and a new text is sent as the replacement of the old.

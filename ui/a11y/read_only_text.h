@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text interface of a control whose text a screen reader may read but
 // not edit, caret or select: the selected item of a drop-down, a line that
 // tells an outcome.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program-wide state of the window: the one Configuration, its snapshot,
 // the page selections and the handles of every control of the form.
 #pragma once
@@ -16,7 +17,7 @@
 namespace routelark::ui {
 
 inline constexpr int kPortSlotCount = 43;
-inline constexpr int kTrunkSlotCount = 22;
+inline constexpr int kTrunkSlotCount = 23;
 
 struct SingleStageControls {
   Handle check = 0;        // "Single Stage Dialing"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The menu commands and the file dialogs and prompts around them.
 #include "ui/form/commands.h"
 

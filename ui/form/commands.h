@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's commands and the dialogs around them: the configuration
 // file's save, export and import, the unsaved-change prompt, the output
 // runs, and the menu items.

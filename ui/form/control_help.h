@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What screen readers and tool tips say about the form's controls beyond
 // their captions: the explanations of terms that both panels use, and the
 // one operation that gives a control its name and explanation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/form/edit_steps.h"
 
 #include "ui/form/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Undo and Redo in the window: each turn of the loop that changed the form
 // becomes one step of the history, named after what the user did; Undo and
 // Redo put the form back and show it as it was.

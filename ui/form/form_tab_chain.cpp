@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/form/form_tab_chain.h"
 
 #include "ui/form/port_panel_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Help > Routelark Handbook: the handbook installed with the program, in
 // the desktop's browser.
 #pragma once

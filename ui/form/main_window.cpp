@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window: start-up, the event loop with its deferred commands and
 // page switches, the Device box and the model change, and shutdown.
 #include "ui/form/main_window.h"
@@ -55,6 +56,7 @@ constexpr MenuLine kMenuLines[] = {
     {{}, 0, MenuItem::ActualSize, "Actual Size", 'A', "Ctrl+0"},
     {"Tools", 'T', MenuItem::PreviewOutput, "Preview Output", 'P', "Ctrl+Shift+P"},
     {{}, 0, MenuItem::TestDialing, "Test Dialing", 'T', "Ctrl+T"},
+    {{}, 0, MenuItem::RuleBuilder, "Rule Builder", 'B', "Ctrl+B"},
     {"Help", 'H', MenuItem::Handbook, "Routelark Handbook", 'H', "F1"},
     {{}, 0, MenuItem::About, "About", 'A'},
 };
@@ -178,6 +180,8 @@ void Dispatch(AppState& state, const Event& event) {
         OpenToolWindow(MainWindowWidget(), Tool::PreviewOutput, state.config);
       } else if (event.menuItem == MenuItem::TestDialing) {
         OpenToolWindow(MainWindowWidget(), Tool::TestDialing, state.config);
+      } else if (event.menuItem == MenuItem::RuleBuilder) {
+        OpenRuleBuilder(MainWindowWidget(), state.config, state.CurrentTrunk);
       } else if (event.menuItem == MenuItem::ZoomIn || event.menuItem == MenuItem::ZoomOut ||
                  event.menuItem == MenuItem::ActualSize) {
         Zoom(event.menuItem == MenuItem::ZoomIn ? 1 : event.menuItem == MenuItem::ZoomOut ? -1 : 0);

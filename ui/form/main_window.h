@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window: start-up, the event loop, the menu commands, the
 // Device box and the model change, closing and shutdown.
 #pragma once
@@ -26,6 +27,7 @@ enum : int {
   Undo,
   Redo,
   Handbook,
+  RuleBuilder,
   ZoomIn,
   ZoomOut,
   ActualSize

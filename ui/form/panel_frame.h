@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The raised container and tab panel that hold the phone-port or the trunk
 // pages, made once and kept by every rebuild after.
 #pragma once

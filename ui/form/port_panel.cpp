@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Building the phone-port panel: a page per phone port of the model, each
 // filled slot by slot from the layout table and the port's settings.
 #include "ui/form/port_panel.h"

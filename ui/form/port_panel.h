@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The phone-port panel: one page per phone port of the model.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What each control of a phone-port page does when the user changes it.
 // Every change is written into the port's settings at once.
 #include <algorithm>

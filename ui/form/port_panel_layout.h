@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 43 slots of a phone-port page, in creation (and tab) order.
 #pragma once
 

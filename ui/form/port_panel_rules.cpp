@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/form/port_panel_rules.h"
 
 #include "ui/toolkit/toolkit_focus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The enabling rules of a phone-port page. They grey out controls and never
 // tick, untick or change a setting.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The order in which Tab and a screen reader go through a page's slots: row
 // by row from the top, left to right within a row, as the eye reads the
 // page. Worked out from a layout table at compile time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The unsaved form kept safe from a crash or a kill: shortly after each
 // change a copy of it is written to the user's private state folder (never
 // beside the configuration file), removed again once the form is saved,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/form/recovery_copy.h"
 
 #include "model/config_file.h"

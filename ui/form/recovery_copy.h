@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The recovery copy of an unsaved form, as bytes: which configuration file
 // the form belongs to, when the copy was written, and the form itself as a
 // configuration file would hold it. Also where the copies live and what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/form/remembered_places.h"
 
 #include "fileio/file_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The recent files of File > Open Recent and the folder each file dialog
 // opens in, remembered between runs.
 #pragma once

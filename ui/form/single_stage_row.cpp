@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Single Stage Dialing row: on/off, the trunk it uses, and its From and
 // To lists. Its controls stand on the window itself, below the trunk panel.
 #include "ui/form/single_stage_row.h"

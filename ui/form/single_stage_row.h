@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Single Stage Dialing row at the foot of the window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Building the trunk panel: a page per trunk ticked on the selected phone
 // port, in trunk order, each filled slot by slot from the layout table.
 #include "ui/form/trunk_panel.h"
@@ -35,6 +36,8 @@ Handle KeepTrunkSlot(const AppState& state, int trunk, int slot, Handle kept) {
     }
     case TrunkSlotKind::ListField:
       return KeepTextField(kept, s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), false);
+    case TrunkSlotKind::Button:
+      return KeepButton(kept, s.x, s.y, s.w, s.h, s.text);
     case TrunkSlotKind::AreaCodeField: {
       const Handle field =
           KeepTextField(kept, s.x, s.y, s.w, s.h, config.trunkString(trunk, s.key), true);

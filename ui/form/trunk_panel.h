@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The trunk panel, one page per trunk ticked on the selected phone port, and
 // the Single Stage Dialing row at the foot of the window.
 #pragma once

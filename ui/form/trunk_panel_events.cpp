@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What each control of a trunk page does when the user changes it. Every
 // change is written into the settings of the current trunk at once.
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "ui/form/trunk_panel.h"
 #include "ui/form/trunk_panel_layout.h"
 #include "ui/form/trunk_panel_rules.h"
+#include "ui/tools/tool_windows.h"
 
 namespace routelark::ui {
 
@@ -16,10 +18,10 @@ namespace {
 bool HandleTrunkPageEvent(AppState& state, const Event& event) {
   const int trunk = state.CurrentTrunk;
   if (trunk < 0 || trunk >= kTrunkCount) return false;  // no trunk page shown
-  const auto& slots = state.TrunkControls[trunk];
-  const auto found = std::find(slots.begin(), slots.end(), event.control);
-  if (found == slots.end()) return false;
-  const int slot = static_cast<int>(found - slots.begin());
+  const auto& pageControls = state.TrunkControls[trunk];
+  const auto found = std::find(pageControls.begin(), pageControls.end(), event.control);
+  if (found == pageControls.end()) return false;
+  const int slot = static_cast<int>(found - pageControls.begin());
   const TrunkSlot& s = kTrunkSlots[slot];
   const Handle control = event.control;
   const bool changed = event.type == ControlEventType::Changed;
@@ -37,6 +39,9 @@ bool HandleTrunkPageEvent(AppState& state, const Event& event) {
       } else {
         CleanListField(control, config.trunkString(trunk, s.key));
       }
+      break;
+    case TrunkSlotKind::Button:
+      if (changed) OpenRuleBuilder(MainWindowWidget(), config, trunk);
       break;
     case TrunkSlotKind::AreaCodeField: {
       std::string& code = config.trunkString(trunk, s.key);

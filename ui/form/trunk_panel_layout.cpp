@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/form/trunk_panel_layout.h"
 
 #include "ui/form/control_help.h"
@@ -14,12 +15,15 @@ using namespace TrunkString;
 
 // The object name after "SP1.": its key's text.
 constexpr std::string_view NameAfterTrunk(const TrunkSlot& s) {
+  if (s.kind == TrunkSlotKind::Button) return "RuleBuilder";
   return s.kind == TrunkSlotKind::Check ? TrunkFlagKeys[s.key] : TrunkStringKeys[s.key];
 }
 // What the terms of the trade and the list fields on a trunk page mean.
 constexpr std::string_view kServiceCodesHelp =
     "x11 service codes are the three-digit numbers 211 to 911, such as 411 for directory help";
 constexpr std::string_view kUserRulesHelp = "Digit-map rules of your own, separated by |";
+constexpr std::string_view kRuleBuilderHelp =
+    "Opens the Rule Builder: these User Rules as rows of plain fields, each proved by a test call";
 constexpr std::string_view kIpDialingHelp =
     "Calling an IP address directly, such as 192.168.1.20, without a service provider";
 constexpr std::string_view kTrustedCallersHelp =
@@ -42,6 +46,7 @@ constexpr std::array<TrunkSlot, kTrunkSlotCount> kTrunkSlots = {{
     {K::Check, "Service Codes (x11)", 10, 15, 115, 20, ServiceCodesEnable, P::All, R::None, "", kServiceCodesHelp},
     {K::Check, "User Rules:", 150, 15, 70, 20, UserRulesEnable, P::All, R::EnablesNext, "", ""},
     {K::ListField, "", 225, 15, 120, 20, UserRules, P::All, R::None, "User Rules list", kUserRulesHelp},
+    {K::Button, "...", 347, 15, 24, 20, UserRules, P::All, R::None, "Rule Builder for the User Rules", kRuleBuilderHelp},
     {K::Check, "Direct Access (#)", 373, 15, 100, 20, DirectAccessEnable, P::LineOnly, R::None, "", kDirectAccessHelp},
     {K::Check, "11-Digit Dialing", 10, 50, 90, 20, ElevenDigitDialingEnable, P::All, R::DialingRules, "", ""},
     {K::Check, "10-Digit Dialing", 150, 50, 90, 20, TenDigitDialingEnable, P::All, R::DialingRules, "", ""},

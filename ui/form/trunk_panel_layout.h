@@ -1,4 +1,5 @@
-// The 22 slots of a trunk page, in creation (and tab) order.
+// SPDX-License-Identifier: Apache-2.0
+// The 23 slots of a trunk page, in creation (and tab) order.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@ enum class TrunkSlotKind {
   Check,          // check box bound to a trunk flag
   ListField,      // bar list bound to a trunk string, cleaned on leaving
   AreaCodeField,  // digits-only area code, checked on leaving
+  Button,         // opens the Rule Builder on the trunk
 };
 
 // Which pages have the slot.
@@ -50,7 +52,7 @@ extern const std::array<int, kTrunkSlotCount> kTrunkReadingOrder;
 // the table).
 // clang-format off
 #define ROUTELARK_TRUNK_SLOTS(X)                                                                \
-  X(ServiceCodesEnable) X(UserRulesEnable) X(UserRules) X(DirectAccessEnable)                   \
+  X(ServiceCodesEnable) X(UserRulesEnable) X(UserRules) X(RuleBuilder) X(DirectAccessEnable)    \
   X(ElevenDigitDialingEnable) X(TenDigitDialingEnable) X(TenDigitAddOneEnable)                  \
   X(SevenDigitDialingEnable) X(SevenDigitAddAreaCodeEnable) X(SevenDigitAddAreaCode)            \
   X(SevenDigitAddOneEnable) X(InternationalDialingEnable) X(INUMDialingEnable)                  \

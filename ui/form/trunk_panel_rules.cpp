@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/form/trunk_panel_rules.h"
 
 #include "model/dialing_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rules of a trunk page and the clean-up of list fields.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Caption widths remembered per font and resolution. Every rebuild of a
 // panel creates the same few captions again, and measuring one means
 // shaping its text.

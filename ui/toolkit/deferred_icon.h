@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An icon whose pictures are made only when something first asks for one,
 // so that an icon never shown costs nothing to start with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/toolkit/focus_ring_style.h"
 
 #include <QPainter>

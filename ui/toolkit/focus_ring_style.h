@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's style: Fusion, with a keyboard focus indicator and control
 // outlines that stand out from the palette's backgrounds in light, dark and
 // high-contrast schemes alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The widths of the form's captions in the font the program ships, at its
 // size on a 96 dpi screen, as the toolkit would measure them: measuring
 // means shaping each text, and at start-up every caption is new. A test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's tab panel: a QTabWidget whose tabs can change while it is
 // shown without repainting the page shown. QTabWidget lays itself out anew
 // and repaints itself whole, the page and every control on it, whenever a

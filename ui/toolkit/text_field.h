@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's text field: a line edit that holds any length of text and
 // edits exactly what the user edits.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's application look, its one window and the menu bar.
 #include "ui/toolkit/toolkit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The thin toolkit layer over Qt Widgets that the window and both panels are
 // written against: one small function per operation, no form logic inside.
 // The form (ui/form) reaches Qt Widgets only through this layer; the tool
@@ -92,6 +93,8 @@ Handle CreateCheckBox(int x, int y, int w, int h, std::string_view text, bool ch
 // the focus; over a combo box without it the wheel changes nothing.
 Handle CreateComboBox(int x, int y, int w, int h);
 Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool digitsOnly);
+// A push button; a click (or Space) is a Changed event.
+Handle CreateButton(int x, int y, int w, int h, std::string_view text);
 // A container with a raised border; it stays open for new controls until
 // CloseContainer.
 Handle CreateContainer(int x, int y, int w, int h);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Captions shown whole: check boxes and labels widened to their text in the
 // program's font, and labels with their text at the top.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's controls: creation on the open page, container or window,
 // their state and text, and freeing them by handle.
 #include <QCheckBox>
@@ -5,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -100,6 +102,14 @@ Handle CreateTextField(int x, int y, int w, int h, std::string_view text, bool d
                    [field] { detail::QueueControlEvent(field, ControlEventType::Changed); });
   detail::WatchTextField(field);
   return Register(field, x, y, w, h);
+}
+
+Handle CreateButton(int x, int y, int w, int h, std::string_view text) {
+  auto* button = new QPushButton(Literal(text), detail::OpenParent());
+  button->setAutoDefault(false);
+  QObject::connect(button, &QPushButton::clicked,
+                   [button] { detail::QueueControlEvent(button, ControlEventType::Changed); });
+  return Register(button, x, y, w, h);
 }
 
 Handle CreateContainer(int x, int y, int w, int h) {

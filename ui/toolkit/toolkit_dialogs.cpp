@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's modal dialogs: message boxes and open/save file dialogs, or
 // the scripted responder that answers them in tests.
 #include <QDesktopServices>

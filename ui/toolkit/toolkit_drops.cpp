@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Files dropped on the window: a single file of the accepted kind becomes a
 // menu event that carries its path, queued like any other event.
 #include <QApplication>

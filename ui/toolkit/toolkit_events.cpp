@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's event queue: Qt signals and events only append to it, and
 // the window's loop fetches from it. Also the keyboard focus of text fields.
 #include <QApplication>

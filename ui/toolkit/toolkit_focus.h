@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tab order, keyboard focus and the names of controls: the accessible name
 // and description a screen reader says, and the name a control is found by,
 // so that a rebuilt form can keep the focus where it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the toolkit's files share: the one window, the live controls by
 // handle, the event queue and the conversions between bytes and Qt strings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rebuilding in place: the controls an earlier build made, given what a new
 // build asks of them, and the tabs of a panel reconciled page by page.
 #include "ui/toolkit/toolkit_keep.h"
@@ -5,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVariant>
@@ -64,6 +66,16 @@ Handle KeepCheckBox(Handle kept, int x, int y, int w, int h, std::string_view te
     const QSignalBlocker quiet(box);  // the program's tick, not the user's
     box->setChecked(checked);
   }
+  return Hold(kept, x, y, w, h);
+}
+
+Handle KeepButton(Handle kept, int x, int y, int w, int h, std::string_view text) {
+  auto* button = Reusable<QPushButton>(kept);
+  if (button == nullptr) {
+    Free(kept);
+    return CreateButton(x, y, w, h, text);
+  }
+  if (const QString caption = Literal(text); button->text() != caption) button->setText(caption);
   return Hold(kept, x, y, w, h);
 }
 

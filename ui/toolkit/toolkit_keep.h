@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rebuilding in place. A rebuild asks for every control as if it made it
 // anew; given the control that an earlier build made in the same place, each
 // Keep function makes that one look as the new one would and changes (so Qt
@@ -21,6 +22,7 @@ namespace routelark::ui {
 Handle KeepLabel(Handle kept, int x, int y, int w, int h, std::string_view text);
 Handle KeepCheckBox(Handle kept, int x, int y, int w, int h, std::string_view text, bool checked);
 Handle KeepComboBox(Handle kept, int x, int y, int w, int h);
+Handle KeepButton(Handle kept, int x, int y, int w, int h, std::string_view text);
 Handle KeepTextField(Handle kept, int x, int y, int w, int h, std::string_view text,
                      bool digitsOnly);
 void FinishKeeping();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fitting the window to its screen: where the screen's free area cannot
 // hold the window, the fixed-size form goes into a scroll area as large as
 // that area allows, so the menu bar stays in view and the form scrolls below

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The form drawn larger: the shipped font and every coordinate of the
 // controls scaled by one factor, so that the form grows as a whole and no
 // caption clips. The factor starts from the desktop's font size and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The form drawn larger or smaller than designed, as a whole.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/tools/all_calls_view.h"
 
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The All Calls tab of Test Dialing: the routing table of the plan under
 // test, one row per kind of call and one column per phone port. Calls that
 // are not placed carry a cross and a tint, answers that rest on a model

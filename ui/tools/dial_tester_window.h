@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Test Dialing window: keys dialed on a phone port or in the auto
 // attendant, or an inbound call offered to a trunk or to OBiTALK, tried
 // against the dial plan of the current configuration as the user types;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool windows' texts and the core's bytes map byte for character
 // (Latin-1), as the form's texts do.
 #pragma once

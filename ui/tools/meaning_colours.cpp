@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/tools/meaning_colours.h"
 
 #include <QImage>
@@ -19,11 +20,12 @@ struct MeaningLook {
   QRgb hue;
   QPalette::ColorRole background;  // what the text is drawn on
 };
-constexpr std::array<MeaningLook, 4> kLooks = {{
+constexpr std::array<MeaningLook, 5> kLooks = {{
     {Meaning::Reached, 0x156b2d, QPalette::Window},     // green, in an outcome label
     {Meaning::NotReached, 0xb91c1c, QPalette::Window},  // red
     {Meaning::Warning, 0xb45309, QPalette::Base},       // amber, in the listing
     {Meaning::Finding, 0xb91c1c, QPalette::Base},       // red, in the findings list
+    {Meaning::Advice, 0x1d4ed8, QPalette::Base},        // blue, in the rule findings list
 }};
 static_assert([] {
   for (std::size_t k = 0; k < kLooks.size(); ++k) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The colours that carry meaning in the tool windows, taken from the
 // palette: a fixed hue per meaning, made to reach 4.5:1 against the
 // background it is drawn on, in light and dark schemes alike. Each meaning
@@ -16,6 +17,7 @@ enum class Meaning {
   NotReached,  // a tested call goes nowhere
   Warning,     // the warnings at the end of the listing
   Finding,     // a finding of the dial-plan check
+  Advice,      // a rule that never wins or makes callers wait
 };
 
 // The meaning's colour on the background of its place in the palette: an

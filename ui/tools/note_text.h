@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Texts from a plan file shown in a label of a tool window: control
 // characters escaped, and a run without a blank given places to wrap, so
 // that a long name from the file wraps instead of widening the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/tools/preview_window.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -20,6 +22,7 @@
 #include "generate/run.h"
 #include "model/shortened_text.h"
 #include "ui/tools/latin1_text.h"
+#include "ui/tools/lint_cache.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/tool_window_frame.h"
 
@@ -31,6 +34,10 @@ constexpr int kDefaultHeight = 725;
 constexpr int kFindingsHeight = 110;
 constexpr std::string_view kTextKind = "Text";
 constexpr const char* kNoFindings = "No findings";
+constexpr const char* kNotWeighed = "Not weighed until every map reads";
+constexpr const char* kWeighing = "Weighing the rules...";
+// The pause in the edits after which the rules are weighed.
+constexpr int kWeighAfterMs = 40;
 // A line longer than this (a value of megabytes from an edited file) shows
 // its start and how much is left out: laying out the whole of it would
 // take seconds and gigabytes. Copy Listing still copies every byte.
@@ -83,12 +90,29 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   checkLayout->addWidget(new QLabel("Dial-plan check:"));
   checkLayout->addWidget(findings_);
 
+  weigh_ = new QTimer(this);
+  weigh_->setSingleShot(true);
+  weigh_->setInterval(kWeighAfterMs);
+  connect(weigh_, &QTimer::timeout, this, [this] { WeighRules(); });
+  ruleFindings_ = new QListWidget;
+  ruleFindings_->setObjectName("ruleFindings");
+  ruleFindings_->setAccessibleName("Rules that never win or make callers wait");
+  auto* rulePane = new QWidget;
+  auto* ruleLayout = new QVBoxLayout(rulePane);
+  ruleLayout->setContentsMargins(0, 0, 0, 0);
+  auto* ruleCaption = new QLabel("&Rules that never win or make callers wait:");
+  ruleCaption->setBuddy(ruleFindings_);
+  ruleLayout->addWidget(ruleCaption);
+  ruleLayout->addWidget(ruleFindings_);
+
   auto* splitter = new QSplitter(Qt::Vertical);
   splitter->addWidget(listing_);
   splitter->addWidget(checkPane);
+  splitter->addWidget(rulePane);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 0);
-  splitter->setSizes({height() - kFindingsHeight, kFindingsHeight});
+  splitter->setStretchFactor(2, 0);
+  splitter->setSizes({height() - 2 * kFindingsHeight, kFindingsHeight, kFindingsHeight});
   splitter->setChildrenCollapsible(false);
 
   auto* copy = new QPushButton("Copy Listing");
@@ -152,19 +176,41 @@ void PreviewWindow::ShowFindings(const Configuration& config) {
   findings_->clear();
   const std::vector<dialplan::PlanError> errors =
       dialplan::CheckGeneration(config, RunGeneration(config));
-  if (errors.empty()) {
-    findings_->addItem(kNoFindings);
-    return;
-  }
+  if (errors.empty()) findings_->addItem(kNoFindings);
   for (const dialplan::PlanError& error : errors)
     new QListWidgetItem(Latin1(error.Text()), findings_);
+  // Maps that do not read are the check's to tell; their rules are not weighed.
+  weighable_ = errors.empty();
+  if (ruleFindings_->count() == 0) ruleFindings_->addItem(kWeighing);
+  weigh_->start();
+  ColourFindings();
+}
+
+bool PreviewWindow::Weighing() const { return weigh_->isActive(); }
+
+void PreviewWindow::WeighRules() {
+  if (!shown_) return;
+  ruleFindings_->clear();
+  const std::vector<dialplan::LintFinding> none;
+  const std::vector<dialplan::LintFinding>& lint = weighable_ ? CachedLint(*shown_) : none;
+  if (lint.empty()) ruleFindings_->addItem(weighable_ ? kNoFindings : kNotWeighed);
+  for (const dialplan::LintFinding& finding : lint)
+    new QListWidgetItem(Latin1(finding.Text()), ruleFindings_);
   ColourFindings();
 }
 
 void PreviewWindow::ColourFindings() {
-  const QColor colour = MeaningColour(Meaning::Finding, palette());
-  for (int k = 0; k < findings_->count(); ++k) {
-    if (findings_->item(k)->text() != kNoFindings) findings_->item(k)->setForeground(colour);
+  const std::pair<QListWidget*, Meaning> lists[] = {{findings_, Meaning::Finding},
+                                                    {ruleFindings_, Meaning::Advice}};
+  for (const auto& [list, meaning] : lists) {
+    const QColor colour = MeaningColour(meaning, palette());
+    for (int k = 0; k < list->count(); ++k) {
+      QListWidgetItem* item = list->item(k);
+      const QString text = item->text();
+      if (text != kNoFindings && text != kNotWeighed && text != kWeighing) {
+        item->setForeground(colour);
+      }
+    }
   }
 }
 

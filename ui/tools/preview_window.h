@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Preview Output window: the text listing of the current configuration
 // exactly as Output Text File writes it, its warnings set off in colour, and
 // under it what the dial-plan check finds, each finding named by the setting
-// it comes from. A line of megabytes shows only its start, with a note of
-// what is left out. It only reads the configuration.
+// it comes from, and the rules that never win or make callers wait. A line of megabytes shows only
+// its start, with a note of what is left out. It only reads the configuration.
 #pragma once
 
 #include <QWidget>
@@ -14,6 +15,7 @@
 class QCheckBox;
 class QListWidget;
 class QPlainTextEdit;
+class QTimer;
 
 namespace routelark::ui {
 
@@ -25,6 +27,10 @@ class PreviewWindow : public QWidget {
   // one shown last. The scroll position stays where the user left it.
   void Refresh(const Configuration& config);
 
+  // Whether the rule findings are still to be weighed: they follow a pause
+  // in the edits, so that typing never waits for them.
+  bool Weighing() const;
+
   // The listing's bytes as the file holds them, CR LF line ends included.
   const std::string& ListingBytes() const { return bytes_; }
 
@@ -35,11 +41,15 @@ class PreviewWindow : public QWidget {
   void ShowListing(std::size_t warningCount);
   void ColourFindings();
   void ShowFindings(const Configuration& config);
+  void WeighRules();
   void CopyListing();
 
   QPlainTextEdit* listing_;
   QListWidget* findings_;
+  QListWidget* ruleFindings_;
   QCheckBox* wrap_;
+  QTimer* weigh_;
+  bool weighable_ = false;  // every map reads, so the rules can be weighed
   std::optional<Configuration> shown_;
   std::size_t warningCount_ = 0;
   std::string bytes_;

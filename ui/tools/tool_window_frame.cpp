@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/tools/tool_window_frame.h"
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What both tool windows share as windows: screen readers see each as a
 // window of its own, and Escape or Ctrl+W closes it.
 #pragma once

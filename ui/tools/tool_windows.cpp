@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/tools/tool_windows.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 
 #include "ui/tools/dial_tester_window.h"
 #include "ui/tools/preview_window.h"
+#include "ui/tools/rule_builder_window.h"
 
 namespace routelark::ui {
 namespace {
@@ -17,6 +19,7 @@ constexpr int kGap = 8;
 constexpr int kMinimumWidth = 380;  // narrower than this, a tool window may cover the main one
 constexpr const char* kPreviewName = "PreviewWindow";
 constexpr const char* kTesterName = "DialTesterWindow";
+constexpr const char* kBuilderName = "RuleBuilderWindow";
 
 // The tool windows are children of the main window, found by name: they
 // are freed with it, so nothing outlives the window that owns them.
@@ -90,8 +93,8 @@ void PlaceNew(QWidget* main, QWidget* window, const char* otherName) {
 }
 
 template <class Window>
-void Open(QWidget* main, const Configuration& config, const char* name, const char* otherName) {
-  if (!main) return;
+Window* Open(QWidget* main, const Configuration& config, const char* name, const char* otherName) {
+  if (!main) return nullptr;
   Window* window = Find<Window>(main, name);
   if (!window) {
     window = new Window(main);
@@ -105,6 +108,7 @@ void Open(QWidget* main, const Configuration& config, const char* name, const ch
     window->show();
   }
   window->activateWindow();
+  return window;
 }
 
 template <class Window>
@@ -123,16 +127,26 @@ void OpenToolWindow(QWidget* owner, Tool tool, const Configuration& config) {
     case Tool::TestDialing:
       Open<DialTesterWindow>(owner, config, kTesterName, kPreviewName);
       break;
+    case Tool::RuleBuilder:
+      Open<RuleBuilderWindow>(owner, config, kBuilderName, kPreviewName);
+      break;
   }
+}
+
+void OpenRuleBuilder(QWidget* owner, const Configuration& config, int trunk) {
+  RuleBuilderWindow* window = Open<RuleBuilderWindow>(owner, config, kBuilderName, kPreviewName);
+  if (window && trunk != kNoTrunk && trunk != window->Trunk()) window->ShowTrunk(trunk);
 }
 
 void RefreshToolWindows(QWidget* owner, const Configuration& config) {
   RefreshShown<PreviewWindow>(owner, config, kPreviewName);
   RefreshShown<DialTesterWindow>(owner, config, kTesterName);
+  RefreshShown<RuleBuilderWindow>(owner, config, kBuilderName);
 }
 
 QWidget* ToolWindowWidget(QWidget* owner, Tool tool) {
   if (tool == Tool::PreviewOutput) return Find<PreviewWindow>(owner, kPreviewName);
+  if (tool == Tool::RuleBuilder) return Find<RuleBuilderWindow>(owner, kBuilderName);
   return Find<DialTesterWindow>(owner, kTesterName);
 }
 

@@ -1,5 +1,6 @@
-// The Tools menu and its two windows, Preview Output and Test Dialing. Both
-// are windows of their own beside the main one; they belong to it and go
+// SPDX-License-Identifier: Apache-2.0
+// The Tools menu and its windows, Preview Output, Test Dialing and the Rule
+// Builder. They are windows of their own beside the main one; they belong to it and go
 // with it, and they follow its configuration after every handled event
 // without ever changing it.
 #pragma once
@@ -13,10 +14,14 @@ class QWidget;
 
 namespace routelark::ui {
 
-enum class Tool { PreviewOutput, TestDialing };
+enum class Tool { PreviewOutput, TestDialing, RuleBuilder };
 
 // Opens the tool window on the owner, or raises it when it is open already.
 void OpenToolWindow(QWidget* owner, Tool tool, const Configuration& config);
+
+// Opens the Rule Builder on the owner with the rows of `trunk` (a trunk
+// index; kNoTrunk keeps the one it shows).
+void OpenRuleBuilder(QWidget* owner, const Configuration& config, int trunk);
 
 // Brings every shown tool window of the owner up to the configuration;
 // cheap when nothing changed. The main window's loop calls it after every

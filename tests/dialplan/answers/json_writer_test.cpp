@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // JSON for scripts: every byte string gives a valid JSON string, and an
 // answer carries its outcome, rule, number, terminal and reasons.
 #include <gtest/gtest.h>

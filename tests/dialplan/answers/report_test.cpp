@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tester's answers as a person reads them: which rule decided, even
 // inside a referenced map, why dialing failed, which keys were not
 // dialed, speed dials, and model choices only where they changed the answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Faults in typed settings are reported against the setting, with the
 // position inside the typed text.
 #include <gtest/gtest.h>

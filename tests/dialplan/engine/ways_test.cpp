@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rules of referenced maps and nested lists compete in place however many
 // ways a rule has: a rule that can never match leaves every answer as it
 // is without it.

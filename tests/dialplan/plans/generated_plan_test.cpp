@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tester over what the generator writes for each model's defaults.
 #include <gtest/gtest.h>
 

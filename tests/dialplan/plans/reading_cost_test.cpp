@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading an XML plan costs time and memory in step with the file: for each
 // kind of hostile file, eight times the bytes take at most a few times
 // eight times as long (however the machine is loaded, the faster of three

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Plans read back from the XML parameter list: what the writer writes for
 // a configuration reads as the plan the configuration generates; a file
 // written by hand is read as far as it goes, and what it lacks is named.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The routing table: which calls it asks about for a plan, what each cell
 // says, and which calls two plans answer differently.
 #include <gtest/gtest.h>

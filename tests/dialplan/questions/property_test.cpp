@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Random configurations, as the form could make them (from a fixed random start): every
 // generated text reads cleanly, and on every port a number that a ticked
 // trunk's map accepts, dialed after that trunk's access code, goes out

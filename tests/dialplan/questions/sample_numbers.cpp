@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/dialplan/questions/sample_numbers.h"
 
 #include <string_view>

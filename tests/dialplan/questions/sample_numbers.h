@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Random numbers that a compiled rule accepts, keyed on a phone's keypad,
 // for the property tests.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """The program's windows as a screen reader reads them over AT-SPI.
 
 Starts the program, finds it on the accessibility bus and checks: the main
@@ -352,7 +353,7 @@ def main():
         check_pick_is_told(main_window)
         check_focus_after_dialog(app, main_window)
         check_rebuild(main_window)
-        for title in ("Preview Output", "Test Dialing"):
+        for title in ("Preview Output", "Test Dialing", "Rule Builder"):
             item = menu_item(app, title)
             if item is None:
                 fail(f"no menu item {title}")

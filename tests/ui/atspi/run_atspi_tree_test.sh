@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Runs accessibility_tree.py against the program on a virtual X server with
 # a window manager, a session bus and the accessibility bus of its own: the
 # window manager decides, as on a desktop, which window has the keyboard

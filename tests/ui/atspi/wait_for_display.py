@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """Waits until the X server of a display accepts a client.
 
 Usage: wait_for_display.py NUMBER [SECONDS]. Opens the server's local

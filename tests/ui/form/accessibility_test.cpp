@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window as a screen reader finds it: every control of every page
 // of every model named, look-alike controls told apart, terms of the trade
 // explained, and a trunk box that cannot be unticked saying why.

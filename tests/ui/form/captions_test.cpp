@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every caption of the window fits the room its control leaves, with the
 // font the program ships, for every model and on every page.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file commands through the window: export, import, the two outputs and
 // the import named on the command line, with their dialogs and questions.
 #include <gmock/gmock.h>

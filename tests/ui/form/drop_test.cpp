@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A configuration file dropped on the window is imported as Import
 // Configuration would import it: the change prompt first, then the file,
 // the view rebuilt on the first pages and a snapshot, but no file dialog.

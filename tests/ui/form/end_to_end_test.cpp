@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A whole session through the widgets: edit a configuration on both phone
 // ports, several trunk pages and the Single Stage Dialing row, export it,
 // write both outputs, and check them against what the command-line tool's

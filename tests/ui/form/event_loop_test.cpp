@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's loop: what waits for the field being edited, and what a
 // rebuild leaves behind.
 #include <gmock/gmock.h>

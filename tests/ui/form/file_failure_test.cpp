@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes that fail: the user sees the "Unable to create" box of that file,
 // nothing counts as success, and a file already at the path keeps its bytes.
 // A full disk and a folder without write permission run in a child process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file the form is in: Save writes it without a dialog, the title names
 // it and marks unsaved changes, Open Recent lists it, and every file dialog
 // opens where its kind of file was last chosen, also in the next run. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the keyboard focus goes when the program, not the user, moves it: a
 // full field hands it on to the next control once the field is checked, a
 // menu command gives it back to the control that had it even when a dialog

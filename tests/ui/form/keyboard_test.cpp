@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window from the keyboard alone: the focus survives the rebuilds that
 // a trunk box or a tab switch cause, the menus have mnemonics and the usual
 // shortcuts, and the mouse wheel leaves a combo box without focus alone.

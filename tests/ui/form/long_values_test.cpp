@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Values from edited and hostile files survive the form: every text field
 // shows its whole setting however long, an edit changes exactly what was
 // typed, a digits-only field holding letters still takes typed digits, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window: start-up, the window and its menus, the Device box and
 // the model change, closing, Exit, Defaults and About.
 #include <gmock/gmock.h>
@@ -93,7 +94,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrder) {
                           "Save Configuration", "Export Configuration", "Import Configuration",
                           "Open Recent", "-", "Exit", "Edit:", "Undo", "Redo", "-", "Defaults",
                           "View:", "Zoom In", "Zoom Out", "Actual Size", "Tools:", "Preview Output",
-                          "Test Dialing", "Help:", "Routelark Handbook", "About"));
+                          "Test Dialing", "Rule Builder", "Help:", "Routelark Handbook", "About"));
 }
 
 TEST_F(MainWindowTest, AboutShowsTheVersionOfTheProgram) {

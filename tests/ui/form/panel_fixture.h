@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A window fixture for the panel tests: start from a given configuration as
 // an import would, then find controls by name and read what they show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The phone-port panel, driven through the window's loop: trunk boxes per
 // model, combo box items, enabling rules, the phone-number check, the
 // keyboard and the rebuilds that a trunk box causes.

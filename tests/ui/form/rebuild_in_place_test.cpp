@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A rebuild changes the controls it keeps in place, yet the window must show
 // exactly what a build from nothing shows for the same form state. A seeded
 // series of user actions is played twice: once as the window runs, once with

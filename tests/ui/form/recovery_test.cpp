@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The recovery copy of an unsaved form: its bytes and folder, the copy kept
 // in the private state folder while the form differs from its file, and a
 // window killed with SIGKILL whose form the next start offers back.

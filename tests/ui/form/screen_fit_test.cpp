@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window on screens of several sizes and scales: where the screen holds
 // it nothing changes; where it does not, the window fits the screen's free
 // area, the menu bar stays in view and the form scrolls below it, so the

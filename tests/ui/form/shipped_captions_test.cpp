@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The caption widths shipped with the program: each is what the font
 // measures, and every caption of every model's pages is among them.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The trunk panel and the Single Stage Dialing row, driven through the
 // window's loop: pages per port, the page-specific rows, the dialing rules,
 // the area-code check, the list clean-up and the remembered tab position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Undo and Redo through the window: a long seeded series of clicks, picks,
 // typing, tab switches, model changes, Defaults and imports, taken back one
 // step at a time and done again, always giving the export the form had; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fitting a control to its caption remembers widths per font: a caption
 // measured once is not trusted for a control whose font, margin or indent
 // makes it wider.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keyboard focus indicator of the program's style, measured the way
 // focus appearance is judged: the pixels that change when a control takes
 // the focus must stand out by 3:1 from what they showed before, and they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pictures of the program's style. It copies a check box's indicator
 // from a picture drawn once per look: every look must come out exactly as
 // the style draws it in place, on light and dark schemes,

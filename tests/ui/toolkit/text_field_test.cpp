@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text fields through the real widget: a text of any length is held whole
 // and an edit changes exactly what the user changed; a digits-only field
 // takes typed digits whatever it holds and refuses anything else.

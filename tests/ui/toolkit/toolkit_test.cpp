@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit over Qt: which user actions become events and which program
 // actions do not, the keyboard focus of text fields, freeing, closing, and
 // the real dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test Dialing's All Calls tab and the plan files it tests, driven through
 // the main window's loop: the routing table follows the form, marks the
 // calls that go nowhere, and a plan file opened in the window replaces the

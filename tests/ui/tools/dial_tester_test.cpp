@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Test Dialing window, driven through the main window's loop: keys
 // dialed on a phone port and inbound calls offered to a trunk, tried on
 // the dial plan of the form as it stands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Both tool windows over a value of megabytes, as an edited file may hold,
 // driven through the main window's loop: each opens, switches, wraps and
 // answers typed keys at once; a line or a quoted text of megabytes shows its

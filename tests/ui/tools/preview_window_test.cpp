@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Preview Output window, driven through the main window's loop: it
 // shows what Output Text File would write for the form as it stands, after
 // every handled event, with the warnings in colour and the dial-plan
@@ -14,6 +15,8 @@
 #include "dialplan/checks/check_generation.h"
 #include "generate/run.h"
 #include "tests/ui/tools/tool_window_fixture.h"
+#include "ui/tools/meaning_colours.h"
+#include "ui/tools/preview_window.h"
 
 // Frame rectangles in failure messages.
 static void PrintTo(const QRect& rect, std::ostream* os) {
@@ -47,6 +50,16 @@ std::string WithCrLf(const std::string& text) {
 
 class PreviewTest : public ToolWindowTest {
  protected:
+  // The rule findings once the preview has weighed the rules, a moment
+  // after the last edit.
+  std::vector<std::string> WeighedRules() const {
+    auto* preview = dynamic_cast<PreviewWindow*>(PreviewWindowWidget());
+    EXPECT_NE(preview, nullptr);
+    if (preview) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->Weighing(); }));
+    }
+    return Findings("ruleFindings");
+  }
   // What the preview must show for the form as it stands.
   std::string ExpectedListing() const {
     return WithoutCarriageReturns(GenerateOutputBytes(state.config, "Text", {}).bytes);
@@ -144,6 +157,31 @@ TEST_F(PreviewTest, FindingsNameTheSettingTheyComeFrom) {
 
   TypeKeys("SP1.UserRules", ")");
   EXPECT_THAT(Findings(), ElementsAre("No findings"));
+}
+
+// Rules that never win, typed into the form, show in a section of their own
+// in a colour of their own, and go once the rule is mended.
+TEST_F(PreviewTest, RulesThatNeverWinShowInTheirOwnSection) {
+  StartWithDefaults(Model::OBi110);
+  OpenPreview();
+  const std::vector<std::string> defaults = WeighedRules();
+  ASSERT_EQ(defaults.size(), 1u);
+  EXPECT_THAT(defaults[0], HasSubstr("`911`: 911 on PH1 waits 2 s"));
+
+  ClickOn("SP1.UserRulesEnable");
+  TypeKeys("SP1.UserRules", "[1]xxxxxxxxxx|1xxxxxxxxxx");
+  std::vector<std::string> rules = WeighedRules();
+  ASSERT_GE(rules.size(), 2u) << ::testing::PrintToString(rules);
+  EXPECT_THAT(rules[0], StartsWith("SP1 User Rules: `[1]xxxxxxxxxx` never wins on PH1"))
+      << ::testing::PrintToString(rules);
+  EXPECT_THAT(Findings(), ElementsAre("No findings"));
+  auto* list = In<QListWidget>(PreviewWindowWidget(), "ruleFindings");
+  EXPECT_NE(list->item(0)->foreground().color(), MeaningColour(Meaning::Finding, list->palette()));
+  EXPECT_EQ(list->item(0)->foreground().color(), MeaningColour(Meaning::Advice, list->palette()));
+
+  // A map that does not read leaves the rules unweighed.
+  TypeKeys("SP1.UserRules", "(");
+  EXPECT_THAT(WeighedRules(), ElementsAre("Not weighed until every map reads"));
 }
 
 // The listing is set again only when the configuration changed: a change

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Preview Output and Test Dialing for screen readers, the keyboard and the
 // eye: windows of their own with every control named, closed by Escape or
 // Ctrl+W, meanings coloured from the palette at 4.5:1 in light and dark
@@ -16,6 +17,7 @@
 #include "tests/ui/palettes.h"
 #include "tests/ui/tools/tool_window_fixture.h"
 #include "ui/a11y/contrast.h"
+#include "ui/tools/meaning_colours.h"
 
 namespace routelark::ui::testing {
 namespace {
@@ -41,12 +43,19 @@ TEST_F(ToolWindowAccessTest, BothAreWindowsToScreenReadersWithEveryControlAndVie
   StartWithDefaults(Model::OBi110);
   OpenPreview();
   OpenTester();
+  ClickOn("SP1.UserRulesEnable");
+  TypeKeys("SP1.UserRules", "933|!1900xxxxxxx|*69|<02>xxxxxxxx|02xxxxxxxx|[2-9]11");
+  ChooseTool("Rule Builder");
   const struct {
     QWidget* window;
     const char* title;
     std::vector<const char*> views;
   } kWindows[] = {
-      {PreviewWindowWidget(), "Preview Output", {"listing", "findings"}},
+      {ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder),
+       "Rule Builder",
+       {"builderTrunk", "addKind", "row1.kind", "row1.number", "row1.digits", "row1.example",
+        "row1.proof", "row5.text"}},
+      {PreviewWindowWidget(), "Preview Output", {"listing", "findings", "ruleFindings"}},
       {Tester(),
        "Test Dialing",
        {"outboundOutcome", "outboundDetails", "inboundOutcome", "inboundDetails"}},
@@ -147,6 +156,12 @@ TEST_F(ToolWindowAccessTest, ColoursWithAMeaningReachFourAndAHalfToOneInLightAnd
     ASSERT_GE(findings->count(), 1);
     EXPECT_GE(ContrastRatio(findings->item(0)->foreground().color(),
                             findings->palette().color(QPalette::Base)),
+              4.5);
+    // The rules that never win or wait, on the list's background.
+    auto* rules = In<QListWidget>(PreviewWindowWidget(), "ruleFindings");
+    ASSERT_GE(rules->count(), 1);
+    EXPECT_GE(ContrastRatio(MeaningColour(Meaning::Advice, rules->palette()),
+                            rules->palette().color(QPalette::Base)),
               4.5);
     // Test Dialing's outcomes, reached and not, on the tab page they stand
     // on, as drawn: beside the end of the outcome's line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A window fixture for the Tools menu: choose its items as a user does and
 // read what the Preview Output and Test Dialing windows show.
 #pragma once
@@ -55,10 +56,10 @@ class ToolWindowTest : public PanelTest {
     QPlainTextEdit* listing = Listing();
     return listing ? listing->toPlainText().toStdString() : std::string();
   }
-  std::vector<std::string> Findings() const {
+  std::vector<std::string> Findings(const char* list = "findings") const {
     std::vector<std::string> lines;
-    if (QListWidget* list = In<QListWidget>(PreviewWindowWidget(), "findings")) {
-      for (int k = 0; k < list->count(); ++k) lines.push_back(list->item(k)->text().toStdString());
+    if (QListWidget* view = In<QListWidget>(PreviewWindowWidget(), list)) {
+      for (int k = 0; k < view->count(); ++k) lines.push_back(view->item(k)->text().toStdString());
     }
     return lines;
   }

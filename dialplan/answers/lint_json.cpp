@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "dialplan/answers/lint_json.h"
+
+#include "dialplan/answers/json_writer.h"
+
+namespace routelark::dialplan {
+
+std::string LintAnswerJson(const std::vector<LintFinding>& findings) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Member("question", "lint");
+  json.Member("ok", findings.empty());
+  json.Key("findings");
+  json.BeginArray();
+  for (const LintFinding& finding : findings) {
+    json.BeginObject();
+    json.Member("kind", FindingKindName(finding.kind));
+    json.Member("port", finding.dialer);
+    json.Member("setting", finding.rule.setting);
+    json.Member("rule", finding.rule.text);
+    json.Member("example", finding.example);
+    json.Key("winner");
+    if (finding.hasWinner) {
+      json.BeginObject();
+      json.Member("setting", finding.winner.setting);
+      json.Member("rule", finding.winner.text);
+      json.EndObject();
+    } else {
+      json.Null();
+    }
+    if (finding.kind == FindingKind::Waits) {
+      json.Member("seconds", static_cast<std::int64_t>(finding.waitSeconds));
+    }
+    if (finding.kind == FindingKind::NeverWins) json.Member("anyLength", finding.everyLength);
+    json.Member("text", finding.Text());
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  return json.text;
+}
+
+}  // namespace routelark::dialplan

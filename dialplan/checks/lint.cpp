@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "dialplan/checks/lint.h"
+
+#include <map>
+#include <set>
+#include <span>
+
+#include "dialplan/engine/dialing.h"
+#include "dialplan/engine/rule_reach.h"
+#include "dialplan/plans/from_generation.h"
+#include "model/shortened_text.h"
+
+namespace routelark::dialplan {
+namespace {
+
+// A dialer's map as compiled once, with the rules its ways stand for.
+struct DialerMap {
+  const Dialer* dialer = nullptr;
+  CompiledMap map;
+  // Per way: the rule it stands for, and a key naming that rule across
+  // dialers (a referenced map's rule is the same rule on every port).
+  std::vector<NamedRule> names;
+  std::vector<std::string> identities;
+};
+
+// The rule a way stands for: the map's rule, or the innermost referenced
+// rule it enters (the same rule on every port).
+NamedRule NameWay(const DialPlan& plan, const Dialer& dialer, const CompiledMap& map, int rule,
+                  const std::vector<RulePlace>& through, std::string* identity) {
+  const auto written = static_cast<std::size_t>(rule);
+  if (through.empty()) {
+    *identity = dialer.name + "#" + std::to_string(written);
+    return {DialerMapName(dialer), map.ruleTexts[written]};
+  }
+  const RulePlace& inner = through.back();
+  *identity = inner.label + "@" + std::to_string(inner.position);
+  return {RuleHolderName(plan.typedTexts, inner.label, inner.position, inner.end), inner.text};
+}
+
+DialerMap Prepare(const DialPlan& plan, const Dialer& dialer) {
+  DialerMap prepared;
+  prepared.dialer = &dialer;
+  prepared.map = CompileDigitMap(dialer.digitMap, ResolverFor(plan, &dialer));
+  return prepared;
+}
+
+// Names the ways of the analysis.
+void NameWays(const DialPlan& plan, DialerMap& prepared, const ReachAnalysis& reach) {
+  for (const WayReach& way : reach.ways) {
+    std::string identity;
+    const Program& program = prepared.map.rules[static_cast<std::size_t>(way.rule)];
+    prepared.names.push_back(NameWay(plan, *prepared.dialer, prepared.map, way.rule,
+                                     PlacesTo(program, way.place), &identity));
+    prepared.identities.push_back(std::move(identity));
+  }
+}
+
+const DialOutcome Dial(const CompiledMap& map, std::string_view keys) {
+  return DialKeys(map, keys, Reading{}).outcome;
+}
+
+std::string Quoted(const NamedRule& rule) {
+  return rule.setting + ": `" + Shortened(rule.text) + "`";
+}
+
+// Whether any way of a map goes through a map of `label`.
+bool Reaches(const CompiledMap& map, std::string_view label) {
+  for (const Program& program : map.rules) {
+    for (const Place& place : program.places) {
+      if (place.place.label == label) return true;
+    }
+  }
+  return false;
+}
+
+struct Linter {
+  const DialPlan& plan;
+  std::vector<DialerMap> maps;
+  std::vector<LintFinding> findings;
+  std::map<std::string, std::size_t> reported;  // kind and identity -> index in findings
+
+  // A rule is told once per kind, with the shortest example any port gives.
+  void Offer(const std::string& identity, LintFinding&& finding) {
+    const std::string key = std::to_string(static_cast<int>(finding.kind)) + identity;
+    auto [at, added] = reported.try_emplace(key, findings.size());
+    if (added) {
+      findings.push_back(std::move(finding));
+    } else if (finding.example.size() < findings[at->second].example.size()) {
+      findings[at->second] = std::move(finding);
+    }
+  }
+
+  LintFinding Finding(FindingKind kind, const DialerMap& on, std::size_t way, std::string example) {
+    LintFinding finding;
+    finding.kind = kind;
+    finding.dialer = on.dialer->name;
+    finding.rule = on.names[way];
+    finding.example = std::move(example);
+    return finding;
+  }
+
+  void WinnerOf(LintFinding& finding, const DialerMap& on, int way) {
+    if (way < 0) return;
+    finding.hasWinner = true;
+    finding.winner = on.names[static_cast<std::size_t>(way)];
+  }
+  void WinnerOf(LintFinding& finding, const DialerMap& on, const DialOutcome& outcome) {
+    if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return;
+    std::string identity;
+    finding.hasWinner = true;
+    finding.winner = NameWay(plan, *on.dialer, on.map, outcome.rule, outcome.through, &identity);
+  }
+  std::string IdentityOf(const DialerMap& on, const DialOutcome& outcome) {
+    if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return "";
+    std::string identity;
+    NameWay(plan, *on.dialer, on.map, outcome.rule, outcome.through, &identity);
+    return identity;
+  }
+
+  // Ways never selected on any dialer where they stand, told once per rule.
+  void NeverWins(const std::vector<ReachAnalysis>& reach) {
+    std::set<std::string> selected, unproved;
+    for (std::size_t d = 0; d < maps.size(); ++d) {
+      for (std::size_t way = 0; way < maps[d].identities.size(); ++way) {
+        const std::string& identity = maps[d].identities[way];
+        if (!reach[d].analysed) unproved.insert(identity);
+        if (reach[d].analysed && reach[d].ways[way].selected) selected.insert(identity);
+      }
+    }
+    for (std::size_t d = 0; d < maps.size(); ++d) {
+      if (!reach[d].analysed) continue;
+      const DialerMap& on = maps[d];
+      for (std::size_t way = 0; way < on.identities.size(); ++way) {
+        const std::string& identity = on.identities[way];
+        if (selected.count(identity) || unproved.count(identity)) continue;
+        const WayReach& fate = reach[d].ways[way];
+        std::string keys;
+        if (fate.lost.found) {
+          keys = fate.lost.keys;
+        } else if (std::optional<std::string> match = ShortestMatch(
+                       on.map.rules[static_cast<std::size_t>(reach[d].ways[way].rule)],
+                       reach[d].ways[way].place)) {
+          keys = *match;
+        } else {
+          continue;  // it matches no number at all: nothing to show
+        }
+        const DialOutcome outcome = Dial(on.map, keys);
+        if (IdentityOf(on, outcome) == identity) continue;
+        LintFinding finding = Finding(FindingKind::NeverWins, on, way, keys);
+        WinnerOf(finding, on, outcome);
+        finding.everyLength = reach[d].everyLength;
+        Offer(identity, std::move(finding));
+      }
+    }
+  }
+
+  void DoesNotBar(const DialerMap& on, const ReachAnalysis& reach) {
+    for (std::size_t way = 0; way < reach.ways.size(); ++way) {
+      const ReachExample& example = reach.ways[way].unbarred;
+      if (!example.found || !reach.ways[way].selected) continue;
+      const DialOutcome outcome = Dial(on.map, example.keys);
+      if (outcome.end != DialEnd::Dialed ||
+          WayOfOutcome(on.map, reach, outcome) != example.winner) {
+        continue;
+      }
+      LintFinding finding = Finding(FindingKind::DoesNotBar, on, way, example.keys);
+      WinnerOf(finding, on, outcome);
+      Offer(on.identities[way], std::move(finding));
+    }
+  }
+
+  void Waits(const DialerMap& on, const ReachAnalysis& reach) {
+    for (std::size_t way = 0; way < reach.ways.size(); ++way) {
+      const WayReach& fate = reach.ways[way];
+      if (!fate.waited.found) continue;
+      const Dialing dialing = DialKeys(on.map, fate.waited.keys, Reading{});
+      const DialOutcome& outcome = dialing.outcome;
+      if (outcome.cause != DialCause::Timer ||
+          WayOfOutcome(on.map, reach, outcome) != static_cast<int>(way) ||
+          outcome.timerSeconds != fate.waitSeconds || dialing.steps.empty()) {
+        continue;
+      }
+      // The auto attendant's own menu keys are fixed; only rules from the
+      // settings are told there.
+      const bool fixedMenu = on.dialer->name == kAutoAttendantDialer &&
+                             on.names[way].setting == DialerMapName(*on.dialer);
+      if (fixedMenu) continue;
+      LintFinding finding = Finding(FindingKind::Waits, on, way, fate.waited.keys);
+      finding.waitSeconds = outcome.timerSeconds;
+      // A rule that keeps dialing open after the last key.
+      Dialing open = StartDialing(on.map);
+      for (char key : fate.waited.keys) PressKey(on.map, open, key);
+      const WayThreads& live = open.threads;
+      for (std::size_t k = 0; k < live.classes.size(); ++k) {
+        const int rule = live.classes[k].rule;
+        const Program& program = on.map.rules[static_cast<std::size_t>(rule)];
+        const std::span<const Thread> threads = live.ThreadsOf(k);
+        if (threads.empty() || !CanTakeMore(program, threads)) continue;
+        if (rule == fate.rule && threads.front().place == fate.place) continue;
+        DialOutcome other;
+        other.rule = rule;
+        other.end = DialEnd::Dialed;
+        other.through = PlacesTo(program, threads.front().place);
+        WinnerOf(finding, on, other);
+        break;
+      }
+      Offer(on.identities[way], std::move(finding));
+    }
+  }
+
+  // User rules typed into a labelled map that no dialer's map reaches.
+  void Unreached() {
+    std::set<std::string> told;
+    for (const TypedText& typed : plan.typedTexts) {
+      if (!typed.setting.ends_with("User Rules") || !told.insert(typed.setting).second) continue;
+      bool reached = false;
+      for (const DialerMap& on : maps) reached = reached || Reaches(on.map, typed.label);
+      if (reached) continue;
+      findings.push_back(
+          {FindingKind::TrunkNotReached, "", {typed.setting, ""}, "", false, {}, 0, false});
+    }
+  }
+
+  void Run() {
+    for (const Dialer& dialer : plan.dialers) maps.push_back(Prepare(plan, dialer));
+    std::vector<ReachAnalysis> reach;
+    for (const DialerMap& on : maps) {
+      if (on.map.error) {
+        reach.emplace_back();  // a map that does not read is the syntax check's finding
+        continue;
+      }
+      // Ports that dial alike (the same map and primary line) are analysed once.
+      std::size_t alike = 0;
+      while (alike < reach.size() &&
+             (maps[alike].dialer->digitMap != on.dialer->digitMap ||
+              maps[alike].dialer->primaryLine != on.dialer->primaryLine || maps[alike].map.error)) {
+        ++alike;
+      }
+      ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(on.map);
+      reach.push_back(std::move(analysis));
+      NameWays(plan, maps[reach.size() - 1], reach.back());
+      if (!reach.back().analysed) {
+        findings.push_back({FindingKind::NotAnalysed,
+                            on.dialer->name,
+                            {DialerMapName(*on.dialer), ""},
+                            "",
+                            false,
+                            {},
+                            0,
+                            false});
+      }
+    }
+    NeverWins(reach);
+    for (std::size_t d = 0; d < maps.size(); ++d) {
+      if (reach[d].analysed) DoesNotBar(maps[d], reach[d]);
+    }
+    for (std::size_t d = 0; d < maps.size(); ++d) {
+      if (reach[d].analysed) Waits(maps[d], reach[d]);
+    }
+    Unreached();
+  }
+};
+
+}  // namespace
+
+std::vector<LintFinding> LintDialPlan(const DialPlan& plan) {
+  Linter linter{plan, {}, {}, {}};
+  linter.Run();
+  return std::move(linter.findings);
+}
+
+std::string_view FindingKindName(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::NeverWins:
+      return "never wins";
+    case FindingKind::DoesNotBar:
+      return "does not bar";
+    case FindingKind::Waits:
+      return "waits";
+    case FindingKind::TrunkNotReached:
+      return "trunk not reached";
+    case FindingKind::NotAnalysed:
+      return "not analysed";
+  }
+  return "";
+}
+
+std::string LintFinding::Text() const {
+  const std::string on = dialer.empty() ? "" : " on " + dialer;
+  const std::string number = Shortened(example);
+  switch (kind) {
+    case FindingKind::NeverWins:
+      return Quoted(rule) + " never wins" + on + " (" +
+             (everyLength ? "no number" : "no number of up to 32 keys") +
+             " selects it): " + number +
+             (hasWinner ? " goes to " + Quoted(winner) : " fails to dial") + ".";
+    case FindingKind::DoesNotBar:
+      return Quoted(rule) + " does not bar " + number + on + ": " + Quoted(winner) +
+             " places the call.";
+    case FindingKind::Waits:
+      return Quoted(rule) + ": " + number + on + " waits " + std::to_string(waitSeconds) +
+             " s for more keys" +
+             (hasWinner ? ", since " + Quoted(winner) + " could take them" : "") + ".";
+    case FindingKind::TrunkNotReached:
+      return rule.setting + ": no phone port offers " +
+             rule.setting.substr(0, rule.setting.size() - std::string_view(" User Rules").size()) +
+             ", so these rules are never dialed.";
+    case FindingKind::NotAnalysed:
+      return rule.setting + " was not analysed: it has more ways to dial than the check follows.";
+  }
+  return "";
+}
+
+}  // namespace routelark::dialplan

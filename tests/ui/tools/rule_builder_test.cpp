@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: Apache-2.0
+// The Rule Builder, driven through its real widgets and the main window's
+// loop: each kind of row added, edited and removed writes the User Rules it
+// should into the form, as typing would; rows follow edits made in the
+// form; opening and closing it on any file changes nothing.
+#include <gmock/gmock.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "model/config_file.h"
+#include "tests/ui/tools/tool_window_fixture.h"
+#include "ui/form/main_window.h"
+#include "ui/tools/rule_builder_window.h"
+
+namespace routelark::ui::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class RuleBuilderTest : public ToolWindowTest {
+ protected:
+  RuleBuilderWindow* Builder() const {
+    return dynamic_cast<RuleBuilderWindow*>(
+        ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder));
+  }
+  void OpenBuilder(int trunk) {
+    ChooseTool("Rule Builder");
+    ASSERT_NE(Builder(), nullptr);
+    QComboBox* picker = In<QComboBox>(Builder(), "builderTrunk");
+    const int at = picker->findText(QString::fromLatin1(TrunkNames[trunk].data()));
+    ASSERT_GE(at, 0);
+    picker->setCurrentIndex(at);
+    emit picker->activated(at);
+    Settle();
+  }
+  // Runs the loop until the builder's edits are in the form.
+  void Settle() {
+    Process();
+    for (int k = 0; k < 200 && Builder() && Builder()->Writing(); ++k) {
+      QTest::qWait(1);
+      Process();
+    }
+    ASSERT_FALSE(Builder() && Builder()->Writing());
+  }
+  void AddRule(const char* kind) {
+    QComboBox* kinds = In<QComboBox>(Builder(), "addKind");
+    kinds->setCurrentIndex(kinds->findText(kind));
+    QTest::mouseClick(In<QPushButton>(Builder(), "addRule"), Qt::LeftButton);
+    Settle();
+  }
+  void TypeInRow(const char* field, const char* keys) {
+    QLineEdit* edit = In<QLineEdit>(Builder(), field);
+    edit->setFocus();
+    QTest::keyClicks(edit, keys);
+    Settle();
+  }
+  std::string Rules(int trunk) const {
+    return state.config.trunkString(trunk, TrunkString::UserRules);
+  }
+  std::string Proof(int row) const {
+    return In<QLabel>(Builder(), ("row" + std::to_string(row) + ".proof").c_str())
+        ->text()
+        .toStdString();
+  }
+};
+
+TEST_F(RuleBuilderTest, SendingOverAnotherTrunkWritesBothTrunksAsTyping) {
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP2);
+  EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
+  AddRule("Send over this trunk");
+  EXPECT_EQ(Rules(Trunk::SP2), "933S0");
+  EXPECT_EQ(Rules(Trunk::SP1), "<:**2>933S0");
+  EXPECT_EQ(state.config.trunkFlag(Trunk::SP2, TrunkFlag::UserRulesEnable), 1);
+  EXPECT_EQ(state.config.trunkFlag(Trunk::SP1, TrunkFlag::UserRulesEnable), 1);
+  EXPECT_FALSE(IsUnchanged(state.config, state.snapshot));
+  EXPECT_THAT(Proof(1), HasSubstr("\u2713 PH1: 933 goes over SP2 as 933, at once"));
+  EXPECT_THAT(Proof(1), HasSubstr("\u2713 PH2: 933 goes over SP2 as 933, at once"));
+
+  // Edited: the number and the digits after it.
+  TypeInRow("row1.number", "4");
+  EXPECT_EQ(Rules(Trunk::SP2), "9334S0");
+  EXPECT_EQ(Rules(Trunk::SP1), "<:**2>9334S0");
+  QSpinBox* digits = In<QSpinBox>(Builder(), "row1.digits");
+  digits->setFocus();
+  QTest::keyClick(digits, Qt::Key_Up);
+  Settle();
+  EXPECT_EQ(Rules(Trunk::SP2), "9334xS0");
+  EXPECT_EQ(Rules(Trunk::SP1), "<:**2>9334xS0");
+
+  // Removed: both rules go.
+  QTest::mouseClick(In<QPushButton>(Builder(), "row1.remove"), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Rules(Trunk::SP2), "");
+  EXPECT_EQ(Rules(Trunk::SP1), "");
+  EXPECT_NE(Builder()->focusWidget(), nullptr);
+}
+
+// The builder's edits are the form's own: Undo takes them back.
+TEST_F(RuleBuilderTest, UndoTakesBackWhatTheBuilderWrote) {
+  StartWithDefaults(Model::OBi202);
+  const Configuration before = state.config;
+  OpenBuilder(Trunk::SP2);
+  AddRule("Send over this trunk");
+  ASSERT_EQ(Rules(Trunk::SP1), "<:**2>933S0");
+  for (int k = 0; k < 8 && state.config != before; ++k) Choose(MenuItem::Undo);
+  EXPECT_EQ(state.config, before);
+  EXPECT_TRUE(IsUnchanged(state.config, state.snapshot));
+  // The rows follow the form back.
+  EXPECT_EQ(Builder()->findChild<QWidget*>("row1"), nullptr);
+}
+
+// The button beside a trunk's User Rules opens the builder on that trunk,
+// from the mouse or from the keyboard.
+TEST_F(RuleBuilderTest, TheButtonBesideUserRulesOpensTheBuilderOnItsTrunk) {
+  StartWithDefaults(Model::OBi202);
+  ShowPageOf("SP2.RuleBuilder");
+  ClickOn("SP2.RuleBuilder");
+  ASSERT_NE(Builder(), nullptr);
+  EXPECT_TRUE(Builder()->isVisible());
+  EXPECT_EQ(Builder()->Trunk(), Trunk::SP2);
+  Builder()->close();
+  ShowPageOf("SP3.RuleBuilder");
+  PressSpace(Named("SP3.RuleBuilder"));
+  EXPECT_TRUE(Builder()->isVisible());
+  EXPECT_EQ(Builder()->Trunk(), Trunk::SP3);
+  EXPECT_EQ(In<QComboBox>(Builder(), "builderTrunk")->currentText(), "SP3");
+}
+
+TEST_F(RuleBuilderTest, EachKindWritesItsRuleAndItsTestCallsPass) {
+  const struct {
+    const char* kind;
+    const char* rules;
+    const char* proof;
+  } kKinds[] = {
+      {"Send over this trunk", "933S0", "\u2713 PH1: 933 goes over SP1 as 933, at once"},
+      {"Bar", "!1900xxxxxxx", "\u2713 PH1: 19005551234 is barred"},
+      {"Star code", "*67xxxxxxx.", "\u2713 PH1: *674155550123 goes over SP1 as *674155550123"},
+      {"Add a prefix", "<02>xxxxxxxx|02xxxxxxxx",
+       "\u2713 PH1: 55512345 goes over SP1 as 0255512345"},
+      {"Replace a prefix", "<0:61>xxxxxxxxx|61xxxxxxxxx",
+       "\u2713 PH1: 0555123456 goes over SP1 as 61555123456"},
+      {"Dial at once", "<112:000>S0", "\u2713 PH1: 112 goes over SP1 as 000, at once"},
+      {"As written", "xxxxxxx", "PH1: 0000000 goes to SP1 Service"},
+  };
+  for (const auto& [kind, rules, proof] : kKinds) {
+    SCOPED_TRACE(kind);
+    StartWithDefaults(Model::OBi202);
+    OpenBuilder(Trunk::SP1);
+    AddRule(kind);
+    EXPECT_EQ(Rules(Trunk::SP1), rules);
+    EXPECT_THAT(Proof(1), HasSubstr(proof));
+    QTest::mouseClick(In<QPushButton>(Builder(), "row1.remove"), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Rules(Trunk::SP1), "");
+    Stop();
+  }
+}
+
+TEST_F(RuleBuilderTest, ABarOfAnyLengthAndAKindChangedOnARow) {
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP1);
+  AddRule("Bar");
+  QCheckBox* anyLength = In<QCheckBox>(Builder(), "row1.flag");
+  QTest::mouseClick(anyLength, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Rules(Trunk::SP1), "!1900S0");
+  EXPECT_THAT(Proof(1), HasSubstr("\u2713 PH1: 19005551234 is barred"));
+  // Another kind on the same row; as written keeps the rule.
+  QComboBox* kind = In<QComboBox>(Builder(), "row1.kind");
+  kind->setCurrentIndex(kind->findText("As written"));
+  emit kind->activated(kind->currentIndex());
+  Settle();
+  EXPECT_EQ(Rules(Trunk::SP1), "!1900S0");
+  EXPECT_EQ(In<QLineEdit>(Builder(), "row1.text")->text(), "!1900S0");
+  EXPECT_THAT(kind->accessibleName().toStdString(),
+              HasSubstr("Rule 1 kind: As written (choices: "));
+}
+
+TEST_F(RuleBuilderTest, RowsFollowTheForm) {
+  StartWithDefaults(Model::OBi202);
+  ClickOn("SP1.UserRulesEnable");
+  OpenBuilder(Trunk::SP1);
+  EXPECT_EQ(Builder()->findChild<QWidget*>("row1"), nullptr);
+  TypeKeys("SP1.UserRules", "*69|[2-9]11");
+  Process();
+  EXPECT_EQ(In<QComboBox>(Builder(), "row1.kind")->currentText(), "Star code");
+  EXPECT_EQ(In<QComboBox>(Builder(), "row2.kind")->currentText(), "As written");
+  EXPECT_EQ(In<QLineEdit>(Builder(), "row2.text")->text(), "[2-9]11");
+}
+
+// Every file of the fuzz corpus, every trunk shown: the form is as it was.
+TEST_F(RuleBuilderTest, OpeningAndClosingChangesNoByte) {
+  const QDir corpus(QString(ROUTELARK_FUZZ_DIR) + "/corpus/config_file");
+  const QStringList files = corpus.entryList(QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    Start({corpus.filePath(file).toStdString()});
+    Process();
+    const Configuration before = state.config;
+    ChooseTool("Rule Builder");
+    ASSERT_NE(Builder(), nullptr);
+    QComboBox* picker = In<QComboBox>(Builder(), "builderTrunk");
+    for (int k = 0; k < picker->count(); ++k) {
+      picker->setCurrentIndex(k);
+      emit picker->activated(k);
+      Settle();
+    }
+    Builder()->close();
+    Process();
+    EXPECT_EQ(state.config, before);
+    Stop();
+  }
+}
+
+}  // namespace
+}  // namespace routelark::ui::testing

@@ -1,0 +1,550 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "ui/tools/rule_builder_window.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/a11y/combo_box.h"
+#include "ui/tools/lint_cache.h"
+#include "ui/tools/meaning_colours.h"
+#include "ui/tools/tool_window_frame.h"
+
+namespace routelark::ui {
+namespace {
+
+constexpr int kDefaultWidth = 720;
+constexpr int kDefaultHeight = 620;
+constexpr int kMostDigits = 30;
+// Steps of writing into the form past which it gives up: a page that never
+// shows its field must not keep the window busy.
+constexpr int kMostSteps = 200;
+constexpr const char* kYes = "\u2713 ";
+constexpr const char* kNo = "\u2717 ";
+
+using dialplan::RowKind;
+using dialplan::RuleRow;
+
+QString Latin1(std::string_view bytes) {
+  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+// The captions of a kind's fields; an empty one hides its field.
+struct KindFields {
+  RowKind kind;
+  const char* number;
+  const char* digits;
+  const char* flag;
+  const char* other;
+  bool text;
+};
+constexpr KindFields kKindFields[] = {
+    {RowKind::SendOver, "Number or prefix:", "Digits after it:", "Dialed at once", "", false},
+    {RowKind::Bar, "Prefix:", "Digits after it:", "Any length", "", false},
+    {RowKind::StarCode, "Star code:", "", "Before a number", "", false},
+    {RowKind::AddPrefix, "Prefix added:", "Digits dialed:", "", "", false},
+    {RowKind::ReplacePrefix, "Prefix dialed:", "Digits after it:", "", "Replaced by:", false},
+    {RowKind::Service, "Number:", "", "", "Sent as:", false},
+    {RowKind::AsWritten, "", "", "", "", true},
+};
+static_assert(std::size(kKindFields) == dialplan::kRowKindCount);
+static_assert([] {
+  for (std::size_t k = 0; k < std::size(kKindFields); ++k) {
+    if (kKindFields[k].kind != RowKind(k)) return false;
+  }
+  return true;
+}());
+
+// A new row of a kind, with fields a user would start from.
+RuleRow NewRow(RowKind kind) {
+  RuleRow row;
+  row.kind = kind;
+  switch (kind) {
+    case RowKind::SendOver:
+      row.number = "933";
+      row.atOnce = true;
+      break;
+    case RowKind::Bar:
+      row.number = "1900";
+      row.digits = 7;
+      break;
+    case RowKind::StarCode:
+      row.number = "*67";
+      row.beforeNumber = true;
+      break;
+    case RowKind::AddPrefix:
+      row.number = "02";
+      row.digits = 8;
+      break;
+    case RowKind::ReplacePrefix:
+      row.number = "0";
+      row.other = "61";
+      row.digits = 9;
+      break;
+    case RowKind::Service:
+      row.number = "112";
+      row.other = "000";
+      break;
+    case RowKind::AsWritten:
+      row.text = "xxxxxxx";
+      break;
+  }
+  return row;
+}
+
+// A drop-down's accessible name: what it is, its value and its items.
+void NameChoice(QComboBox* choice, const QString& what) {
+  QStringList items;
+  for (int k = 0; k < choice->count(); ++k) items << choice->itemText(k);
+  choice->setAccessibleName(what + ": " + choice->currentText() + " (choices: " + items.join(", ") +
+                            ")");
+}
+
+// The control of that name on the page shown; pages freed by a rebuild may
+// linger a moment with controls of the same names.
+template <class Control>
+Control* Shown(QWidget* main, const QString& name) {
+  for (Control* control : main->findChildren<Control*>(name)) {
+    if (control->isVisibleTo(main)) return control;
+  }
+  return nullptr;
+}
+
+int TabIndex(QTabWidget* tabs, const QString& text) {
+  for (int k = 0; k < tabs->count(); ++k) {
+    if (tabs->tabText(k).remove('&') == text) return k;
+  }
+  return -1;
+}
+
+}  // namespace
+
+RuleBuilderWindow::RuleBuilderWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
+  setObjectName("RuleBuilderWindow");
+  setWindowTitle("Rule Builder");
+  MakeToolWindow(this);
+  resize(kDefaultWidth, kDefaultHeight);
+
+  trunkPicker_ = new ComboBox;
+  trunkPicker_->setObjectName("builderTrunk");
+  connect(trunkPicker_, &QComboBox::activated, this,
+          [this](int index) { ShowTrunk(trunkPicker_->itemData(index).toInt()); });
+  auto* caption = new QLabel("&Trunk:");
+  caption->setBuddy(trunkPicker_);
+  auto* top = new QHBoxLayout;
+  top->addWidget(caption);
+  top->addWidget(trunkPicker_, 1);
+
+  rowsPane_ = new QWidget;
+  rowsLayout_ = new QVBoxLayout(rowsPane_);
+  rowsLayout_->addStretch();
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName("builderRows");
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(rowsPane_);
+  scroll->setFocusPolicy(Qt::NoFocus);
+
+  addKind_ = new ComboBox;
+  addKind_->setObjectName("addKind");
+  for (int k = 0; k < dialplan::kRowKindCount; ++k) {
+    addKind_->addItem(Latin1(dialplan::RowKindName(RowKind(k))));
+  }
+  NameChoice(addKind_, "Kind of rule to add");
+  connect(addKind_, &QComboBox::currentIndexChanged, this,
+          [this] { NameChoice(addKind_, "Kind of rule to add"); });
+  add_ = new QPushButton("&Add Rule");
+  add_->setObjectName("addRule");
+  add_->setAccessibleName("Add rule");
+  connect(add_, &QPushButton::clicked, this, [this] { AddRow(); });
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(addKind_, 1);
+  bottom->addWidget(add_);
+
+  status_ = new QLabel;
+  status_->setObjectName("builderStatus");
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  status_->setAccessibleName("Rule Builder status");
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(scroll, 1);
+  layout->addLayout(bottom);
+  layout->addWidget(status_);
+}
+
+void RuleBuilderWindow::FillTrunks() {
+  if (!config_) return;
+  building_ = true;
+  trunkPicker_->clear();
+  for (int t = 0; t < kTrunkCount; ++t) {
+    if (ModelHasTrunk(config_->DeviceModel, t)) trunkPicker_->addItem(Latin1(TrunkNames[t]), t);
+  }
+  const int at = trunkPicker_->findData(trunk_);
+  if (at < 0 && trunkPicker_->count() > 0) trunk_ = trunkPicker_->itemData(0).toInt();
+  trunkPicker_->setCurrentIndex(std::max(at, 0));
+  building_ = false;
+  NameTrunkPicker();
+}
+
+void RuleBuilderWindow::NameTrunkPicker() {
+  NameChoice(trunkPicker_, "Trunk whose User Rules are built");
+}
+
+void RuleBuilderWindow::ShowTrunk(int trunk) {
+  if (trunk < 0 || trunk >= kTrunkCount) return;
+  trunk_ = trunk;
+  if (!config_) return;
+  FillTrunks();
+  ReadRows();
+  BuildRows();
+  ShowProofs();
+}
+
+void RuleBuilderWindow::Refresh(const Configuration& config) {
+  if (!config_ || *config_ != config) Follow(config);
+  if (Writing()) Step();
+  // The form's loop takes the focus away while it switches pages; it comes
+  // back to where the user was in this window.
+  if (!Writing() && refocus_ && !focusWidget()) refocus_->setFocus();
+}
+
+void RuleBuilderWindow::Follow(const Configuration& config) {
+  const bool modelChanged = !config_ || config_->DeviceModel != config.DeviceModel;
+  config_ = config;
+  if (modelChanged) FillTrunks();
+  // An edit in the form itself: the rows follow it.
+  if (!Writing() && config.trunkString(trunk_, TrunkString::UserRules) != shownText_) {
+    ReadRows();
+    BuildRows();
+  }
+  // While its own edits go in, the proofs already show where they lead.
+  if (!Writing()) ShowProofs();
+}
+
+void RuleBuilderWindow::ReadRows() {
+  shownText_ = config_->trunkString(trunk_, TrunkString::UserRules);
+  rows_ = dialplan::ReadRows(shownText_);
+}
+
+void RuleBuilderWindow::BuildRows() {
+  building_ = true;
+  QWidget* focused = focusWidget();
+  const bool focusInRows = focused && rowsPane_->isAncestorOf(focused);
+  for (RowControls& controls : controls_) delete controls.frame;
+  controls_.clear();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    controls_.push_back(BuildRow(i));
+    rowsLayout_->insertWidget(static_cast<int>(i), controls_.back().frame);
+  }
+  // The tab order: the trunk, each row's fields in reading order, then adding.
+  QWidget* last = trunkPicker_;
+  for (RowControls& c : controls_) {
+    for (QWidget* w : std::initializer_list<QWidget*>{c.kind, c.number, c.digits, c.flag, c.other,
+                                                      c.text, c.example, c.remove}) {
+      QWidget::setTabOrder(last, w);
+      last = w;
+    }
+  }
+  QWidget::setTabOrder(last, addKind_);
+  QWidget::setTabOrder(addKind_, add_);
+  building_ = false;
+  if (focusInRows)
+    (controls_.empty() ? static_cast<QWidget*>(add_) : controls_.front().kind)->setFocus();
+}
+
+RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
+  RowControls c;
+  const QString n = QString::number(index + 1);
+  c.frame = new QWidget;
+  c.frame->setObjectName("row" + n);
+  auto* grid = new QGridLayout(c.frame);
+  c.kind = new ComboBox;
+  c.kind->setObjectName("row" + n + ".kind");
+  for (int k = 0; k < dialplan::kRowKindCount; ++k) {
+    c.kind->addItem(Latin1(dialplan::RowKindName(RowKind(k))));
+  }
+  c.kind->setCurrentIndex(static_cast<int>(rows_[index].kind));
+  NameChoice(c.kind, "Rule " + n + " kind");
+  auto field = [&](const char* name) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName("row" + n + "." + name);
+    return edit;
+  };
+  c.numberCaption = new QLabel;
+  c.number = field("number");
+  c.digitsCaption = new QLabel;
+  c.digits = new QSpinBox;
+  c.digits->setObjectName("row" + n + ".digits");
+  c.digits->setRange(0, kMostDigits);
+  c.flag = new QCheckBox;
+  c.flag->setObjectName("row" + n + ".flag");
+  c.otherCaption = new QLabel;
+  c.other = field("other");
+  c.textCaption = new QLabel("Rule:");
+  c.text = field("text");
+  c.example = field("example");
+  c.proof = new QLabel;
+  c.proof->setObjectName("row" + n + ".proof");
+  c.proof->setWordWrap(true);
+  c.proof->setTextFormat(Qt::PlainText);
+  c.proof->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  c.proof->setFocusPolicy(Qt::NoFocus);
+  c.remove = new QPushButton("Remove");
+  c.remove->setObjectName("row" + n + ".remove");
+  c.remove->setAccessibleName("Remove rule " + n);
+
+  grid->addWidget(new QLabel("Rule " + n + ":"), 0, 0);
+  grid->addWidget(c.kind, 0, 1, 1, 3);
+  grid->addWidget(c.remove, 0, 4);
+  grid->addWidget(c.numberCaption, 1, 0);
+  grid->addWidget(c.number, 1, 1);
+  grid->addWidget(c.digitsCaption, 1, 2);
+  grid->addWidget(c.digits, 1, 3);
+  grid->addWidget(c.flag, 1, 4);
+  grid->addWidget(c.otherCaption, 2, 0);
+  grid->addWidget(c.other, 2, 1);
+  grid->addWidget(c.textCaption, 3, 0);
+  grid->addWidget(c.text, 3, 1, 1, 4);
+  grid->addWidget(new QLabel("Example number:"), 4, 0);
+  grid->addWidget(c.example, 4, 1);
+  grid->addWidget(c.proof, 5, 0, 1, 5);
+  ShowKind(c, rows_[index]);
+
+  connect(c.kind, &QComboBox::activated, this, [this, index] { KindChosen(index); });
+  for (QLineEdit* edit : {c.number, c.other, c.text, c.example}) {
+    connect(edit, &QLineEdit::textEdited, this, [this, index] { RowEdited(index); });
+  }
+  connect(c.digits, &QSpinBox::valueChanged, this, [this, index] { RowEdited(index); });
+  connect(c.flag, &QCheckBox::toggled, this, [this, index] { RowEdited(index); });
+  connect(c.remove, &QPushButton::clicked, this, [this, index] { RemoveRow(index); });
+  return c;
+}
+
+// The fields of the row's kind, filled from the row.
+void RuleBuilderWindow::ShowKind(RowControls& c, const RuleRow& row) {
+  const bool was = building_;
+  building_ = true;
+  const KindFields& f = kKindFields[static_cast<std::size_t>(row.kind)];
+  const QString n = c.frame->objectName().mid(3);
+  auto show = [&](QLabel* caption, QWidget* control, const char* text) {
+    const bool shown = *text != '\0';
+    if (caption) caption->setText(text);
+    if (caption) caption->setVisible(shown);
+    control->setVisible(shown);
+    control->setAccessibleName("Rule " + n + " " + QString(text).remove(':').toLower());
+  };
+  show(c.numberCaption, c.number, f.number);
+  show(c.digitsCaption, c.digits, f.digits);
+  show(c.otherCaption, c.other, f.other);
+  show(nullptr, c.flag, f.flag);
+  c.flag->setText(f.flag);
+  c.textCaption->setVisible(f.text);
+  c.text->setVisible(f.text);
+  c.text->setAccessibleName("Rule " + n + " as written");
+  c.example->setAccessibleName("Rule " + n + " example number");
+  c.number->setText(Latin1(row.number));
+  c.other->setText(Latin1(row.other));
+  c.text->setText(Latin1(row.text));
+  c.example->setText(Latin1(row.example));
+  c.example->setPlaceholderText(Latin1(dialplan::ExampleOf({.kind = row.kind,
+                                                            .number = row.number,
+                                                            .other = row.other,
+                                                            .digits = row.digits,
+                                                            .atOnce = row.atOnce,
+                                                            .beforeNumber = row.beforeNumber,
+                                                            .text = row.text,
+                                                            .example = ""})));
+  const bool anyLength = row.kind == RowKind::Bar && row.digits < 0;
+  c.digits->setValue(std::max(row.digits, 0));
+  c.digits->setEnabled(!anyLength);
+  c.flag->setChecked(row.kind == RowKind::SendOver   ? row.atOnce
+                     : row.kind == RowKind::Bar      ? anyLength
+                     : row.kind == RowKind::StarCode ? row.beforeNumber
+                                                     : false);
+  building_ = was;
+}
+
+void RuleBuilderWindow::RowEdited(std::size_t index) {
+  if (building_ || index >= rows_.size()) return;
+  RowControls& c = controls_[index];
+  RuleRow& row = rows_[index];
+  row.number = Bytes(c.number->text());
+  row.other = Bytes(c.other->text());
+  row.text = Bytes(c.text->text());
+  row.example = Bytes(c.example->text());
+  row.digits = c.digits->value();
+  const bool flag = c.flag->isChecked();
+  row.atOnce = row.kind == RowKind::SendOver && flag;
+  row.beforeNumber = row.kind == RowKind::StarCode && flag;
+  if (row.kind == RowKind::Bar && flag) row.digits = -1;
+  c.digits->setEnabled(!(row.kind == RowKind::Bar && flag));
+  ShowKind(c, row);
+  Write();
+}
+
+void RuleBuilderWindow::KindChosen(std::size_t index) {
+  if (building_ || index >= rows_.size()) return;
+  const auto kind = RowKind(controls_[index].kind->currentIndex());
+  if (kind == rows_[index].kind) return;
+  // A rule as written keeps the rule the row wrote; another kind starts afresh.
+  const std::string before = dialplan::RowRule(rows_[index]);
+  rows_[index] = NewRow(kind);
+  if (kind == RowKind::AsWritten) rows_[index].text = before;
+  NameChoice(controls_[index].kind, "Rule " + QString::number(index + 1) + " kind");
+  ShowKind(controls_[index], rows_[index]);
+  Write();
+}
+
+void RuleBuilderWindow::AddRow() {
+  rows_.push_back(NewRow(RowKind(addKind_->currentIndex())));
+  BuildRows();
+  controls_.back().kind->setFocus();
+  Write();
+}
+
+void RuleBuilderWindow::RemoveRow(std::size_t index) {
+  if (index >= rows_.size()) return;
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  BuildRows();
+  // The focus goes on to the row that takes the removed one's place.
+  if (index < controls_.size()) {
+    controls_[index].remove->setFocus();
+  } else if (!controls_.empty()) {
+    controls_.back().remove->setFocus();
+  } else {
+    add_->setFocus();
+  }
+  Write();
+}
+
+// The rows' texts go into the form, one step after another.
+void RuleBuilderWindow::Write() {
+  if (!config_) return;
+  shownText_ = dialplan::WriteRows(rows_);
+  const std::map<int, std::string> texts = dialplan::RowTexts(*config_, trunk_, rows_);
+  for (const auto& [trunk, text] : texts) pending_[trunk] = text;
+  if (pending_.empty()) return;
+  if (!restore_) {
+    QWidget* main = parentWidget();
+    auto* ports = main ? Shown<QTabWidget>(main, "PortPanel") : nullptr;
+    auto* trunks = main ? Shown<QTabWidget>(main, "TrunkPanel") : nullptr;
+    returnPort_ = ports ? ports->tabText(ports->currentIndex()).remove('&') : QString();
+    returnTrunk_ = trunks ? trunks->tabText(trunks->currentIndex()).remove('&') : QString();
+    restore_ = true;
+  }
+  steps_ = 0;
+  refocus_ = focusWidget();
+  ShowProofs();
+  Step();
+}
+
+// One action on the form, as a user would take it; the form's loop handles
+// the event it makes before the next Refresh asks for the next one. An
+// action that makes no event is followed by the next at once.
+void RuleBuilderWindow::Step() {
+  QWidget* main = parentWidget();
+  auto* ports = main ? Shown<QTabWidget>(main, "PortPanel") : nullptr;
+  auto* trunks = main ? Shown<QTabWidget>(main, "TrunkPanel") : nullptr;
+  if (!ports || !trunks || ++steps_ > kMostSteps) {
+    if (!pending_.empty()) status_->setText("The rules could not be written into the form.");
+    pending_.clear();
+    restore_ = false;
+    return;
+  }
+  while (!pending_.empty()) {
+    const auto [trunk, text] = *pending_.begin();
+    const QString name = Latin1(TrunkNames[static_cast<std::size_t>(trunk)]);
+    const int trunkTab = TabIndex(trunks, name);
+    if (trunkTab < 0) {
+      // A phone port's page where the trunk has a tab.
+      for (int p = 0; p < PortCountOf(config_->DeviceModel); ++p) {
+        const int port = TabIndex(ports, Latin1(PortNames[static_cast<std::size_t>(p)]));
+        if (config_->portFlag(p, trunk) != 1 || port < 0 || ports->currentIndex() == port) continue;
+        ports->setCurrentIndex(port);
+        return;
+      }
+      status_->setText(name + " is not ticked on any phone port: its User Rules stay as they are.");
+      pending_.erase(trunk);
+      continue;
+    }
+    if (trunks->currentIndex() != trunkTab) {
+      trunks->setCurrentIndex(trunkTab);
+      return;
+    }
+    auto* enable = Shown<QCheckBox>(main, name + ".UserRulesEnable");
+    auto* field = Shown<QLineEdit>(main, name + ".UserRules");
+    if (!enable || !field) {
+      pending_.erase(trunk);
+      continue;
+    }
+    if (!text.empty() && !enable->isChecked()) {
+      enable->click();
+      return;
+    }
+    const QString wanted = Latin1(text);
+    pending_.erase(trunk);
+    if (field->text() != wanted) {
+      // As typed: the form hears of it as of any edit of the field.
+      field->setText(wanted);
+      emit field->textEdited(wanted);
+      return;
+    }
+  }
+  if (!restore_) return;
+  const int port = TabIndex(ports, returnPort_);
+  if (port >= 0 && ports->currentIndex() != port) {
+    ports->setCurrentIndex(port);
+    return;
+  }
+  const int trunk = TabIndex(trunks, returnTrunk_);
+  restore_ = false;
+  if (trunk >= 0 && trunks->currentIndex() != trunk) trunks->setCurrentIndex(trunk);
+}
+
+void RuleBuilderWindow::ShowProofs() {
+  if (!config_) return;
+  const Configuration written =
+      dialplan::WithRowTexts(*config_, dialplan::RowTexts(*config_, trunk_, rows_));
+  const std::vector<dialplan::RowProof> proofs = dialplan::ProveRows(written, trunk_, rows_);
+  const std::vector<dialplan::LintFinding>& findings = CachedLint(written);
+  const std::string setting =
+      std::string(TrunkNames[static_cast<std::size_t>(trunk_)]) + " User Rules";
+  for (std::size_t i = 0; i < controls_.size() && i < proofs.size(); ++i) {
+    QStringList lines;
+    bool ok = true;
+    for (const dialplan::PortProof& port : proofs[i].ports) {
+      lines << QString(port.ok ? kYes : kNo) + Latin1(port.text);
+      ok = ok && port.ok;
+    }
+    // The findings about this row's rules.
+    for (const std::string& rule : dialplan::SplitRules(dialplan::RowRule(rows_[i]))) {
+      for (const dialplan::LintFinding& finding : findings) {
+        if (finding.rule.setting == setting && finding.rule.text == rule) {
+          lines << "Finding: " + Latin1(finding.Text());
+        }
+      }
+    }
+    QLabel* proof = controls_[i].proof;
+    proof->setText(lines.join('\n'));
+    proof->setAccessibleName("Rule " + QString::number(i + 1) + " test calls");
+    QPalette palette = proof->palette();
+    palette.setColor(QPalette::WindowText,
+                     MeaningColour(ok ? Meaning::Reached : Meaning::NotReached, this->palette()));
+    proof->setPalette(palette);
+  }
+  status_->setText(rows_.empty() ? "No user rules on " +
+                                       Latin1(TrunkNames[static_cast<std::size_t>(trunk_)]) +
+                                       ": add one below."
+                                 : QString());
+}
+
+}  // namespace routelark::ui
