@@ -80,7 +80,7 @@ for setup in "1600x1000 2" "1024x768 1"; do
   done
   # Each tool window opens from a program of its own, first beside the
   # main window as a user sees it.
-  for window in "Test Dialing:ctrl+t" "Preview Output:ctrl+shift+p"; do
+  for window in "Test Dialing:ctrl+t" "Preview Output:ctrl+shift+p" "Rule Builder:ctrl+b"; do
     name=${window%:*} keys=${window#*:}
     QT_SCALE_FACTOR=$scale "$program" >"$runtime/program.log" 2>&1 &
     app=$!
