@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Opens each tool window of the program on a virtual X server with a window
 # manager, on small and scaled screens, and checks that the whole frame of
 # each lies on the screen once the window manager has framed it. Exit 77
