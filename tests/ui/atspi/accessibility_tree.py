@@ -66,14 +66,27 @@ def showing(node):
     return node is not None and node.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def shown_controls(node, found, roles=INTERACTIVE):
+def walk_shown(node, found, roles):
     for child in node:
         if not showing(child):
             continue
         if child.getRoleName() in roles:
             found.append(child)
-        shown_controls(child, found, roles)
+        walk_shown(child, found, roles)
     return found
+
+
+def shown_controls(node, found, roles=INTERACTIVE):
+    # A tool window fills in parts of itself a moment after it opens (the
+    # findings, the builder's test calls); a walk that meets a control
+    # replaced meanwhile starts again once the window has settled.
+    for attempt in range(10):
+        try:
+            return walk_shown(node, list(found), roles)
+        except GLib.GError as error:
+            if "No such object path" not in str(error) or attempt == 9:
+                raise
+            time.sleep(0.5)
 
 
 def find_shown(node, role, name):
