@@ -40,9 +40,12 @@ bool WriteAll(QIODevice& device, std::string_view bytes) {
   return true;
 }
 
-// Reads the descriptor to its end, failing past the limit.
-std::optional<std::string> ReadStream(int fd, std::size_t limit, std::string* reason) {
+// Reads the descriptor to its end, failing with `tooLarge` past the limit.
+// `expected` is room kept ahead for what a file holds now.
+std::optional<std::string> ReadToEnd(int fd, std::size_t limit, const QString& tooLarge,
+                                     std::string* reason, std::size_t expected = 0) {
   std::string bytes;
+  bytes.reserve(expected);
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -53,12 +56,19 @@ std::optional<std::string> ReadStream(int fd, std::size_t limit, std::string* re
     }
     if (n == 0) return bytes;
     if (bytes.size() + std::size_t(n) > limit) {
-      Failed(reason, QStringLiteral("File too large (a pipe gives at most %1 MiB)")
-                         .arg(qulonglong(limit >> 20)));
+      Failed(reason, tooLarge);
       return std::nullopt;
     }
     bytes.append(buffer, std::size_t(n));
   }
+}
+
+// A pipe or standard input, read to its end up to the limit.
+std::optional<std::string> ReadStream(int fd, std::size_t limit, std::string* reason) {
+  return ReadToEnd(
+      fd, limit,
+      QStringLiteral("File too large (a pipe gives at most %1 MiB)").arg(qulonglong(limit >> 20)),
+      reason);
 }
 
 }  // namespace
@@ -124,27 +134,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* r
   } else if (std::uintmax_t(info.st_size) > kLargestFileRead) {
     Failed(reason, EFBIG);
   } else {
-    bytes.emplace();
-    // Room for what the file holds now; a file that grows while it is read
-    // is refused once it passes the limit.
-    bytes->reserve(std::size_t(info.st_size));
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        Failed(reason, errno);
-        bytes.reset();
-        break;
-      }
-      if (n == 0) break;
-      if (bytes->size() + std::size_t(n) > kLargestFileRead) {
-        Failed(reason, EFBIG);
-        bytes.reset();
-        break;
-      }
-      bytes->append(buffer, std::size_t(n));
-    }
+    // A file that grows while it is read is refused once it passes the limit.
+    bytes =
+        ReadToEnd(fd, kLargestFileRead, qt_error_string(EFBIG), reason, std::size_t(info.st_size));
   }
   close(fd);
   return bytes;

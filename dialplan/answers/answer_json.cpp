@@ -96,15 +96,26 @@ std::string OutboundAnswerJson(std::string_view port, std::string_view keys,
   return json.text;
 }
 
-std::string InboundAnswerJson(std::string_view trunk, std::string_view caller,
-                              std::string_view called, const InboundTest& test) {
-  const AnswerSummary summary = SummarizeInbound(test);
+namespace {
+
+// The members that say which inbound call was asked about.
+JsonWriter InboundQuestion(std::string_view trunk, std::string_view caller,
+                           std::string_view called) {
   JsonWriter json;
   json.BeginObject();
   json.Member("question", "inbound");
   json.Member("trunk", trunk);
   json.Member("caller", caller);
   json.Member("called", called);
+  return json;
+}
+
+}  // namespace
+
+std::string InboundAnswerJson(std::string_view trunk, std::string_view caller,
+                              std::string_view called, const InboundTest& test) {
+  const AnswerSummary summary = SummarizeInbound(test);
+  JsonWriter json = InboundQuestion(trunk, caller, called);
   OptionalString(json, "rule", test.route.matched, test.route.ruleText);
   OptionalString(json, "number", summary.outcome == Outcome::Reached, summary.number);
   Answer(json, summary, test.route);
@@ -118,12 +129,7 @@ std::string NoInboundRouteJson(std::string_view trunk, std::string_view caller,
   AnswerSummary summary;
   summary.outcome = Outcome::NoRoute;
   summary.reasons = {reason};
-  JsonWriter json;
-  json.BeginObject();
-  json.Member("question", "inbound");
-  json.Member("trunk", trunk);
-  json.Member("caller", caller);
-  json.Member("called", called);
+  JsonWriter json = InboundQuestion(trunk, caller, called);
   OptionalString(json, "rule", false, "");
   OptionalString(json, "number", false, "");
   Answer(json, summary, RouteOutcome{});

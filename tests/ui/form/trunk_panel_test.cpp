@@ -43,7 +43,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Pages --------------------------------------------------------------------------
 
-class TrunkPanelTest : public PanelTest {};
+class TrunkPanelTest : public PanelTest {
+ protected:
+  // Clicks a check box's indicator while the event of the focus that left
+  // the field is still queued, then lets the loop handle both.
+  void ClickBeforeTheLoopRuns(std::string_view name) {
+    QWidget* box = WidgetOf(Named(name));
+    ASSERT_NE(box, nullptr);
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QPoint indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);
+    Process();
+  }
+};
 
 TEST_F(TrunkPanelTest, PagesFollowTheSelectedPhonePort) {
   Configuration config = DefaultConfiguration(Model::OBi202);
@@ -273,14 +287,7 @@ TEST_F(TrunkPanelTest, AClickQueuedBehindTheLostFocusOfTheAreaCodeCounts) {
   TypeKeys("SP1.SevenDigitAddAreaCode", "0");
   ASSERT_EQ(state.config.trunkString(Trunk::SP1, SevenDigitAddAreaCode), "6600");
 
-  QWidget* box = WidgetOf(Named("SP1.TenDigitDialingEnable"));
-  ASSERT_NE(box, nullptr);
-  QStyleOptionButton option;
-  option.initFrom(box);
-  const QPoint indicator =
-      box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
-  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);  // the loop has not run yet
-  Process();
+  ClickBeforeTheLoopRuns("SP1.TenDigitDialingEnable");
 
   EXPECT_EQ(state.config.trunkString(Trunk::SP1, SevenDigitAddAreaCode), "");
   EXPECT_FALSE(Ticked("SP1.TenDigitDialingEnable"));
@@ -301,14 +308,7 @@ TEST_F(TrunkPanelTest, AClickOnElevenDigitQueuedBehindTheLostFocusOfTheAreaCodeC
   TypeKeys("SP1.SevenDigitAddAreaCode", "0");
   ASSERT_EQ(state.config.trunkString(Trunk::SP1, SevenDigitAddAreaCode), "4150");
 
-  QWidget* box = WidgetOf(Named("SP1.ElevenDigitDialingEnable"));
-  ASSERT_NE(box, nullptr);
-  QStyleOptionButton option;
-  option.initFrom(box);
-  const QPoint indicator =
-      box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
-  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);  // the loop has not run yet
-  Process();
+  ClickBeforeTheLoopRuns("SP1.ElevenDigitDialingEnable");
 
   EXPECT_EQ(state.config.trunkString(Trunk::SP1, SevenDigitAddAreaCode), "");
   EXPECT_FALSE(Ticked("SP1.ElevenDigitDialingEnable"));
