@@ -14,6 +14,7 @@ row by row, left to right, the Single Stage Dialing row last; both
 tool windows are frames of their own with their titles. Ends the program
 through File, Exit.
 """
+import os
 import subprocess
 import sys
 import time
@@ -165,8 +166,7 @@ def activate(frame):
                                capture_output=True, text=True, check=False, timeout=20)
         for window in found.stdout.split():
             subprocess.run(["xdotool", "windowactivate", "--sync", window],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False,
-                           timeout=20)
+                           capture_output=True, check=False, timeout=20)
         return wait_for(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE), 1)
     return wait_for(activated, 10)
 
@@ -349,7 +349,9 @@ def check_rebuild(win):
 
 
 def main():
-    program = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL)
+    # What the program prints goes to this run's folder.
+    with open(os.path.join(os.environ["ROUTELARK_ATSPI_RUNTIME"], "program.log"), "wb") as log:
+        program = subprocess.Popen([sys.argv[1]], stdout=log)
     try:
         app = wait_for(application)
         if app is None:

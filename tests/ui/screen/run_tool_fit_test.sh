@@ -6,8 +6,7 @@
 # (skipped) when a tool for it is missing.
 # Usage: run_tool_fit_test.sh path/to/routelark
 #
-# The server picks a free display itself and names it (-displayfd), and the
-# program starts only once the server has accepted a client of its own.
+# The program starts only once the server has accepted a client of its own.
 set -u
 program=$1
 here=$(dirname "$0")
@@ -15,13 +14,13 @@ for tool in Xvfb xdotool openbox xwininfo; do
   [ -n "$(command -v "$tool")" ] || { echo "no $tool: skipped"; exit 77; }
 done
 runtime=$(mktemp -d)
-server=
-manager=
 app=
+x_display_here=$here/../x
+. "$x_display_here/x_display.sh"
 stop() {
-  for process in $app $manager $server; do kill "$process" 2>>"$runtime/stop.log"; done
-  for process in $app $manager $server; do wait "$process" 2>>"$runtime/stop.log"; done
-  app= manager= server=
+  [ -z "$app" ] || { kill "$app"; wait "$app"; } 2>>"$runtime/stop.log"
+  app=
+  stop_x_display
 }
 trap 'stop; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
@@ -53,32 +52,7 @@ for setup in "1600x1000 2" "1024x768 1"; do
   set -- $setup
   size=$1 scale=$2
   width=${size%x*} height=${size#*x}
-  : >"$runtime/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
-  server=$!
-  tries=0
-  until [ -s "$runtime/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 200 ] || ! kill -0 "$server" 2>>"$runtime/stop.log"; then
-      echo "FAIL: the virtual X server did not start"; cat "$runtime/xvfb.log"; exit 1
-    fi
-    sleep 0.05
-  done
-  display=$(cat "$runtime/display")
-  if ! /usr/bin/python3 "$here/../atspi/wait_for_display.py" "$display" 20; then
-    echo "FAIL: the virtual X server took no client"; cat "$runtime/xvfb.log"; exit 1
-  fi
-  export DISPLAY=":$display"
-  openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
-  manager=$!
-  tries=0
-  until xdotool get_desktop >"$runtime/desktop" 2>&1; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 200 ] || ! kill -0 "$manager" 2>>"$runtime/stop.log"; then
-      echo "FAIL: the window manager did not start"; cat "$runtime/openbox.log"; exit 1
-    fi
-    sleep 0.05
-  done
+  start_x_display "$size" "$runtime" || { echo "FAIL: no X server with a window manager"; exit 1; }
   # Each tool window opens from a program of its own, first beside the
   # main window as a user sees it.
   for window in "Test Dialing:ctrl+t" "Preview Output:ctrl+shift+p" "Rule Builder:ctrl+b"; do
