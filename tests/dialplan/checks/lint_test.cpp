@@ -12,6 +12,7 @@
 #include "dialplan/engine/rule_reach.h"
 #include "generate/run.h"
 #include "model/defaults.h"
+#include "tests/dialplan/checks/case_name.h"
 #include "tests/dialplan/questions/sample_numbers.h"
 
 namespace routelark::dialplan {
@@ -91,20 +92,14 @@ TEST_P(LintCases, FindsWhatTheReadingGives) {
   const LintCase& c = GetParam();
   DialPlan plan;
   plan.digitMaps["sp1"] = c.sp1;
-  plan.dialers.push_back({"PH1", c.map, "{(Mpli):pli}", "sp1"});
+  // A route that takes every number: the findings are the map's own.
+  plan.dialers.push_back({"PH1", c.map, "{pli}", "sp1"});
   std::vector<std::string> texts;
   for (const LintFinding& finding : LintDialPlan(plan)) texts.push_back(finding.Text());
   EXPECT_EQ(texts, c.texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LintCases, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<LintCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LintCases, testing::ValuesIn(kCases), CaseName<LintCase>);
 
 // A rule shadowed on one port but winning on another is not reported.
 TEST(Lint, RuleOfAReferencedMapWinsOnSomePort) {

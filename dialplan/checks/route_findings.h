@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: Apache-2.0
+// The rules of a dialer's outbound call route that no number of its digit
+// map reaches (see route_reach.h), each with, where dialing and routing
+// show one, a number that an earlier rule takes instead.
+#pragma once
+
+#include <vector>
+
+#include "dialplan/checks/lint.h"
+#include "dialplan/engine/dialing.h"
+#include "dialplan/engine/rule_reach.h"
+#include "dialplan/plans/dial_plan.h"
+
+namespace routelark::dialplan {
+
+// `map` is the dialer's compiled digit map and `reach` its analysis (one
+// that was not analysed counts every rule as writing numbers).
+std::vector<LintFinding> RouteFindings(const DialPlan& plan, const Dialer& dialer,
+                                       const CompiledMap& map, const ReachAnalysis& reach);
+
+}  // namespace routelark::dialplan
