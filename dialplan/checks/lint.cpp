@@ -259,8 +259,10 @@ struct Linter {
     for (std::size_t d = 0; d < maps.size(); ++d) {
       if (reach[d].analysed) Waits(maps[d], reach[d]);
     }
+    RouteAnalyses routes;
     for (std::size_t d = 0; d < maps.size(); ++d) {
-      for (LintFinding& finding : RouteFindings(plan, *maps[d].dialer, maps[d].map, reach[d]))
+      for (LintFinding& finding :
+           RouteFindings(plan, *maps[d].dialer, maps[d].map, reach[d], routes))
         findings.push_back(std::move(finding));
     }
     Unreached();

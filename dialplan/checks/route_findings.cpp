@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "dialplan/engine/route_reach.h"
 #include "dialplan/engine/routes.h"
 
 namespace routelark::dialplan {
@@ -50,17 +49,36 @@ bool Shown(const DialPlan& plan, const Dialer& dialer, const CompiledMap& map,
   return true;
 }
 
+// What the analysis of a route depends on: the map and the primary line it
+// names, and the route's patterns (not where its rules send calls).
+std::string AnalysisKey(const Dialer& dialer, const CompiledOutboundRoute& route) {
+  std::string key = dialer.digitMap + '\n' + dialer.primaryLine;
+  for (const auto& rule : route.rules) {
+    key += rule->hasCallees ? "\n{" : "\n*";
+    for (const std::string& text : rule->callees.texts) (key += text) += '|';
+  }
+  return key;
+}
+
 }  // namespace
 
 std::vector<LintFinding> RouteFindings(const DialPlan& plan, const Dialer& dialer,
-                                       const CompiledMap& map, const ReachAnalysis& reach) {
+                                       const CompiledMap& map, const ReachAnalysis& reach,
+                                       RouteAnalyses& analyses) {
   if (map.error) return {};
   const CompiledOutboundRoute route =
       CompileOutboundRoute(dialer.outboundRoute, ResolverFor(plan, &dialer));
   if (route.error) return {};  // the syntax check's finding
-  std::vector<std::string> stored;
-  for (const SpeedDial& entry : plan.speedDials) stored.push_back(entry.value);
-  const RouteReach result = AnalyseRouteReach(map, RulesInUse(map, reach), route, stored);
+  const std::string key = AnalysisKey(dialer, route);
+  auto known = std::find_if(analyses.done.begin(), analyses.done.end(),
+                            [&](const auto& done) { return done.first == key; });
+  if (known == analyses.done.end()) {
+    std::vector<std::string> stored;
+    for (const SpeedDial& entry : plan.speedDials) stored.push_back(entry.value);
+    analyses.done.emplace_back(key, AnalyseRouteReach(map, RulesInUse(map, reach), route, stored));
+    known = analyses.done.end() - 1;
+  }
+  const RouteReach& result = known->second;
   std::vector<LintFinding> findings;
   if (!result.analysed) {
     LintFinding finding;

@@ -2,8 +2,9 @@
 #include "dialplan/engine/route_reach.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -45,6 +46,8 @@ struct VectorHash {
 
 // The route's patterns run side by side as one machine whose states are
 // the sets of steps they stand at, built as numbers reach them.
+// The route's patterns run side by side as one machine whose states are
+// the sets of steps they stand at, built as numbers reach them.
 struct RouteMachine {
   struct Pattern {
     const Program* program = nullptr;
@@ -60,19 +63,20 @@ struct RouteMachine {
   std::unordered_map<std::vector<int>, int, VectorHash> ids;
   std::vector<int> moves;                  // per state and class; -1 not yet built
   std::vector<std::vector<int>> matching;  // per state: the rules a number ending there matches
+  std::vector<std::vector<int>> live;      // per state: the rules whose patterns still match
   std::vector<unsigned> seen;
   unsigned round = 0;
+  std::vector<int> stack, next;  // reused by Settle and Step
   std::size_t* work = nullptr;
-  std::size_t bound = 0;
 
-  RouteMachine(const CompiledOutboundRoute& route, std::size_t* counter, std::size_t workBound)
-      : work(counter), bound(workBound) {
+  RouteMachine(const CompiledOutboundRoute& route, std::size_t* counter) : work(counter) {
     std::vector<CharSet> distinct;
-    for (std::size_t r = 0; r < route.rules.size(); ++r) {
-      const CompiledOutboundRule& rule = *route.rules[r];
-      if (!rule.hasCallees) catchAll.push_back(static_cast<int>(r));
+    for (std::size_t i = 0; i < route.rules.size(); ++i) {
+      const auto r = static_cast<int>(i);
+      const CompiledOutboundRule& rule = *route.rules[i];
+      if (!rule.hasCallees) catchAll.push_back(r);
       for (const Program& program : rule.callees.programs) {
-        patterns.push_back({&program, static_cast<int>(r), static_cast<int>(patternOf.size())});
+        patterns.push_back({&program, r, static_cast<int>(patternOf.size())});
         patternOf.insert(patternOf.end(), program.code.size(),
                          static_cast<int>(patterns.size() - 1));
         for (const Instruction& inst : program.code) {
@@ -106,16 +110,18 @@ struct RouteMachine {
     }
   }
 
+  const Pattern& PatternOf(int step) const {
+    return patterns[static_cast<std::size_t>(patternOf[static_cast<std::size_t>(step)])];
+  }
   const Instruction& At(int step) const {
-    const Pattern& p =
-        patterns[static_cast<std::size_t>(patternOf[static_cast<std::size_t>(step)])];
+    const Pattern& p = PatternOf(step);
     return p.program->code[static_cast<std::size_t>(step - p.base)];
   }
 
   // The steps at which a pattern rests from `pc` on without taking a
   // character: those that take one and those that accept.
   void Settle(const Pattern& p, int pc, std::vector<int>& out) {
-    std::vector<int> stack{pc};
+    stack.assign(1, pc);
     while (!stack.empty()) {
       const int at = stack.back();
       stack.pop_back();
@@ -143,22 +149,26 @@ struct RouteMachine {
     }
   }
 
-  int Intern(std::vector<int>&& set) {
+  // The state of the steps in `set` (which it sorts).
+  int Intern(std::vector<int>& set) {
     std::sort(set.begin(), set.end());
     set.erase(std::unique(set.begin(), set.end()), set.end());
+    if (auto known = ids.find(set); known != ids.end()) return known->second;
     auto [at, added] = ids.try_emplace(set, static_cast<int>(sets.size()));
     if (!added) return at->second;
-    std::vector<int> rules = catchAll;
+    std::vector<int> rules = catchAll, going;
     for (int step : set) {
-      if (At(step).op == Op::Accept) {
-        rules.push_back(
-            patterns[static_cast<std::size_t>(patternOf[static_cast<std::size_t>(step)])].rule);
-      }
+      const int rule = PatternOf(step).rule;
+      if (going.empty() || going.back() != rule) going.push_back(rule);
+      if (At(step).op == Op::Accept) rules.push_back(rule);
     }
-    std::sort(rules.begin(), rules.end());
-    rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
+    for (std::vector<int>* list : {&rules, &going}) {
+      std::sort(list->begin(), list->end());
+      list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
     matching.push_back(std::move(rules));
-    sets.push_back(std::move(set));
+    live.push_back(std::move(going));
+    sets.push_back(set);
     moves.insert(moves.end(), classes.size(), -1);
     return at->second;
   }
@@ -167,87 +177,62 @@ struct RouteMachine {
     ++round;
     std::vector<int> set;
     for (const Pattern& p : patterns) Settle(p, p.program->start, set);
-    return Intern(std::move(set));
+    return Intern(set);
   }
 
   int Step(int state, char c) {
     const std::size_t k = classOf[static_cast<unsigned char>(c)];
-    int& move = moves[static_cast<std::size_t>(state) * classes.size() + k];
-    if (move >= 0) return move;
+    const std::size_t at = static_cast<std::size_t>(state) * classes.size() + k;
+    if (moves[at] >= 0) return moves[at];
     ++round;
-    std::vector<int> next;
+    next.clear();
     for (int step : sets[static_cast<std::size_t>(state)]) {
       const Instruction& inst = At(step);
       if (inst.op != Op::Match || !inst.chars.test(static_cast<unsigned char>(c))) continue;
-      const Pattern& p =
-          patterns[static_cast<std::size_t>(patternOf[static_cast<std::size_t>(step)])];
-      Settle(p, inst.next, next);
+      Settle(PatternOf(step), inst.next, next);
     }
-    const int to = Intern(std::move(next));
-    // Interning may have grown the table.
-    moves[static_cast<std::size_t>(state) * classes.size() + k] = to;
+    const int to = Intern(next);
+    moves[at] = to;  // after interning, which may have grown the table
     return to;
-  }
-
-  int Feed(int state, std::string_view text) {
-    for (char c : text) state = Step(state, c);
-    return state;
-  }
-
-  // The states reached from `state` by any characters at all.
-  std::vector<int> AnyText(int state) {
-    std::vector<int> reached{state};
-    std::unordered_set<int> known{state};
-    for (std::size_t i = 0; i < reached.size() && *work <= bound; ++i) {
-      for (const CharSet& keyClass : classes) {
-        const int to = Step(reached[i], KeypadFirst(keyClass));
-        if (known.insert(to).second) reached.push_back(to);
-      }
-    }
-    return reached;
-  }
-
-  // The states a rewrite `text` leads to.
-  std::vector<int> Written(int state, std::string_view text) {
-    std::vector<int> states{state};
-    for (std::size_t at = 0; at <= text.size();) {
-      const std::size_t caller = text.find(kCaller, at);
-      const std::string_view piece = text.substr(at, caller - at);
-      for (int& s : states) s = Feed(s, piece);
-      if (caller == std::string_view::npos) break;
-      std::vector<int> any;
-      for (int s : states) {
-        for (int t : AnyText(s)) any.push_back(t);
-      }
-      std::sort(any.begin(), any.end());
-      any.erase(std::unique(any.begin(), any.end()), any.end());
-      states = std::move(any);
-      at = caller + kCaller.size();
-    }
-    return states;
   }
 };
 
+// Follows the numbers of a map through a route, the numbers of fewer keys
+// first, until every rule is reached or no number is left that could
+// still reach one that is not.
 struct Search {
   const CompiledMap& map;
-  std::size_t workBound;
   std::size_t work = 0;
+  std::size_t workBound;
   RouteMachine route;
   RouteReach result{};
-  std::size_t reachedCount = 0;
+  std::size_t reached = 0;
   std::vector<int> bases;  // per map rule: its steps' numbers start here
   struct Node {
     int parent = -1;
     int step = 0;  // the map rule's step, numbered as `bases`
     int state = 0;
+    int at = 0;       // in an Emit step: how much of its text is written
     char key = '\0';  // the key the step before took to get here
   };
+  struct Place {
+    int step, at, state;
+    bool operator==(const Place&) const = default;
+  };
+  struct PlaceHash {
+    std::size_t operator()(const Place& p) const {
+      std::uint64_t h = static_cast<std::uint32_t>(p.step);
+      h = h * 1099511628211ull ^ static_cast<std::uint32_t>(p.at);
+      h = h * 1099511628211ull ^ static_cast<std::uint32_t>(p.state);
+      return static_cast<std::size_t>(h * 0x9E3779B97F4A7C15ull >> 7);
+    }
+  };
   std::vector<Node> nodes{};
-  std::unordered_set<std::uint64_t> visited{};
+  std::unordered_set<Place, PlaceHash> visited{};
   std::deque<int> queue{};
 
   Search(const CompiledMap& m, const CompiledOutboundRoute& r, std::size_t bound)
-      : map(m), workBound(bound), route(r, &work, bound) {
+      : map(m), workBound(bound), route(r, &work) {
     result.rules.resize(r.rules.size());
     int base = 0;
     for (const Program& program : map.rules) {
@@ -262,12 +247,30 @@ struct Search {
     return {&map.rules[rule], step - bases[rule]};
   }
 
-  void Visit(int parent, int step, int state, char key) {
-    const std::uint64_t id = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(step)) << 32) |
-                             static_cast<std::uint32_t>(state);
-    if (!visited.insert(id).second) return;
-    nodes.push_back({parent, step, state, key});
-    queue.push_back(static_cast<int>(nodes.size() - 1));
+  // Whether a number going on from `state` may still reach a rule that no
+  // number has reached yet: one whose pattern it is still matching, or
+  // one that matches every number.
+  bool Open(int state) const {
+    for (int rule : route.live[static_cast<std::size_t>(state)]) {
+      if (!result.rules[static_cast<std::size_t>(rule)].reached) return true;
+    }
+    for (int rule : route.catchAll) {
+      if (!result.rules[static_cast<std::size_t>(rule)].reached) return true;
+    }
+    return false;
+  }
+
+  void Visit(int parent, int step, int state, int at, char key) {
+    if (!Open(state)) return;
+    if (!visited.insert({step, at, state}).second) return;
+    nodes.push_back({parent, step, state, at, key});
+    // Steps that take no key come first, so that numbers are followed by
+    // how many keys they take, the shortest first.
+    if (key == '\0') {
+      queue.push_front(static_cast<int>(nodes.size() - 1));
+    } else {
+      queue.push_back(static_cast<int>(nodes.size() - 1));
+    }
   }
 
   // The keys and the number that lead to node `n`.
@@ -276,25 +279,28 @@ struct Search {
     for (int at = n; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent) chain.push_back(at);
     RouteExample example;
     for (std::size_t i = chain.size() - 1; i > 0; --i) {
+      const Node& parent = nodes[static_cast<std::size_t>(chain[i])];
       const Node& child = nodes[static_cast<std::size_t>(chain[i - 1])];
-      const auto [program, pc] = MapStep(nodes[static_cast<std::size_t>(chain[i])].step);
+      const auto [program, pc] = MapStep(parent.step);
       const Instruction& inst = program->code[static_cast<std::size_t>(pc)];
       if (inst.op == Op::Match) {
         example.keys += child.key;
         if (inst.copy) example.number += child.key;
-      } else if (inst.op == Op::Emit) {
-        example.number += inst.text;
+      } else if (inst.op == Op::Emit && child.step == parent.step && child.at > parent.at) {
+        example.number += inst.text.substr(static_cast<std::size_t>(parent.at),
+                                           static_cast<std::size_t>(child.at - parent.at));
       }
     }
     return example;
   }
 
-  // A number that ends in `state` is routed: by the first rule it matches.
-  void Routed(int state, int node) {
+  // A number that ends in `state` goes to the first rule it matches; true
+  // once every rule is reached.
+  bool Routed(int state, int node) {
     const std::vector<int>& rules = route.matching[static_cast<std::size_t>(state)];
-    if (rules.empty()) return;
+    if (rules.empty()) return false;
     RouteRuleReach& first = result.rules[static_cast<std::size_t>(rules.front())];
-    if (!first.reached) ++reachedCount;
+    if (!first.reached) ++reached;
     first.reached = first.matched = true;
     for (std::size_t i = 1; i < rules.size(); ++i) {
       RouteRuleReach& later = result.rules[static_cast<std::size_t>(rules[i])];
@@ -304,20 +310,39 @@ struct Search {
       example.winner = rules.front();
       later.taken.push_back(std::move(example));
     }
+    return reached == result.rules.size();
   }
 
-  void Expand(int n) {
+  // Writing the text of an Emit step: its characters one by one; the
+  // caller's own number ($1) as any characters at all.
+  void Write(int n, const Node& node, const Instruction& inst, int next) {
+    const std::string_view text = inst.text;
+    const auto at = static_cast<std::size_t>(node.at);
+    if (at == text.size()) {
+      Visit(n, next, node.state, 0, '\0');
+    } else if (text.substr(at, kCaller.size()) == kCaller) {
+      Visit(n, node.step, node.state, node.at + static_cast<int>(kCaller.size()), '\0');
+      for (const CharSet& any : route.classes) {
+        Visit(n, node.step, route.Step(node.state, KeypadFirst(any)), node.at, '\0');
+      }
+    } else {
+      Visit(n, node.step, route.Step(node.state, text[at]), node.at + 1, '\0');
+    }
+  }
+
+  // Follows node `n` one step; true once every rule is reached.
+  bool Expand(int n) {
     const Node node = nodes[static_cast<std::size_t>(n)];
     const auto [program, pc] = MapStep(node.step);
     const int base = node.step - pc;
     const Instruction& inst = program->code[static_cast<std::size_t>(pc)];
     auto go = [&](int to, int state, char key) {
-      if (to >= 0 && program->live[static_cast<std::size_t>(to)]) Visit(n, base + to, state, key);
+      if (to >= 0 && program->live[static_cast<std::size_t>(to)])
+        Visit(n, base + to, state, 0, key);
     };
     switch (inst.op) {
       case Op::Accept:
-        Routed(node.state, n);
-        break;
+        return Routed(node.state, n);
       case Op::Bar:  // a barred number goes to no route
       case Op::Fail:
         break;
@@ -326,7 +351,9 @@ struct Search {
         go(inst.alt, node.state, '\0');
         break;
       case Op::Emit:
-        for (int state : route.Written(node.state, inst.text)) go(inst.next, state, '\0');
+        if (inst.next >= 0 && program->live[static_cast<std::size_t>(inst.next)]) {
+          Write(n, node, inst, base + inst.next);
+        }
         break;
       case Op::Match:
         if (!inst.copy) {
@@ -344,31 +371,31 @@ struct Search {
         go(inst.next, node.state, '\0');
         break;
     }
+    return false;
   }
 
   void Run(const std::vector<bool>& rulesInUse, const std::vector<std::string>& alsoRouted) {
     const int start = route.Start();
     for (const std::string& number : alsoRouted) {
-      for (int state : route.Written(start, number)) Routed(state, -1);
+      int state = start;
+      for (char c : number) state = route.Step(state, c);
+      Routed(state, -1);
     }
     for (std::size_t r = 0; r < map.rules.size(); ++r) {
       if (r < rulesInUse.size() && !rulesInUse[r]) continue;
       const Program& program = map.rules[r];
       if (program.live.empty() || !program.live[static_cast<std::size_t>(program.start)]) continue;
-      Visit(-1, bases[r] + program.start, start, '\0');
+      Visit(-1, bases[r] + program.start, start, 0, '\0');
     }
-    while (!queue.empty() && reachedCount < result.rules.size()) {
+    while (!queue.empty()) {
       if (++work > workBound) {
         result = RouteReach{};
         return;
       }
       const int n = queue.front();
       queue.pop_front();
-      Expand(n);
-    }
-    if (work > workBound) {
-      result = RouteReach{};
-      return;
+      if (!Open(nodes[static_cast<std::size_t>(n)].state)) continue;
+      if (Expand(n)) break;
     }
     result.analysed = true;
   }
