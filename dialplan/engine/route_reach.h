@@ -23,8 +23,9 @@
 
 namespace routelark::dialplan {
 
-// Steps past which a route is left unanalysed rather than guessed at.
-inline constexpr std::size_t kRouteWorkBound = 200'000;
+// Steps (numbers followed one step, and pattern steps passed) past which a
+// route is left unanalysed rather than guessed at.
+inline constexpr std::size_t kRouteWorkBound = 1'000'000;
 // Numbers kept per route rule that an earlier rule takes.
 inline constexpr std::size_t kRouteExamples = 4;
 
