@@ -9,6 +9,7 @@
 
 #include "dialplan/checks/lint.h"
 #include "dialplan/checks/lint_generation.h"
+#include "dialplan/engine/routes.h"
 #include "dialplan/engine/rule_reach.h"
 #include "generate/run.h"
 #include "model/defaults.h"
@@ -221,13 +222,15 @@ TEST(Lint, FindingsOfRandomPlansReproduce) {
   };
   static const std::vector<std::string> rules = {"911",  "[2-9]11x.", "1xxx", "12xx", "!19xx",
                                                  "1999", "**1(Msp1)", "12S0", "9xxx", "5x"};
+  std::size_t routeExamples = 0;
   for (int round = 0; round < 100; ++round) {
     DialPlan plan;
     plan.digitMaps["sp1"] = "(933|9xxx|[0-9]xx)";
     std::string map = "(";
     for (std::size_t r = 1 + pick(5); r > 0; --r)
       map += (map.size() > 1 ? "|" : "") + rules[pick(rules.size())];
-    plan.dialers.push_back({"PH1", map + ")", "{(Mpli):pli}", "sp1"});
+    plan.dialers.push_back(
+        {"PH1", map + ")", "{(<**1:>(Msp1)):sp1},{(<**1:>9xx):sp2},{(1xxx):li}", "sp1"});
     const CompiledMap compiled =
         CompileDigitMap(plan.dialers[0].digitMap, ResolverFor(plan, &plan.dialers[0]));
     for (const LintFinding& finding : LintDialPlan(plan)) {
@@ -239,6 +242,14 @@ TEST(Lint, FindingsOfRandomPlansReproduce) {
       if (finding.kind == FindingKind::Waits) {
         EXPECT_EQ(out.cause, DialCause::Timer) << finding.Text();
       }
+      if (finding.kind == FindingKind::RouteNotReached && finding.hasWinner) {
+        ++routeExamples;
+        EXPECT_EQ(out.number, finding.number) << finding.Text();
+        const CompiledOutboundRoute route = CompileOutboundRoute(
+            plan.dialers[0].outboundRoute, ResolverFor(plan, &plan.dialers[0]));
+        EXPECT_EQ(RouteOutbound(route, out.number, "sp1").ruleText, finding.winner.text)
+            << finding.Text();
+      }
       // A rule that wins under its own text is an earlier copy of it.
       if (finding.kind == FindingKind::NeverWins && out.rule >= 0 &&
           out.ruleText == finding.rule.text) {
@@ -246,6 +257,8 @@ TEST(Lint, FindingsOfRandomPlansReproduce) {
       }
     }
   }
+  // Some plans route a number to an earlier rule than one it matches.
+  EXPECT_GT(routeExamples, 5u);
 }
 
 }  // namespace
