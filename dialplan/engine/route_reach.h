@@ -4,9 +4,11 @@
 // the route's patterns at once: a step of a map rule beside the set of
 // steps the route's patterns stand at, over classes of characters that the
 // patterns treat alike, each such pair followed once, so that numbers of
-// any length are covered. A route rule is reached when some such number
-// matches it and no earlier rule; one that such numbers match, but that an
-// earlier rule always takes first, keeps a few of them as examples.
+// any length are covered. Numbers of fewer keys come first, and a pair
+// from which only rules already reached can still match is left. A route
+// rule is reached when some such number matches it and no earlier rule;
+// one that such numbers match, but that an earlier rule always takes
+// first, keeps a few of them as examples.
 //
 // The numbers followed are all those the map's rules write on their own,
 // a superset of those dialing ends with (where rules compete, the loser's
