@@ -2,6 +2,7 @@
 #include "dialplan/engine/route_reach.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,9 @@ struct RouteMachine {
   std::vector<unsigned> seen;
   unsigned round = 0;
   std::vector<int> stack, next;  // reused by Settle and Step
+  // Rules after this one are all reached: their steps are left out of the
+  // states built from now on, since no number they take can show more.
+  int horizon = INT_MAX;
   std::size_t* work = nullptr;
 
   RouteMachine(const CompiledOutboundRoute& route, std::size_t* counter) : work(counter) {
@@ -189,7 +193,8 @@ struct RouteMachine {
     for (int step : sets[static_cast<std::size_t>(state)]) {
       const Instruction& inst = At(step);
       if (inst.op != Op::Match || !inst.chars.test(static_cast<unsigned char>(c))) continue;
-      Settle(PatternOf(step), inst.next, next);
+      const Pattern& pattern = PatternOf(step);
+      if (pattern.rule <= horizon) Settle(pattern, inst.next, next);
     }
     const int to = Intern(next);
     moves[at] = to;  // after interning, which may have grown the table
@@ -300,8 +305,17 @@ struct Search {
     const std::vector<int>& rules = route.matching[static_cast<std::size_t>(state)];
     if (rules.empty()) return false;
     RouteRuleReach& first = result.rules[static_cast<std::size_t>(rules.front())];
-    if (!first.reached) ++reached;
-    first.reached = first.matched = true;
+    if (!first.reached) {
+      ++reached;
+      first.reached = true;
+      while (route.horizon >= 0 &&
+             (route.horizon == INT_MAX ||
+              result.rules[static_cast<std::size_t>(route.horizon)].reached)) {
+        route.horizon = route.horizon == INT_MAX ? static_cast<int>(result.rules.size()) - 1
+                                                 : route.horizon - 1;
+      }
+    }
+    first.matched = true;
     for (std::size_t i = 1; i < rules.size(); ++i) {
       RouteRuleReach& later = result.rules[static_cast<std::size_t>(rules[i])];
       later.matched = true;
