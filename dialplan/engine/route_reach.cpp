@@ -233,6 +233,9 @@ struct Search {
     }
   };
   std::vector<Node> nodes{};
+  std::vector<unsigned> passed{};  // per map step: the round of Visit that passed it
+  unsigned round = 0;
+  std::vector<int> passing{};
   std::unordered_set<Place, PlaceHash> visited{};
   std::deque<int> queue{};
 
@@ -244,6 +247,7 @@ struct Search {
       bases.push_back(base);
       base += static_cast<int>(program.code.size());
     }
+    passed.assign(static_cast<std::size_t>(base), 0);
   }
 
   std::pair<const Program*, int> MapStep(int step) const {
@@ -265,8 +269,47 @@ struct Search {
     return false;
   }
 
+  // Steps that neither take a key nor write are passed at once: only the
+  // steps a number rests at become nodes.
   void Visit(int parent, int step, int state, int at, char key) {
     if (!Open(state)) return;
+    if (at > 0) {
+      Add(parent, step, state, at, key);
+      return;
+    }
+    const auto [program, pc] = MapStep(step);
+    const int base = step - pc;
+    ++round;
+    passing.assign(1, pc);
+    while (!passing.empty()) {
+      const int to = passing.back();
+      passing.pop_back();
+      if (to < 0 || !program->live[static_cast<std::size_t>(to)]) continue;
+      unsigned& mark = passed[static_cast<std::size_t>(base + to)];
+      if (mark == round) continue;
+      mark = round;
+      const Instruction& inst = program->code[static_cast<std::size_t>(to)];
+      switch (inst.op) {
+        case Op::Match:
+        case Op::Accept:
+        case Op::Emit:
+          Add(parent, base + to, state, 0, key);
+          break;
+        case Op::Bar:  // a barred number goes to no route
+        case Op::Fail:
+          break;
+        case Op::Split:
+          passing.push_back(inst.alt);
+          passing.push_back(inst.next);
+          break;
+        default:
+          passing.push_back(inst.next);
+          break;
+      }
+    }
+  }
+
+  void Add(int parent, int step, int state, int at, char key) {
     if (!visited.insert({step, at, state}).second) return;
     nodes.push_back({parent, step, state, at, key});
     // Steps that take no key come first, so that numbers are followed by
@@ -357,13 +400,6 @@ struct Search {
     switch (inst.op) {
       case Op::Accept:
         return Routed(node.state, n);
-      case Op::Bar:  // a barred number goes to no route
-      case Op::Fail:
-        break;
-      case Op::Split:
-        go(inst.next, node.state, '\0');
-        go(inst.alt, node.state, '\0');
-        break;
       case Op::Emit:
         if (inst.next >= 0 && program->live[static_cast<std::size_t>(inst.next)]) {
           Write(n, node, inst, base + inst.next);
@@ -381,8 +417,7 @@ struct Search {
           go(inst.next, route.Step(node.state, key), key);
         }
         break;
-      default:
-        go(inst.next, node.state, '\0');
+      default:  // only steps a number rests at are nodes (see Visit)
         break;
     }
     return false;
