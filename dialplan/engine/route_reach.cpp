@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -24,8 +22,9 @@ char KeypadFirst(const CharSet& keys) {
   for (char c : kKeypad) {
     if (keys.test(static_cast<unsigned char>(c))) return c;
   }
-  for (unsigned c = 0; c < 256; ++c) {
-    if (keys.test((c + 33) % 256)) return static_cast<char>((c + 33) % 256);
+  for (unsigned n = 0; n < 256; ++n) {
+    const unsigned c = (n + 33) % 256;  // printable characters before control ones
+    if (keys.test(c)) return static_cast<char>(c);
   }
   return '\0';
 }
@@ -45,8 +44,6 @@ struct VectorHash {
   }
 };
 
-// The route's patterns run side by side as one machine whose states are
-// the sets of steps they stand at, built as numbers reach them.
 // The route's patterns run side by side as one machine whose states are
 // the sets of steps they stand at, built as numbers reach them.
 struct RouteMachine {
@@ -158,8 +155,8 @@ struct RouteMachine {
     std::sort(set.begin(), set.end());
     set.erase(std::unique(set.begin(), set.end()), set.end());
     if (auto known = ids.find(set); known != ids.end()) return known->second;
-    auto [at, added] = ids.try_emplace(set, static_cast<int>(sets.size()));
-    if (!added) return at->second;
+    const int id = static_cast<int>(sets.size());
+    ids.emplace(set, id);
     std::vector<int> rules = catchAll, going;
     for (int step : set) {
       const int rule = PatternOf(step).rule;
@@ -174,7 +171,7 @@ struct RouteMachine {
     live.push_back(std::move(going));
     sets.push_back(set);
     moves.insert(moves.end(), classes.size(), -1);
-    return at->second;
+    return id;
   }
 
   int Start() {
