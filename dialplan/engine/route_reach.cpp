@@ -387,7 +387,9 @@ struct Search {
   // Follows node `n` one step; true once every rule is reached.
   bool Expand(int n) {
     const Node node = nodes[static_cast<std::size_t>(n)];
-    const auto [program, pc] = MapStep(node.step);
+    const std::pair<const Program*, int> at = MapStep(node.step);
+    const Program* program = at.first;
+    const int pc = at.second;
     const int base = node.step - pc;
     const Instruction& inst = program->code[static_cast<std::size_t>(pc)];
     auto go = [&](int to, int state, char key) {
