@@ -205,14 +205,15 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
   for (Question& question : Questions(plan, table.areaCode)) {
     CallRow row{std::move(question.kind), std::move(question.keys), {}};
     std::vector<std::optional<Dialing>> dialed(dialers.size());
+    RouteMemo memo;  // the rules the ports' routes share route this row's number once
     for (std::size_t p = 0; p < dialers.size(); ++p) {
       std::optional<Dialing>& shared = dialed[dialsLike[p]];
       if (!shared && !dialers[p].error) {
         shared = DialKeys(*dialers[p].map, row.keys);
         DropThreads(*shared);  // routing needs only the steps and the outcome
       }
-      OutboundTest test =
-          dialers[p].error ? TestOutbound(dialers[p], row.keys) : TestDialed(dialers[p], *shared);
+      OutboundTest test = dialers[p].error ? TestOutbound(dialers[p], row.keys)
+                                           : TestDialed(dialers[p], *shared, &memo);
       AnswerSummary summary = SummarizeOutbound(test);
       row.cells.push_back({std::move(test), std::move(summary)});
     }
