@@ -411,17 +411,10 @@ void MergeClasses(std::size_t first, bool alike, bool laterWins, bool* tie, WayT
     if (alike) keys[i] = ClassKey(out, first + i);
     order[i] = i;
   }
-  // Stable: of equal keys the class written first comes first.
-  auto before = [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; };
-  if (count > 32) {
-    std::stable_sort(order.begin(), order.end(), before);
-  } else {
-    for (std::size_t i = 1; i < count; ++i) {
-      for (std::size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) {
-        std::swap(order[j], order[j - 1]);
-      }
-    }
-  }
+  // Of equal keys the class written first comes first.
+  std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+    return keys[a] < keys[b] || (keys[a] == keys[b] && a < b);
+  });
   // Classes that all differ stay as they are.
   bool twins = !alike;
   for (std::size_t i = 1; i < count && !twins; ++i) twins = keys[order[i]] == keys[order[i - 1]];
