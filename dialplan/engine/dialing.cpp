@@ -307,7 +307,14 @@ std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::strin
   };
   std::vector<Kept> kept;
   kept.push_back({0, StartDialing(map)});
-  ThreadScratch scratch;  // shared by every dialing of the walk
+  // The buffers of stepping, shared by every dialing of the walk: the
+  // dialing being stepped holds them, and copies are kept without them.
+  ThreadScratch scratch;
+  WayThreads stepped;
+  auto lend = [&scratch, &stepped](Dialing& d) {
+    std::swap(d.scratch, scratch);
+    std::swap(d.stepped, stepped);
+  };
   // common[n]: how far the keys n and n + 1 in order agree.
   std::vector<std::size_t> common(order.size(), 0);
   for (std::size_t n = 0; n + 1 < order.size(); ++n) {
@@ -328,17 +335,17 @@ std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::strin
     }
     while (kept.back().depth > from) kept.pop_back();
     Dialing d = kept.back().dialing;
-    std::swap(d.scratch, scratch);
+    lend(d);
     for (std::size_t k = from;; ++k) {
       if (std::find(wanted.begin(), wanted.end(), k) != wanted.end()) {
+        lend(d);
         kept.push_back({k, d});
-        kept.back().dialing.scratch = {};
-        kept.back().dialing.stepped = {};
+        lend(d);
       }
       if (k == these.size()) break;
       PressKey(map, d, these[k]);
     }
-    std::swap(d.scratch, scratch);
+    lend(d);
     EndKeys(map, these, d);
     CompareReadings(map, these, d);
     DropThreads(d);
