@@ -210,6 +210,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   // on alike are merged.
   WayThreads& next = d.stepped;
   next.Clear();
+  step.states.reserve(live.classes.size());  // mostly as many classes as before the key
   for (std::size_t k = 0; k < live.classes.size();) {
     const int rule = live.classes[k].rule;
     const Program& program = map.rules[static_cast<std::size_t>(rule)];
