@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -151,6 +152,11 @@ void CloseWindow() {
   tk.openPage = nullptr;
   tk.editing = nullptr;
   tk.destroying = false;
+}
+
+bool HoldsClipboard() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard != nullptr && (clipboard->ownsClipboard() || clipboard->ownsSelection());
 }
 
 int ClientWidth() { return Toolkit().inner ? Toolkit().designedInner.width() : 0; }
