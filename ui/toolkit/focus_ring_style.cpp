@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "ui/a11y/contrast.h"
+#include "ui/toolkit/caption_glyphs.h"
 #include "ui/toolkit/deferred_icon.h"
 
 namespace routelark::ui {
@@ -147,6 +148,18 @@ class FocusRingStyle : public QProxyStyle {
     return detail::DeferredIcon([base, icon] {
       return base != nullptr ? base->standardIcon(icon, nullptr, nullptr) : QIcon();
     });
+  }
+
+  // A caption shipped shaped is drawn from its glyphs, as Fusion would
+  // draw it: in the palette's colour for the role, else in the painter's.
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                    bool enabled, const QString& text, QPalette::ColorRole role) const override {
+    if (text.isEmpty()) return;
+    const QPen pen = painter->pen();
+    if (role != QPalette::NoRole) painter->setPen(QPen(palette.brush(role), pen.widthF()));
+    const bool drawn = DrawShippedCaption(painter, rect, flags, text);
+    painter->setPen(pen);
+    if (!drawn) QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
   }
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
