@@ -108,6 +108,10 @@ class FocusRingStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+    if (const auto* pane = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
+        element == PE_FrameTabWidget && pane != nullptr &&
+        DrawTabPane(painter, *pane, *baseStyle()))
+      return;
     if (element == PE_FrameFocusRect) {
       // Fusion's own is a faint tint; the ring replaces it.
       if (option->state & State_KeyboardFocusChange) DrawRing(*option, painter);

@@ -9,6 +9,8 @@ class QColor;
 class QPainter;
 class QPalette;
 class QRect;
+class QStyle;
+class QStyleOptionTabWidgetFrame;
 
 namespace routelark::ui {
 
@@ -21,5 +23,12 @@ void DrawOutline(QPainter* painter, const QRect& rect, const QColor& colour);
 // the light and dark edges of a raised or sunken panel, nothing inside.
 void DrawShadePanel(QPainter* painter, const QRect& rect, const QPalette& palette, bool sunken,
                     int lineWidth);
+
+// The pane of a tab panel whose tabs are on top, as the base style draws
+// it: a filled box in an outline with a lighter ring inside and a faint
+// shadow below. Its colours come from a small pane the base style draws
+// once per palette; false, drawing nothing, where the pane is not of that
+// kind (the base style then draws it).
+bool DrawTabPane(QPainter* painter, const QStyleOptionTabWidgetFrame& pane, const QStyle& base);
 
 }  // namespace routelark::ui

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
-// The style's outlines and panel edges, drawn as filled rows and columns:
-// each must set exactly the pixels Qt's pen draws, at every size, line
-// width and offset, with a clip, on light and dark schemes.
+// The style's outlines, panel edges and tab panes, drawn as filled rows and
+// columns: each must set exactly the pixels Qt's pen, shaded panel or the
+// base style draws, at every size, line width and offset, with a clip, on
+// light and dark schemes.
 #include <gtest/gtest.h>
 
 #include <qdrawutil.h>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
 #include <functional>
+#include <memory>
 
 #include "tests/ui/palettes.h"
 #include "ui/toolkit/style_lines.h"
@@ -71,6 +77,53 @@ TEST(StyleLines, APanelsEdgesAreQtsShadedPanel) {
       }
     }
   }
+}
+
+// Over a background of many colours, so that whatever the pane leaves
+// uncovered or blends shows.
+QImage OnGradient(const std::function<void(QPainter*)>& draw, const QPoint& moved) {
+  QImage image(90, 70, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, 90, 70);
+  gradient.setColorAt(0, Qt::yellow);
+  gradient.setColorAt(1, QColor(0x20, 0x30, 0x90));
+  painter.fillRect(image.rect(), gradient);
+  painter.translate(moved);
+  draw(&painter);
+  return image;
+}
+
+TEST(StyleLines, ATabPaneIsTheBaseStylesPane) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ASSERT_NE(fusion, nullptr);
+  const QRect panes[] = {QRect(2, 3, 40, 30), QRect(0, 0, 8, 8), QRect(4, 2, 80, 60),
+                         QRect(1, 1, 9, 50)};
+  for (const QPalette& palette : {LightPalette(), DarkPalette()}) {
+    for (const QRect& rect : panes) {
+      for (const QPoint moved : {QPoint(0, 0), QPoint(3, 2)}) {
+        QStyleOptionTabWidgetFrame pane;
+        pane.rect = rect;
+        pane.palette = palette;
+        pane.state = QStyle::State_Enabled;
+        pane.shape = QTabBar::RoundedNorth;
+        bool drawn = false;
+        const QImage ours =
+            OnGradient([&](QPainter* p) { drawn = DrawTabPane(p, pane, *fusion); }, moved);
+        const QImage base = OnGradient(
+            [&](QPainter* p) { fusion->drawPrimitive(QStyle::PE_FrameTabWidget, &pane, p); },
+            moved);
+        EXPECT_TRUE(drawn) << rect.width() << "x" << rect.height();
+        EXPECT_TRUE(ours == base) << rect.width() << "x" << rect.height();
+      }
+    }
+  }
+  // Tabs elsewhere are the base style's to draw.
+  QStyleOptionTabWidgetFrame south;
+  south.rect = QRect(0, 0, 40, 30);
+  south.shape = QTabBar::RoundedSouth;
+  QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  EXPECT_FALSE(DrawTabPane(&painter, south, *fusion));
 }
 
 }  // namespace
