@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   // ask for (the clipboard) needs Qt's orderly way out.
   if (routelark::ui::EndSession(state)) {
     std::fflush(nullptr);
-    std::_Exit(code);
+    std::quick_exit(code);
   }
   routelark::ui::ShutDown(state);
   return code;
