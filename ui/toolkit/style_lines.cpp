@@ -19,9 +19,14 @@ namespace {
 // Whether a filled rectangle of whole pixels sets exactly the pixels an
 // aliased pen of the colour would: opaque, drawn over what is there, moved
 // by whole pixels, one device pixel to a pixel.
+bool& Filling() {
+  static bool fill = true;
+  return fill;
+}
+
 bool FillsLikeAPen(const QPainter& painter, const QColor& colour) {
   const QTransform& moved = painter.transform();
-  return colour.alpha() == 255 && painter.opacity() == 1.0 &&
+  return Filling() && colour.alpha() == 255 && painter.opacity() == 1.0 &&
          painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
          moved.type() <= QTransform::TxTranslate && moved.dx() == std::floor(moved.dx()) &&
          moved.dy() == std::floor(moved.dy()) && painter.device() != nullptr &&
@@ -137,5 +142,7 @@ bool DrawTabPane(QPainter* painter, const QStyleOptionTabWidgetFrame& pane, cons
   if (sampled->shadow.alpha() != 0) painter->fillRect(QRect(x, y + h - 1, w, 1), sampled->shadow);
   return true;
 }
+
+void FillStyleLines(bool fill) { Filling() = fill; }
 
 }  // namespace routelark::ui

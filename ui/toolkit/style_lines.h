@@ -31,4 +31,8 @@ void DrawShadePanel(QPainter* painter, const QRect& rect, const QPalette& palett
 // kind (the base style then draws it).
 bool DrawTabPane(QPainter* painter, const QStyleOptionTabWidgetFrame& pane, const QStyle& base);
 
+// For tests: every outline, panel edge and tab pane is drawn as Qt and the
+// base style draw it when false.
+void FillStyleLines(bool fill);
+
 }  // namespace routelark::ui

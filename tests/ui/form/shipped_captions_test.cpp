@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The caption widths and shaped captions shipped with the program: each is
 // what the font measures and shapes, every caption of every model's pages
-// is among them, and the window looks as without them.
+// is among them, and the window looks as without them and without the
+// style's filled lines.
 #include <QApplication>
 #include <QCheckBox>
 #include <QGlyphRun>
@@ -19,6 +20,7 @@
 #include "ui/toolkit/caption_widths.h"
 #include "ui/toolkit/shipped_caption_glyphs.h"
 #include "ui/toolkit/shipped_caption_widths.h"
+#include "ui/toolkit/style_lines.h"
 
 namespace routelark::ui::testing {
 namespace {
@@ -104,8 +106,9 @@ TEST(ShippedCaptionGlyphs, EachIsWhatTheShippedFontShapes) {
 
 // The window looks the same, pixel for pixel, on every page of both panels
 // and with a port's captions greyed out, with the shipped widths and glyphs
-// as with every caption measured and shaped.
-TEST_F(ShippedCaptionsTest, TheWindowLooksAsWithEveryCaptionMeasuredAndShaped) {
+// and the style's filled lines as with every caption measured and shaped
+// and every line drawn by Qt.
+TEST_F(ShippedCaptionsTest, TheWindowLooksAsWithEveryCaptionShapedAndEveryLineDrawnByQt) {
   Configuration config = DefaultConfiguration(Model::OBi202);
   for (int t = 0; t < kTrunkCount; ++t) config.portFlag(0, t) = ModelHasTrunk(Model::OBi202, t);
   const auto screens = [&] {
@@ -132,9 +135,11 @@ TEST_F(ShippedCaptionsTest, TheWindowLooksAsWithEveryCaptionMeasuredAndShaped) {
   };
   UseShippedCaptionWidths(false);
   UseShippedCaptionGlyphs(false);
+  FillStyleLines(false);
   const std::vector<QImage> measured = screens();
   UseShippedCaptionWidths(true);
   UseShippedCaptionGlyphs(true);
+  FillStyleLines(true);
   TakeCaptionsMeasuredInTheShippedFont();
   TakeCaptionsDrawnUnshipped();
   const std::vector<QImage> shipped = screens();
