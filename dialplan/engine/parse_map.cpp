@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // Digit-map rules: literals, quotes, x, X, @, sets, timers, second dial
 // tones, replacements, references and nested alternatives.
-#include <cctype>
-
 #include "dialplan/engine/parser.h"
 
 namespace routelark::dialplan {
@@ -29,13 +27,13 @@ CharSet AnyButHash() {
 }
 
 bool IsLiteralChar(char c) {
-  if (std::isdigit(static_cast<unsigned char>(c))) return true;
+  if (IsAsciiDigit(c)) return true;
   if (c == '*' || c == '#' || c == '+' || c == '-') return true;
-  if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+  if (!IsAsciiLetter(c)) return false;
   return c != 'm' && c != 'M' && c != 's' && c != 'S' && c != 'x' && c != 'X';
 }
 
-bool IsLabelChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsLabelChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
 
 std::string Shown(char c) { return std::string("'") + c + "'"; }
 
@@ -102,9 +100,11 @@ bool ParseReplace(Parser& p, Element& el, bool insideReplace) {
   while (scan < p.end && p.text[scan] != ':' && p.text[scan] != '>') ++scan;
   if (scan >= p.end) return p.Fail(el.position, "unterminated <");
   p.Advance();
+  bool inner = false;  // el.inner may not be kept
   if (p.text[scan] == ':') {
     while (p.Here() < scan) {
       if (!ParseElement(p, el.inner, true)) return false;
+      inner = true;
     }
     p.Advance();  // the ':'
   }
@@ -117,7 +117,7 @@ bool ParseReplace(Parser& p, Element& el, bool insideReplace) {
   }
   if (p.AtEnd()) return p.Fail(el.position, "unterminated <");
   p.Advance();
-  if (el.inner.empty() && el.text.empty()) return p.Fail(el.position, "empty <:>");
+  if (!inner && el.text.empty()) return p.Fail(el.position, "empty <:>");
   return true;
 }
 
@@ -135,6 +135,7 @@ bool ParseReference(Parser& p, Element& el) {
   if (p.labels && !p.labels->contains(el.text)) {
     return p.Fail(el.position, "undefined map '" + el.text + "'");
   }
+  if (p.named) p.named->push_back(el.text);
   return true;
 }
 
@@ -190,7 +191,7 @@ bool ParseAtom(Parser& p, Element& el, bool insideReplace) {
       el.kind = ElementKind::Timer;
       el.seconds = 1;
       p.Advance();
-      if (std::isdigit(static_cast<unsigned char>(p.Peek()))) {
+      if (IsAsciiDigit(p.Peek())) {
         el.seconds = p.Peek() - '0';
         p.Advance();
       }
@@ -225,7 +226,7 @@ bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace) {
     el.repeat = c;
     p.Advance();
   }
-  out.push_back(std::move(el));
+  if (p.keep) out.push_back(std::move(el));
   return true;
 }
 
@@ -250,20 +251,20 @@ Rule ParseRule(Parser& p, bool closeable) {
 std::vector<Rule> ParseAlternatives(Parser& p, bool closeable) {
   std::vector<Rule> rules;
   while (true) {
-    rules.push_back(ParseRule(p, closeable));
+    Rule rule = ParseRule(p, closeable);
+    if (p.keep) rules.push_back(std::move(rule));
     if (p.error || p.Peek() != '|') break;
     p.Advance();
   }
   return rules;
 }
 
-Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
-  Parser p{text, 0, text.size(), 0, labels, {}};
-  Parsed<DigitMap> result;
-  if (p.RefuseTooLong()) {
-    result.error = p.error;
-    return result;
-  }
+namespace {
+
+// "(rule|...)" as a whole text.
+std::vector<Rule> ReadDigitMap(Parser& p) {
+  std::vector<Rule> rules;
+  if (p.RefuseTooLong()) return rules;
   std::size_t open = p.Here();
   if (p.AtEnd()) {
     p.Fail(open, "empty digit map");
@@ -271,13 +272,27 @@ Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
     p.Fail(open, "a digit map begins with (");
   } else {
     p.Advance();
-    result.value.rules = ParseAlternatives(p, true);
+    rules = ParseAlternatives(p, true);
     if (!p.error && p.Peek() != ')') p.Fail(open, "unbalanced parenthesis");
     if (!p.error) p.Advance();
     if (!p.error && !p.AtEnd()) {
       p.Fail(p.Here(), p.Peek() == ')' ? "unbalanced parenthesis" : "text after the closing )");
     }
   }
+  return rules;
+}
+
+std::vector<Rule> ReadRuleList(Parser& p) {
+  if (p.RefuseTooLong()) return {};
+  return ParseAlternatives(p, false);
+}
+
+}  // namespace
+
+Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
+  Parser p{text, 0, text.size(), 0, labels, {}};
+  Parsed<DigitMap> result;
+  result.value.rules = ReadDigitMap(p);
   result.error = p.error;
   return result;
 }
@@ -285,9 +300,25 @@ Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
 Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels) {
   Parser p{text, 0, text.size(), 0, labels, {}};
   Parsed<DigitMap> result;
-  if (!p.RefuseTooLong()) result.value.rules = ParseAlternatives(p, false);
+  result.value.rules = ReadRuleList(p);
   result.error = p.error;
   return result;
+}
+
+std::optional<SyntaxError> DigitMapFault(std::string_view text, const LabelSet* labels,
+                                         std::vector<std::string>* named) {
+  Parser p{text, 0, text.size(), 0, labels, {}};
+  p.keep = false;
+  p.named = named;
+  ReadDigitMap(p);
+  return p.error;
+}
+
+std::optional<SyntaxError> RuleListFault(std::string_view text, const LabelSet* labels) {
+  Parser p{text, 0, text.size(), 0, labels, {}};
+  p.keep = false;
+  ReadRuleList(p);
+  return p.error;
 }
 
 namespace {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // Call routes: rules in braces separated by ",", each with optional
 // patterns before a ":" and a list of terminals after it.
-#include <cctype>
-
 #include "dialplan/engine/parser.h"
 #include "model/route_tokens.h"
 
@@ -108,7 +106,7 @@ std::vector<Terminal> ParseTerminals(Parser& p, std::size_t from, std::size_t to
   while (!p.error && (!p.AtEnd() || !first)) {
     Terminal t;
     t.position = p.Here();
-    while (!p.AtEnd() && std::isalnum(static_cast<unsigned char>(p.Peek()))) {
+    while (!p.AtEnd() && (IsAsciiLetter(p.Peek()) || IsAsciiDigit(p.Peek()))) {
       t.token += p.Peek();
       p.Advance();
     }
@@ -152,8 +150,10 @@ std::vector<Terminal> ParseTerminals(Parser& p, std::size_t from, std::size_t to
 // Walks "{...},{...}" and hands each rule's inside, with the position of
 // its top-level ":" (kNone without one), to `body`.
 template <typename RuleT, typename Body>
-Parsed<std::vector<RuleT>> ParseRoute(std::string_view text, const LabelSet* labels, Body body) {
+Parsed<std::vector<RuleT>> ParseRoute(std::string_view text, const LabelSet* labels, bool keep,
+                                      Body body) {
   Parser p{text, 0, text.size(), 0, labels, {}};
+  p.keep = keep;
   Parsed<std::vector<RuleT>> result;
   p.RefuseTooLong();
   while (!p.error && !p.AtEnd()) {
@@ -173,7 +173,7 @@ Parsed<std::vector<RuleT>> ParseRoute(std::string_view text, const LabelSet* lab
     rule.end = close + 1;
     body(p, rule, open + 1, FindTopLevel(text, open + 1, close, ":"), close);
     if (p.error) break;
-    result.value.push_back(std::move(rule));
+    if (keep) result.value.push_back(std::move(rule));
     p.pos = close + 1;
     if (p.AtEnd()) break;
     if (p.Peek() != ',') {
@@ -190,50 +190,63 @@ Parsed<std::vector<RuleT>> ParseRoute(std::string_view text, const LabelSet* lab
 
 bool IsKnownTerminal(std::string_view token) { return FindRouteToken(token) != nullptr; }
 
+namespace {
+
+void ReadOutboundRule(Parser& p, OutboundRule& rule, std::size_t from, std::size_t colon,
+                      std::size_t close) {
+  if (colon != kNone) {
+    rule.hasCallees = true;
+    rule.callees = ParsePatterns(p, from, colon, "missing callees");
+    from = colon + 1;
+  }
+  if (p.error) return;
+  rule.terminals = ParseTerminals(p, from, close);
+  if (!p.error && rule.terminals.empty()) p.Fail(close, "missing terminal");
+}
+
+void ReadInboundRule(Parser& p, InboundRule& rule, std::size_t from, std::size_t colon,
+                     std::size_t close) {
+  if (colon != kNone) {
+    while (!p.error) {
+      std::size_t comma = FindTopLevel(p.text, from, colon, ",");
+      std::size_t stop = comma == kNone ? colon : comma;
+      std::size_t arrow = FindTopLevel(p.text, from, stop, ">");
+      Peering peering;
+      peering.callers = ParsePatterns(p, from, arrow == kNone ? stop : arrow, "missing callers");
+      if (arrow != kNone && !p.error) {
+        peering.hasCallees = true;
+        peering.callees = ParsePatterns(p, arrow + 1, stop, "missing callees");
+      }
+      if (p.keep) rule.peerings.push_back(std::move(peering));
+      if (comma == kNone) break;
+      from = comma + 1;
+    }
+    from = colon + 1;
+  }
+  if (p.error) return;
+  rule.terminals = ParseTerminals(p, from, close);
+  if (!p.error && rule.terminals.size() > kMaxInboundTerminals) {
+    p.Fail(rule.terminals[kMaxInboundTerminals].position, "more than four terminals");
+  }
+}
+
+}  // namespace
+
 Parsed<std::vector<OutboundRule>> ParseOutboundRoute(std::string_view text,
                                                      const LabelSet* labels) {
-  return ParseRoute<OutboundRule>(
-      text, labels,
-      [](Parser& p, OutboundRule& rule, std::size_t from, std::size_t colon, std::size_t close) {
-        if (colon != kNone) {
-          rule.hasCallees = true;
-          rule.callees = ParsePatterns(p, from, colon, "missing callees");
-          from = colon + 1;
-        }
-        if (p.error) return;
-        rule.terminals = ParseTerminals(p, from, close);
-        if (!p.error && rule.terminals.empty()) p.Fail(close, "missing terminal");
-      });
+  return ParseRoute<OutboundRule>(text, labels, true, ReadOutboundRule);
 }
 
 Parsed<std::vector<InboundRule>> ParseInboundRoute(std::string_view text, const LabelSet* labels) {
-  return ParseRoute<InboundRule>(
-      text, labels,
-      [](Parser& p, InboundRule& rule, std::size_t from, std::size_t colon, std::size_t close) {
-        if (colon != kNone) {
-          while (!p.error) {
-            std::size_t comma = FindTopLevel(p.text, from, colon, ",");
-            std::size_t stop = comma == kNone ? colon : comma;
-            std::size_t arrow = FindTopLevel(p.text, from, stop, ">");
-            Peering peering;
-            peering.callers =
-                ParsePatterns(p, from, arrow == kNone ? stop : arrow, "missing callers");
-            if (arrow != kNone && !p.error) {
-              peering.hasCallees = true;
-              peering.callees = ParsePatterns(p, arrow + 1, stop, "missing callees");
-            }
-            rule.peerings.push_back(std::move(peering));
-            if (comma == kNone) break;
-            from = comma + 1;
-          }
-          from = colon + 1;
-        }
-        if (p.error) return;
-        rule.terminals = ParseTerminals(p, from, close);
-        if (!p.error && rule.terminals.size() > kMaxInboundTerminals) {
-          p.Fail(rule.terminals[kMaxInboundTerminals].position, "more than four terminals");
-        }
-      });
+  return ParseRoute<InboundRule>(text, labels, true, ReadInboundRule);
+}
+
+std::optional<SyntaxError> OutboundRouteFault(std::string_view text, const LabelSet* labels) {
+  return ParseRoute<OutboundRule>(text, labels, false, ReadOutboundRule).error;
+}
+
+std::optional<SyntaxError> InboundRouteFault(std::string_view text, const LabelSet* labels) {
+  return ParseRoute<InboundRule>(text, labels, false, ReadInboundRule).error;
 }
 
 Parsed<std::vector<Terminal>> ParseTerminalList(std::string_view text) {

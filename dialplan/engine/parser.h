@@ -11,6 +11,11 @@
 
 namespace routelark::dialplan {
 
+// Texts are bytes: only ASCII letters and digits count as such, whatever
+// the locale says of the others.
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 struct Parser {
   std::string_view text;
   std::size_t pos = 0;
@@ -18,6 +23,10 @@ struct Parser {
   std::size_t consumed = 0;  // just past the last character read
   const LabelSet* labels = nullptr;
   std::optional<SyntaxError> error;
+  // False when only the first fault is wanted: rules, elements and route
+  // rules are read but not kept, which saves their allocations.
+  bool keep = true;
+  std::vector<std::string>* named = nullptr;  // receives each label referred to
 
   // Spaces and tabs carry no meaning and are skipped.
   void SkipBlanks() {
