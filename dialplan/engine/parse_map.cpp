@@ -26,7 +26,7 @@ CharSet AnyButHash() {
   return set;
 }
 
-bool IsLiteralChar(char c) {
+constexpr bool IsLiteralChar(char c) {
   if (IsAsciiDigit(c)) return true;
   if (c == '*' || c == '#' || c == '+' || c == '-') return true;
   if (!IsAsciiLetter(c)) return false;
@@ -171,7 +171,7 @@ bool ParseAtom(Parser& p, Element& el, bool insideReplace) {
   char c = p.Peek();
   if (IsLiteralChar(c)) {
     el.kind = ElementKind::Literal;
-    el.text = std::string(1, c);
+    el.text.push_back(c);
     p.Advance();
     return true;
   }
@@ -214,7 +214,37 @@ bool ParseAtom(Parser& p, Element& el, bool insideReplace) {
   }
 }
 
+// A literal character, x, X or @, each optionally repeated, cannot fail:
+// where the element is not kept it is only stepped over.
+constexpr bool IsSimpleChar(char c) { return IsLiteralChar(c) || c == 'x' || c == 'X' || c == '@'; }
+
+bool SkipSimpleElement(Parser& p) {
+  if (!IsSimpleChar(p.Peek())) return false;
+  p.Advance();
+  const char after = p.Peek();
+  if (after == '.' || after == '?') p.Advance();
+  return true;
+}
+
+// Steps over the simple elements from the reading position on, as many
+// SkipSimpleElement calls would, in one pass over the bytes.
+void SkipSimpleRun(Parser& p) {
+  const std::string_view text = p.text;
+  std::size_t i = p.pos;
+  auto blanks = [&](std::size_t at) {
+    while (at < p.end && (text[at] == ' ' || text[at] == '\t')) ++at;
+    return at;
+  };
+  while ((i = blanks(i)) < p.end && IsSimpleChar(text[i])) {
+    p.consumed = ++i;
+    const std::size_t after = blanks(i);
+    if (after < p.end && (text[after] == '.' || text[after] == '?')) p.consumed = i = after + 1;
+  }
+  p.pos = i;
+}
+
 bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace) {
+  if (!p.keep && SkipSimpleElement(p)) return true;
   Element el;
   el.position = p.Here();
   if (!ParseAtom(p, el, insideReplace)) return false;
@@ -239,7 +269,9 @@ Rule ParseRule(Parser& p, bool closeable) {
     p.Advance();
     rule.end = p.consumed;
   }
-  while (!p.AtEnd() && p.Peek() != '|' && !(closeable && p.Peek() == ')')) {
+  while (true) {
+    if (!p.keep) SkipSimpleRun(p);  // the rule itself is not kept either
+    if (p.AtEnd() || p.Peek() == '|' || (closeable && p.Peek() == ')')) break;
     if (!ParseElement(p, rule.elements, false)) break;
     rule.end = p.consumed;
   }

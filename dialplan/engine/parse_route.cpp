@@ -9,15 +9,14 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// Index of the first of `wanted` in text[from, to) that stands outside
+// Index of the first `wanted` in text[from, to) that stands outside
 // quotes, sets, replacements, parentheses and braces; kNone if there is none.
-std::size_t FindTopLevel(std::string_view text, std::size_t from, std::size_t to,
-                         std::string_view wanted) {
+std::size_t FindTopLevel(std::string_view text, std::size_t from, std::size_t to, char wanted) {
   int parens = 0;
   int braces = 0;
   for (std::size_t i = from; i < to; ++i) {
     char c = text[i];
-    if (parens == 0 && braces == 0 && wanted.find(c) != kNone) return i;
+    if (parens == 0 && braces == 0 && c == wanted) return i;
     const char closer = StretchCloser(c);
     if (closer != '\0') {
       std::size_t j = text.find(closer, i + 1);
@@ -171,7 +170,7 @@ Parsed<std::vector<RuleT>> ParseRoute(std::string_view text, const LabelSet* lab
     RuleT rule;
     rule.position = open;
     rule.end = close + 1;
-    body(p, rule, open + 1, FindTopLevel(text, open + 1, close, ":"), close);
+    body(p, rule, open + 1, FindTopLevel(text, open + 1, close, ':'), close);
     if (p.error) break;
     if (keep) result.value.push_back(std::move(rule));
     p.pos = close + 1;
@@ -208,9 +207,9 @@ void ReadInboundRule(Parser& p, InboundRule& rule, std::size_t from, std::size_t
                      std::size_t close) {
   if (colon != kNone) {
     while (!p.error) {
-      std::size_t comma = FindTopLevel(p.text, from, colon, ",");
+      std::size_t comma = FindTopLevel(p.text, from, colon, ',');
       std::size_t stop = comma == kNone ? colon : comma;
-      std::size_t arrow = FindTopLevel(p.text, from, stop, ">");
+      std::size_t arrow = FindTopLevel(p.text, from, stop, '>');
       Peering peering;
       peering.callers = ParsePatterns(p, from, arrow == kNone ? stop : arrow, "missing callers");
       if (arrow != kNone && !p.error) {
