@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Digit-map rules: literals, quotes, x, X, @, sets, timers, second dial
 // tones, replacements, references and nested alternatives.
+#include <array>
+
 #include "dialplan/engine/parser.h"
 
 namespace routelark::dialplan {
@@ -217,6 +219,12 @@ bool ParseAtom(Parser& p, Element& el, bool insideReplace) {
 // A literal character, x, X or @, each optionally repeated, cannot fail:
 // where the element is not kept it is only stepped over.
 constexpr bool IsSimpleChar(char c) { return IsLiteralChar(c) || c == 'x' || c == 'X' || c == '@'; }
+constexpr std::array<bool, 256> kSimple = [] {
+  std::array<bool, 256> simple{};
+  for (int c = 0; c < 256; ++c)
+    simple[static_cast<std::size_t>(c)] = IsSimpleChar(static_cast<char>(c));
+  return simple;
+}();
 
 bool SkipSimpleElement(Parser& p) {
   if (!IsSimpleChar(p.Peek())) return false;
@@ -235,7 +243,7 @@ void SkipSimpleRun(Parser& p) {
     while (at < p.end && (text[at] == ' ' || text[at] == '\t')) ++at;
     return at;
   };
-  while ((i = blanks(i)) < p.end && IsSimpleChar(text[i])) {
+  while ((i = blanks(i)) < p.end && kSimple[static_cast<unsigned char>(text[i])]) {
     p.consumed = ++i;
     const std::size_t after = blanks(i);
     if (after < p.end && (text[after] == '.' || text[after] == '?')) p.consumed = i = after + 1;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Call routes: rules in braces separated by ",", each with optional
 // patterns before a ":" and a list of terminals after it.
+#include <array>
+
 #include "dialplan/engine/parser.h"
 #include "model/route_tokens.h"
 
@@ -9,12 +11,26 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
+// The bytes that none of the scans below acts on, which they step over in
+// a tight loop: in a list of numbers nearly all of them.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  plain.fill(true);
+  for (char c : std::string_view("'[<(){}:,>")) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
+std::size_t SkipPlain(std::string_view text, std::size_t i, std::size_t to) {
+  while (i < to && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
+}
+
 // Index of the first `wanted` in text[from, to) that stands outside
 // quotes, sets, replacements, parentheses and braces; kNone if there is none.
 std::size_t FindTopLevel(std::string_view text, std::size_t from, std::size_t to, char wanted) {
   int parens = 0;
   int braces = 0;
-  for (std::size_t i = from; i < to; ++i) {
+  for (std::size_t i = from; (i = SkipPlain(text, i, to)) < to; ++i) {
     char c = text[i];
     if (parens == 0 && braces == 0 && c == wanted) return i;
     const char closer = StretchCloser(c);
@@ -40,7 +56,7 @@ std::size_t FindTopLevel(std::string_view text, std::size_t from, std::size_t to
 // reported as such.
 std::size_t FindClosingBrace(std::string_view text, std::size_t open) {
   int depth = 0;
-  for (std::size_t i = open; i < text.size(); ++i) {
+  for (std::size_t i = open; (i = SkipPlain(text, i, text.size())) < text.size(); ++i) {
     char c = text[i];
     const char closer = StretchCloser(c);
     if (closer != '\0') {
@@ -60,7 +76,7 @@ std::size_t FindClosingBrace(std::string_view text, std::size_t open) {
 // not as a misplaced ":" or an unknown terminal.
 bool CheckClosed(Parser& p, std::size_t from, std::size_t to) {
   std::vector<std::size_t> open;
-  for (std::size_t i = from; i < to; ++i) {
+  for (std::size_t i = from; (i = SkipPlain(p.text, i, to)) < to; ++i) {
     char c = p.text[i];
     const char closer = StretchCloser(c);
     if (closer != '\0') {

@@ -54,6 +54,11 @@ std::string ObjectName(TextRef text) {
   return {};
 }
 
+bool SameSetting(SettingRef a, SettingRef b) {
+  return a.kind == b.kind && a.owner == b.owner && a.key == b.key;
+}
+bool SameText(TextRef a, TextRef b) { return a.kind == b.kind && a.index == b.index; }
+
 }  // namespace
 
 DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWorkspace& ws) {
@@ -83,14 +88,23 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
   }
   if (!ws.P2PInboundCallRoute.empty()) plan.inboundRoutes.push_back({"pp", ws.P2PInboundCallRoute});
   plan.settingSpans.reserve(ws.Spans.size());
+  // Spans come in runs of one setting and one text: each name is made once
+  // per run.
+  const TypedSpan* last = nullptr;
+  std::string setting;
+  std::string object;
   for (const TypedSpan& span : ws.Spans) {
-    std::string setting = SettingName(span.setting);
-    if (std::string label = MapLabel(span.text); !label.empty() && span.textLength > 0) {
-      plan.typedTexts.push_back({std::move(label), span.textFrom, span.textLength, setting});
+    if (!last || !SameSetting(last->setting, span.setting)) setting = SettingName(span.setting);
+    if (!last || !SameText(last->text, span.text)) object = ObjectName(span.text);
+    last = &span;
+    if (span.textLength > 0) {
+      if (std::string label = MapLabel(span.text); !label.empty()) {
+        plan.typedTexts.push_back({std::move(label), span.textFrom, span.textLength, setting});
+      }
     }
-    plan.settingSpans.push_back({std::move(setting), ObjectName(span.text), span.grammar,
-                                 span.literals, span.typedFrom, span.typedLength, span.textFrom,
-                                 span.textLength, span.pieceFrom, span.pieceLength});
+    plan.settingSpans.push_back({setting, object, span.grammar, span.literals, span.typedFrom,
+                                 span.typedLength, span.textFrom, span.textLength, span.pieceFrom,
+                                 span.pieceLength});
   }
   return plan;
 }
