@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "dialplan/engine/dialing.h"
 
@@ -37,25 +38,57 @@ bool MayLoop(const DialPlan& plan, const NamedByMap& named, std::string_view lab
   return false;
 }
 
+// The first fault of each text read, by grammar, labels and text: trunks
+// set up alike, and phone ports, write the same texts.
+class FaultsRead {
+ public:
+  using Reader = std::optional<SyntaxError> (*)(std::string_view, const LabelSet*);
+
+  const std::optional<SyntaxError>& Of(Reader reader, std::string_view text,
+                                       const LabelSet& labels) {
+    auto key = std::make_tuple(reader, &labels, text);
+    auto found = read_.find(key);
+    if (found == read_.end()) found = read_.emplace(key, reader(text, &labels)).first;
+    return found->second;
+  }
+
+ private:
+  std::map<std::tuple<Reader, const LabelSet*, std::string_view>, std::optional<SyntaxError>> read_;
+};
+
+std::optional<SyntaxError> MapFault(std::string_view text, const LabelSet* labels) {
+  return DigitMapFault(text, labels);
+}
+
 }  // namespace
 
 std::vector<PlanError> CheckDialPlan(const DialPlan& plan) {
   std::vector<PlanError> errors;
-  const LabelSet trunkLabels = DefinedLabels(plan, nullptr);
+  const PlanLabels labels(plan);
+  FaultsRead read;
   NamedByMap named;  // the labelled maps without syntax errors
+  std::map<std::string_view, const std::vector<std::string>*> namedByText;
   for (const auto& [label, text] : plan.digitMaps) {
     std::vector<std::string> refs;
-    const std::optional<SyntaxError> fault = DigitMapFault(text, &trunkLabels, &refs);
+    std::optional<SyntaxError> fault;
+    if (auto same = namedByText.find(text); same != namedByText.end()) {
+      refs = *same->second;  // a text read before without fault
+    } else {
+      fault = DigitMapFault(text, &labels.trunk, &refs);
+    }
     Add(errors, MapObjectName(label), fault);
-    if (!fault) named.emplace(label, std::move(refs));
+    if (fault) continue;
+    const auto& kept = named.emplace(label, std::move(refs)).first->second;
+    namedByText.emplace(text, &kept);
   }
   for (const Dialer& dialer : plan.dialers) {
-    const LabelSet labels = DefinedLabels(plan, &dialer);
-    Add(errors, DialerMapName(dialer), DigitMapFault(dialer.digitMap, &labels));
-    Add(errors, DialerRouteName(dialer), OutboundRouteFault(dialer.outboundRoute, &labels));
+    const LabelSet& own = labels.Of(plan, &dialer);
+    Add(errors, DialerMapName(dialer), read.Of(MapFault, dialer.digitMap, own));
+    Add(errors, DialerRouteName(dialer), read.Of(OutboundRouteFault, dialer.outboundRoute, own));
   }
   for (const InboundRouteText& route : plan.inboundRoutes) {
-    Add(errors, InboundRouteName(route.trunk), InboundRouteFault(route.route, &trunkLabels));
+    Add(errors, InboundRouteName(route.trunk),
+        read.Of(InboundRouteFault, route.route, labels.trunk));
   }
   // A loop is found as compiling meets it, which tells which reference to
   // name; a map that cannot meet one is not compiled.

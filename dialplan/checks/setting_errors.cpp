@@ -15,31 +15,27 @@ struct ObjectText {
   const LabelSet* labels = nullptr;
 };
 
-// The texts of the plan by object name, each with the labels it may name:
-// the labels of the trunks' texts once, those of each dialer once.
+// The texts of the plan by object name, each with the labels it may name.
 struct PlanTexts {
-  LabelSet trunkLabels;
-  std::vector<LabelSet> dialerLabels;  // by dialer
+  PlanLabels labels;
   std::map<std::string, ObjectText, std::less<>> objects;
   // The faults of each piece read, by grammar, labels and text: pieces
   // that settings repeat over trunks are read once.
   std::map<std::tuple<PieceGrammar, const LabelSet*, std::string_view>, std::vector<SyntaxError>>
       pieces;
 
-  explicit PlanTexts(const DialPlan& plan) : trunkLabels(DefinedLabels(plan, nullptr)) {
-    dialerLabels.reserve(plan.dialers.size());
-    for (const Dialer& dialer : plan.dialers) dialerLabels.push_back(DefinedLabels(plan, &dialer));
+  explicit PlanTexts(const DialPlan& plan) : labels(plan) {
     // Where two objects share a name the first, in this order, is meant.
     for (const auto& [label, text] : plan.digitMaps) {
-      objects.emplace(MapObjectName(label), ObjectText{text, &trunkLabels});
+      objects.emplace(MapObjectName(label), ObjectText{text, &labels.trunk});
     }
-    for (std::size_t d = 0; d < plan.dialers.size(); ++d) {
-      const Dialer& dialer = plan.dialers[d];
-      objects.emplace(DialerMapName(dialer), ObjectText{dialer.digitMap, &dialerLabels[d]});
-      objects.emplace(DialerRouteName(dialer), ObjectText{dialer.outboundRoute, &dialerLabels[d]});
+    for (const Dialer& dialer : plan.dialers) {
+      const LabelSet* own = &labels.Of(plan, &dialer);
+      objects.emplace(DialerMapName(dialer), ObjectText{dialer.digitMap, own});
+      objects.emplace(DialerRouteName(dialer), ObjectText{dialer.outboundRoute, own});
     }
     for (const InboundRouteText& route : plan.inboundRoutes) {
-      objects.emplace(InboundRouteName(route.trunk), ObjectText{route.route, &trunkLabels});
+      objects.emplace(InboundRouteName(route.trunk), ObjectText{route.route, &labels.trunk});
     }
   }
   PlanTexts(const PlanTexts&) = delete;
@@ -67,23 +63,32 @@ std::size_t TypedPosition(const SettingSpan& span, std::size_t at) {
 // The setting's error for a fault at `at` of the object's text. A fault on
 // the generator's own bytes inside a piece goes to the value just before
 // it, or to the first value of the piece.
-std::optional<PlanError> ThroughSpans(const DialPlan& plan, const std::string& object,
-                                      const SyntaxError& error) {
+std::optional<PlanError> ThroughSpans(const DialPlan& plan, int object, const SyntaxError& error) {
   const std::size_t at = error.position;
   const SettingSpan* before = nullptr;
   const SettingSpan* first = nullptr;
+  auto name = [&plan](const SettingSpan& span) {
+    return plan.spanNames[static_cast<std::size_t>(span.setting)];
+  };
   for (const SettingSpan& span : plan.settingSpans) {
     if (span.object != object) continue;
     if (at >= span.from && at < span.from + span.length) {
-      return PlanError{span.setting, {TypedPosition(span, at), error.reason}};
+      return PlanError{name(span), {TypedPosition(span, at), error.reason}};
     }
     if (!InPiece(span, at)) continue;
     if (!first) first = &span;
     if (span.from <= at && (!before || span.from >= before->from)) before = &span;
   }
-  if (before) return PlanError{before->setting, {TypedPosition(*before, at), error.reason}};
-  if (first) return PlanError{first->setting, {first->typedFrom, error.reason}};
+  if (before) return PlanError{name(*before), {TypedPosition(*before, at), error.reason}};
+  if (first) return PlanError{name(*first), {first->typedFrom, error.reason}};
   return std::nullopt;
+}
+
+// The place of an object's name among the plan's span names, -1 if no span
+// names it.
+int SpanObject(const DialPlan& plan, std::string_view object) {
+  auto it = std::find(plan.spanNames.begin(), plan.spanNames.end(), object);
+  return it == plan.spanNames.end() ? -1 : static_cast<int>(it - plan.spanNames.begin());
 }
 
 // The stretches of a list of rules that stand between "|" outside
@@ -162,17 +167,20 @@ std::optional<SyntaxError> LiteralsFault(const SettingSpan& span, std::string_vi
 // would only fail after them.
 std::vector<PieceFault> ReadSettingPieces(const DialPlan& plan, const std::string* object) {
   std::vector<PieceFault> found;
+  const int only = object ? SpanObject(plan, *object) : -1;
+  if (object && only < 0) return found;
   PlanTexts texts(plan);
   const std::vector<SettingSpan>& spans = plan.settingSpans;
   for (std::size_t i = 0; i < spans.size(); ++i) {
     const SettingSpan& span = spans[i];
-    if (object && span.object != *object) continue;
+    if (object && span.object != only) continue;
     const bool alone = span.grammar == PieceGrammar::None;
     if ((alone && span.literals == Literals::None) ||
         (!alone && i > 0 && SamePiece(spans[i - 1], span))) {
       continue;
     }
-    const ObjectText* text = texts.Find(span.object);
+    const std::string& name = plan.spanNames[static_cast<std::size_t>(span.object)];
+    const ObjectText* text = texts.Find(name);
     if (!text || span.pieceFrom + span.pieceLength > text->text.size()) continue;
     std::vector<SyntaxError> faults;
     for (std::size_t j = i; j < spans.size() && (j == i || (!alone && SamePiece(spans[j], span)));
@@ -183,7 +191,7 @@ std::vector<PieceFault> ReadSettingPieces(const DialPlan& plan, const std::strin
     if (faults.empty() && !alone) faults = PieceFaults(span, *text, texts);
     for (const SyntaxError& fault : faults) {
       if (std::optional<PlanError> placed = ThroughSpans(plan, span.object, fault)) {
-        found.push_back({span.object, std::move(*placed)});
+        found.push_back({name, std::move(*placed)});
       }
     }
   }
@@ -205,7 +213,9 @@ PlanError PlaceError(const DialPlan& plan, const std::vector<PieceFault>& pieces
   for (const PieceFault& piece : pieces) {
     if (piece.object == error.object) return piece.error;
   }
-  return ThroughSpans(plan, error.object, error.error).value_or(error);
+  const int object = SpanObject(plan, error.object);
+  if (object < 0) return error;
+  return ThroughSpans(plan, object, error.error).value_or(error);
 }
 
 PlanError PlaceError(const DialPlan& plan, const PlanError& error) {

@@ -17,7 +17,7 @@ namespace routelark::dialplan {
 // A fault of a piece, placed on its setting, and the object whose text
 // holds the piece.
 struct PieceFault {
-  std::string_view object;  // a name held by the plan's spans
+  std::string_view object;  // one of the plan's span names
   PlanError error;
 };
 
