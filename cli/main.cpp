@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // routelark-gen: the window's outputs without the window, for scripts.
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QThread>
+#include <clocale>
 
 #include "cli/dialplan_commands.h"
 #include "cli/exit_codes.h"
@@ -58,9 +58,12 @@ QString HelpText(const QCommandLineParser& parser) {
 
 int main(int argc, char* argv[]) {
   routelark::KeepRunningPastFileSizeLimit();
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName("routelark-gen");
-  QCoreApplication::setApplicationVersion(ROUTELARK_VERSION);
+  // No command needs an application object, whose start reads every
+  // category of the user's locale: texts stay bytes, and only the system's
+  // own messages (why a file cannot be read) follow the user's language.
+  std::setlocale(LC_MESSAGES, "");
+  QStringList arguments;
+  for (int a = 0; a < argc; ++a) arguments.append(QString::fromLocal8Bit(argv[a]));
 
   QCommandLineParser parser;
   QString description =
@@ -142,12 +145,11 @@ int main(int argc, char* argv[]) {
   for (const QCommandLineOption& option : questionOptions) parser.addOption(option);
   parser.addOptions({changes, json, help, version});
 
-  if (!parser.parse(QCoreApplication::arguments())) return UsageError(parser.errorText());
+  if (!parser.parse(arguments)) return UsageError(parser.errorText());
   if (parser.isSet(help)) return WriteAnswer(Bytes(HelpText(parser)));
   const QStringList positional = parser.positionalArguments();
   if (parser.isSet(version)) {
-    if (QCoreApplication::arguments().size() != 2)
-      return UsageError("--version takes nothing else");
+    if (arguments.size() != 2) return UsageError("--version takes nothing else");
     return WriteAnswer("routelark-gen " ROUTELARK_VERSION "\n");
   }
 
