@@ -124,7 +124,10 @@ std::vector<SyntaxError> ReadPiece(PieceGrammar grammar, std::string_view piece,
   std::vector<SyntaxError> faults;
   if (grammar == PieceGrammar::Terminal) {
     if (auto error = ParseTerminalList(piece).error) faults.push_back(*error);
-  } else {
+  } else if (RuleListFault(piece, labels)) {
+    // Each stretch between the separators that the whole text's reading
+    // splits at reads alone as it reads there: only a text with a fault
+    // needs reading stretch by stretch.
     for (const auto& [from, to] : TopLevelRules(piece)) {
       auto error = RuleListFault(piece.substr(from, to - from), labels);
       if (error) faults.push_back({from + error->position, error->reason});

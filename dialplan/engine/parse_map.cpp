@@ -240,7 +240,7 @@ void SkipSimpleRun(Parser& p) {
   const std::string_view text = p.text;
   std::size_t i = p.pos;
   auto blanks = [&](std::size_t at) {
-    while (at < p.end && (text[at] == ' ' || text[at] == '\t')) ++at;
+    while (p.blanks && at < p.end && (text[at] == ' ' || text[at] == '\t')) ++at;
     return at;
   };
   while ((i = blanks(i)) < p.end && kSimple[static_cast<unsigned char>(text[i])]) {
@@ -330,7 +330,7 @@ std::vector<Rule> ReadRuleList(Parser& p) {
 }  // namespace
 
 Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
-  Parser p{text, 0, text.size(), 0, labels, {}};
+  Parser p = Parser::Of(text, labels);
   Parsed<DigitMap> result;
   result.value.rules = ReadDigitMap(p);
   result.error = p.error;
@@ -338,7 +338,7 @@ Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
 }
 
 Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels) {
-  Parser p{text, 0, text.size(), 0, labels, {}};
+  Parser p = Parser::Of(text, labels);
   Parsed<DigitMap> result;
   result.value.rules = ReadRuleList(p);
   result.error = p.error;
@@ -347,7 +347,7 @@ Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels) {
 
 std::optional<SyntaxError> DigitMapFault(std::string_view text, const LabelSet* labels,
                                          std::vector<std::string>* named) {
-  Parser p{text, 0, text.size(), 0, labels, {}};
+  Parser p = Parser::Of(text, labels);
   p.keep = false;
   p.named = named;
   ReadDigitMap(p);
@@ -355,7 +355,7 @@ std::optional<SyntaxError> DigitMapFault(std::string_view text, const LabelSet* 
 }
 
 std::optional<SyntaxError> RuleListFault(std::string_view text, const LabelSet* labels) {
-  Parser p{text, 0, text.size(), 0, labels, {}};
+  Parser p = Parser::Of(text, labels);
   p.keep = false;
   ReadRuleList(p);
   return p.error;

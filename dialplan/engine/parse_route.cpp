@@ -167,7 +167,7 @@ std::vector<Terminal> ParseTerminals(Parser& p, std::size_t from, std::size_t to
 template <typename RuleT, typename Body>
 Parsed<std::vector<RuleT>> ParseRoute(std::string_view text, const LabelSet* labels, bool keep,
                                       Body body) {
-  Parser p{text, 0, text.size(), 0, labels, {}};
+  Parser p = Parser::Of(text, labels);
   p.keep = keep;
   Parsed<std::vector<RuleT>> result;
   p.RefuseTooLong();
@@ -265,7 +265,7 @@ std::optional<SyntaxError> InboundRouteFault(std::string_view text, const LabelS
 }
 
 Parsed<std::vector<Terminal>> ParseTerminalList(std::string_view text) {
-  Parser p{text, 0, text.size(), 0, nullptr, {}};
+  Parser p = Parser::Of(text, nullptr);
   Parsed<std::vector<Terminal>> result;
   result.value = ParseTerminals(p, 0, text.size());
   result.error = p.error;

@@ -3,6 +3,7 @@
 // Only the two parser files include this.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,21 @@ struct Parser {
   // rules are read but not kept, which saves their allocations.
   bool keep = true;
   std::vector<std::string>* named = nullptr;  // receives each label referred to
+  bool blanks = true;                         // the text may hold spaces or tabs
+
+  // A parser of the whole text. Generated texts hold no blanks, and then
+  // none is looked for.
+  static Parser Of(std::string_view text, const LabelSet* labels) {
+    Parser p{text, 0, text.size(), 0, labels, {}};
+    p.blanks = text.size() > kLongestText ||
+               std::memchr(text.data(), ' ', text.size()) != nullptr ||
+               std::memchr(text.data(), '\t', text.size()) != nullptr;
+    return p;
+  }
 
   // Spaces and tabs carry no meaning and are skipped.
   void SkipBlanks() {
+    if (!blanks) return;
     while (pos < end && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
   }
   bool AtEnd() {

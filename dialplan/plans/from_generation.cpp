@@ -90,6 +90,7 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
   }
   if (!ws.P2PInboundCallRoute.empty()) plan.inboundRoutes.push_back({"pp", ws.P2PInboundCallRoute});
   plan.settingSpans.reserve(ws.Spans.size());
+  plan.typedTexts.reserve(ws.Spans.size());
   auto named = [&plan](std::string name) {
     auto it = std::find(plan.spanNames.begin(), plan.spanNames.end(), name);
     if (it != plan.spanNames.end()) return static_cast<int>(it - plan.spanNames.begin());

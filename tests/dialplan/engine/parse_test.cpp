@@ -279,5 +279,36 @@ TEST(ParseTest, ReadingForFaultsFindsTheParsersFault) {
   EXPECT_GT(faults, 1000u);  // the edits break most texts, so the faults are compared too
 }
 
+// A rule list that reads as a whole reads rule by rule too: each stretch
+// between the "|" that stand outside brackets, quotes, sets, replacements
+// and tones reads alone. The check of typed settings reads stretch by
+// stretch only the lists that do not read.
+TEST(ParseTest, AListThatReadsReadsRuleByRule) {
+  std::size_t lists = 0;
+  for (const std::string& whole : EditedTexts()) {
+    for (const LabelSet* labels : {static_cast<const LabelSet*>(nullptr), &kLabels}) {
+      if (RuleListFault(whole, labels)) continue;
+      ++lists;
+      std::size_t start = 0;
+      int depth = 0;
+      for (std::size_t i = 0; i <= whole.size(); ++i) {
+        const char c = i < whole.size() ? whole[i] : '|';
+        const char closer = c == '{' ? '}' : StretchCloser(c);
+        if (closer != '\0' && i < whole.size()) {
+          i = whole.find(closer, i + 1);
+          ASSERT_NE(i, std::string::npos) << whole;
+        } else if (c == '(' || c == ')') {
+          depth += c == '(' ? 1 : -1;
+        } else if (c == '|' && depth == 0) {
+          const std::string_view rule = std::string_view(whole).substr(start, i - start);
+          EXPECT_FALSE(RuleListFault(rule, labels)) << rule << " in " << whole;
+          start = i + 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(lists, 200u);
+}
+
 }  // namespace
 }  // namespace routelark::dialplan
