@@ -251,9 +251,7 @@ void SkipSimpleRun(Parser& p) {
   p.pos = i;
 }
 
-bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace) {
-  if (!p.keep && SkipSimpleElement(p)) return true;
-  Element el;
+bool ReadElement(Parser& p, Element& el, bool insideReplace) {
   el.position = p.Here();
   if (!ParseAtom(p, el, insideReplace)) return false;
   char c = p.Peek();
@@ -264,8 +262,19 @@ bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace) {
     el.repeat = c;
     p.Advance();
   }
-  if (p.keep) out.push_back(std::move(el));
   return true;
+}
+
+// A kept element is read where it stays; one that does not read is not kept.
+bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace) {
+  if (!p.keep) {
+    if (SkipSimpleElement(p)) return true;
+    Element el;
+    return ReadElement(p, el, insideReplace);
+  }
+  if (ReadElement(p, out.emplace_back(), insideReplace)) return true;
+  out.pop_back();
+  return false;
 }
 
 Rule ParseRule(Parser& p, bool closeable) {
