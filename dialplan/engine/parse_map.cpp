@@ -45,7 +45,7 @@ bool ParseQuote(Parser& p, Element& el) {
   p.Advance();
   el.kind = ElementKind::Literal;
   while (!p.AtEnd() && p.Peek() != '\'') {
-    el.text += p.Peek();
+    if (p.keep) el.text += p.Peek();
     p.Advance();
   }
   if (p.AtEnd()) return p.Fail(el.position, "unterminated quote");
@@ -95,6 +95,8 @@ bool ParseSet(Parser& p, Element& el) {
 }
 
 // "<elements:literals>", "<literals>" or "<:literals>".
+// Where the element is not kept, neither are the texts read into it, but
+// for a label, which is looked up.
 bool ParseReplace(Parser& p, Element& el, bool insideReplace) {
   if (insideReplace) return p.Fail(el.position, "a replacement inside a replacement");
   el.kind = ElementKind::Replace;
@@ -110,16 +112,18 @@ bool ParseReplace(Parser& p, Element& el, bool insideReplace) {
     }
     p.Advance();  // the ':'
   }
+  bool text = false;  // el.text may not be kept either
   while (!p.AtEnd() && p.Peek() != '>') {
     if (p.Peek() == '<' || p.Peek() == '\'') {
       return p.Fail(p.Here(), "unexpected " + Shown(p.Peek()) + " in replacement text");
     }
-    el.text += p.Peek();
+    if (p.keep) el.text += p.Peek();
+    text = true;
     p.Advance();
   }
   if (p.AtEnd()) return p.Fail(el.position, "unterminated <");
   p.Advance();
-  if (!inner && el.text.empty()) return p.Fail(el.position, "empty <:>");
+  if (!inner && !text) return p.Fail(el.position, "empty <:>");
   return true;
 }
 
@@ -161,7 +165,7 @@ bool ParseTone(Parser& p, Element& el) {
   if (p.Peek() != '=') return p.Fail(el.position, "expected {t=tone}");
   p.Advance();
   while (!p.AtEnd() && p.Peek() != '}') {
-    el.text += p.Peek();
+    if (p.keep) el.text += p.Peek();
     p.Advance();
   }
   if (p.AtEnd()) return p.Fail(el.position, "unterminated {");

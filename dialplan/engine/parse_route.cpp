@@ -75,7 +75,8 @@ std::size_t FindClosingBrace(std::string_view text, std::size_t open) {
 // before its parts are read, so that one left open is reported as such and
 // not as a misplaced ":" or an unknown terminal.
 bool CheckClosed(Parser& p, std::size_t from, std::size_t to) {
-  std::vector<std::size_t> open;
+  std::vector<std::size_t>& open = p.open;
+  open.clear();
   for (std::size_t i = from; (i = SkipPlain(p.text, i, to)) < to; ++i) {
     char c = p.text[i];
     const char closer = StretchCloser(c);

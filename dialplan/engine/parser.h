@@ -29,6 +29,7 @@ struct Parser {
   bool keep = true;
   std::vector<std::string>* named = nullptr;  // receives each label referred to
   bool blanks = true;                         // the text may hold spaces or tabs
+  std::vector<std::size_t> open{};            // reused by the route parser's bracket check
 
   // A parser of the whole text. Generated texts hold no blanks, and then
   // none is looked for.
