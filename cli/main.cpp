@@ -18,16 +18,20 @@ using namespace Qt::StringLiterals;
 
 using namespace routelark::cli;
 
+// The arguments are read byte for character (Latin-1) and written back the
+// same way, so that a path reaches the file system with the very bytes it
+// was given, whatever their encoding, and a message shows them as given.
+QString Text(const char* argument) { return QString::fromLatin1(argument); }
+std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+
 int UsageError(const QString& message) {
-  ReportProgram(message.toLocal8Bit().toStdString() + " (see routelark-gen --help)");
+  ReportProgram(Bytes(message) + " (see routelark-gen --help)");
   return kUsage;
 }
 
-std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
-
 std::vector<std::string> Paths(const QStringList& names) {
   std::vector<std::string> paths;
-  for (const QString& name : names) paths.push_back(routelark::FromQtPath(name));
+  for (const QString& name : names) paths.push_back(Bytes(name));
   return paths;
 }
 
@@ -65,7 +69,7 @@ int main(int argc, char* argv[]) {
   // own messages (why a file cannot be read) follow the user's language.
   std::setlocale(LC_MESSAGES, "");
   QStringList arguments;
-  for (int a = 0; a < argc; ++a) arguments.append(QString::fromLocal8Bit(argv[a]));
+  for (int a = 0; a < argc; ++a) arguments.append(Text(argv[a]));
 
   QCommandLineParser parser;
   QString description =
@@ -206,8 +210,7 @@ int main(int argc, char* argv[]) {
       if (positional[k].isEmpty()) return UsageError("--dial PORT takes at least one key in KEYS");
       keys.push_back(Bytes(positional[k]));
     }
-    return RunDial(routelark::FromQtPath(positional.back()), Bytes(parser.value(dial)), keys,
-                   asJson);
+    return RunDial(Bytes(positional.back()), Bytes(parser.value(dial)), keys, asJson);
   }
   if (parser.isSet(inbound)) {
     if (positional.size() != 3) return UsageError("--inbound TRUNK takes CALLER, CALLED and PLAN");
@@ -215,13 +218,12 @@ int main(int argc, char* argv[]) {
       return UsageError("unknown TRUNK " + parser.value(inbound) +
                         ", expected SP1..SP4, BT1, BT2, VG3, VG4, VG6, VG7, LINE or OBiTALK");
     }
-    return RunInbound(routelark::FromQtPath(positional[2]), Bytes(parser.value(inbound)),
-                      Bytes(positional[0]), Bytes(positional[1]), asJson);
+    return RunInbound(Bytes(positional[2]), Bytes(parser.value(inbound)), Bytes(positional[0]),
+                      Bytes(positional[1]), asJson);
   }
   if (parser.isSet(changes)) {
     if (positional.size() != 2) return UsageError("--changes takes PLAN and NEW-PLAN");
-    return RunChanges(routelark::FromQtPath(positional[0]), routelark::FromQtPath(positional[1]),
-                      asJson);
+    return RunChanges(Bytes(positional[0]), Bytes(positional[1]), asJson);
   }
   if (planQuestion) {
     if (positional.isEmpty()) return UsageError(command + " takes PLAN");
@@ -231,7 +233,7 @@ int main(int argc, char* argv[]) {
 
   GenerateRequest request;
   request.format = Bytes(parser.value(format));
-  request.output = routelark::FromQtPath(parser.value(output));
+  request.output = Bytes(parser.value(output));
   request.quiet = parser.isSet(quiet);
   request.strict = parser.isSet(strict);
 
@@ -254,7 +256,7 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(output)) return UsageError("-o and -d exclude each other");
     if (positional.contains("-"))
       return UsageError("-d names outputs after CONFIG files, not \"-\"");
-    request.outputFolder = routelark::FromQtPath(parser.value(folder));
+    request.outputFolder = Bytes(parser.value(folder));
     request.jobs = QThread::idealThreadCount();
     if (parser.isSet(jobs)) {
       bool number = false;

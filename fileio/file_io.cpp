@@ -8,20 +8,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 namespace routelark {
 namespace {
-
-// Paths are the file system's own bytes, decoded the way QFile encodes them
-// back, so that any name round-trips.
-QString ToQt(const std::string& path) {
-  return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
-}
 
 // Records why the operation failed, when the caller asked; false always.
 bool Failed(std::string* reason, const QString& why) {
@@ -30,12 +23,18 @@ bool Failed(std::string* reason, const QString& why) {
 }
 bool Failed(std::string* reason, int error) { return Failed(reason, qt_error_string(error)); }
 
-bool WriteAll(QIODevice& device, std::string_view bytes) {
-  qint64 done = 0;
-  while (done < qint64(bytes.size())) {
-    const qint64 n = device.write(bytes.data() + done, qint64(bytes.size()) - done);
-    if (n <= 0) return false;
-    done += n;
+// Every byte, through short writes and interruptions; false with errno set
+// (a full disk: ENOSPC).
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += std::size_t(n);
   }
   return true;
 }
@@ -73,31 +72,66 @@ std::optional<std::string> ReadStream(int fd, std::size_t limit, std::string* re
 
 }  // namespace
 
-bool PathExists(const std::string& path) { return !path.empty() && QFileInfo::exists(ToQt(path)); }
+// Paths are the file system's own bytes, given to the system as they are,
+// so that any name, in any encoding, is found.
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0;
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
   if (path.empty()) return Failed(reason, ENOENT);
-  const QFileInfo info(ToQt(path));
-  if (info.exists() && info.isDir()) return Failed(reason, EISDIR);
-  if (info.exists() && !info.isFile()) {
+  // A link is followed: the file it names is replaced, the link stays.
+  std::string target = path;
+  struct stat info {};
+  const bool exists = stat(path.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return Failed(reason, EISDIR);
+  if (exists && !S_ISREG(info.st_mode)) {
     // A device or a pipe: write into it, never replace it.
-    QFile target(ToQt(path));
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-      return Failed(reason, target.errorString());
-    if (!WriteAll(target, bytes) || !target.flush()) return Failed(reason, target.errorString());
-    return true;
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Failed(reason, errno);
+    const bool written = WriteAll(fd, bytes);
+    const int error = errno;
+    close(fd);
+    return written || Failed(reason, error);
   }
-  QSaveFile file(ToQt(path));
-  file.setDirectWriteFallback(false);
-  // Unbuffered, so that a short write (a full disk) shows at once.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    return Failed(reason, file.errorString());
-  if (!WriteAll(file, bytes) || file.error() != QFileDevice::NoError) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return Failed(reason, why);
+  // A file its user may not write is not replaced behind their back.
+  if (exists && access(path.c_str(), W_OK) != 0) {
+    if (reason != nullptr) *reason = "Existing file " + path + " is not writable";
+    return false;
   }
-  return file.commit() || Failed(reason, file.errorString());
+  if (exists) {
+    if (char* resolved = realpath(path.c_str(), nullptr)) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  // The new bytes go into a file of their own beside the target, which
+  // takes the target's place only once all of them are on the disk.
+  std::string temporary;
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0; ++attempt) {
+    temporary = target + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt > 1000)) return Failed(reason, errno);
+  }
+  // A file replaced keeps its permissions.
+  bool done = !exists || fchmod(fd, info.st_mode & 07777) == 0;
+  done = done && WriteAll(fd, bytes) && fsync(fd) == 0;
+  int error = errno;
+  if (close(fd) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  if (done && rename(temporary.c_str(), target.c_str()) != 0) {
+    done = false;
+    error = errno;
+  }
+  if (!done) {
+    unlink(temporary.c_str());
+    return Failed(reason, error);
+  }
+  return true;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason) {

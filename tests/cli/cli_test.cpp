@@ -5,10 +5,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <fstream>
+#include <iterator>
+#include <set>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "model/config_file.h"
@@ -137,6 +144,73 @@ TEST_F(Cli, FailedWritesLeaveTheTargetAlone) {
     }
   }
   EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+}
+
+// Runs the program on arguments given as raw bytes, as a shell passes
+// them; its messages go to a file in the test's folder. The exit status.
+int RunOnBytes(const std::vector<std::string>& args, const std::string& messages) {
+  std::vector<std::string> strings = {ROUTELARK_GEN};
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, messages.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, ROUTELARK_GEN, &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* listing = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(listing)) {
+      if (entry->d_name[0] != '.') names.insert(entry->d_name);
+    }
+    closedir(listing);
+  }
+  return names;
+}
+
+std::string BytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A name that is not UTF-8 (Latin-1 bytes, as older systems write them)
+// reaches the file system byte for byte: the file is read, the output lands
+// under the very bytes asked for, and a message names the file as given.
+TEST_F(Cli, NamesInAnyEncodingAreTheFileSystemsOwnBytes) {
+  const std::string dir = Path("").toStdString();
+  const std::string config = dir + "/caf\xe9.cfg";
+  const std::string messages = dir + "/messages";
+  {
+    std::ofstream out(config, std::ios::binary);
+    out << WriteConfigurationFile(DefaultConfiguration(Model::OBi110));
+  }
+  const std::string output = dir + "/sortie\xe9.xml";
+  EXPECT_EQ(RunOnBytes({"--quiet", "-o", output, config}, messages), 0) << BytesOf(messages);
+  EXPECT_NE(BytesOf(output).find("<ParameterList"), std::string::npos);
+  // Written again over itself: replaced, not written beside it.
+  EXPECT_EQ(RunOnBytes({"--quiet", "-f", "text", "-o", output, config}, messages), 0);
+  EXPECT_EQ(BytesOf(output).find("<ParameterList"), std::string::npos);
+  EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"caf\xe9.cfg", "messages", "sortie\xe9.xml"}));
+
+  EXPECT_EQ(RunOnBytes({"--quiet", "-d", dir + "/out\xe9", config}, messages), 0);
+  EXPECT_NE(BytesOf(dir + "/out\xe9/caf\xe9.xml").find("<ParameterList"), std::string::npos);
+
+  EXPECT_EQ(RunOnBytes({"--check", dir + "/absent\xe9.cfg"}, messages), 1);
+  EXPECT_EQ(BytesOf(messages), "routelark-gen: " + dir + "/absent\xe9.cfg: Unable to open " +
+                                   "Configuration file: No such file or directory\n");
+  // Qt cannot name these files to remove them.
+  for (const char* name : {"/out\xe9/caf\xe9.xml", "/caf\xe9.cfg", "/sortie\xe9.xml"})
+    unlink((dir + name).c_str());
+  rmdir((dir + "/out\xe9").c_str());
 }
 
 TEST_F(Cli, FoldersAndFilesWithoutPermission) {
