@@ -62,6 +62,25 @@ std::optional<std::string> ReadToEnd(int fd, std::size_t limit, const QString& t
   }
 }
 
+// The bytes of a file about to replace another, on the disk, with the
+// permissions `mode` of the one it replaces (0: a new file's own).
+bool WriteOut(int fd, std::string_view bytes, mode_t mode) {
+  return (mode == 0 || fchmod(fd, mode) == 0) && WriteAll(fd, bytes) && fdatasync(fd) == 0;
+}
+
+// A name beside the target that a new file takes on its way to the target's.
+std::string PassingName(const std::string& target, unsigned attempt) {
+  return target + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+// The written file under its passing name takes the target's place.
+bool TakePlace(const std::string& temporary, const std::string& target, std::string* reason) {
+  if (rename(temporary.c_str(), target.c_str()) == 0) return true;
+  const int error = errno;
+  unlink(temporary.c_str());
+  return Failed(reason, error);
+}
+
 // A pipe or standard input, read to its end up to the limit.
 std::optional<std::string> ReadStream(int fd, std::size_t limit, std::string* reason) {
   return ReadToEnd(
@@ -106,24 +125,48 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
       std::free(resolved);
     }
   }
-  // The new bytes go into a file of their own beside the target, which
-  // takes the target's place only once all of them are on the disk.
+  // The new bytes go into a file without a name in the target's folder,
+  // which takes the target's place only once all of them are on the disk;
+  // where the folder's file system has no such files, into one of a
+  // passing name beside the target.
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".")
+                             : slash == 0               ? std::string("/")
+                                                        : target.substr(0, slash);
+  const mode_t mode = exists ? info.st_mode & 07777 : 0;
+  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    if (!WriteOut(fd, bytes, mode)) {
+      const int error = errno;
+      close(fd);
+      return Failed(reason, error);
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    // A new file takes its name at once.
+    if (!exists && linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return close(fd) == 0 || Failed(reason, errno);
+    for (unsigned attempt = 0;; ++attempt) {
+      const std::string temporary = PassingName(target, attempt);
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        close(fd);
+        return TakePlace(temporary, target, reason);
+      }
+      if (errno != EEXIST || attempt > 1000) break;
+    }
+    // No way to name it (no /proc): written again under a passing name.
+    close(fd);
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return Failed(reason, errno);
+  }
   std::string temporary;
-  int fd = -1;
   for (unsigned attempt = 0; fd < 0; ++attempt) {
-    temporary = target + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    temporary = PassingName(target, attempt);
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0 && (errno != EEXIST || attempt > 1000)) return Failed(reason, errno);
   }
-  // A file replaced keeps its permissions.
-  bool done = !exists || fchmod(fd, info.st_mode & 07777) == 0;
-  done = done && WriteAll(fd, bytes) && fsync(fd) == 0;
+  bool done = WriteOut(fd, bytes, mode);
   int error = errno;
   if (close(fd) != 0 && done) {
-    done = false;
-    error = errno;
-  }
-  if (done && rename(temporary.c_str(), target.c_str()) != 0) {
     done = false;
     error = errno;
   }
@@ -131,7 +174,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     unlink(temporary.c_str());
     return Failed(reason, error);
   }
-  return true;
+  return TakePlace(temporary, target, reason);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason) {
