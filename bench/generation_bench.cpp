@@ -139,13 +139,18 @@ std::string FiftyUserRules(int trunk) {
   return rules;
 }
 
-// The findings over the heavy OBi202 with 200 user rules on its four
-// service trunks.
-void ReportLintTarget() {
+// The heavy OBi202 with 200 user rules on its four service trunks.
+Configuration HeavyObi202WithUserRules() {
   Configuration config = HeavyObi202("SP1");
   for (int trunk = Trunk::SP1; trunk <= Trunk::SP4; ++trunk) {
     config.trunkString(trunk, TrunkString::UserRules) = FiftyUserRules(trunk);
   }
+  return config;
+}
+
+// The findings over the heavy OBi202 with 200 user rules.
+void ReportLintTarget() {
+  Configuration config = HeavyObi202WithUserRules();
   const GenerationWorkspace ws = RunGeneration(config);
   std::vector<dialplan::LintFinding> findings;
   const double ms = MedianMs(21, [&] { findings = dialplan::LintGeneration(config, ws); });
@@ -271,7 +276,8 @@ class SlowestRun : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   // --write-heavy-configs DIR: the heavy OBi202 configurations as files, for
-  // the instruction counts of routelark-gen; nothing is timed.
+  // the instruction counts of routelark-gen, and the one with 200 user rules
+  // for its findings; nothing is timed.
   if (argc == 3 && std::string_view(argv[1]) == "--write-heavy-configs") {
     for (std::string_view trunk : {"SP1", "OBiTALK"}) {
       const std::string path =
@@ -282,7 +288,13 @@ int main(int argc, char** argv) {
       const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
       if (std::fclose(out) != 0 || !written) return 1;
     }
-    return 0;
+    const std::string path = std::string(argv[2]) + "/OBi202-user-rules-heavy.cfg";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return 1;
+    const std::string bytes =
+        routelark::WriteConfigurationFile(routelark::HeavyObi202WithUserRules());
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) != 0 || !written ? 1 : 0;
   }
   benchmark::Initialize(&argc, argv);
   routelark::RegisterAll();

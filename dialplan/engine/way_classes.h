@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: Apache-2.0
+// The classes of ways of a digit map (threads.h) as numbered states: a
+// class is stored once, its literals counted from its least thread, and
+// stepped once per class of keys; dialing the map is then a list of class
+// numbers with their literal offsets. Stepping a list gives what PressKey
+// gives for the same threads: every class is stepped as StepWays steps it,
+// the classes of one rule that come to go on alike are merged the same
+// way, and where StepWays would have joined a rule's ways into one class
+// it is asked itself.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dialplan/engine/dialing.h"
+
+namespace routelark::dialplan {
+
+struct WayClass {
+  int rule = 0;
+  bool together = false;
+  std::vector<Thread> threads;  // literals from the least; no numbers, tones or choices
+  std::vector<Pick> picks;
+  int shape = 0;  // classes of one rule with one shape go on alike (merged when they meet)
+  RuleState state = RuleState::PM;
+  int accepting = -1;      // the thread at an Accept step, -1 none
+  bool takesHash = false;  // some thread takes "#"
+  int mostLiterals = 0;    // of any thread
+  bool takesMore = false;  // some thread can take another key
+};
+
+// A class in dialing: its number and what its literals are counted from.
+struct LiveClass {
+  std::int32_t id = 0;
+  std::int32_t literals = 0;
+  bool operator==(const LiveClass&) const = default;
+};
+
+struct WayClassTable {
+  explicit WayClassTable(const CompiledMap& map, std::span<const char> keys);
+
+  // The number of a class of `rule`, its threads and picks as dialing has them.
+  LiveClass Intern(int rule, bool together, std::span<const Thread> threads,
+                   std::span<const Pick> picks);
+  // The classes that `live` (all of the map's rules, in order) becomes
+  // after key number `key`, appended to `out`.
+  void Step(std::span<const LiveClass> live, std::size_t key, std::vector<LiveClass>& out);
+  const WayClass& operator[](LiveClass c) const { return classes[static_cast<std::size_t>(c.id)]; }
+
+  const CompiledMap& map;
+  std::vector<char> keys;
+  std::vector<WayClass> classes;
+
+ private:
+  struct Move {
+    std::uint32_t begin = 0, end = 0;
+    std::size_t steps = 0;  // steps StepWays settled through
+    bool known = false;
+    bool joined = false;  // StepWays joined the class's ways into one
+  };
+  const Move& MoveOf(std::int32_t id, std::size_t key);
+  void StepRule(std::span<const LiveClass> classes, std::size_t key, std::vector<LiveClass>& out);
+  void AskStepWays(std::span<const LiveClass> classes, std::size_t key,
+                   std::vector<LiveClass>& out);
+  void Materialise(std::span<const LiveClass> classes, WayThreads& into) const;
+  void InternAll(const WayThreads& ways, std::vector<LiveClass>& out);
+
+  std::unordered_map<std::string, std::int32_t> ids_;
+  std::unordered_map<std::string, int> shapes_;
+  std::vector<Move> moves_;  // per class and key
+  std::vector<LiveClass> moved_;
+  std::vector<LiveClass> stepped_;
+  std::vector<Thread> merged_;
+  std::vector<Pick> picks_;
+  std::vector<unsigned> shapeRound_;  // per shape: the last merge that met it
+  std::vector<std::size_t> shapeAt_;  // per shape: where it stands in that merge
+  unsigned round_ = 0;
+  ThreadScratch scratch_;
+  WayThreads from_, to_;
+  std::string text_;
+};
+
+}  // namespace routelark::dialplan
