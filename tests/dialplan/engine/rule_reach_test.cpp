@@ -4,9 +4,13 @@
 // same states and tell every way's fate with the same keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "dialplan/engine/rule_reach.h"
+#include "dialplan/plans/plan_file.h"
 #include "tests/dialplan/engine/reach_oracle.h"
 
 namespace routelark::dialplan {
@@ -89,6 +93,32 @@ TEST(RuleReach, ManyWaysAgreeWithCopiedStates) {
     ASSERT_FALSE(map.error) << text;
     ExpectSameReach(AnalyseReach(map, 200'000), ReachByCopiedStates(map, 200'000), text);
   }
+}
+
+// Every port's map of the stored plans (the six models' defaults among
+// them): their findings rest on these analyses alone.
+TEST(RuleReach, StoredPlansAgreeWithCopiedStates) {
+  std::size_t maps = 0;
+  for (const char* folder : {"config_file", "xml_plan"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(ROUTELARK_CORPUS_DIR) + "/" + folder)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      const PlanFile file = ReadPlanFile(entry.path().filename().string(), bytes.str());
+      if (file.error) continue;
+      for (const Dialer& dialer : file.plan.dialers) {
+        const CompiledMap map = CompileDigitMap(dialer.digitMap, ResolverFor(file.plan, &dialer));
+        if (map.error) continue;
+        const ReachAnalysis fast = AnalyseReach(map);
+        EXPECT_TRUE(fast.analysed) << entry.path() << " " << dialer.name;
+        ExpectSameReach(fast, ReachByCopiedStates(map, kReachWorkBound),
+                        entry.path().string() + " " + dialer.name);
+        ++maps;
+      }
+    }
+  }
+  EXPECT_GT(maps, 20u);
 }
 
 }  // namespace
