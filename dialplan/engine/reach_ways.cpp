@@ -143,6 +143,15 @@ int ReachWays::WayOfPlace(int rule, int place) const {
   return -1;
 }
 
+const Program& ReachWays::OnlyWayOf(const CompiledMap& map, int way) {
+  std::optional<Program>& only = onlyWays[static_cast<std::size_t>(way)];
+  if (!only) {
+    const WayReach& of = ways[static_cast<std::size_t>(way)];
+    only = OnlyWay(map.rules[static_cast<std::size_t>(of.rule)], of.place);
+  }
+  return *only;
+}
+
 void ReachWays::Selected(const CompiledMap& map, int rule, int way) {
   if (way < 0) return;
   const Program& program = map.rules[static_cast<std::size_t>(rule)];
@@ -164,8 +173,9 @@ ReachWays WaysToFollow(const CompiledMap& map) {
     way.rule = static_cast<int>(rule);
     way.place = place;
     r.ways.push_back(way);
-    r.onlyWays.push_back(OnlyWay(program, place));
-    r.barring.push_back(Barring(r.onlyWays.back()));
+    r.onlyWays.emplace_back();
+    // Only the entered rules differ between the ways of a rule.
+    r.barring.push_back(Barring(program));
   };
   for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
     const Program& program = map.rules[rule];

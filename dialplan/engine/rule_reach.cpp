@@ -127,7 +127,7 @@ struct Search {
       const WayClass& c = table[live[k]];
       if (c.state != RuleState::EM && c.state != RuleState::IM) continue;
       const int exact = c.state == RuleState::EM ? 1 : 0;
-      const int literals = Accepting(live[k]).literals + live[k].literals;
+      const int literals = c.acceptLiterals + live[k].literals;
       if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals)) {
         best = static_cast<int>(k);
         bestExact = exact;
@@ -166,8 +166,7 @@ struct Search {
       if (fate.lost.found && (!unbarred || !w.barring[static_cast<std::size_t>(way)])) continue;
       // Ways that share their threads tell their own only roughly: the way
       // must match the keys by itself.
-      const std::optional<Thread> own =
-          MatchWhole(w.onlyWays[static_cast<std::size_t>(way)], typed, false, scratch);
+      const std::optional<Thread> own = MatchWhole(w.OnlyWayOf(map, way), typed, false, scratch);
       if (!own) continue;
       if (!fate.lost.found) fate.lost = {true, std::string(typed), winner};
       if (unbarred && own->barred) fate.unbarred = {true, std::string(typed), winner};
@@ -254,21 +253,16 @@ struct Search {
         }
         next.clear();
         table.Step(live, key, next);
-        int exact = 0, indefinite = 0, partial = 0;
-        for (LiveClass c : next) {
-          exact += table[c].state == RuleState::EM;
-          indefinite += table[c].state == RuleState::IM;
-          partial += table[c].state == RuleState::PM;
-        }
-        if (exact + indefinite + partial == 0) continue;  // dialing failed
+        if (next.empty()) continue;  // dialing failed
         const int best = Best(next);
         // An exact match and nothing that could take more keys: dialing
         // ends with the best exact match; S0 ends it at once.
-        if (exact > 0 && indefinite == 0 && partial == 0) {
+        if (std::all_of(next.begin(), next.end(),
+                        [&](LiveClass c) { return table[c].state == RuleState::EM; })) {
           Ended(next, best, typed, false, 0);
           continue;
         }
-        const int timer = best < 0 ? -1 : Accepting(next[static_cast<std::size_t>(best)]).timer;
+        const int timer = best < 0 ? -1 : table[next[static_cast<std::size_t>(best)]].acceptTimer;
         if (timer == 0) {
           Ended(next, best, typed, false, 0);
           continue;

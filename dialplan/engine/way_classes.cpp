@@ -78,6 +78,8 @@ LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread>
   shapeAt_.resize(shapes_.size(), 0);
   const Thread* accepting = AcceptingThread(program, c.threads);
   c.accepting = accepting ? static_cast<int>(accepting - c.threads.data()) : -1;
+  c.acceptLiterals = accepting ? accepting->literals : 0;
+  c.acceptTimer = accepting ? accepting->timer : -1;
   c.takesMore = CanTakeMore(program, c.threads);
   c.state = c.threads.empty() ? RuleState::MM
             : !accepting      ? RuleState::PM
@@ -147,7 +149,8 @@ void WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
   const std::size_t first = out.size();
   std::size_t steps = 0;
   for (LiveClass l : live) {
-    const Move move = MoveOf(l.id, key);
+    const std::size_t at = static_cast<std::size_t>(l.id) * keys.size() + key;
+    const Move move = moves_[at].known ? moves_[at] : MoveOf(l.id, key);
     if (move.joined || (steps += move.steps) > kMostStepsPerKey) {
       out.resize(first);
       return AskStepWays(live, key, out);

@@ -21,15 +21,17 @@ namespace routelark::dialplan {
 
 struct WayClass {
   int rule = 0;
-  bool together = false;
-  std::vector<Thread> threads;  // literals from the least; no numbers, tones or choices
-  std::vector<Pick> picks;
   int shape = 0;  // classes of one rule with one shape go on alike (merged when they meet)
   RuleState state = RuleState::PM;
-  int accepting = -1;      // the thread at an Accept step, -1 none
+  bool together = false;
   bool takesHash = false;  // some thread takes "#"
-  int mostLiterals = 0;    // of any thread
   bool takesMore = false;  // some thread can take another key
+  int accepting = -1;      // the thread at an Accept step, -1 none
+  int acceptLiterals = 0;  // its literals and timer
+  int acceptTimer = -1;
+  int mostLiterals = 0;         // of any thread
+  std::vector<Thread> threads;  // literals from the least; no numbers, tones or choices
+  std::vector<Pick> picks;
 };
 
 // A class in dialing: its number and what its literals are counted from.

@@ -93,8 +93,7 @@ struct Search {
       if (fate.lost.found && !unbarred) continue;
       // Ways that share their threads tell their own only roughly: the way
       // must match the keys by itself.
-      const std::optional<Thread> own =
-          MatchWhole(w.onlyWays[static_cast<std::size_t>(way)], typed, false, scratch);
+      const std::optional<Thread> own = MatchWhole(w.OnlyWayOf(map, way), typed, false, scratch);
       if (!own) continue;
       if (!fate.lost.found) fate.lost = {true, typed, winner};
       if (unbarred && own->barred) fate.unbarred = {true, typed, winner};
