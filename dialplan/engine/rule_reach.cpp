@@ -39,11 +39,14 @@ struct SeenStates {
   bool Follow(std::span<const LiveClass> live, std::int32_t wait, std::size_t keys) {
     std::int32_t least = live.empty() ? 0 : live.front().literals;
     for (LiveClass c : live) least = std::min(least, c.literals);
-    std::uint64_t hash = Mixed(static_cast<std::uint64_t>(wait));
+    std::uint64_t hash = static_cast<std::uint64_t>(wait);
     for (LiveClass c : live) {
-      hash = Mixed(hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
-                           static_cast<std::uint32_t>(c.literals - least)));
+      hash = (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
+                      static_cast<std::uint32_t>(c.literals - least))) *
+             0x9e3779b97f4a7c15ull;
+      hash ^= hash >> 29;
     }
+    hash = Mixed(hash);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       if (slots[at] == 0) {

@@ -130,7 +130,7 @@ const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t ke
   AskStepWays(std::span<const LiveClass>(&alone, 1), key, stepped_);
   Move move;
   move.known = true;
-  move.steps = scratch_.steps - before;
+  move.steps = static_cast<std::uint32_t>(std::min(scratch_.steps - before, kMostStepsPerKey + 1));
   move.begin = static_cast<std::uint32_t>(moved_.size());
   for (LiveClass l : stepped_) {
     move.joined = move.joined || (!together && (*this)[l].together);

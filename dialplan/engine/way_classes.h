@@ -59,7 +59,7 @@ struct WayClassTable {
  private:
   struct Move {
     std::uint32_t begin = 0, end = 0;
-    std::size_t steps = 0;  // steps StepWays settled through
+    std::uint32_t steps = 0;  // steps StepWays settled through, at most kMostStepsPerKey + 1
     bool known = false;
     bool joined = false;  // StepWays joined the class's ways into one
   };
