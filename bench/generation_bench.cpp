@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/heavy_configs.h"
 #include "dialplan/answers/report.h"
 #include "dialplan/checks/lint_generation.h"
 #include "dialplan/plans/from_generation.h"
@@ -28,42 +29,6 @@ namespace routelark {
 namespace {
 
 constexpr Timestamp kWhen{2013, 8, 5, 14, 5, 9, 1};
-
-// "prefix1|prefix2|...|prefixN".
-std::string BarList(std::string_view prefix, int count) {
-  std::string list;
-  for (int i = 1; i <= count; ++i) {
-    if (i > 1) list += "|";
-    list += prefix;
-    list += std::to_string(i);
-  }
-  return list;
-}
-
-// OBi202 with every option and redirect on, long bar lists and single
-// stage dialing over the given trunk.
-Configuration HeavyObi202(std::string_view singleStageTrunk) {
-  Configuration c = DefaultConfiguration(Model::OBi202);
-  for (int port = 0; port < kPortCount; ++port) {
-    c.ports[port].flags.fill(1);
-    for (int key = PortString::NineOneOneTrunk; key < kPortStringCount; ++key) {
-      c.portString(port, key) = "SP2";
-    }
-    c.portString(port, PortString::PrimaryLine) = "SP1";
-    c.portString(port, PortString::NineOneOneRedirectTo) = "5550100";
-    c.portString(port, PortString::FourOneOneRedirectTo) = "5550111";
-  }
-  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
-    c.trunks[trunk].flags.fill(1);
-    c.trunkString(trunk, TrunkString::UserRules) = BarList("<99>xx.", 20);
-    c.trunkString(trunk, TrunkString::SevenDigitAddAreaCode) = "415";
-    c.trunkString(trunk, TrunkString::TrustedCallers) = BarList("55512300", 50);
-    c.trunkString(trunk, TrunkString::ForkCallsTo) = BarList("sp2(55598700", 20);
-  }
-  c.singleStage = {1, std::string(singleStageTrunk), BarList("1234567", 50),
-                   BarList("", 60) + "|" + BarList("5=12345678", 9)};
-  return c;
-}
 
 void RunOnce(benchmark::State& state, const Configuration& config, std::string_view kind) {
   std::size_t bytes = 0;
@@ -107,7 +72,7 @@ double MedianMs(int runs, Work work) {
 // Both heavy OBi202 configurations, so that the heavier one is among them.
 void ReportTesterTargets() {
   for (std::string_view trunk : {"SP1", "OBiTALK"}) {
-    const Configuration config = HeavyObi202(trunk);
+    const Configuration config = bench::HeavyObi202(trunk);
     const dialplan::DialPlan plan = dialplan::DialPlanFromGeneration(config, RunGeneration(config));
     const std::string areaCode = dialplan::AreaCodeOf(config);
     const double table =
@@ -123,34 +88,10 @@ void ReportTesterTargets() {
   }
 }
 
-// Fifty user rules of the kinds people write, different on every trunk:
-// barred prefixes, toll-free and mobile numbers, a prefix replaced, star
-// codes and numbers dialed at once.
-std::string FiftyUserRules(int trunk) {
-  std::string rules;
-  for (int i = 0; i < 50; ++i) {
-    const std::string n = std::to_string(10 + i) + std::to_string(trunk);
-    static constexpr const char* kForms[] = {"!19%sxxxxxx", "08%sxxxxx", "<0:61>%sxxxxxx", "*%s",
-                                             "9%sS0"};
-    char rule[40];
-    std::snprintf(rule, sizeof rule, kForms[i % 5], n.c_str());
-    rules += (rules.empty() ? "" : "|") + std::string(rule);
-  }
-  return rules;
-}
-
-// The heavy OBi202 with 200 user rules on its four service trunks.
-Configuration HeavyObi202WithUserRules() {
-  Configuration config = HeavyObi202("SP1");
-  for (int trunk = Trunk::SP1; trunk <= Trunk::SP4; ++trunk) {
-    config.trunkString(trunk, TrunkString::UserRules) = FiftyUserRules(trunk);
-  }
-  return config;
-}
-
-// The findings over the heavy OBi202 with 200 user rules.
+// The findings over the heavy OBi202 with 200 user rules on its four
+// service trunks.
 void ReportLintTarget() {
-  Configuration config = HeavyObi202WithUserRules();
+  Configuration config = bench::HeavyObi202WithUserRules();
   const GenerationWorkspace ws = RunGeneration(config);
   std::vector<dialplan::LintFinding> findings;
   const double ms = MedianMs(21, [&] { findings = dialplan::LintGeneration(config, ws); });
@@ -215,8 +156,8 @@ void RegisterAll() {
     for (int model = 0; model < kModelCount; ++model) {
       list.push_back({std::string(DeviceNames[model]) + "-defaults", DefaultConfiguration(model)});
     }
-    list.push_back({"OBi202-heavy-SP1", HeavyObi202("SP1")});
-    list.push_back({"OBi202-heavy-OBiTALK", HeavyObi202("OBiTALK")});
+    list.push_back({"OBi202-heavy-SP1", bench::HeavyObi202("SP1")});
+    list.push_back({"OBi202-heavy-OBiTALK", bench::HeavyObi202("OBiTALK")});
     return list;
   }();
   for (const Named& named : configs) {
@@ -279,22 +220,22 @@ int main(int argc, char** argv) {
   // the instruction counts of routelark-gen, and the one with 200 user rules
   // for its findings; nothing is timed.
   if (argc == 3 && std::string_view(argv[1]) == "--write-heavy-configs") {
-    for (std::string_view trunk : {"SP1", "OBiTALK"}) {
-      const std::string path =
-          std::string(argv[2]) + "/OBi202-heavy-" + std::string(trunk) + ".cfg";
+    auto write = [&](const std::string& name, const routelark::Configuration& config) {
+      const std::string path = std::string(argv[2]) + "/" + name;
       std::FILE* out = std::fopen(path.c_str(), "wb");
-      if (out == nullptr) return 1;
-      const std::string bytes = routelark::WriteConfigurationFile(routelark::HeavyObi202(trunk));
+      if (out == nullptr) return false;
+      const std::string bytes = routelark::WriteConfigurationFile(config);
       const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-      if (std::fclose(out) != 0 || !written) return 1;
+      return std::fclose(out) == 0 && written;
+    };
+    for (std::string_view trunk : {"SP1", "OBiTALK"}) {
+      if (!write("OBi202-heavy-" + std::string(trunk) + ".cfg",
+                 routelark::bench::HeavyObi202(trunk))) {
+        return 1;
+      }
     }
-    const std::string path = std::string(argv[2]) + "/OBi202-user-rules-heavy.cfg";
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return 1;
-    const std::string bytes =
-        routelark::WriteConfigurationFile(routelark::HeavyObi202WithUserRules());
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) != 0 || !written ? 1 : 0;
+    return write("OBi202-user-rules-heavy.cfg", routelark::bench::HeavyObi202WithUserRules()) ? 0
+                                                                                              : 1;
   }
   benchmark::Initialize(&argc, argv);
   routelark::RegisterAll();

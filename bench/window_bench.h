@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/configuration.h"
+
 class QWidget;
 
 namespace routelark::ui {
@@ -88,10 +90,17 @@ ClickTimings TimeTrunkClicks(int clicks);
 // shows; no dialog may open meanwhile.
 using WindowWork = std::function<void(ui::AppState& state, QWidget* window, ClickTimings& timings)>;
 ClickTimings TimeInStartedWindow(const WindowWork& work);
+// The same over the given configuration.
+ClickTimings TimeInStartedWindow(const Configuration& config, const WindowWork& work);
 
 // Starts the same window, opens Test Dialing and types `keys` keys into its
 // Keys field, timing each until the loop is idle and the answer is painted.
 ClickTimings TimeTesterKeystrokes(int keys);
+
+// Starts the window on the heavy OBi202 with 200 user rules, opens Preview
+// Output and the Rule Builder on SP1, and types `keys` keys at the end of
+// SP1's User Rules, timing each until the loop is idle and has painted.
+ClickTimings TimeUserRulesTyping(int keys);
 
 // What the undo history costs over a form with one value of 20 MB.
 struct UndoCost {

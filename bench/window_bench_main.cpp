@@ -9,6 +9,9 @@
 //       1.05 times that of the empty window;
 //   (d) a key typed into Test Dialing on the same OBi202, until the answer
 //       is painted: 95th percentile within a 16 ms frame;
+//   (d') a key typed into SP1's User Rules on the heavy OBi202 with 200 user
+//       rules, with Preview Output and the Rule Builder open, until all three
+//       windows have followed it: 95th percentile within a 16 ms frame;
 //   (e) opening a configuration with a value of 20 MB, and 50 MB of junk,
 //       given on the command line: start to first frame under a second, and
 //       peak resident memory under ten times the file's size.
@@ -17,7 +20,7 @@
 // for the first time. make bench runs this on the offscreen
 // platform and on a virtual X server (bench/run_window_bench.sh); it always
 // exits 0 once the figures are measured, MISS or not.
-// Usage: routelark_window_bench [--runs N] [--clicks N] [--only-clicks]
+// Usage: routelark_window_bench [--runs N] [--clicks N] [--only-clicks | --only-typing]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -45,18 +48,21 @@ constexpr double kLargeFileOpenTargetMs = 1000;
 constexpr double kLargeFileMemoryTarget = 10;  // times the file's size
 constexpr int kLargeFileRuns = 3;
 constexpr int kUndoSteps = 1000;
+constexpr int kTypedRuleKeys = 40;
 constexpr double kUndoGrowthTargetMb = 50;
 
 struct Options {
   int runs = 15;
   int clicks = 200;
   bool onlyClicks = false;  // just the trunk clicks, for counting their instructions
+  bool onlyTyping = false;  // just the user rules typed, for profiling them
 };
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--only-clicks") == 0) options.onlyClicks = true;
+    if (std::strcmp(argv[i], "--only-typing") == 0) options.onlyTyping = true;
     if (i + 1 == argc) break;
     if (std::strcmp(argv[i], "--runs") == 0) options.runs = std::max(1, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--clicks") == 0) options.clicks = std::max(1, std::atoi(argv[++i]));
@@ -161,6 +167,12 @@ int main(int argc, char** argv) {
     if (!clicks.failure.empty()) std::fprintf(stderr, "trunk clicks: %s\n", clicks.failure.c_str());
     return clicks.failure.empty() ? 0 : 1;
   }
+  if (options.onlyTyping) {
+    const ClickTimings typing = TimeUserRulesTyping(options.clicks);
+    if (!typing.failure.empty()) std::fprintf(stderr, "typing: %s\n", typing.failure.c_str());
+    std::printf("median %.2f ms\n", Median(typing.ms));
+    return typing.failure.empty() ? 0 : 1;
+  }
   ProgramRuns routelark, minimal;
   if (!RunBoth(options.runs, routelark, minimal)) return 1;
   const ClickTimings clicks = TimeTrunkClicks(options.clicks);
@@ -204,6 +216,18 @@ int main(int argc, char** argv) {
       "(d) key typed into Test Dialing, answered and painted, %d keys:  95th percentile %.2f ms"
       " (median %.2f ms), target under %.0f ms  %s\n",
       options.clicks, keyP95, Median(keys.ms), kKeyP95TargetMs, Verdict(keyP95 < kKeyP95TargetMs));
+  const ClickTimings typing = TimeUserRulesTyping(kTypedRuleKeys);
+  if (!typing.failure.empty()) {
+    std::fprintf(stderr, "typing user rules: %s\n", typing.failure.c_str());
+    return 1;
+  }
+  const double typingP95 = Quantile(typing.ms, 0.95);
+  std::printf(
+      "(d') key typed into SP1's User Rules with Preview Output and the Rule Builder open,"
+      " OBi202 with 200 user rules, %d keys:  95th percentile %.2f ms (median %.2f ms),"
+      " target under %.0f ms  %s\n",
+      kTypedRuleKeys, typingP95, Median(typing.ms), kKeyP95TargetMs,
+      Verdict(typingP95 < kKeyP95TargetMs));
   const UndoCost undo = MeasureUndoCost(kUndoSteps);
   if (!undo.failure.empty()) {
     std::fprintf(stderr, "undo steps: %s\n", undo.failure.c_str());

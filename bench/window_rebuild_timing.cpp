@@ -117,12 +117,16 @@ void Click(AppState& state, QWidget* window, int clicks, ClickTimings& timings) 
 }  // namespace
 
 ClickTimings TimeInStartedWindow(const WindowWork& work) {
+  return TimeInStartedWindow(EveryTrunkTicked(), work);
+}
+
+ClickTimings TimeInStartedWindow(const Configuration& config, const WindowWork& work) {
   ClickTimings timings;
   QTemporaryDir dir;
   const std::string path = dir.filePath("obi202.cfg").toStdString();
   {
     std::ofstream out(path, std::ios::binary);
-    out << WriteConfigurationFile(EveryTrunkTicked());
+    out << WriteConfigurationFile(config);
   }
   // No dialog belongs in these runs; one that opens is answered and reported.
   ui::SetDialogResponder([&timings](const ui::DialogRequest& request) {

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/a11y/combo_box.h"
@@ -28,6 +29,8 @@ constexpr int kMostDigits = 30;
 constexpr int kMostSteps = 200;
 constexpr const char* kYes = "\u2713 ";
 constexpr const char* kNo = "\u2717 ";
+// The pause in typing after which the findings are weighed again.
+constexpr int kWeighAfterMs = 40;
 
 using dialplan::RowKind;
 using dialplan::RuleRow;
@@ -100,12 +103,21 @@ RuleRow NewRow(RowKind kind) {
   return row;
 }
 
+// A field's text and a control's name are set only when they change: setting
+// a line edit's text again moves its cursor and tells the accessibility bus.
+void SetText(QLineEdit* edit, const QString& text) {
+  if (edit->text() != text) edit->setText(text);
+}
+void SetAccessibleName(QWidget* control, const QString& name) {
+  if (control->accessibleName() != name) control->setAccessibleName(name);
+}
+
 // A drop-down's accessible name: what it is, its value and its items.
 void NameChoice(QComboBox* choice, const QString& what) {
   QStringList items;
   for (int k = 0; k < choice->count(); ++k) items << choice->itemText(k);
-  choice->setAccessibleName(what + ": " + choice->currentText() + " (choices: " + items.join(", ") +
-                            ")");
+  SetAccessibleName(choice,
+                    what + ": " + choice->currentText() + " (choices: " + items.join(", ") + ")");
 }
 
 // The control of that name on the page shown; pages freed by a rebuild may
@@ -174,6 +186,11 @@ RuleBuilderWindow::RuleBuilderWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   status_->setAccessibleName("Rule Builder status");
 
+  weigh_ = new QTimer(this);
+  weigh_->setSingleShot(true);
+  weigh_->setInterval(kWeighAfterMs);
+  connect(weigh_, &QTimer::timeout, this, [this] { WeighRules(); });
+
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(scroll, 1);
@@ -237,13 +254,21 @@ void RuleBuilderWindow::ReadRows() {
 
 void RuleBuilderWindow::BuildRows() {
   building_ = true;
-  QWidget* focused = focusWidget();
+  const QPointer<QWidget> focused = focusWidget();
   const bool focusInRows = focused && rowsPane_->isAncestorOf(focused);
-  for (RowControls& controls : controls_) delete controls.frame;
-  controls_.clear();
+  // Rows that stay keep their controls, brought up to their row: a form edit
+  // of one rule then costs that rule, not every row built and laid out again.
+  while (controls_.size() > rows_.size()) {
+    delete controls_.back().frame;
+    controls_.pop_back();
+  }
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    controls_.push_back(BuildRow(i));
-    rowsLayout_->insertWidget(static_cast<int>(i), controls_.back().frame);
+    if (i < controls_.size()) {
+      ShowRow(controls_[i], rows_[i]);
+    } else {
+      controls_.push_back(BuildRow(i));
+      rowsLayout_->insertWidget(static_cast<int>(i), controls_.back().frame);
+    }
   }
   // The tab order: the trunk, each row's fields in reading order, then adding.
   QWidget* last = trunkPicker_;
@@ -257,7 +282,7 @@ void RuleBuilderWindow::BuildRows() {
   QWidget::setTabOrder(last, addKind_);
   QWidget::setTabOrder(addKind_, add_);
   building_ = false;
-  if (focusInRows)
+  if (focusInRows && !focused)
     (controls_.empty() ? static_cast<QWidget*>(add_) : controls_.front().kind)->setFocus();
 }
 
@@ -272,8 +297,6 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   for (int k = 0; k < dialplan::kRowKindCount; ++k) {
     c.kind->addItem(Latin1(dialplan::RowKindName(RowKind(k))));
   }
-  c.kind->setCurrentIndex(static_cast<int>(rows_[index].kind));
-  NameChoice(c.kind, "Rule " + n + " kind");
   auto field = [&](const char* name) {
     auto* edit = new QLineEdit;
     edit->setObjectName("row" + n + "." + name);
@@ -317,7 +340,7 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   grid->addWidget(new QLabel("Example number:"), 4, 0);
   grid->addWidget(c.example, 4, 1);
   grid->addWidget(c.proof, 5, 0, 1, 5);
-  ShowKind(c, rows_[index]);
+  ShowRow(c, rows_[index]);
 
   connect(c.kind, &QComboBox::activated, this, [this, index] { KindChosen(index); });
   for (QLineEdit* edit : {c.number, c.other, c.text, c.example}) {
@@ -327,6 +350,16 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   connect(c.flag, &QCheckBox::toggled, this, [this, index] { RowEdited(index); });
   connect(c.remove, &QPushButton::clicked, this, [this, index] { RemoveRow(index); });
   return c;
+}
+
+// The row's kind in its drop-down, then its fields.
+void RuleBuilderWindow::ShowRow(RowControls& c, const RuleRow& row) {
+  const bool was = building_;
+  building_ = true;
+  c.kind->setCurrentIndex(static_cast<int>(row.kind));
+  NameChoice(c.kind, "Rule " + c.frame->objectName().mid(3) + " kind");
+  ShowKind(c, row);
+  building_ = was;
 }
 
 // The fields of the row's kind, filled from the row.
@@ -340,7 +373,7 @@ void RuleBuilderWindow::ShowKind(RowControls& c, const RuleRow& row) {
     if (caption) caption->setText(text);
     if (caption) caption->setVisible(shown);
     control->setVisible(shown);
-    control->setAccessibleName("Rule " + n + " " + QString(text).remove(':').toLower());
+    SetAccessibleName(control, "Rule " + n + " " + QString(text).remove(':').toLower());
   };
   show(c.numberCaption, c.number, f.number);
   show(c.digitsCaption, c.digits, f.digits);
@@ -349,12 +382,12 @@ void RuleBuilderWindow::ShowKind(RowControls& c, const RuleRow& row) {
   c.flag->setText(f.flag);
   c.textCaption->setVisible(f.text);
   c.text->setVisible(f.text);
-  c.text->setAccessibleName("Rule " + n + " as written");
-  c.example->setAccessibleName("Rule " + n + " example number");
-  c.number->setText(Latin1(row.number));
-  c.other->setText(Latin1(row.other));
-  c.text->setText(Latin1(row.text));
-  c.example->setText(Latin1(row.example));
+  SetAccessibleName(c.text, "Rule " + n + " as written");
+  SetAccessibleName(c.example, "Rule " + n + " example number");
+  SetText(c.number, Latin1(row.number));
+  SetText(c.other, Latin1(row.other));
+  SetText(c.text, Latin1(row.text));
+  SetText(c.example, Latin1(row.example));
   c.example->setPlaceholderText(Latin1(dialplan::ExampleOf({.kind = row.kind,
                                                             .number = row.number,
                                                             .other = row.other,
@@ -512,22 +545,33 @@ void RuleBuilderWindow::Step() {
 
 void RuleBuilderWindow::ShowProofs() {
   if (!config_) return;
-  const Configuration written =
-      dialplan::WithRowTexts(*config_, dialplan::RowTexts(*config_, trunk_, rows_));
-  const std::vector<dialplan::RowProof> proofs = dialplan::ProveRows(written, trunk_, rows_);
-  const std::vector<dialplan::LintFinding>& findings = CachedLint(written);
+  written_ = dialplan::WithRowTexts(*config_, dialplan::RowTexts(*config_, trunk_, rows_));
+  proofs_ = dialplan::ProveRows(*written_, trunk_, rows_);
+  ShowRowLines(nullptr);
+  status_->setText(rows_.empty() ? "No user rules on " +
+                                       Latin1(TrunkNames[static_cast<std::size_t>(trunk_)]) +
+                                       ": add one below."
+                                 : QString());
+  // The findings weigh every map of the plan: they follow once typing
+  // pauses, so that a key never waits for them.
+  weigh_->start();
+}
+
+bool RuleBuilderWindow::Weighing() const { return weigh_->isActive(); }
+
+// Each row's test calls, and the findings about its rules once weighed.
+void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* findings) {
   const std::string setting =
       std::string(TrunkNames[static_cast<std::size_t>(trunk_)]) + " User Rules";
-  for (std::size_t i = 0; i < controls_.size() && i < proofs.size(); ++i) {
+  for (std::size_t i = 0; i < controls_.size() && i < proofs_.size() && i < rows_.size(); ++i) {
     QStringList lines;
     bool ok = true;
-    for (const dialplan::PortProof& port : proofs[i].ports) {
+    for (const dialplan::PortProof& port : proofs_[i].ports) {
       lines << QString(port.ok ? kYes : kNo) + Latin1(port.text);
       ok = ok && port.ok;
     }
-    // The findings about this row's rules.
     for (const std::string& rule : dialplan::SplitRules(dialplan::RowRule(rows_[i]))) {
-      for (const dialplan::LintFinding& finding : findings) {
+      for (const dialplan::LintFinding& finding : findings ? *findings : lastFindings_) {
         if (finding.rule.setting == setting && finding.rule.text == rule) {
           lines << "Finding: " + Latin1(finding.Text());
         }
@@ -535,16 +579,20 @@ void RuleBuilderWindow::ShowProofs() {
     }
     QLabel* proof = controls_[i].proof;
     proof->setText(lines.join('\n'));
-    proof->setAccessibleName("Rule " + QString::number(i + 1) + " test calls");
-    QPalette palette = proof->palette();
-    palette.setColor(QPalette::WindowText,
-                     MeaningColour(ok ? Meaning::Reached : Meaning::NotReached, this->palette()));
-    proof->setPalette(palette);
+    SetAccessibleName(proof, "Rule " + QString::number(i + 1) + " test calls");
+    const QColor colour =
+        MeaningColour(ok ? Meaning::Reached : Meaning::NotReached, this->palette());
+    if (proof->palette().color(QPalette::WindowText) != colour) {
+      QPalette palette = proof->palette();
+      palette.setColor(QPalette::WindowText, colour);
+      proof->setPalette(palette);
+    }
   }
-  status_->setText(rows_.empty() ? "No user rules on " +
-                                       Latin1(TrunkNames[static_cast<std::size_t>(trunk_)]) +
-                                       ": add one below."
-                                 : QString());
+  if (findings) lastFindings_ = *findings;
+}
+
+void RuleBuilderWindow::WeighRules() {
+  if (written_) ShowRowLines(&CachedLint(*written_));
 }
 
 }  // namespace routelark::ui

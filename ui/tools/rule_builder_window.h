@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 class QVBoxLayout;
 
 namespace routelark::ui {
@@ -42,6 +43,8 @@ class RuleBuilderWindow : public QWidget {
   int Trunk() const { return trunk_; }
   // Whether edits are still on their way into the form.
   bool Writing() const { return !pending_.empty() || restore_; }
+  // Whether the findings beside the rows are still to be weighed again.
+  bool Weighing() const;
 
  private:
   struct RowControls {
@@ -66,6 +69,7 @@ class RuleBuilderWindow : public QWidget {
   void ReadRows();
   void BuildRows();
   RowControls BuildRow(std::size_t index);
+  void ShowRow(RowControls& controls, const dialplan::RuleRow& row);
   void ShowKind(RowControls& controls, const dialplan::RuleRow& row);
   void RowEdited(std::size_t index);
   void KindChosen(std::size_t index);
@@ -73,6 +77,8 @@ class RuleBuilderWindow : public QWidget {
   void RemoveRow(std::size_t index);
   void Write();
   void ShowProofs();
+  void ShowRowLines(const std::vector<dialplan::LintFinding>* findings);
+  void WeighRules();
   void Step();
   void NameTrunkPicker();
 
@@ -95,6 +101,12 @@ class RuleBuilderWindow : public QWidget {
   int steps_ = 0;
   QPointer<QWidget> refocus_;
   bool building_ = false;
+  // The rows' texts written into the form as the proofs see it, their test
+  // calls, and the findings last weighed (shown until weighed again).
+  std::optional<Configuration> written_;
+  std::vector<dialplan::RowProof> proofs_;
+  std::vector<dialplan::LintFinding> lastFindings_;
+  QTimer* weigh_ = nullptr;
 };
 
 }  // namespace routelark::ui

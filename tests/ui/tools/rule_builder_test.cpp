@@ -20,6 +20,7 @@ namespace routelark::ui::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class RuleBuilderTest : public ToolWindowTest {
  protected:
@@ -60,6 +61,32 @@ class RuleBuilderTest : public ToolWindowTest {
   }
   std::string Rules(int trunk) const {
     return state.config.trunkString(trunk, TrunkString::UserRules);
+  }
+  // Each row as shown: its kind and its fields that are shown, with their
+  // values and accessible names.
+  std::vector<std::string> RowsShown() const {
+    std::vector<std::string> rows;
+    for (int row = 1; QWidget* frame = Builder()->findChild<QWidget*>("row" + QString::number(row));
+         ++row) {
+      std::string shown = In<QComboBox>(frame, ("row" + std::to_string(row) + ".kind").c_str())
+                              ->accessibleName()
+                              .toStdString();
+      for (QWidget* control : frame->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(frame)) continue;
+        shown += " | " + control->objectName().toStdString() + " " +
+                 control->accessibleName().toStdString();
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+          shown += "=" + edit->text().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(control))
+          shown += "=" + label->text().toStdString();
+        if (auto* box = qobject_cast<QCheckBox*>(control))
+          shown += box->isChecked() ? "=on" : "=off";
+        if (auto* digits = qobject_cast<QSpinBox*>(control))
+          shown += "=" + std::to_string(digits->value());
+      }
+      rows.push_back(shown);
+    }
+    return rows;
   }
   std::string Proof(int row) const {
     return In<QLabel>(Builder(), ("row" + std::to_string(row) + ".proof").c_str())
@@ -191,6 +218,56 @@ TEST_F(RuleBuilderTest, RowsFollowTheForm) {
   EXPECT_EQ(In<QComboBox>(Builder(), "row1.kind")->currentText(), "Star code");
   EXPECT_EQ(In<QComboBox>(Builder(), "row2.kind")->currentText(), "As written");
   EXPECT_EQ(In<QLineEdit>(Builder(), "row2.text")->text(), "[2-9]11");
+}
+
+// Rows that stay while the form's text changes keep their controls, and
+// show what a builder opened afresh on the same text shows.
+TEST_F(RuleBuilderTest, RowsThatStayKeepTheirControlsAndShowWhatAFreshBuilderShows) {
+  StartWithDefaults(Model::OBi202);
+  ClickOn("SP1.UserRulesEnable");
+  OpenBuilder(Trunk::SP1);
+  TypeKeys("SP1.UserRules", "*69|[2-9]11");
+  Process();
+  const QComboBox* firstKind = In<QComboBox>(Builder(), "row1.kind");
+  TypeKeys("SP1.UserRules", "|1900xxxxxxx|0");
+  Process();
+  EXPECT_EQ(In<QComboBox>(Builder(), "row1.kind"), firstKind);
+  // The second rule turns into another kind; the last goes again.
+  for (const char* edit : {"row2", "row4"}) {
+    SCOPED_TRACE(edit);
+    if (std::string(edit) == "row2") {
+      QLineEdit* field = In<QLineEdit>(MainWindowWidget(), "SP1.UserRules");
+      field->setFocus();
+      field->setText("*69|*72|1900xxxxxxx|0");
+      emit field->textEdited(field->text());
+    } else {
+      Key("SP1.UserRules", Qt::Key_End);
+      Key("SP1.UserRules", Qt::Key_Backspace);
+      Key("SP1.UserRules", Qt::Key_Backspace);
+    }
+    Process();
+    const std::vector<std::string> followed = RowsShown();
+    delete Builder();
+    Process();
+    OpenBuilder(Trunk::SP1);
+    EXPECT_EQ(RowsShown(), followed);
+  }
+  EXPECT_EQ(Rules(Trunk::SP1), "*69|*72|1900xxxxxxx");
+  EXPECT_EQ(Builder()->findChild<QWidget*>("row4"), nullptr);
+}
+
+// The findings about a row's rules follow beside it once weighed.
+TEST_F(RuleBuilderTest, FindingsFollowBesideTheirRows) {
+  StartWithDefaults(Model::OBi202);
+  ClickOn("SP1.UserRulesEnable");
+  OpenBuilder(Trunk::SP1);
+  TypeKeys("SP1.UserRules", "*69|*69");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Builder()->Weighing(); }));
+  EXPECT_THAT(Proof(2), HasSubstr("Finding: SP1 User Rules: `*69` never wins"));
+  Key("SP1.UserRules", Qt::Key_End);
+  for (int k = 0; k < 4; ++k) Key("SP1.UserRules", Qt::Key_Backspace);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Builder()->Weighing(); }));
+  EXPECT_THAT(Proof(1), Not(HasSubstr("Finding:")));
 }
 
 // Every file of the fuzz corpus, every trunk shown: the form is as it was.
