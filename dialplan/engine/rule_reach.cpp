@@ -21,8 +21,9 @@ std::uint64_t Mixed(std::uint64_t x) {
 
 // The states of dialing already followed, each with the fewest keys it was
 // reached in. A state is what decides the future of dialing: the classes
-// of ways with their literals counted from the least of all, and the timer
-// that runs; numbers and tones do not change who wins.
+// of ways (in blocks, one per rule) with their literals counted from the
+// least of all, and the timer that runs; numbers and tones do not change
+// who wins.
 struct SeenStates {
   struct Entry {
     std::uint64_t hash = 0;
@@ -30,17 +31,17 @@ struct SeenStates {
     std::int32_t wait = 0;
     std::size_t fewest = 0;
   };
-  std::vector<LiveClass> pool;
+  std::vector<LiveBlock> pool;
   std::vector<Entry> entries;
   std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1024, 0);  // entry + 1, 0 free
 
   // Whether the state is to be followed: it is new, or reached in fewer
   // keys than before, so that the bound on keys stays exact.
-  bool Follow(std::span<const LiveClass> live, std::int32_t wait, std::size_t keys) {
+  bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys) {
     std::int32_t least = live.empty() ? 0 : live.front().literals;
-    for (LiveClass c : live) least = std::min(least, c.literals);
+    for (LiveBlock c : live) least = std::min(least, c.literals);
     std::uint64_t hash = static_cast<std::uint64_t>(wait);
-    for (LiveClass c : live) {
+    for (LiveBlock c : live) {
       hash = (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
                       static_cast<std::uint32_t>(c.literals - least))) *
              0x9e3779b97f4a7c15ull;
@@ -52,7 +53,7 @@ struct SeenStates {
       if (slots[at] == 0) {
         Entry entry{hash, static_cast<std::uint32_t>(pool.size()),
                     static_cast<std::uint32_t>(live.size()), wait, keys};
-        for (LiveClass c : live) pool.push_back({c.id, c.literals - least});
+        for (LiveBlock c : live) pool.push_back({c.id, c.literals - least});
         entries.push_back(entry);
         slots[at] = static_cast<std::uint32_t>(entries.size());
         if (entries.size() * 2 > slots.size()) Grow();
@@ -62,7 +63,7 @@ struct SeenStates {
       if (entry.hash != hash || entry.wait != wait || entry.count != live.size()) continue;
       bool same = true;
       for (std::size_t i = 0; i < live.size() && same; ++i) {
-        const LiveClass& c = pool[entry.begin + i];
+        const LiveBlock& c = pool[entry.begin + i];
         same = c.id == live[i].id && c.literals == live[i].literals - least;
       }
       if (!same) continue;
@@ -83,8 +84,9 @@ struct SeenStates {
   }
 };
 
-// How dialing stands after some keys: its classes of ways (at `begin` in
-// the search's list of classes), the timer that runs and the keys.
+// How dialing stands after some keys: its blocks of classes of ways (at
+// `begin` in the search's list of blocks), the timer that runs and the
+// keys.
 struct Node {
   std::uint32_t begin = 0, count = 0;
   std::int32_t wait = kLongTimerSeconds;
@@ -104,6 +106,7 @@ struct Search {
   // (as an outcome names its way), and the way that enters it itself.
   std::vector<std::vector<int>> wayThrough{}, wayEntering{};
   ThreadScratch scratch{};
+  std::vector<LiveClass> endClasses{};
 
   void Tables() {
     for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
@@ -120,24 +123,6 @@ struct Search {
   const Thread& Accepting(LiveClass c) const {
     const WayClass& k = table[c];
     return k.threads[static_cast<std::size_t>(k.accepting)];
-  }
-
-  // The class that wins when dialing ends now: an exact match before an
-  // indefinite one, then the most literals, then the first; -1 none.
-  int Best(std::span<const LiveClass> live) const {
-    int best = -1, bestExact = 0, bestLiterals = 0;
-    for (std::size_t k = 0; k < live.size(); ++k) {
-      const WayClass& c = table[live[k]];
-      if (c.state != RuleState::EM && c.state != RuleState::IM) continue;
-      const int exact = c.state == RuleState::EM ? 1 : 0;
-      const int literals = c.acceptLiterals + live[k].literals;
-      if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals)) {
-        best = static_cast<int>(k);
-        bestExact = exact;
-        bestLiterals = literals;
-      }
-    }
-    return best;
   }
 
   int WayEntering(LiveClass c, const Thread& t) const {
@@ -193,22 +178,56 @@ struct Search {
     }
   }
 
+  // The class that wins when dialing ends now (an exact match before an
+  // indefinite one, then the most literals, then the first), as its place
+  // among the blocks' classes (ClassesOf), and its timer; -1 none.
+  struct Winner {
+    int at = -1;
+    int timer = -1;
+  };
+  Winner Best(std::span<const LiveBlock> live) const {
+    Winner best;
+    int bestExact = 0, bestLiterals = 0, before = 0;
+    for (LiveBlock b : live) {
+      const WayBlock& block = table[b];
+      const int literals = block.bestLiterals + b.literals;
+      if (block.best >= 0 && (best.at < 0 || block.bestExact > bestExact ||
+                              (block.bestExact == bestExact && literals > bestLiterals))) {
+        best = {before + block.best, block.bestTimer};
+        bestExact = block.bestExact;
+        bestLiterals = literals;
+      }
+      before += static_cast<int>(block.count);
+    }
+    return best;
+  }
+
+  // Dialing ended with the blocks `live`: as Ended, with their classes.
+  void EndedIn(std::span<const LiveBlock> live, std::string_view typed, bool byTimer,
+               int timerSeconds) {
+    const int best = Best(live).at;
+    if (best < 0) return;
+    endClasses.clear();
+    table.ClassesOf(live, endClasses);
+    Ended(endClasses, best, typed, byTimer, timerSeconds);
+  }
+
   // Nothing more can be learned below `live`, reached in `depth` keys:
   // every way still live has won already, a barring one has let a call
   // through already, and no way has matched every key so far literally, as
   // a number that waits must (literals never catch up once a key is not
   // one).
-  bool Settled(std::span<const LiveClass> live, std::size_t depth) const {
-    for (LiveClass c : live) {
-      for (int way : w.waysOf[static_cast<std::size_t>(table[c].rule)]) {
+  bool Settled(std::span<const LiveBlock> live, std::size_t depth) const {
+    for (LiveBlock b : live) {
+      for (int way : w.waysOf[static_cast<std::size_t>(table[b].rule)]) {
         const WayReach& fate = w.ways[static_cast<std::size_t>(way)];
         if (!fate.selected || (w.barring[static_cast<std::size_t>(way)] && !fate.unbarred.found)) {
           return false;
         }
       }
     }
-    for (LiveClass c : live) {
-      if (static_cast<std::size_t>(table[c].mostLiterals + c.literals) >= depth) return false;
+    for (LiveBlock b : live) {
+      if (static_cast<std::size_t>(table[b].mostLiterals + b.literals) >= depth) return false;
     }
     return true;
   }
@@ -216,26 +235,28 @@ struct Search {
   void Run() {
     result.everyLength = true;
     Tables();
-    std::vector<LiveClass> classes;  // of the nodes on the stack, the topmost last
+    std::vector<LiveClass> startClasses;
     const WayThreads& start = map.start[0];
     for (std::size_t k = 0; k < start.classes.size(); ++k) {
-      classes.push_back(table.Intern(start.classes[k].rule, start.classes[k].together,
-                                     start.ThreadsOf(k), start.PicksOf(k)));
+      startClasses.push_back(table.Intern(start.classes[k].rule, start.classes[k].together,
+                                          start.ThreadsOf(k), start.PicksOf(k)));
     }
+    std::vector<LiveBlock> blocks;  // of the nodes on the stack, the topmost last
+    table.Blocks(startClasses, blocks);
     SeenStates seen;
-    std::vector<Node> stack{{0, static_cast<std::uint32_t>(classes.size())}};
-    seen.Follow(classes, kLongTimerSeconds, 0);
-    std::vector<LiveClass> live, next, found;
+    std::vector<Node> stack{{0, static_cast<std::uint32_t>(blocks.size())}};
+    seen.Follow(blocks, kLongTimerSeconds, 0);
+    std::vector<LiveBlock> live, next, found;
     std::vector<Node> successors;
     while (!stack.empty()) {
       const Node node = stack.back();
       stack.pop_back();
-      live.assign(classes.begin() + node.begin, classes.begin() + node.begin + node.count);
-      classes.resize(node.begin);
+      live.assign(blocks.begin() + node.begin, blocks.begin() + node.begin + node.count);
+      blocks.resize(node.begin);
       ++result.states;
       const std::size_t depth = node.depth;
       if (depth > 0 && Settled(live, depth)) continue;
-      if (depth > 0) Ended(live, Best(live), node.Typed(), true, node.wait);
+      if (depth > 0) EndedIn(live, node.Typed(), true, node.wait);
       successors.clear();
       found.clear();
       for (std::size_t key = 0; key < w.keys.size(); ++key) {
@@ -248,29 +269,28 @@ struct Search {
         const std::string_view typed(to.typed.data(), depth + 1);
         // "#" ends dialing at once, as the timer running out would, unless
         // a partly matched way takes it as its next key.
-        if (w.keys[key] == '#' && std::none_of(live.begin(), live.end(), [&](LiveClass c) {
-              return table[c].state == RuleState::PM && table[c].takesHash;
-            })) {
-          Ended(live, Best(live), typed, false, 0);
+        if (w.keys[key] == '#' && std::none_of(live.begin(), live.end(),
+                                               [&](LiveBlock b) { return table[b].hashTaken; })) {
+          EndedIn(live, typed, false, 0);
           continue;
         }
         next.clear();
-        table.Step(live, key, next);
+        table.StepBlocks(live, key, next);
         if (next.empty()) continue;  // dialing failed
-        const int best = Best(next);
         // An exact match and nothing that could take more keys: dialing
         // ends with the best exact match; S0 ends it at once.
-        if (std::all_of(next.begin(), next.end(),
-                        [&](LiveClass c) { return table[c].state == RuleState::EM; })) {
-          Ended(next, best, typed, false, 0);
+        if (std::all_of(next.begin(), next.end(), [&](LiveBlock b) { return table[b].allExact; })) {
+          EndedIn(next, typed, false, 0);
           continue;
         }
-        const int timer = best < 0 ? -1 : table[next[static_cast<std::size_t>(best)]].acceptTimer;
-        if (timer == 0) {
-          Ended(next, best, typed, false, 0);
+        const Winner best = Best(next);
+        if (best.at >= 0 && best.timer == 0) {
+          EndedIn(next, typed, false, 0);
           continue;
         }
-        to.wait = best < 0 ? kLongTimerSeconds : timer > 0 ? timer : kShortTimerSeconds;
+        to.wait = best.at < 0      ? kLongTimerSeconds
+                  : best.timer > 0 ? best.timer
+                                   : kShortTimerSeconds;
         if (depth + 1 > kReachMostKeys) {
           result.everyLength = false;
           continue;
@@ -285,9 +305,9 @@ struct Search {
       // The first key class is followed first: it goes on the stack last.
       for (auto it = successors.rbegin(); it != successors.rend(); ++it) {
         Node pushed = *it;
-        pushed.begin = static_cast<std::uint32_t>(classes.size());
-        classes.insert(classes.end(), found.begin() + it->begin,
-                       found.begin() + it->begin + it->count);
+        pushed.begin = static_cast<std::uint32_t>(blocks.size());
+        blocks.insert(blocks.end(), found.begin() + it->begin,
+                      found.begin() + it->begin + it->count);
         stack.push_back(pushed);
       }
     }

@@ -199,14 +199,99 @@ void WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
   }
 }
 
-void WayClassTable::Step(std::span<const LiveClass> live, std::size_t key,
-                         std::vector<LiveClass>& out) {
+LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
+  std::int32_t least = live.front().literals;
+  for (LiveClass c : live) least = std::min(least, c.literals);
+  std::uint64_t hash = live.size();
+  for (LiveClass c : live) {
+    hash = (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
+                    static_cast<std::uint32_t>(c.literals - least))) *
+           0x9e3779b97f4a7c15ull;
+    hash ^= hash >> 29;
+  }
+  const std::size_t mask = blockSlots_.size() - 1;
+  std::size_t slot = hash & mask;
+  for (; blockSlots_[slot] != 0; slot = (slot + 1) & mask) {
+    const auto id = static_cast<std::int32_t>(blockSlots_[slot] - 1);
+    const WayBlock& known = blocks[static_cast<std::size_t>(id)];
+    if (blockHashes_[static_cast<std::size_t>(id)] != hash || known.count != live.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < live.size() && same; ++k) {
+      const LiveClass c = blockClasses_[known.begin + k];
+      same = c.id == live[k].id && c.literals == live[k].literals - least;
+    }
+    if (same) return {id, least};
+  }
+  const auto id = static_cast<std::int32_t>(blocks.size());
+  blockSlots_[slot] = static_cast<std::uint32_t>(id + 1);
+  blockHashes_.push_back(hash);
+  if (blockHashes_.size() * 2 > blockSlots_.size()) {
+    blockSlots_.assign(blockSlots_.size() * 2, 0);
+    for (std::size_t b = 0; b < blockHashes_.size(); ++b) {
+      std::size_t at = blockHashes_[b] & (blockSlots_.size() - 1);
+      while (blockSlots_[at] != 0) at = (at + 1) & (blockSlots_.size() - 1);
+      blockSlots_[at] = static_cast<std::uint32_t>(b + 1);
+    }
+  }
+  WayBlock& b = blocks.emplace_back();
+  b.rule = (*this)[live.front()].rule;
+  b.begin = static_cast<std::uint32_t>(blockClasses_.size());
+  b.count = static_cast<std::uint32_t>(live.size());
+  for (std::size_t k = 0; k < live.size(); ++k) {
+    const WayClass& c = (*this)[live[k]];
+    const int literals = live[k].literals - least;
+    blockClasses_.push_back({live[k].id, literals});
+    b.allExact = b.allExact && c.state == RuleState::EM;
+    b.hashTaken = b.hashTaken || (c.state == RuleState::PM && c.takesHash);
+    b.mostLiterals = std::max(b.mostLiterals, c.mostLiterals + literals);
+    if (c.state != RuleState::EM && c.state != RuleState::IM) continue;
+    const int exact = c.state == RuleState::EM ? 1 : 0;
+    const int accepted = c.acceptLiterals + literals;
+    if (b.best < 0 || exact > b.bestExact || (exact == b.bestExact && accepted > b.bestLiterals)) {
+      b.best = static_cast<int>(k);
+      b.bestExact = exact;
+      b.bestLiterals = accepted;
+      b.bestTimer = c.acceptTimer;
+    }
+  }
+  blockMoves_.resize(blocks.size() * keys.size(), LiveBlock{-2, 0});
+  return {id, least};
+}
+
+void WayClassTable::Blocks(std::span<const LiveClass> live, std::vector<LiveBlock>& out) {
   for (std::size_t k = 0; k < live.size();) {
     const int rule = (*this)[live[k]].rule;
     std::size_t end = k + 1;
     while (end < live.size() && (*this)[live[end]].rule == rule) ++end;
-    StepRule(live.subspan(k, end - k), key, out);
+    out.push_back(InternBlock(live.subspan(k, end - k)));
     k = end;
+  }
+}
+
+void WayClassTable::StepBlocks(std::span<const LiveBlock> live, std::size_t key,
+                               std::vector<LiveBlock>& out) {
+  for (LiveBlock b : live) {
+    const std::size_t at = static_cast<std::size_t>(b.id) * keys.size() + key;
+    if (blockMoves_[at].id == -2) {
+      const WayBlock& block = (*this)[b];
+      blockScratch_.assign(blockClasses_.begin() + block.begin,
+                           blockClasses_.begin() + block.begin + block.count);
+      blockNext_.clear();
+      StepRule(blockScratch_, key, blockNext_);
+      const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0} : InternBlock(blockNext_);
+      blockMoves_[at] = next;  // interning may have grown the table
+    }
+    const LiveBlock move = blockMoves_[at];
+    if (move.id >= 0) out.push_back({move.id, move.literals + b.literals});
+  }
+}
+
+void WayClassTable::ClassesOf(std::span<const LiveBlock> live, std::vector<LiveClass>& out) const {
+  for (LiveBlock b : live) {
+    const WayBlock& block = (*this)[b];
+    for (std::uint32_t i = block.begin; i < block.begin + block.count; ++i) {
+      out.push_back({blockClasses_[i].id, blockClasses_[i].literals + b.literals});
+    }
   }
 }
 

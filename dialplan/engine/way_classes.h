@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // The classes of ways of a digit map (threads.h) as numbered states: a
 // class is stored once, its literals counted from its least thread, and
-// stepped once per class of keys; dialing the map is then a list of class
-// numbers with their literal offsets. Stepping a list gives what PressKey
-// gives for the same threads: every class is stepped as StepWays steps it,
-// the classes of one rule that come to go on alike are merged the same
-// way, and where StepWays would have joined a rule's ways into one class
-// it is asked itself.
+// stepped once per class of keys; so is a block, the live classes of one
+// rule. Dialing the map is then a list of block numbers with their literal
+// offsets. Stepping a block gives what PressKey gives for the same
+// threads: every class is stepped as StepWays steps it, the classes of the
+// rule that come to go on alike are merged the same way, and where
+// StepWays would have joined the rule's ways into one class it is asked
+// itself.
 #pragma once
 
 #include <cstdint>
@@ -41,22 +42,53 @@ struct LiveClass {
   bool operator==(const LiveClass&) const = default;
 };
 
+// The live classes of one rule as one numbered state, with what dialing
+// asks of them together.
+struct WayBlock {
+  int rule = 0;
+  std::uint32_t begin = 0, count = 0;  // its classes, literals from the block's least
+  bool allExact = true;                // every class an exact match
+  bool hashTaken = false;              // a partly matched class takes "#"
+  int best = -1;  // the class that wins if dialing ends now (the first of the best), -1 none
+  int bestExact = 0, bestLiterals = 0, bestTimer = -1;
+  int mostLiterals = 0;  // of any thread
+};
+
+// A block in dialing: its number and what its literals are counted from.
+struct LiveBlock {
+  std::int32_t id = 0;
+  std::int32_t literals = 0;
+};
+
 struct WayClassTable {
   explicit WayClassTable(const CompiledMap& map, std::span<const char> keys);
 
   // The number of a class of `rule`, its threads and picks as dialing has them.
   LiveClass Intern(int rule, bool together, std::span<const Thread> threads,
                    std::span<const Pick> picks);
-  // The classes that `live` (all of the map's rules, in order) becomes
-  // after key number `key`, appended to `out`.
-  void Step(std::span<const LiveClass> live, std::size_t key, std::vector<LiveClass>& out);
   const WayClass& operator[](LiveClass c) const { return classes[static_cast<std::size_t>(c.id)]; }
+
+  // The blocks of `live` (all of the map's rules, in order), one per rule.
+  void Blocks(std::span<const LiveClass> live, std::vector<LiveBlock>& out);
+  // The blocks that `live` becomes after key number `key`, appended to `out`.
+  void StepBlocks(std::span<const LiveBlock> live, std::size_t key, std::vector<LiveBlock>& out);
+  // The classes of `live`, in order, appended to `out`.
+  void ClassesOf(std::span<const LiveBlock> live, std::vector<LiveClass>& out) const;
+  const WayBlock& operator[](LiveBlock b) const { return blocks[static_cast<std::size_t>(b.id)]; }
 
   const CompiledMap& map;
   std::vector<char> keys;
   std::vector<WayClass> classes;
+  std::vector<WayBlock> blocks;
 
  private:
+  LiveBlock InternBlock(std::span<const LiveClass> classes);
+  std::vector<LiveClass> blockClasses_;
+  std::vector<std::uint32_t> blockSlots_ = std::vector<std::uint32_t>(256, 0);  // block + 1, 0 free
+  std::vector<std::uint64_t> blockHashes_;                                      // per block
+  std::vector<LiveBlock> blockMoves_;  // per block and key: id -1 dies, -2 not yet known
+  std::vector<LiveClass> blockScratch_, blockNext_;
+
   struct Move {
     std::uint32_t begin = 0, end = 0;
     std::uint32_t steps = 0;  // steps StepWays settled through, at most kMostStepsPerKey + 1
