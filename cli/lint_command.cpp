@@ -22,7 +22,9 @@ PlanAnswer AnswerLint(const dialplan::PlanFile& file, bool json) {
     return answer;
   }
   for (const dialplan::LintFinding& finding : findings) (answer.text += finding.Text()) += '\n';
-  if (findings.empty()) answer.text += "Every rule can win, and no number waits needlessly.\n";
+  if (findings.empty())
+    answer.text +=
+        "Every rule can win, every call route rule is reached, and no number waits needlessly.\n";
   return answer;
 }
 

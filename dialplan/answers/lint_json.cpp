@@ -32,6 +32,7 @@ std::string LintAnswerJson(const std::vector<LintFinding>& findings) {
       json.Member("seconds", static_cast<std::int64_t>(finding.waitSeconds));
     }
     if (finding.kind == FindingKind::NeverWins) json.Member("anyLength", finding.everyLength);
+    if (finding.kind == FindingKind::RouteNotReached) json.Member("number", finding.number);
     json.Member("text", finding.Text());
     json.EndObject();
   }

@@ -5,6 +5,7 @@
 #include <set>
 #include <span>
 
+#include "dialplan/checks/route_findings.h"
 #include "dialplan/engine/dialing.h"
 #include "dialplan/engine/rule_reach.h"
 #include "dialplan/plans/from_generation.h"
@@ -217,7 +218,7 @@ struct Linter {
       for (const DialerMap& on : maps) reached = reached || Reaches(on.map, typed.label);
       if (reached) continue;
       findings.push_back(
-          {FindingKind::TrunkNotReached, "", {typed.setting, ""}, "", false, {}, 0, false});
+          {FindingKind::TrunkNotReached, "", {typed.setting, ""}, "", false, {}, 0, false, ""});
     }
   }
 
@@ -247,7 +248,8 @@ struct Linter {
                             false,
                             {},
                             0,
-                            false});
+                            false,
+                            ""});
       }
     }
     NeverWins(reach);
@@ -256,6 +258,12 @@ struct Linter {
     }
     for (std::size_t d = 0; d < maps.size(); ++d) {
       if (reach[d].analysed) Waits(maps[d], reach[d]);
+    }
+    RouteAnalyses routes;
+    for (std::size_t d = 0; d < maps.size(); ++d) {
+      for (LintFinding& finding :
+           RouteFindings(plan, *maps[d].dialer, maps[d].map, reach[d], routes))
+        findings.push_back(std::move(finding));
     }
     Unreached();
   }
@@ -281,6 +289,8 @@ std::string_view FindingKindName(FindingKind kind) {
       return "trunk not reached";
     case FindingKind::NotAnalysed:
       return "not analysed";
+    case FindingKind::RouteNotReached:
+      return "route not reached";
   }
   return "";
 }
@@ -307,6 +317,14 @@ std::string LintFinding::Text() const {
              ", so these rules are never dialed.";
     case FindingKind::NotAnalysed:
       return rule.setting + " was not analysed: it has more ways to dial than the check follows.";
+    case FindingKind::RouteNotReached: {
+      const std::string text = Quoted(rule) + " is never reached" + on + ": no number that " +
+                               dialer + " Digit Map ends dialing with selects it";
+      if (!hasWinner) return text + ".";
+      const std::string routed = Shortened(this->number);
+      return text + "; " + (routed == number ? number : number + " becomes " + routed + ", which") +
+             " goes first to " + Quoted(winner) + ".";
+    }
   }
   return "";
 }

@@ -465,7 +465,9 @@ TEST_F(Cli, LintNamesRulesThatNeverWinOrWait) {
     int code;
     const char* output;
   } cases[] = {
-      {{"--lint", Path("obi202.cfg")}, 0, "Every rule can win, and no number waits needlessly.\n"},
+      {{"--lint", Path("obi202.cfg")},
+       0,
+       "Every rule can win, every call route rule is reached, and no number waits needlessly.\n"},
       {{"--lint", shadowed},
        7,
        "SP1 User Rules: `[1]xxxxxxxxxx` never wins on PH1 (no number selects it): 10000000000 "

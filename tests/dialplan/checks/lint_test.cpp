@@ -9,9 +9,11 @@
 
 #include "dialplan/checks/lint.h"
 #include "dialplan/checks/lint_generation.h"
+#include "dialplan/engine/routes.h"
 #include "dialplan/engine/rule_reach.h"
 #include "generate/run.h"
 #include "model/defaults.h"
+#include "tests/dialplan/checks/case_name.h"
 #include "tests/dialplan/questions/sample_numbers.h"
 
 namespace routelark::dialplan {
@@ -91,20 +93,14 @@ TEST_P(LintCases, FindsWhatTheReadingGives) {
   const LintCase& c = GetParam();
   DialPlan plan;
   plan.digitMaps["sp1"] = c.sp1;
-  plan.dialers.push_back({"PH1", c.map, "{(Mpli):pli}", "sp1"});
+  // A route that takes every number: the findings are the map's own.
+  plan.dialers.push_back({"PH1", c.map, "{pli}", "sp1"});
   std::vector<std::string> texts;
   for (const LintFinding& finding : LintDialPlan(plan)) texts.push_back(finding.Text());
   EXPECT_EQ(texts, c.texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LintCases, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<LintCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LintCases, testing::ValuesIn(kCases), CaseName<LintCase>);
 
 // A rule shadowed on one port but winning on another is not reported.
 TEST(Lint, RuleOfAReferencedMapWinsOnSomePort) {
@@ -226,13 +222,15 @@ TEST(Lint, FindingsOfRandomPlansReproduce) {
   };
   static const std::vector<std::string> rules = {"911",  "[2-9]11x.", "1xxx", "12xx", "!19xx",
                                                  "1999", "**1(Msp1)", "12S0", "9xxx", "5x"};
+  std::size_t routeExamples = 0;
   for (int round = 0; round < 100; ++round) {
     DialPlan plan;
     plan.digitMaps["sp1"] = "(933|9xxx|[0-9]xx)";
     std::string map = "(";
     for (std::size_t r = 1 + pick(5); r > 0; --r)
       map += (map.size() > 1 ? "|" : "") + rules[pick(rules.size())];
-    plan.dialers.push_back({"PH1", map + ")", "{(Mpli):pli}", "sp1"});
+    plan.dialers.push_back(
+        {"PH1", map + ")", "{(<**1:>(Msp1)):sp1},{(<**1:>9xx):sp2},{(1xxx):li}", "sp1"});
     const CompiledMap compiled =
         CompileDigitMap(plan.dialers[0].digitMap, ResolverFor(plan, &plan.dialers[0]));
     for (const LintFinding& finding : LintDialPlan(plan)) {
@@ -244,6 +242,14 @@ TEST(Lint, FindingsOfRandomPlansReproduce) {
       if (finding.kind == FindingKind::Waits) {
         EXPECT_EQ(out.cause, DialCause::Timer) << finding.Text();
       }
+      if (finding.kind == FindingKind::RouteNotReached && finding.hasWinner) {
+        ++routeExamples;
+        EXPECT_EQ(out.number, finding.number) << finding.Text();
+        const CompiledOutboundRoute route = CompileOutboundRoute(
+            plan.dialers[0].outboundRoute, ResolverFor(plan, &plan.dialers[0]));
+        EXPECT_EQ(RouteOutbound(route, out.number, "sp1").ruleText, finding.winner.text)
+            << finding.Text();
+      }
       // A rule that wins under its own text is an earlier copy of it.
       if (finding.kind == FindingKind::NeverWins && out.rule >= 0 &&
           out.ruleText == finding.rule.text) {
@@ -251,6 +257,8 @@ TEST(Lint, FindingsOfRandomPlansReproduce) {
       }
     }
   }
+  // Some plans route a number to an earlier rule than one it matches.
+  EXPECT_GT(routeExamples, 5u);
 }
 
 }  // namespace
