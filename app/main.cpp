@@ -2,6 +2,8 @@
 // Routelark: the window program. The first argument, if any, names a
 // configuration file to import at start, or asks for help or the version.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,6 +26,14 @@ int main(int argc, char** argv) {
   routelark::ui::AppState state;
   routelark::ui::StartUp(state, args);
   const int code = routelark::ui::RunEventLoop(state);
+  // With the session ended everything the program keeps is on disk, and the
+  // system frees the window with the process: taking its controls and Qt
+  // apart one by one would only cost time. What another program may still
+  // ask for (the clipboard) needs Qt's orderly way out.
+  if (routelark::ui::EndSession(state)) {
+    std::fflush(nullptr);
+    std::quick_exit(code);
+  }
   routelark::ui::ShutDown(state);
   return code;
 }

@@ -25,15 +25,23 @@ long PeakResidentKb() {
   return line ? std::strtol(line + std::strlen("VmHWM:"), nullptr, 10) : -1;
 }
 
-// Runs after the program's main has returned and its statics are gone: the
-// preloaded library is the first loaded, so the last finalised.
-__attribute__((destructor)) void ReportPeakResidentMemory() {
+void ReportPeakResidentMemory() {
   const char* path = std::getenv("ROUTELARK_PEAK_MEMORY_FILE");
   if (path == nullptr) return;
   if (std::FILE* out = std::fopen(path, "w")) {
     std::fprintf(out, "%ld\n", PeakResidentKb());
     std::fclose(out);
   }
+}
+
+// Runs after the program's main has returned and its statics are gone: the
+// preloaded library is the first loaded, so the last finalised.
+__attribute__((destructor)) void ReportAtExit() { ReportPeakResidentMemory(); }
+
+// A program that leaves with quick_exit runs no destructors, only what was
+// registered for it.
+__attribute__((constructor)) void ReportAtQuickExit() {
+  std::at_quick_exit(ReportPeakResidentMemory);
 }
 
 }  // namespace

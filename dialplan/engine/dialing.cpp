@@ -210,6 +210,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   // on alike are merged.
   WayThreads& next = d.stepped;
   next.Clear();
+  step.states.reserve(live.classes.size());  // mostly as many classes as before the key
   for (std::size_t k = 0; k < live.classes.size();) {
     const int rule = live.classes[k].rule;
     const Program& program = map.rules[static_cast<std::size_t>(rule)];
@@ -241,16 +242,29 @@ void LetTimerRunOut(const CompiledMap& map, Dialing& d) {
   EndDialing(map, d, DialCause::Timer, FindWinningWay(map, d, States(map, d)));
 }
 
+namespace {
+
+// Dialing ends for the keys of `d`: the timer runs out, and the keys after
+// those used are kept.
+void EndKeys(const CompiledMap& map, std::string_view keys, Dialing& d) {
+  LetTimerRunOut(map, d);
+  d.outcome.unusedKeys = std::string(keys.substr(std::min(d.outcome.keysUsed, keys.size())));
+}
+
+}  // namespace
+
 Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading) {
   Dialing d = StartDialing(map, reading);
   for (char key : keys) PressKey(map, d, key);
-  LetTimerRunOut(map, d);
-  d.outcome.unusedKeys = std::string(keys.substr(std::min(d.outcome.keysUsed, keys.size())));
+  EndKeys(map, keys, d);
   return d;
 }
 
-Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
-  Dialing d = DialKeys(map, keys, Reading{});
+namespace {
+
+// Marks the choices that changed the outcome of `d`, the keys dialed under
+// the tester's own reading with the timer run out at the end.
+void CompareReadings(const CompiledMap& map, std::string_view keys, Dialing& d) {
   auto compare = [&map, &d](ModelChoices choice, const DialOutcome& other) {
     if (SameOutcome(map, d.outcome, other)) return;
     d.outcome.choices |= choice;
@@ -264,7 +278,81 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
   if (map.emptyMatching) {
     compare(Choice::EmptyAlternative, DialKeys(*map.emptyMatching, keys, Reading{}).outcome);
   }
+}
+
+std::size_t CommonStart(std::string_view a, std::string_view b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
+  Dialing d = DialKeys(map, keys, Reading{});
+  CompareReadings(map, keys, d);
   return d;
+}
+
+std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::string> keys) {
+  std::vector<Dialing> out(keys.size());
+  // The keys in order, so that those that begin alike stand together; the
+  // dialing is kept where the next one parts from the keys being dialed.
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  struct Kept {
+    std::size_t depth = 0;
+    Dialing dialing;
+  };
+  std::vector<Kept> kept;
+  kept.push_back({0, StartDialing(map)});
+  // The buffers of stepping, shared by every dialing of the walk: the
+  // dialing being stepped holds them, and copies are kept without them.
+  ThreadScratch scratch;
+  WayThreads stepped;
+  auto lend = [&scratch, &stepped](Dialing& d) {
+    std::swap(d.scratch, scratch);
+    std::swap(d.stepped, stepped);
+  };
+  // common[n]: how far the keys n and n + 1 in order agree.
+  std::vector<std::size_t> common(order.size(), 0);
+  for (std::size_t n = 0; n + 1 < order.size(); ++n) {
+    common[n] = CommonStart(keys[order[n]], keys[order[n + 1]]);
+  }
+  std::vector<std::size_t> wanted;
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    const std::string_view these = keys[order[n]];
+    const std::size_t from = n == 0 ? 0 : common[n - 1];
+    // The depths past `from` at which later keys part from these: each
+    // goes on from the dialing kept there.
+    wanted.clear();
+    std::size_t agree = these.size();
+    for (std::size_t m = n; m + 1 < order.size(); ++m) {
+      agree = std::min(agree, common[m]);
+      if (agree <= from) break;
+      if (wanted.empty() || wanted.back() != agree) wanted.push_back(agree);
+    }
+    while (kept.back().depth > from) kept.pop_back();
+    Dialing d = kept.back().dialing;
+    lend(d);
+    for (std::size_t k = from;; ++k) {
+      if (std::find(wanted.begin(), wanted.end(), k) != wanted.end()) {
+        lend(d);
+        kept.push_back({k, d});
+        lend(d);
+      }
+      if (k == these.size()) break;
+      PressKey(map, d, these[k]);
+    }
+    lend(d);
+    EndKeys(map, these, d);
+    CompareReadings(map, these, d);
+    DropThreads(d);
+    out[order[n]] = std::move(d);
+  }
+  return out;
 }
 
 void DropThreads(Dialing& d) {

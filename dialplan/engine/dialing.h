@@ -140,6 +140,10 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys);
 // The same under one reading, choices left unmarked but those the winning
 // way passes through.
 Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading);
+// DialKeys of each of `keys`, the threads dropped (see DropThreads): keys
+// that begin alike are dialed once as far as they agree, and each goes on
+// from a copy of the dialing where it parts from the others.
+std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::string> keys);
 // Frees what only more keys would need (threads and buffers) once dialing
 // has ended.
 void DropThreads(Dialing& dialing);

@@ -75,7 +75,7 @@ struct Place {
 struct Program {
   std::vector<Instruction> code;
   int start = 0;
-  std::vector<bool> live;      // an Accept can still be reached from here
+  std::vector<char> live;      // an Accept can still be reached from here
   CharSet firstKeys{};         // the keys that the first key-taking steps take
   CharSet lastKeys{};          // the keys after which the program can accept at once
   ModelChoices choices = 0;    // choices the rule as a whole rests on

@@ -23,32 +23,40 @@ CompiledPatterns CompilePatterns(std::string_view text, const std::vector<Rule>&
   return out;
 }
 
-struct PatternMatch {
-  std::string text;
-  std::string number;
-  std::vector<RulePlace> through;
-  ModelChoices choices = 0;
-  int index = 0;  // of the pattern within its rule
-  bool barred = false;
-};
-
 // The first pattern that matches the whole number, by its first way that
 // does. The number it writes rests on "first of equal" when a later way, or
-// a later thread of the same way, writes another.
+// a later thread of the same way, writes another; only where two threads
+// that differ met can the later reading write another.
 std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::string_view number,
                                        ThreadScratch& scratch) {
   for (std::size_t i = 0; i < patterns.programs.size(); ++i) {
     const Program& program = patterns.programs[i];
-    std::optional<Thread> t = MatchWhole(program, number, false, scratch);
+    bool met = false;
+    std::optional<Thread> t = MatchWhole(program, number, false, scratch, &met);
     if (!t) continue;
     PatternMatch m{patterns.texts[i],           t->number,
                    PlacesTo(program, t->place), t->choices | program.choices,
                    static_cast<int>(i),         t->barred};
-    std::optional<Thread> later = MatchWhole(program, number, true, scratch);
-    if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
+    if (met) {
+      std::optional<Thread> later = MatchWhole(program, number, true, scratch);
+      if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
+    }
     return m;
   }
   return std::nullopt;
+}
+
+// MatchFirst of an outbound rule's callees, once per memo for a rule and
+// a number.
+std::optional<PatternMatch> MatchCallees(const CompiledOutboundRule& rule, std::string_view number,
+                                         ThreadScratch& scratch, RouteMemo* memo) {
+  if (!memo) return MatchFirst(rule.callees, number, scratch);
+  for (const RouteMemo::Tried& tried : memo->tried) {
+    if (tried.rule == &rule && tried.number == number) return tried.match;
+  }
+  std::optional<PatternMatch> match = MatchFirst(rule.callees, number, scratch);
+  memo->tried.push_back({&rule, std::string(number), match});
+  return match;
 }
 
 std::string Text(std::string_view route, std::size_t from, std::size_t to) {
@@ -130,7 +138,7 @@ bool RingsSomething(const RouteOutcome& route) {
 }
 
 RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
-                           std::string_view primaryLine) {
+                           std::string_view primaryLine, RouteMemo* memo) {
   RouteOutcome out;
   ThreadScratch scratch;
   for (std::size_t r = 0; r < route.rules.size() && !out.matched; ++r) {
@@ -139,7 +147,7 @@ RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view 
       out.matched = true;
       out.number = std::string(number);
       out.choices |= Choice::OutboundCatchAll;
-    } else if (std::optional<PatternMatch> m = MatchFirst(rule.callees, number, scratch)) {
+    } else if (std::optional<PatternMatch> m = MatchCallees(rule, number, scratch, memo)) {
       out.matched = true;
       out.pattern = m->text;
       out.through = m->through;

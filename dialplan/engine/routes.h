@@ -86,9 +86,33 @@ struct RouteOutcome {
 // Whether the route sends the call to a terminal that is there.
 bool RingsSomething(const RouteOutcome& route);
 
+// The first callee pattern of a rule that matched a number, as routing
+// found it.
+struct PatternMatch {
+  std::string text;
+  std::string number;
+  std::vector<RulePlace> through;
+  ModelChoices choices = 0;
+  int index = 0;  // of the pattern within its rule
+  bool barred = false;
+};
+
+// What the rules of outbound routes made of the numbers tried on them.
+// Routes that took over one another's rules (see CompileOutboundRoute)
+// and share a memo try such a rule on a number once. It names the rules
+// it holds, so it must not outlive their routes.
+struct RouteMemo {
+  struct Tried {
+    const CompiledOutboundRule* rule = nullptr;
+    std::string number;
+    std::optional<PatternMatch> match;
+  };
+  std::vector<Tried> tried;
+};
+
 // `primaryLine` is the token "pli" stands for.
 RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
-                           std::string_view primaryLine);
+                           std::string_view primaryLine, RouteMemo* memo = nullptr);
 RouteOutcome RouteInbound(const CompiledInboundRoute& route, std::string_view caller,
                           std::string_view called);
 

@@ -318,13 +318,21 @@ bool Fork(const Program& program, std::span<const Thread> threads, bool start, c
     AddClass(out, rule, true);
     return true;
   }
+  // The picks still to try, a stack whose buffers are kept for the next
+  // class: the first `pending` are in use.
   std::vector<std::vector<Pick>>& trials = scratch.trials;
-  trials.clear();
-  trials.emplace_back(picks.begin(), picks.end());
-  while (!trials.empty()) {
+  std::size_t pending = 0;
+  auto push = [&trials, &pending](std::span<const Pick> from) -> std::vector<Pick>& {
+    if (pending == trials.size()) trials.emplace_back();
+    std::vector<Pick>& next = trials[pending++];
+    next.assign(from.begin(), from.end());
+    return next;
+  };
+  push(picks);
+  std::vector<Pick>& trial = scratch.trial;
+  while (pending > 0) {
     if (scratch.steps > stepsEnd) return false;
-    std::vector<Pick> trial = std::move(trials.back());
-    trials.pop_back();
+    trial.swap(trials[--pending]);
     const int need =
         Attempt(program, threads, start, key, trial, true, laterWins, tie, out.threads, scratch);
     if (need >= 0) {
@@ -332,7 +340,7 @@ bool Fork(const Program& program, std::span<const Thread> threads, bool start, c
       const WayList& list = program.lists[static_cast<std::size_t>(need)];
       for (std::size_t r = list.entries.size(); r-- > 0;) {
         if (!program.live[static_cast<std::size_t>(list.entries[r])]) continue;
-        std::vector<Pick>& next = trials.emplace_back(trial);
+        std::vector<Pick>& next = push(trial);
         auto at = std::lower_bound(next.begin(), next.end(), need,
                                    [](const Pick& p, int l) { return p.list < l; });
         next.insert(at, Pick{need, static_cast<int>(r)});
@@ -403,8 +411,14 @@ void MergeClasses(std::size_t first, bool alike, bool laterWins, bool* tie, WayT
     if (alike) keys[i] = ClassKey(out, first + i);
     order[i] = i;
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  // Of equal keys the class written first comes first.
+  std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+    return keys[a] < keys[b] || (keys[a] == keys[b] && a < b);
+  });
+  // Classes that all differ stay as they are.
+  bool twins = !alike;
+  for (std::size_t i = 1; i < count && !twins; ++i) twins = keys[order[i]] == keys[order[i - 1]];
+  if (!twins) return;
   // into[i]: the class that class i merges into, itself when it stays.
   std::vector<std::size_t>& into = scratch.into;
   into.resize(count);
@@ -525,7 +539,7 @@ bool CanTake(const Program& program, std::span<const Thread> threads, char key) 
 }
 
 std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins,
-                                 ThreadScratch& scratch) {
+                                 ThreadScratch& scratch, bool* met) {
   // A first key that no first step takes, or a last one after which the
   // program cannot accept: nothing to follow.
   if (!text.empty() && (!program.firstKeys.test(static_cast<unsigned char>(text.front())) ||
@@ -535,12 +549,11 @@ std::optional<Thread> MatchWhole(const Program& program, std::string_view text, 
   Threads& threads = scratch.current;
   Threads& next = scratch.following;
   threads.clear();
-  StartThreadsInto(program, Preference::WrittenOrder, laterWins, nullptr, threads, scratch);
+  StartThreadsInto(program, Preference::WrittenOrder, laterWins, met, threads, scratch);
   for (char key : text) {
     if (threads.empty()) return std::nullopt;
     next.clear();
-    StepThreadsFrom(program, threads, key, Preference::WrittenOrder, laterWins, nullptr, next,
-                    scratch);
+    StepThreadsFrom(program, threads, key, Preference::WrittenOrder, laterWins, met, next, scratch);
     std::swap(threads, next);
   }
   if (const Thread* t = AcceptingThread(program, threads)) return *t;

@@ -79,6 +79,7 @@ struct ThreadScratch {
   Threads moved;
   Threads current, following;             // of MatchWhole
   std::vector<std::vector<Pick>> trials;  // of StepWays: the picks still to try
+  std::vector<Pick> trial;                // and the picks tried
   std::vector<std::size_t> order;
   std::vector<std::uint64_t> keys;
   std::vector<std::size_t> into, pcs;
@@ -112,8 +113,9 @@ const Thread* AcceptingThread(const Program& program, std::span<const Thread> th
 bool CanTakeMore(const Program& program, std::span<const Thread> threads);
 bool CanTake(const Program& program, std::span<const Thread> threads, char key);
 
-// The match of the whole text, as a route pattern needs it.
+// The match of the whole text, as a route pattern needs it. `met`, when
+// given, is set where two threads that would end differently met.
 std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins,
-                                 ThreadScratch& scratch);
+                                 ThreadScratch& scratch, bool* met = nullptr);
 
 }  // namespace routelark::dialplan

@@ -202,17 +202,31 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
     dialsLike.push_back(like);
     texts.push_back(&dialer);
   }
-  for (Question& question : Questions(plan, table.areaCode)) {
-    CallRow row{std::move(question.kind), std::move(question.keys), {}};
-    std::vector<std::optional<Dialing>> dialed(dialers.size());
+  std::vector<Question> questions = Questions(plan, table.areaCode);
+  std::vector<std::string> keys;
+  for (const Question& question : questions) keys.push_back(question.keys);
+  // Every row's keys dialed at once on each map that ports dial alike, by
+  // the first of them that reads: calls that begin alike share their first
+  // keys (routing needs only the steps and the outcome).
+  std::vector<std::optional<std::vector<Dialing>>> dialed(dialers.size());
+  std::vector<std::size_t> lastOf(dialers.size());  // the last port that routes those dialings
+  for (std::size_t p = 0; p < dialers.size(); ++p) {
+    std::optional<std::vector<Dialing>>& shared = dialed[dialsLike[p]];
+    if (!shared && !dialers[p].error) shared = DialEach(*dialers[p].map, keys);
+    if (!dialers[p].error) lastOf[dialsLike[p]] = p;
+  }
+  for (std::size_t q = 0; q < questions.size(); ++q) {
+    CallRow row{std::move(questions[q].kind), std::move(questions[q].keys), {}};
+    RouteMemo memo;  // the rules the ports' routes share route this row's number once
     for (std::size_t p = 0; p < dialers.size(); ++p) {
-      std::optional<Dialing>& shared = dialed[dialsLike[p]];
-      if (!shared && !dialers[p].error) {
-        shared = DialKeys(*dialers[p].map, row.keys);
-        DropThreads(*shared);  // routing needs only the steps and the outcome
+      OutboundTest test;
+      if (dialers[p].error) {
+        test = TestOutbound(dialers[p], row.keys);
+      } else {
+        Dialing& shared = (*dialed[dialsLike[p]])[q];
+        test = lastOf[dialsLike[p]] == p ? TestDialed(dialers[p], std::move(shared), &memo)
+                                         : TestDialed(dialers[p], shared, &memo);
       }
-      OutboundTest test =
-          dialers[p].error ? TestOutbound(dialers[p], row.keys) : TestDialed(dialers[p], *shared);
       AnswerSummary summary = SummarizeOutbound(test);
       row.cells.push_back({std::move(test), std::move(summary)});
     }

@@ -120,7 +120,7 @@ std::string ForSampleCaller(std::string number) {
 }
 
 // The route, or the speed dial that takes the number's place.
-void Route(const PreparedDialer& dialer, OutboundTest& test) {
+void Route(const PreparedDialer& dialer, OutboundTest& test, RouteMemo* memo) {
   std::string number = test.dialed.number;
   if (number.find("$1") != std::string::npos) {
     number = ForSampleCaller(std::move(number));
@@ -133,7 +133,7 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
     if (slot && entry.slot == *slot) stored = &entry;
   }
   if (!stored) {
-    test.route = RouteOutbound(dialer.route, number, dialer.primaryLine);
+    test.route = RouteOutbound(dialer.route, number, dialer.primaryLine, memo);
     if (slot && (!dialer.speedDials.empty() || !test.route.matched)) {
       test.reasons.push_back("No speed dial is stored in slot " + number + ".");
     }
@@ -150,7 +150,7 @@ void Route(const PreparedDialer& dialer, OutboundTest& test) {
         {target->token, target->token, DisplayName(target->token), target->number});
     return;
   }
-  test.route = RouteOutbound(dialer.route, stored->value, dialer.primaryLine);
+  test.route = RouteOutbound(dialer.route, stored->value, dialer.primaryLine, memo);
   MarkAbsentPorts(test.route, dialer.phonePorts);
 }
 
@@ -206,7 +206,7 @@ OutboundTest TestOutbound(const PreparedDialer& dialer, std::string_view keys) {
   return TestDialed(dialer, DialKeys(*dialer.map, keys));
 }
 
-OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing) {
+OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing, RouteMemo* memo) {
   OutboundTest test;
   test.error = dialer.error;
   if (test.error) return test;
@@ -226,7 +226,7 @@ OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing) {
     test.choiceNotes.push_back({other.choice, OtherText(dialer, other)});
   }
   if (test.dialed.end == DialEnd::Dialed) {
-    Route(dialer, test);
+    Route(dialer, test, memo);
     test.routeRule = NameOf(test.route.through, test.route.pattern, dialer.typedTexts);
     test.choices |= test.route.choices;
   }

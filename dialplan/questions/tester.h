@@ -83,8 +83,9 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialer,
                              const PreparedDialer* sameMap = nullptr, ParsedMaps* parsed = nullptr);
 OutboundTest TestOutbound(const PreparedDialer& dialer, std::string_view keys);
 // The test once the keys are dialed on `dialer`'s map (or on an equal
-// one): TestOutbound is DialKeys, then this.
-OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing);
+// one): TestOutbound is DialKeys, then this. Dialers whose routes took
+// over one another's rules may share a `memo` (see RouteMemo).
+OutboundTest TestDialed(const PreparedDialer& dialer, Dialing dialing, RouteMemo* memo = nullptr);
 OutboundTest TestOutbound(const DialPlan& plan, std::string_view dialer, std::string_view keys);
 
 struct InboundTest {

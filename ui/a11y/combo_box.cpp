@@ -37,7 +37,7 @@ class ComboBoxInterface : public QAccessibleWidget, public ReadOnlyText {
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.expandable = true;
-    state.expanded = Box()->view() && Box()->view()->isVisible();
+    state.expanded = Box()->ListShown();
     state.collapsed = !state.expanded;
     return state;
   }
@@ -110,9 +110,14 @@ void ComboBox::focusInEvent(QFocusEvent* event) {
   QComboBox::focusInEvent(event);
 }
 
+bool ComboBox::ListShown() const {
+  const auto* list = findChild<QAbstractItemView*>();
+  return list != nullptr && list->isVisible();
+}
+
 void ComboBox::focusOutEvent(QFocusEvent* event) {
   // While the box's own list is open the focus is only on loan to it.
-  if (LostForGood(event->reason()) && !(view() && view()->isVisible())) takesWheel_ = false;
+  if (LostForGood(event->reason()) && !ListShown()) takesWheel_ = false;
   QComboBox::focusOutEvent(event);
 }
 

@@ -21,6 +21,9 @@ class ComboBox : public QComboBox {
 
   // Whether the wheel picks items now.
   bool TakesWheel() const { return takesWheel_; }
+  // Whether the list of items is open. Asking view() would make the list
+  // and its popup, which a box does only once it is first opened.
+  bool ListShown() const;
 
  protected:
   void wheelEvent(QWheelEvent* event) override;

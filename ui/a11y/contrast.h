@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace routelark::ui {
 
@@ -21,11 +22,12 @@ inline double RelativeLuminance(const QColor& colour) {
   return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
-// 1 (no contrast) to 21 (black on white).
-inline double ContrastRatio(const QColor& a, const QColor& b) {
-  const double la = RelativeLuminance(a);
-  const double lb = RelativeLuminance(b);
+// 1 (no contrast) to 21 (black on white), from the two luminances.
+inline double LuminanceContrast(double la, double lb) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+inline double ContrastRatio(const QColor& a, const QColor& b) {
+  return LuminanceContrast(RelativeLuminance(a), RelativeLuminance(b));
 }
 
 // The colour of the hue and saturation that stands out from every one of the
@@ -34,14 +36,20 @@ inline double ContrastRatio(const QColor& a, const QColor& b) {
 // Black or white reach at least 4.58 on any one background.
 inline QColor ReadableOn(const QColor& hue, std::initializer_list<QColor> backgrounds,
                          double ratio) {
-  const auto worst = [&backgrounds](const QColor& colour) {
+  // Each background's luminance is worked out once, not at every step.
+  std::vector<double> lit;
+  lit.reserve(backgrounds.size());
+  double luminance = 0;
+  for (const QColor& background : backgrounds) {
+    lit.push_back(RelativeLuminance(background));
+    luminance += lit.back();
+  }
+  const auto worst = [&lit](const QColor& colour) {
+    const double own = RelativeLuminance(colour);
     double lowest = 21;
-    for (const QColor& background : backgrounds)
-      lowest = std::min(lowest, ContrastRatio(colour, background));
+    for (double other : lit) lowest = std::min(lowest, LuminanceContrast(own, other));
     return lowest;
   };
-  double luminance = 0;
-  for (const QColor& background : backgrounds) luminance += RelativeLuminance(background);
   luminance /= double(std::max<std::size_t>(1, backgrounds.size()));
   // Above this luminance black contrasts more than white does.
   const bool darken = luminance > 0.179;

@@ -321,9 +321,14 @@ int RunEventLoop(AppState& state) {
   return 0;
 }
 
-void ShutDown(AppState&) {
-  EndRecovery();
+void ShutDown(AppState& state) {
+  EndSession(state);
   CloseWindow();
+}
+
+bool EndSession(AppState&) {
+  EndRecovery();
+  return !HoldsClipboard();
 }
 
 void RebuildView(AppState& state) {

@@ -49,6 +49,12 @@ void ProcessPendingEvents(AppState& state);
 // Turns until Exit or a confirmed close; returns the exit code (0).
 int RunEventLoop(AppState& state);
 void ShutDown(AppState& state);
+// What ShutDown does before it takes the window apart: the recovery copy
+// and its lock go. True when nothing of the program's is left for another
+// program to ask for (it holds neither the clipboard nor the selection),
+// so that the process may end without taking the window apart: everything
+// it keeps is on disk by then.
+bool EndSession(AppState& state);
 
 // "Rebuilding the view": both panels and the Single Stage Dialing row.
 void RebuildView(AppState& state);

@@ -22,15 +22,6 @@ struct Widths {
   bool shipped;  // the shipped font at its size on a 96 dpi screen
 };
 
-// Whether the font is the one the program ships, as installed: the family
-// asked for and the one actually drawn are both it, at the shipped size.
-bool IsShippedFont(const QFont& font, int dpi) {
-  const QString family =
-      QString::fromLatin1(kShippedFontFamily.data(), qsizetype(kShippedFontFamily.size()));
-  return dpi == kShippedFontDpi && font == QFont(family, kShippedFontPointSize) &&
-         QFontInfo(font).family() == family;
-}
-
 bool& UseShipped() {
   static bool use = true;
   return use;
@@ -46,17 +37,30 @@ std::vector<std::pair<QString, int>>& Unshipped() {
 std::vector<Widths>& Remembered() {
   static std::vector<Widths> remembered;
   static QPointer<QGuiApplication> rememberedFor;
-  if (rememberedFor != qGuiApp) {
-    remembered.clear();
-    rememberedFor = qGuiApp;
-    if (qGuiApp)
-      QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged,
-                       [] { Remembered().clear(); });
-  }
+  if (FollowApplication(rememberedFor, [] { Remembered().clear(); })) remembered.clear();
   return remembered;
 }
 
 }  // namespace
+
+bool FollowApplication(QPointer<QGuiApplication>& seen, void (*forget)()) {
+  if (seen == qGuiApp) return false;
+  seen = qGuiApp;
+  if (qGuiApp) {
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, forget);
+    QObject::connect(qGuiApp, &QObject::destroyed, forget);
+  }
+  return true;
+}
+
+// Whether the font is the one the program ships, as installed: the family
+// asked for and the one actually drawn are both it, at the shipped size.
+bool IsShippedFont(const QFont& font, int dpi) {
+  const QString family =
+      QString::fromLatin1(kShippedFontFamily.data(), qsizetype(kShippedFontFamily.size()));
+  return dpi == kShippedFontDpi && font == QFont(family, kShippedFontPointSize) &&
+         QFontInfo(font).family() == family;
+}
 
 int RememberedWidth(const QWidget* widget, const QString& key,
                     const std::function<int()>& measure) {

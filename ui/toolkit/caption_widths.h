@@ -4,14 +4,27 @@
 // shaping its text.
 #pragma once
 
+#include <QGuiApplication>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <utility>
 #include <vector>
 
+class QFont;
 class QWidget;
 
 namespace routelark::ui {
+
+// Whether the font is the one the program ships, as installed, at the size
+// and resolution its tables are made for.
+bool IsShippedFont(const QFont& font, int dpi);
+
+// What is remembered about fonts holds for one application while its fonts
+// stay as they are. True when the application is not the one `seen` names:
+// `seen` then names it, and `forget` runs when its fonts change and when it
+// goes.
+bool FollowApplication(QPointer<QGuiApplication>& seen, void (*forget)());
 
 // The width that `measure` gives for the key in the widget's font and
 // resolution: measured the first time, remembered after that while the

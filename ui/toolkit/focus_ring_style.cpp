@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ui/toolkit/focus_ring_style.h"
 
+#include <QFrame>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -12,7 +13,9 @@
 #include <cmath>
 
 #include "ui/a11y/contrast.h"
+#include "ui/toolkit/caption_glyphs.h"
 #include "ui/toolkit/deferred_icon.h"
+#include "ui/toolkit/style_lines.h"
 
 namespace routelark::ui {
 namespace {
@@ -24,13 +27,8 @@ constexpr double kBoundaryContrast = 3.0;
 // style's own, which is a darkened window colour: faint on a light window
 // and gone on a black one.
 void DrawBoundary(const QStyleOption& option, QPainter* painter) {
-  if (!(option.state & QStyle::State_Enabled)) return;
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing, false);
-  painter->setBrush(Qt::NoBrush);
-  painter->setPen(QPen(BoundaryColour(option.palette), 1));
-  painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-  painter->restore();
+  if (option.state & QStyle::State_Enabled)
+    DrawOutline(painter, option.rect, BoundaryColour(option.palette));
 }
 
 // The boxes whose edge is a control's boundary: a check box's indicator, a
@@ -41,14 +39,9 @@ bool IsControlBox(QStyle::PrimitiveElement element) {
 }
 
 void DrawRing(const QStyleOption& option, QPainter* painter) {
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing, false);
-  painter->setBrush(Qt::NoBrush);
-  painter->setPen(QPen(FocusRingColour(option.palette), 1));
-  const QRect& r = option.rect;
-  painter->drawRect(r.adjusted(0, 0, -1, -1));
-  painter->drawRect(r.adjusted(1, 1, -2, -2));
-  painter->restore();
+  const QColor colour = FocusRingColour(option.palette);
+  DrawOutline(painter, option.rect, colour);
+  DrawOutline(painter, option.rect.adjusted(1, 1, -1, -1), colour);
 }
 
 // A check box's indicator looks the same wherever it stands for the same
@@ -115,6 +108,10 @@ class FocusRingStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+    if (const auto* pane = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
+        element == PE_FrameTabWidget && pane != nullptr &&
+        DrawTabPane(painter, *pane, *baseStyle()))
+      return;
     if (element == PE_FrameFocusRect) {
       // Fusion's own is a faint tint; the ring replaces it.
       if (option->state & State_KeyboardFocusChange) DrawRing(*option, painter);
@@ -149,8 +146,28 @@ class FocusRingStyle : public QProxyStyle {
     });
   }
 
+  // A caption shipped shaped is drawn from its glyphs, as Fusion would
+  // draw it: in the palette's colour for the role, else in the painter's.
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                    bool enabled, const QString& text, QPalette::ColorRole role) const override {
+    if (text.isEmpty()) return;
+    const QPen pen = painter->pen();
+    if (role != QPalette::NoRole) painter->setPen(QPen(palette.brush(role), pen.widthF()));
+    const bool drawn = DrawShippedCaption(painter, rect, flags, text);
+    painter->setPen(pen);
+    if (!drawn) QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+  }
+
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
+    // A raised or sunken panel's edges, as Qt's shaded panel draws them.
+    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        element == CE_ShapedFrame && frame != nullptr && frame->frameShape == QFrame::Panel &&
+        (frame->state & (State_Sunken | State_Raised))) {
+      DrawShadePanel(painter, frame->rect, frame->palette, bool(frame->state & State_Sunken),
+                     frame->lineWidth);
+      return;
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
     if (element == CE_PushButtonBevel && KeyboardFocus(*option)) DrawRing(*option, painter);
   }

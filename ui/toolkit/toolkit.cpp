@@ -4,22 +4,27 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QIconEngine>
+#include <QImage>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QResource>
 #include <QScreen>
 #include <QThreadPool>
 
 #include "ui/toolkit/deferred_icon.h"
 #include "ui/toolkit/focus_ring_style.h"
+#include "ui/toolkit/program_icon_pixels.h"
 #include "ui/toolkit/toolkit_internal.h"
 
 // Resources of a static library must be registered by name, outside any
@@ -35,7 +40,6 @@ using detail::Toolkit;
 using detail::ToQt;
 
 constexpr const char* kFontPath = ":/fonts/RobotoCondensed-Regular.ttf";
-constexpr int kIconSizes[] = {16, 32, 48, 64};
 
 // The text as shown, with the mnemonic's first occurrence marked for Qt.
 QString MenuText(std::string_view text, char mnemonic) {
@@ -47,18 +51,20 @@ QString MenuText(std::string_view text, char mnemonic) {
   return shown;
 }
 
-// The program's icon, its pictures decoded only when something first asks
-// for one: a window manager does at once, the offscreen platform never.
+// The program's icon, from its pixels, made only when something first asks
+// for it: a window manager does at once, the offscreen platform never.
 QIcon ProgramIcon() {
-  const auto path = [](int size) { return QString(":/icons/routelark-%1.png").arg(size); };
   QList<QSize> sizes;
-  for (int size : kIconSizes) {
-    if (QFile::exists(path(size))) sizes.append(QSize(size, size));
-  }
+  for (const ProgramIconPicture& picture : ProgramIconPictures())
+    sizes.append(QSize(picture.size, picture.size));
   return detail::DeferredIcon(
-      [sizes, path] {
+      [] {
         QIcon icon;
-        for (const QSize& size : sizes) icon.addFile(path(size.width()), size);
+        for (const ProgramIconPicture& picture : ProgramIconPictures()) {
+          const QImage image(reinterpret_cast<const uchar*>(picture.argb), picture.size,
+                             picture.size, picture.size * 4, QImage::Format_ARGB32);
+          icon.addPixmap(QPixmap::fromImage(image));
+        }
         return icon;
       },
       sizes);
@@ -151,6 +157,11 @@ void CloseWindow() {
   tk.openPage = nullptr;
   tk.editing = nullptr;
   tk.destroying = false;
+}
+
+bool HoldsClipboard() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard != nullptr && (clipboard->ownsClipboard() || clipboard->ownsSelection());
 }
 
 int ClientWidth() { return Toolkit().inner ? Toolkit().designedInner.width() : 0; }

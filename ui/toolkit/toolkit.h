@@ -53,7 +53,10 @@ std::string EmbeddedFontFamily();
 // minimise but no maximise button, centred on the screen. Not shown yet.
 void OpenWindow(std::string_view title, int innerWidth, int innerHeight);
 void ShowWindow();
-void CloseWindow();           // destroys the window and every control
+void CloseWindow();  // destroys the window and every control
+// Whether the program holds the clipboard or the selection, which a desktop
+// asks for when the program leaves.
+bool HoldsClipboard();
 int ClientWidth();            // as designed, in the coordinates controls are created in
 QWidget* MainWindowWidget();  // for tests and screenshots
 

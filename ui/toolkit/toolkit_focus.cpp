@@ -32,24 +32,43 @@ void SetTabChain(const std::vector<Handle>& controls) {
 
 void SetReadingOrder(const std::vector<Handle>& controls) {
   // Raising a widget moves it to the end of its parent's children, the list
-  // that the accessibility tree follows. Raising also repaints it, so where
-  // each parent's children already end with its controls in this order, as
-  // after the same order was set before, nothing is raised.
-  std::vector<QWidget*> widgets;
+  // that the accessibility tree follows, and repaints it. Each parent's
+  // children must end with its controls in this order. Controls that end
+  // the list in order already (after the others move away) stay where they
+  // are; only those after them are raised, in order.
+  std::vector<QWidget*> parents;
+  std::unordered_map<QWidget*, std::vector<QWidget*>> ofParent;
   for (Handle control : controls) {
-    if (QWidget* widget = control != 0 ? WidgetOf(control) : nullptr) widgets.push_back(widget);
-  }
-  bool inOrder = true;
-  std::unordered_map<QWidget*, int> fromEnd;  // per parent, how many of its controls follow
-  for (auto w = widgets.rbegin(); w != widgets.rend() && inOrder; ++w) {
-    QWidget* parent = (*w)->parentWidget();
+    QWidget* widget = control != 0 ? WidgetOf(control) : nullptr;
+    QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr;
     if (parent == nullptr) continue;
-    const QObjectList& children = parent->children();
-    const int at = int(children.size()) - 1 - fromEnd[parent]++;
-    inOrder = at >= 0 && children[at] == *w;
+    auto [entry, added] = ofParent.try_emplace(parent);
+    if (added) parents.push_back(parent);
+    entry->second.push_back(widget);
   }
-  if (inOrder) return;
-  for (QWidget* widget : widgets) widget->raise();
+  for (QWidget* parent : parents) {
+    const std::vector<QWidget*>& wanted = ofParent[parent];
+    const QObjectList& children = parent->children();
+    std::unordered_map<const QObject*, std::size_t> place;
+    for (std::size_t k = 0; k < wanted.size(); ++k) place.emplace(wanted[k], k);
+    // The longest start of the wanted order that the children end with once
+    // the rest of the wanted order has gone to the end.
+    std::size_t kept = wanted.size();
+    for (; kept > 0; --kept) {
+      const auto raised = [&](const QObject* child) {
+        const auto found = place.find(child);
+        return found != place.end() && found->second >= kept;
+      };
+      std::size_t matched = kept;
+      for (auto child = children.rbegin(); child != children.rend() && matched > 0; ++child) {
+        if (raised(*child)) continue;
+        if (*child != wanted[matched - 1]) break;
+        --matched;
+      }
+      if (matched == 0) break;
+    }
+    for (std::size_t k = kept; k < wanted.size(); ++k) wanted[k]->raise();
+  }
 }
 
 void SetAccessibleName(Handle control, std::string_view name) {

@@ -107,6 +107,60 @@ TEST(DialingTest, Outcomes) {
   }
 }
 
+// Keys dialed together, sharing the keys they begin with, end as each
+// dialed alone: step by step, with the same outcome and other readings.
+TEST(DialingTest, DialEachDialsAsDialKeys) {
+  DialPlan plan = Maps();
+  plan.digitMaps["tie"] = "(<1:a>x|x<2:b>)";
+  plan.digitMaps["none"] = "()";
+  std::vector<std::string> maps = {"(**1(Msp1)|**2(Mli)|#(Mli2)|(Mhash)|911|9|(Mtie))",
+                                   "(**3(Msp1)|**3(Mli)|**1(Mnone)|12S5|12x|41|41xx)"};
+  std::vector<std::string> keys = {"**14085551234", "**1", "**25551234", "**2",       "911", "9",
+                                   "9115",          "",    "12",         "1",         "12",  "*1#",
+                                   "#01144",        "#",   "41#",        "**35551234"};
+  for (const Case& c : kCases) {
+    maps.push_back(c.map);
+    keys.push_back(c.keys);
+  }
+  for (const std::string& map : maps) {
+    SCOPED_TRACE(map);
+    const CompiledMap compiled = CompileDigitMap(map, ResolverFor(plan, nullptr));
+    ASSERT_FALSE(compiled.error);
+    const std::vector<Dialing> each = DialEach(compiled, keys);
+    ASSERT_EQ(each.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      SCOPED_TRACE(keys[i]);
+      const Dialing alone = DialKeys(compiled, keys[i]);
+      const DialOutcome &a = each[i].outcome, &b = alone.outcome;
+      EXPECT_EQ(a.end, b.end);
+      EXPECT_EQ(a.cause, b.cause);
+      EXPECT_EQ(a.keysUsed, b.keysUsed);
+      EXPECT_EQ(a.timerSeconds, b.timerSeconds);
+      EXPECT_EQ(a.rule, b.rule);
+      EXPECT_EQ(a.ruleText, b.ruleText);
+      EXPECT_EQ(a.number, b.number);
+      EXPECT_EQ(a.unusedKeys, b.unusedKeys);
+      EXPECT_EQ(a.choices, b.choices);
+      ASSERT_EQ(a.otherReadings.size(), b.otherReadings.size());
+      for (std::size_t r = 0; r < a.otherReadings.size(); ++r) {
+        EXPECT_EQ(a.otherReadings[r].choice, b.otherReadings[r].choice);
+        EXPECT_EQ(a.otherReadings[r].number, b.otherReadings[r].number);
+        EXPECT_EQ(a.otherReadings[r].keysUsed, b.otherReadings[r].keysUsed);
+      }
+      ASSERT_EQ(each[i].steps.size(), alone.steps.size());
+      for (std::size_t k = 0; k < alone.steps.size(); ++k) {
+        const DialStep &x = each[i].steps[k], &y = alone.steps[k];
+        EXPECT_EQ(x.key, y.key);
+        EXPECT_EQ(x.taken, y.taken);
+        EXPECT_EQ(x.states, y.states);
+        EXPECT_EQ(x.end, y.end);
+        EXPECT_EQ(x.waitSeconds, y.waitSeconds);
+        EXPECT_EQ(x.tone, y.tone);
+      }
+    }
+  }
+}
+
 TEST(DialingTest, StatesAndDecisionAfterEveryKey) {
   Dialing d = Dial("(12|123|1x.)", "123");
   ASSERT_EQ(d.steps.size(), 3u);

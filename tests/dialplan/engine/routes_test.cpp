@@ -62,6 +62,67 @@ TEST(RoutesTest, OutboundCallsReachTheirTerminal) {
   }
 }
 
+// Of two ways of a pattern that match the number alike, the first written
+// rewrites it; the answer rests on that only where the later writes another.
+TEST(RoutesTest, EqualWaysOfAPatternMarkTheChoiceOnlyWhereTheyDiffer) {
+  const DialPlan plan = SmallPlan();
+  const struct {
+    const char* route;
+    const char* number;
+    const char* rewritten;
+    bool rests;
+  } cases[] = {
+      {"{((<1:a>x|x<2:b>)):sp1}", "12", "a2", true},
+      {"{((<1:a>x|<1:a>x)):sp1}", "12", "a2", false},
+      {"{((1x|x2)):sp1}", "12", "12", false},
+      {"{(<**1:>(Msp1)):sp1}", "**114085551234", "14085551234", false},
+      {"{((Msp1)):sp1}", "4085551234", "14085551234", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    const CompiledOutboundRoute route = CompileOutboundRoute(c.route, ResolverFor(plan, nullptr));
+    ASSERT_FALSE(route.error);
+    const RouteOutcome out = RouteOutbound(route, c.number, "");
+    ASSERT_TRUE(out.matched);
+    EXPECT_EQ(out.number, c.rewritten);
+    EXPECT_EQ((out.choices & Choice::FirstOfEqualRules) != 0, c.rests);
+  }
+}
+
+// Routes that took over one another's rules and share a memo try each such
+// rule on a number once, and route as without it.
+TEST(RoutesTest, SharedRulesRouteANumberOnce) {
+  const DialPlan plan = SmallPlan();
+  const LabelResolver resolve = ResolverFor(plan, nullptr);
+  const CompiledOutboundRoute first =
+      CompileOutboundRoute("{911:li},{(<**1:>(Msp1)):sp1},{(<#:>):ph2},{(Msp1):sp1}", resolve);
+  const CompiledOutboundRoute second = CompileOutboundRoute(
+      "{911:li},{(<**1:>(Msp1)):sp1},{(<#:>):ph1},{(Msp1):sp1}", resolve, nullptr, &first);
+  ASSERT_FALSE(first.error || second.error);
+  ASSERT_EQ(second.rules[3], first.rules[3]);
+  for (const char* number : {"911", "**14085551234", "#", "4085551234", "5"}) {
+    SCOPED_TRACE(number);
+    RouteMemo memo;
+    for (const CompiledOutboundRoute* route : {&first, &second}) {
+      const RouteOutcome alone = RouteOutbound(*route, number, "li");
+      const RouteOutcome shared = RouteOutbound(*route, number, "li", &memo);
+      EXPECT_EQ(shared.matched, alone.matched);
+      EXPECT_EQ(shared.rule, alone.rule);
+      EXPECT_EQ(shared.number, alone.number);
+      EXPECT_EQ(shared.pattern, alone.pattern);
+      EXPECT_EQ(shared.choices, alone.choices);
+      ASSERT_EQ(shared.terminals.size(), alone.terminals.size());
+      for (std::size_t t = 0; t < alone.terminals.size(); ++t) {
+        EXPECT_EQ(shared.terminals[t].target, alone.terminals[t].target);
+      }
+    }
+    // Each rule is tried once, those the routes share included.
+    for (std::size_t i = 0; i < memo.tried.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) EXPECT_NE(memo.tried[i].rule, memo.tried[j].rule);
+    }
+  }
+}
+
 TEST(RoutesTest, PrimaryLineTerminalKeepsItsToken) {
   OutboundTest test = TestOutbound(SmallPlan(), "PH1", "5551234");
   EXPECT_EQ(test.route.ruleText, "{(Mpli):pli}");

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -186,6 +187,23 @@ TEST_F(KeyboardTest, TheWheelOverAComboBoxWithoutFocusChangesNothing) {
   TurnWheel(WidgetOf(state.deviceChoice));
   Process();
   EXPECT_EQ(state.config.DeviceModel, Model::OBi110 + 1);
+}
+
+// Focus that passes through a combo box leaves its list unmade: the list
+// and its popup are made when first opened, and the wheel stops picking
+// once the focus has gone on.
+TEST_F(KeyboardTest, FocusPassingThroughAComboBoxMakesNoList) {
+  StartWithDefaults(Model::OBi110);
+  QWidget* box = WidgetOf(state.deviceChoice);
+  ASSERT_NE(box, nullptr);
+  box->setFocus(Qt::TabFocusReason);
+  WidgetOf(Named("PH1.AutoAttendantEnable"))->setFocus(Qt::TabFocusReason);
+  Process();
+  EXPECT_EQ(box->findChild<QAbstractItemView*>(), nullptr);
+  const int selected = GetState(state.deviceChoice);
+  TurnWheel(box);
+  Process();
+  EXPECT_EQ(GetState(state.deviceChoice), selected);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QColorSpace>
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
@@ -66,15 +67,19 @@ TEST_F(MainWindowTest, WindowHasAFixedInnerAreaBelowItsMenuBarAndNoMaximiseButto
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(window->windowIcon().isNull());
-  // Decoded when asked for: each size is the program's picture of that size.
+  // Made when asked for: each size has the pixels of the program's picture
+  // of that size (the picture's colour space tag aside).
+  const auto pixels = [](const QImage& image) {
+    QImage converted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    converted.setColorSpace(QColorSpace());
+    return converted;
+  };
   const QIcon icon = window->windowIcon();
   ASSERT_EQ(icon.availableSizes().size(), 4);
   for (const QSize& size : icon.availableSizes()) {
-    const QImage shipped(QString(":/icons/routelark-%1.png").arg(size.width()));
+    const QImage shipped(QString(ROUTELARK_ICON_DIR "/routelark-%1.png").arg(size.width()));
     ASSERT_FALSE(shipped.isNull()) << size.width();
-    EXPECT_TRUE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-                shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied))
-        << size.width();
+    EXPECT_TRUE(pixels(icon.pixmap(size).toImage()) == pixels(shipped)) << size.width();
   }
 }
 

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -102,6 +104,27 @@ TEST_F(RecoveryTest, AChangedFormIsCopiedUntilItIsSavedOrClosed) {
   Stop();
   EXPECT_EQ(Mode(copy), -1) << "closed";
   EXPECT_THAT(FilesIn(Folder()), IsEmpty()) << "nor its lock";
+}
+
+// Ending the session as the program leaves removes the copy and its lock
+// before the window is taken apart, and lets the process go at once only
+// while it holds nothing that another program may ask for.
+TEST_F(RecoveryTest, TheSessionEndsWithNothingLeftBehind) {
+  Start();
+  ChangeTheForm();
+  WaitPastTheDelay();
+  ASSERT_EQ(Mode(CopyOf(getpid())), 0600);
+  EXPECT_TRUE(EndSession(state)) << "nothing held";
+  EXPECT_THAT(FilesIn(Folder()), IsEmpty()) << "neither the copy nor its lock";
+  QGuiApplication::clipboard()->setText("5551212");
+  // Only a desktop's platform holds a clipboard for the program; the
+  // offscreen one keeps it inside.
+  const bool held = QGuiApplication::clipboard()->ownsClipboard();
+  if (held) {
+    EXPECT_FALSE(EndSession(state)) << "the clipboard is handed over by Qt on its way out";
+  }
+  QGuiApplication::clipboard()->clear();
+  Stop();
 }
 
 // The window of the test below, in a process of its own: started on the

@@ -26,6 +26,7 @@
 #include <map>
 
 #include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/toolkit_focus.h"
 
 namespace routelark::ui {
 namespace {
@@ -247,6 +248,43 @@ TEST_F(ToolkitTest, FreedControlsAreDeadWithTheirQueuedEventsAndHandlesAreNotReu
   const Handle fresh = CreateLabel(0, 0, 10, 10, "x");
   EXPECT_GT(fresh, after);
   EXPECT_EQ(HandleOf(WidgetOf(fresh)), fresh);
+}
+
+// The reading order puts each parent's controls at the end of its children,
+// in order, as raising every one would; controls that end the children in
+// order already are not raised, so they are not repainted for it.
+TEST_F(ToolkitTest, TheReadingOrderRaisesOnlyWhatIsOutOfOrder) {
+  const Handle a = CreateLabel(10, 10, 40, 20, "a");
+  const Handle b = CreateLabel(60, 10, 40, 20, "b");
+  const Handle c = CreateLabel(110, 10, 40, 20, "c");
+  const Handle d = CreateLabel(160, 10, 40, 20, "d");
+  struct Raises : QObject {
+    std::vector<const QObject*> raised;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() == QEvent::ZOrderChange) raised.push_back(object);
+      return false;
+    }
+  } raises;
+  for (Handle control : {a, b, c, d}) WidgetOf(control)->installEventFilter(&raises);
+  const auto ends = [](std::vector<Handle> order) {
+    const QObjectList& children = WidgetOf(order.front())->parentWidget()->children();
+    if (children.size() < qsizetype(order.size())) return false;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (children[children.size() - qsizetype(order.size()) + qsizetype(k)] != WidgetOf(order[k]))
+        return false;
+    }
+    return true;
+  };
+  SetReadingOrder({a, b, c, d});
+  EXPECT_TRUE(ends({a, b, c, d}));
+  EXPECT_THAT(raises.raised, IsEmpty()) << "created in order";
+  SetReadingOrder({a, c, b, d});
+  EXPECT_TRUE(ends({a, c, b, d}));
+  EXPECT_THAT(raises.raised, ElementsAre(WidgetOf(b), WidgetOf(d)));
+  raises.raised.clear();
+  SetReadingOrder({d, a, c, b});
+  EXPECT_TRUE(ends({d, a, c, b}));
+  EXPECT_THAT(raises.raised, ElementsAre(WidgetOf(a), WidgetOf(c), WidgetOf(b)));
 }
 
 TEST_F(ToolkitTest, ClosingTheWindowIsReportedAndLeftToTheProgram) {
