@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // routelark-gen: the window's outputs without the window, for scripts.
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QThread>
+#include <clocale>
 
 #include "cli/dialplan_commands.h"
 #include "cli/exit_codes.h"
@@ -13,6 +13,8 @@
 #include "model/catalogue.h"
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using namespace routelark::cli;
 
@@ -58,96 +60,104 @@ QString HelpText(const QCommandLineParser& parser) {
 
 int main(int argc, char* argv[]) {
   routelark::KeepRunningPastFileSizeLimit();
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName("routelark-gen");
-  QCoreApplication::setApplicationVersion(ROUTELARK_VERSION);
+  // No command needs an application object, whose start reads every
+  // category of the user's locale: texts stay bytes, and only the system's
+  // own messages (why a file cannot be read) follow the user's language.
+  std::setlocale(LC_MESSAGES, "");
+  QStringList arguments;
+  for (int a = 0; a < argc; ++a) arguments.append(QString::fromLocal8Bit(argv[a]));
 
   QCommandLineParser parser;
   QString description =
-      "Writes the dialing configuration of an OBi adapter, as the Routelark window would,\n"
+      u"Writes the dialing configuration of an OBi adapter, as the Routelark window would,\n"
       "for each configuration file CONFIG, or answers questions about a plan.\n\n"
       "  routelark-gen [-f xml|text|cfg] [-o FILE] CONFIG\n"
       "  routelark-gen [-f xml|text|cfg] -d DIR [-j N] CONFIG...\n"
       "  routelark-gen --defaults MODEL [-o FILE]\n"
       "  routelark-gen --dial PORT KEYS... PLAN\n"
-      "  routelark-gen --inbound TRUNK CALLER CALLED PLAN\n";
+      "  routelark-gen --inbound TRUNK CALLER CALLED PLAN\n"_s;
   for (const PlanQuestion& question : kPlanQuestions) {
-    description += "  routelark-gen --" + QLatin1String(question.option) + " PLAN...\n";
+    description += u"  routelark-gen --"_s + QLatin1String(question.option) + u" PLAN...\n"_s;
   }
-  parser.setApplicationDescription(description + "  routelark-gen --changes PLAN NEW-PLAN");
+  parser.setApplicationDescription(description + u"  routelark-gen --changes PLAN NEW-PLAN"_s);
   parser.addPositionalArgument(
-      "CONFIG",
-      "A configuration file (.cfg is added when it has no extension; \"-\" reads "
-      "standard input, a named pipe is read like it).",
-      "CONFIG... | [KEYS... | CALLER CALLED] PLAN... [NEW-PLAN]");
+      u"CONFIG"_s,
+      u"A configuration file (.cfg is added when it has no extension; \"-\" reads "
+      "standard input, a named pipe is read like it)."_s,
+      u"CONFIG... | [KEYS... | CALLER CALLED] PLAN... [NEW-PLAN]"_s);
   parser.addPositionalArgument(
-      "PLAN",
-      "A configuration file as CONFIG, or an XML parameter list when its name ends in "
-      ".xml.",
-      "");
-  parser.addPositionalArgument("PORT", "The phone port of --dial: PH1, PH2 or AA, in any case.");
-  parser.addPositionalArgument("KEYS", "The keys dialed, at least one; several KEYS one row each.");
-  parser.addPositionalArgument("CALLER", "The number a call of --inbound comes from.");
-  parser.addPositionalArgument("CALLED", "The number a call of --inbound is for.");
-  parser.addPositionalArgument("NEW-PLAN", "The plan that --changes compares PLAN with.");
-  const QCommandLineOption format({"f", "format"}, "Output format: xml (default), text or cfg.",
-                                  "FORMAT", "xml");
-  const QCommandLineOption output({"o", "output"}, "Write to FILE instead of standard output.",
-                                  "FILE", "-");
+      u"PLAN"_s,
+      u"A configuration file as CONFIG, or an XML parameter list when its name ends in "
+      ".xml."_s,
+      u""_s);
+  parser.addPositionalArgument(u"PORT"_s,
+                               u"The phone port of --dial: PH1, PH2 or AA, in any case."_s);
+  parser.addPositionalArgument(u"KEYS"_s,
+                               u"The keys dialed, at least one; several KEYS one row each."_s);
+  parser.addPositionalArgument(u"CALLER"_s, u"The number a call of --inbound comes from."_s);
+  parser.addPositionalArgument(u"CALLED"_s, u"The number a call of --inbound is for."_s);
+  parser.addPositionalArgument(u"NEW-PLAN"_s, u"The plan that --changes compares PLAN with."_s);
+  const QCommandLineOption format({u"f"_s, u"format"_s},
+                                  u"Output format: xml (default), text or cfg."_s, u"FORMAT"_s,
+                                  u"xml"_s);
+  const QCommandLineOption output(
+      {u"o"_s, u"output"_s}, u"Write to FILE instead of standard output."_s, u"FILE"_s, u"-"_s);
   const QCommandLineOption folder(
-      {"d", "directory"},
-      "Write one output per CONFIG into DIR (created when missing), named after it with the "
-      "format's extension; a file that fails is named on standard error and the others go on.",
-      "DIR");
-  const QCommandLineOption jobs({"j", "jobs"},
-                                "With -d, work on N files at once (default: the processor "
-                                "cores).",
-                                "N");
-  const QCommandLineOption defaults("defaults",
-                                    "Write the default configuration file of MODEL (OBi100, "
-                                    "OBi110, OBi200, OBi202, OBi300 or OBi302).",
-                                    "MODEL");
-  const QCommandLineOption quiet("quiet", "Do not print the warnings on standard error.");
-  const QCommandLineOption strict("strict", "Exit with status 3 when the run has warnings.");
+      {u"d"_s, u"directory"_s},
+      u"Write one output per CONFIG into DIR (created when missing), named after it with the "
+      "format's extension; a file that fails is named on standard error and the others go on."_s,
+      u"DIR"_s);
+  const QCommandLineOption jobs({u"j"_s, u"jobs"_s},
+                                u"With -d, work on N files at once (default: the processor "
+                                "cores)."_s,
+                                u"N"_s);
+  const QCommandLineOption defaults(u"defaults"_s,
+                                    u"Write the default configuration file of MODEL (OBi100, "
+                                    "OBi110, OBi200, OBi202, OBi300 or OBi302)."_s,
+                                    u"MODEL"_s);
+  const QCommandLineOption quiet(u"quiet"_s, u"Do not print the warnings on standard error."_s);
+  const QCommandLineOption strict(u"strict"_s, u"Exit with status 3 when the run has warnings."_s);
   const QCommandLineOption dial(
-      "dial",
-      "Show where KEYS (at least one key each) dialed on PORT go, one row per KEYS when there are "
-      "several. PORT, in any case: PH1, PH2 (OBi202 and OBi302) or AA (the auto attendant). Exit "
+      u"dial"_s,
+      u"Show where KEYS (at least one key each) dialed on PORT go, one row per KEYS when there "
+      "are "
+      "several. PORT, in any case: PH1, PH2 (OBi202 and OBi302) or AA (the auto attendant). "
+      "Exit "
       "status 4 when dialing fails or no rule matches, 6 when a map or route it needs does not "
-      "read (the setting to fix is named).",
-      "PORT");
+      "read (the setting to fix is named)."_s,
+      u"PORT"_s);
   const QCommandLineOption inbound(
-      "inbound",
-      "Show what a call from CALLER to CALLED arriving on TRUNK rings. TRUNK, in any case: SP1, "
+      u"inbound"_s,
+      u"Show what a call from CALLER to CALLED arriving on TRUNK rings. TRUNK, in any case: "
+      "SP1, "
       "SP2, SP3, SP4, BT1, BT2, LINE or OBiTALK; VG3, VG4, VG6 and VG7 never have an inbound "
       "route. Exit status 4 when no rule matches, 6 when the route or a map it names does not "
-      "read.",
-      "TRUNK");
+      "read."_s,
+      u"TRUNK"_s);
   const QCommandLineOption changes(
-      "changes",
-      "Show the calls of the routing table whose answer differs between PLAN and "
-      "NEW-PLAN. Exit status 6 when a port's map or route does not read.");
+      u"changes"_s,
+      u"Show the calls of the routing table whose answer differs between PLAN and "
+      "NEW-PLAN. Exit status 6 when a port's map or route does not read."_s);
   std::vector<QCommandLineOption> questionOptions;
   for (const PlanQuestion& question : kPlanQuestions) {
     questionOptions.emplace_back(
         QString::fromLatin1(question.option.data(), qsizetype(question.option.size())),
         QString::fromLatin1(question.help.data(), qsizetype(question.help.size())));
   }
-  const QCommandLineOption json("json",
-                                "Print the answers of a question as JSON: one array with an "
-                                "object per question (and with several PLANs, its \"file\").");
-  const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
-  const QCommandLineOption version({"v", "version"}, "Show the version and exit.");
+  const QCommandLineOption json(u"json"_s,
+                                u"Print the answers of a question as JSON: one array with an "
+                                "object per question (and with several PLANs, its \"file\")."_s);
+  const QCommandLineOption help({u"h"_s, u"help"_s}, u"Show this help and exit."_s);
+  const QCommandLineOption version({u"v"_s, u"version"_s}, u"Show the version and exit."_s);
   parser.addOptions({format, output, folder, jobs, defaults, quiet, strict, dial, inbound});
   for (const QCommandLineOption& option : questionOptions) parser.addOption(option);
   parser.addOptions({changes, json, help, version});
 
-  if (!parser.parse(QCoreApplication::arguments())) return UsageError(parser.errorText());
+  if (!parser.parse(arguments)) return UsageError(parser.errorText());
   if (parser.isSet(help)) return WriteAnswer(Bytes(HelpText(parser)));
   const QStringList positional = parser.positionalArguments();
   if (parser.isSet(version)) {
-    if (QCoreApplication::arguments().size() != 2)
-      return UsageError("--version takes nothing else");
+    if (arguments.size() != 2) return UsageError("--version takes nothing else");
     return WriteAnswer("routelark-gen " ROUTELARK_VERSION "\n");
   }
 

@@ -6,23 +6,27 @@
 #include "dialplan/checks/check.h"
 #include "dialplan/checks/setting_errors.h"
 #include "dialplan/plans/from_generation.h"
-#include "generate/run.h"
 
 namespace routelark::dialplan {
 
-std::vector<PlanError> CheckGeneration(const Configuration& config, const GenerationWorkspace& ws) {
-  const DialPlan plan = DialPlanFromGeneration(config, ws);
-  std::vector<PlanError> errors = CheckSettingPieces(plan);
+std::vector<PlanError> CheckGeneratedPlan(const DialPlan& plan) {
+  const std::vector<PieceFault> pieces = ReadSettingPieces(plan);
+  std::vector<PlanError> errors = CheckSettingPieces(pieces);
   for (const PlanError& error : CheckDialPlan(plan)) {
-    PlanError placed = PlaceError(plan, error);
+    PlanError placed = PlaceError(plan, pieces, error);
     if (std::find(errors.begin(), errors.end(), placed) == errors.end()) errors.push_back(placed);
   }
   return errors;
 }
 
+std::vector<PlanError> CheckGeneration(const Configuration& config, const GenerationWorkspace& ws) {
+  return CheckGeneratedPlan(DialPlanFromGeneration(config, ws));
+}
+
+// A configuration's plan is the one generated from it.
 std::vector<PlanError> CheckPlanFile(const PlanFile& file) {
   if (file.error) return {*file.error};
-  if (file.config) return CheckGeneration(*file.config, RunGeneration(*file.config));
+  if (file.config) return CheckGeneratedPlan(file.plan);
   return CheckDialPlan(file.plan);
 }
 

@@ -18,6 +18,8 @@
 namespace routelark::dialplan {
 
 std::vector<PlanError> CheckGeneration(const Configuration& config, const GenerationWorkspace& ws);
+// The same faults, of the plan that DialPlanFromGeneration made of the run.
+std::vector<PlanError> CheckGeneratedPlan(const DialPlan& plan);
 
 // Every fault of a plan file: a configuration's faults named by the settings
 // they come from, an XML file's by its objects.

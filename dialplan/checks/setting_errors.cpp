@@ -2,7 +2,9 @@
 #include "dialplan/checks/setting_errors.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace routelark::dialplan {
 namespace {
@@ -10,28 +12,40 @@ namespace {
 // A text of the plan and the labels it may name.
 struct ObjectText {
   std::string_view text;
-  LabelSet labels;
+  const LabelSet* labels = nullptr;
 };
 
-std::optional<ObjectText> FindObject(const DialPlan& plan, std::string_view object) {
-  for (const auto& [label, text] : plan.digitMaps) {
-    if (MapObjectName(label) == object) return ObjectText{text, DefinedLabels(plan, nullptr)};
-  }
-  for (const Dialer& dialer : plan.dialers) {
-    if (DialerMapName(dialer) == object) {
-      return ObjectText{dialer.digitMap, DefinedLabels(plan, &dialer)};
+// The texts of the plan by object name, each with the labels it may name.
+struct PlanTexts {
+  PlanLabels labels;
+  std::map<std::string, ObjectText, std::less<>> objects;
+  // The faults of each piece read, by grammar, labels and text: pieces
+  // that settings repeat over trunks are read once.
+  std::map<std::tuple<PieceGrammar, const LabelSet*, std::string_view>, std::vector<SyntaxError>>
+      pieces;
+
+  explicit PlanTexts(const DialPlan& plan) : labels(plan) {
+    // Where two objects share a name the first, in this order, is meant.
+    for (const auto& [label, text] : plan.digitMaps) {
+      objects.emplace(MapObjectName(label), ObjectText{text, &labels.trunk});
     }
-    if (DialerRouteName(dialer) == object) {
-      return ObjectText{dialer.outboundRoute, DefinedLabels(plan, &dialer)};
+    for (const Dialer& dialer : plan.dialers) {
+      const LabelSet* own = &labels.Of(plan, &dialer);
+      objects.emplace(DialerMapName(dialer), ObjectText{dialer.digitMap, own});
+      objects.emplace(DialerRouteName(dialer), ObjectText{dialer.outboundRoute, own});
+    }
+    for (const InboundRouteText& route : plan.inboundRoutes) {
+      objects.emplace(InboundRouteName(route.trunk), ObjectText{route.route, &labels.trunk});
     }
   }
-  for (const InboundRouteText& route : plan.inboundRoutes) {
-    if (InboundRouteName(route.trunk) == object) {
-      return ObjectText{route.route, DefinedLabels(plan, nullptr)};
-    }
+  PlanTexts(const PlanTexts&) = delete;
+  PlanTexts& operator=(const PlanTexts&) = delete;
+
+  const ObjectText* Find(std::string_view object) const {
+    auto it = objects.find(object);
+    return it == objects.end() ? nullptr : &it->second;
   }
-  return std::nullopt;
-}
+};
 
 bool SamePiece(const SettingSpan& a, const SettingSpan& b) {
   return a.object == b.object && a.pieceFrom == b.pieceFrom && a.pieceLength == b.pieceLength;
@@ -49,23 +63,32 @@ std::size_t TypedPosition(const SettingSpan& span, std::size_t at) {
 // The setting's error for a fault at `at` of the object's text. A fault on
 // the generator's own bytes inside a piece goes to the value just before
 // it, or to the first value of the piece.
-std::optional<PlanError> ThroughSpans(const DialPlan& plan, const std::string& object,
-                                      const SyntaxError& error) {
+std::optional<PlanError> ThroughSpans(const DialPlan& plan, int object, const SyntaxError& error) {
   const std::size_t at = error.position;
   const SettingSpan* before = nullptr;
   const SettingSpan* first = nullptr;
+  auto name = [&plan](const SettingSpan& span) {
+    return plan.spanNames[static_cast<std::size_t>(span.setting)];
+  };
   for (const SettingSpan& span : plan.settingSpans) {
     if (span.object != object) continue;
     if (at >= span.from && at < span.from + span.length) {
-      return PlanError{span.setting, {TypedPosition(span, at), error.reason}};
+      return PlanError{name(span), {TypedPosition(span, at), error.reason}};
     }
     if (!InPiece(span, at)) continue;
     if (!first) first = &span;
     if (span.from <= at && (!before || span.from >= before->from)) before = &span;
   }
-  if (before) return PlanError{before->setting, {TypedPosition(*before, at), error.reason}};
-  if (first) return PlanError{first->setting, {first->typedFrom, error.reason}};
+  if (before) return PlanError{name(*before), {TypedPosition(*before, at), error.reason}};
+  if (first) return PlanError{name(*first), {first->typedFrom, error.reason}};
   return std::nullopt;
+}
+
+// The place of an object's name among the plan's span names, -1 if no span
+// names it.
+int SpanObject(const DialPlan& plan, std::string_view object) {
+  auto it = std::find(plan.spanNames.begin(), plan.spanNames.end(), object);
+  return it == plan.spanNames.end() ? -1 : static_cast<int>(it - plan.spanNames.begin());
 }
 
 // The stretches of a list of rules that stand between "|" outside
@@ -95,18 +118,35 @@ std::vector<std::pair<std::size_t, std::size_t>> TopLevelRules(std::string_view 
   return rules;
 }
 
-// The faults of one piece, positions in the object's text.
-std::vector<SyntaxError> PieceFaults(const SettingSpan& span, const ObjectText& object) {
-  const std::string_view piece = object.text.substr(span.pieceFrom, span.pieceLength);
+// The faults of a piece's text, positions in that text.
+std::vector<SyntaxError> ReadPiece(PieceGrammar grammar, std::string_view piece,
+                                   const LabelSet* labels) {
   std::vector<SyntaxError> faults;
-  if (span.grammar == PieceGrammar::Terminal) {
+  if (grammar == PieceGrammar::Terminal) {
     if (auto error = ParseTerminalList(piece).error) faults.push_back(*error);
-  } else {
+  } else if (RuleListFault(piece, labels)) {
+    // Each stretch between the separators that the whole text's reading
+    // splits at reads alone as it reads there: only a text with a fault
+    // needs reading stretch by stretch.
     for (const auto& [from, to] : TopLevelRules(piece)) {
-      auto error = ParseRuleList(piece.substr(from, to - from), &object.labels).error;
+      auto error = RuleListFault(piece.substr(from, to - from), labels);
       if (error) faults.push_back({from + error->position, error->reason});
     }
   }
+  return faults;
+}
+
+// The faults of one piece, positions in the object's text.
+std::vector<SyntaxError> PieceFaults(const SettingSpan& span, const ObjectText& object,
+                                     PlanTexts& texts) {
+  const std::string_view piece = object.text.substr(span.pieceFrom, span.pieceLength);
+  const LabelSet* labels = span.grammar == PieceGrammar::Terminal ? nullptr : object.labels;
+  auto key = std::make_tuple(span.grammar, labels, piece);
+  auto found = texts.pieces.find(key);
+  if (found == texts.pieces.end()) {
+    found = texts.pieces.emplace(key, ReadPiece(span.grammar, piece, labels)).first;
+  }
+  std::vector<SyntaxError> faults = found->second;
   for (SyntaxError& fault : faults) fault.position += span.pieceFrom;
   return faults;
 }
@@ -124,22 +164,26 @@ std::optional<SyntaxError> LiteralsFault(const SettingSpan& span, std::string_vi
   return std::nullopt;
 }
 
-// The pieces' faults as the settings' errors; `object` limits them to one
-// text, `firstOnly` stops at the first. A piece whose replacement literals
-// break is not read further: its rule would only fail after them.
-std::vector<PlanError> SettingFaults(const DialPlan& plan, const std::string* object,
-                                     bool firstOnly) {
-  std::vector<PlanError> errors;
+}  // namespace
+
+// A piece whose replacement literals break is not read further: its rule
+// would only fail after them.
+std::vector<PieceFault> ReadSettingPieces(const DialPlan& plan, const std::string* object) {
+  std::vector<PieceFault> found;
+  const int only = object ? SpanObject(plan, *object) : -1;
+  if (object && only < 0) return found;
+  PlanTexts texts(plan);
   const std::vector<SettingSpan>& spans = plan.settingSpans;
   for (std::size_t i = 0; i < spans.size(); ++i) {
     const SettingSpan& span = spans[i];
-    if (object && span.object != *object) continue;
+    if (object && span.object != only) continue;
     const bool alone = span.grammar == PieceGrammar::None;
     if ((alone && span.literals == Literals::None) ||
         (!alone && i > 0 && SamePiece(spans[i - 1], span))) {
       continue;
     }
-    std::optional<ObjectText> text = FindObject(plan, span.object);
+    const std::string& name = plan.spanNames[static_cast<std::size_t>(span.object)];
+    const ObjectText* text = texts.Find(name);
     if (!text || span.pieceFrom + span.pieceLength > text->text.size()) continue;
     std::vector<SyntaxError> faults;
     for (std::size_t j = i; j < spans.size() && (j == i || (!alone && SamePiece(spans[j], span)));
@@ -147,29 +191,38 @@ std::vector<PlanError> SettingFaults(const DialPlan& plan, const std::string* ob
       if (spans[j].literals == Literals::None) continue;
       if (auto fault = LiteralsFault(spans[j], text->text)) faults.push_back(*fault);
     }
-    if (faults.empty() && !alone) faults = PieceFaults(span, *text);
+    if (faults.empty() && !alone) faults = PieceFaults(span, *text, texts);
     for (const SyntaxError& fault : faults) {
-      std::optional<PlanError> placed = ThroughSpans(plan, span.object, fault);
-      if (!placed) continue;
-      if (std::find(errors.begin(), errors.end(), *placed) == errors.end()) {
-        errors.push_back(*placed);
+      if (std::optional<PlanError> placed = ThroughSpans(plan, span.object, fault)) {
+        found.push_back({name, std::move(*placed)});
       }
-      if (firstOnly) return errors;
+    }
+  }
+  return found;
+}
+
+std::vector<PlanError> CheckSettingPieces(const std::vector<PieceFault>& pieces) {
+  std::vector<PlanError> errors;
+  for (const PieceFault& piece : pieces) {
+    if (std::find(errors.begin(), errors.end(), piece.error) == errors.end()) {
+      errors.push_back(piece.error);
     }
   }
   return errors;
 }
 
-}  // namespace
-
-std::vector<PlanError> CheckSettingPieces(const DialPlan& plan) {
-  return SettingFaults(plan, nullptr, false);
+PlanError PlaceError(const DialPlan& plan, const std::vector<PieceFault>& pieces,
+                     const PlanError& error) {
+  for (const PieceFault& piece : pieces) {
+    if (piece.object == error.object) return piece.error;
+  }
+  const int object = SpanObject(plan, error.object);
+  if (object < 0) return error;
+  return ThroughSpans(plan, object, error.error).value_or(error);
 }
 
 PlanError PlaceError(const DialPlan& plan, const PlanError& error) {
-  std::vector<PlanError> inObject = SettingFaults(plan, &error.object, true);
-  if (!inObject.empty()) return inObject.front();
-  return ThroughSpans(plan, error.object, error.error).value_or(error);
+  return PlaceError(plan, ReadSettingPieces(plan, &error.object), error);
 }
 
 }  // namespace routelark::dialplan

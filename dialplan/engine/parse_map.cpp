@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Digit-map rules: literals, quotes, x, X, @, sets, timers, second dial
 // tones, replacements, references and nested alternatives.
-#include <cctype>
+#include <array>
 
 #include "dialplan/engine/parser.h"
 
@@ -28,14 +28,14 @@ CharSet AnyButHash() {
   return set;
 }
 
-bool IsLiteralChar(char c) {
-  if (std::isdigit(static_cast<unsigned char>(c))) return true;
+constexpr bool IsLiteralChar(char c) {
+  if (IsAsciiDigit(c)) return true;
   if (c == '*' || c == '#' || c == '+' || c == '-') return true;
-  if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+  if (!IsAsciiLetter(c)) return false;
   return c != 'm' && c != 'M' && c != 's' && c != 'S' && c != 'x' && c != 'X';
 }
 
-bool IsLabelChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsLabelChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
 
 std::string Shown(char c) { return std::string("'") + c + "'"; }
 
@@ -45,7 +45,7 @@ bool ParseQuote(Parser& p, Element& el) {
   p.Advance();
   el.kind = ElementKind::Literal;
   while (!p.AtEnd() && p.Peek() != '\'') {
-    el.text += p.Peek();
+    if (p.keep) el.text += p.Peek();
     p.Advance();
   }
   if (p.AtEnd()) return p.Fail(el.position, "unterminated quote");
@@ -95,6 +95,8 @@ bool ParseSet(Parser& p, Element& el) {
 }
 
 // "<elements:literals>", "<literals>" or "<:literals>".
+// Where the element is not kept, neither are the texts read into it, but
+// for a label, which is looked up.
 bool ParseReplace(Parser& p, Element& el, bool insideReplace) {
   if (insideReplace) return p.Fail(el.position, "a replacement inside a replacement");
   el.kind = ElementKind::Replace;
@@ -102,22 +104,26 @@ bool ParseReplace(Parser& p, Element& el, bool insideReplace) {
   while (scan < p.end && p.text[scan] != ':' && p.text[scan] != '>') ++scan;
   if (scan >= p.end) return p.Fail(el.position, "unterminated <");
   p.Advance();
+  bool inner = false;  // el.inner may not be kept
   if (p.text[scan] == ':') {
     while (p.Here() < scan) {
       if (!ParseElement(p, el.inner, true)) return false;
+      inner = true;
     }
     p.Advance();  // the ':'
   }
+  bool text = false;  // el.text may not be kept either
   while (!p.AtEnd() && p.Peek() != '>') {
     if (p.Peek() == '<' || p.Peek() == '\'') {
       return p.Fail(p.Here(), "unexpected " + Shown(p.Peek()) + " in replacement text");
     }
-    el.text += p.Peek();
+    if (p.keep) el.text += p.Peek();
+    text = true;
     p.Advance();
   }
   if (p.AtEnd()) return p.Fail(el.position, "unterminated <");
   p.Advance();
-  if (el.inner.empty() && el.text.empty()) return p.Fail(el.position, "empty <:>");
+  if (!inner && !text) return p.Fail(el.position, "empty <:>");
   return true;
 }
 
@@ -135,6 +141,7 @@ bool ParseReference(Parser& p, Element& el) {
   if (p.labels && !p.labels->contains(el.text)) {
     return p.Fail(el.position, "undefined map '" + el.text + "'");
   }
+  if (p.named) p.named->push_back(el.text);
   return true;
 }
 
@@ -158,7 +165,7 @@ bool ParseTone(Parser& p, Element& el) {
   if (p.Peek() != '=') return p.Fail(el.position, "expected {t=tone}");
   p.Advance();
   while (!p.AtEnd() && p.Peek() != '}') {
-    el.text += p.Peek();
+    if (p.keep) el.text += p.Peek();
     p.Advance();
   }
   if (p.AtEnd()) return p.Fail(el.position, "unterminated {");
@@ -170,7 +177,7 @@ bool ParseAtom(Parser& p, Element& el, bool insideReplace) {
   char c = p.Peek();
   if (IsLiteralChar(c)) {
     el.kind = ElementKind::Literal;
-    el.text = std::string(1, c);
+    el.text.push_back(c);
     p.Advance();
     return true;
   }
@@ -190,7 +197,7 @@ bool ParseAtom(Parser& p, Element& el, bool insideReplace) {
       el.kind = ElementKind::Timer;
       el.seconds = 1;
       p.Advance();
-      if (std::isdigit(static_cast<unsigned char>(p.Peek()))) {
+      if (IsAsciiDigit(p.Peek())) {
         el.seconds = p.Peek() - '0';
         p.Advance();
       }
@@ -213,8 +220,42 @@ bool ParseAtom(Parser& p, Element& el, bool insideReplace) {
   }
 }
 
-bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace) {
-  Element el;
+// A literal character, x, X or @, each optionally repeated, cannot fail:
+// where the element is not kept it is only stepped over.
+constexpr bool IsSimpleChar(char c) { return IsLiteralChar(c) || c == 'x' || c == 'X' || c == '@'; }
+constexpr std::array<bool, 256> kSimple = [] {
+  std::array<bool, 256> simple{};
+  for (int c = 0; c < 256; ++c)
+    simple[static_cast<std::size_t>(c)] = IsSimpleChar(static_cast<char>(c));
+  return simple;
+}();
+
+bool SkipSimpleElement(Parser& p) {
+  if (!IsSimpleChar(p.Peek())) return false;
+  p.Advance();
+  const char after = p.Peek();
+  if (after == '.' || after == '?') p.Advance();
+  return true;
+}
+
+// Steps over the simple elements from the reading position on, as many
+// SkipSimpleElement calls would, in one pass over the bytes.
+void SkipSimpleRun(Parser& p) {
+  const std::string_view text = p.text;
+  std::size_t i = p.pos;
+  auto blanks = [&](std::size_t at) {
+    while (p.blanks && at < p.end && (text[at] == ' ' || text[at] == '\t')) ++at;
+    return at;
+  };
+  while ((i = blanks(i)) < p.end && kSimple[static_cast<unsigned char>(text[i])]) {
+    p.consumed = ++i;
+    const std::size_t after = blanks(i);
+    if (after < p.end && (text[after] == '.' || text[after] == '?')) p.consumed = i = after + 1;
+  }
+  p.pos = i;
+}
+
+bool ReadElement(Parser& p, Element& el, bool insideReplace) {
   el.position = p.Here();
   if (!ParseAtom(p, el, insideReplace)) return false;
   char c = p.Peek();
@@ -225,8 +266,19 @@ bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace) {
     el.repeat = c;
     p.Advance();
   }
-  out.push_back(std::move(el));
   return true;
+}
+
+// A kept element is read where it stays; one that does not read is not kept.
+bool ParseElement(Parser& p, std::vector<Element>& out, bool insideReplace) {
+  if (!p.keep) {
+    if (SkipSimpleElement(p)) return true;
+    Element el;
+    return ReadElement(p, el, insideReplace);
+  }
+  if (ReadElement(p, out.emplace_back(), insideReplace)) return true;
+  out.pop_back();
+  return false;
 }
 
 Rule ParseRule(Parser& p, bool closeable) {
@@ -238,7 +290,9 @@ Rule ParseRule(Parser& p, bool closeable) {
     p.Advance();
     rule.end = p.consumed;
   }
-  while (!p.AtEnd() && p.Peek() != '|' && !(closeable && p.Peek() == ')')) {
+  while (true) {
+    if (!p.keep) SkipSimpleRun(p);  // the rule itself is not kept either
+    if (p.AtEnd() || p.Peek() == '|' || (closeable && p.Peek() == ')')) break;
     if (!ParseElement(p, rule.elements, false)) break;
     rule.end = p.consumed;
   }
@@ -250,20 +304,20 @@ Rule ParseRule(Parser& p, bool closeable) {
 std::vector<Rule> ParseAlternatives(Parser& p, bool closeable) {
   std::vector<Rule> rules;
   while (true) {
-    rules.push_back(ParseRule(p, closeable));
+    Rule rule = ParseRule(p, closeable);
+    if (p.keep) rules.push_back(std::move(rule));
     if (p.error || p.Peek() != '|') break;
     p.Advance();
   }
   return rules;
 }
 
-Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
-  Parser p{text, 0, text.size(), 0, labels, {}};
-  Parsed<DigitMap> result;
-  if (p.RefuseTooLong()) {
-    result.error = p.error;
-    return result;
-  }
+namespace {
+
+// "(rule|...)" as a whole text.
+std::vector<Rule> ReadDigitMap(Parser& p) {
+  std::vector<Rule> rules;
+  if (p.RefuseTooLong()) return rules;
   std::size_t open = p.Here();
   if (p.AtEnd()) {
     p.Fail(open, "empty digit map");
@@ -271,23 +325,53 @@ Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
     p.Fail(open, "a digit map begins with (");
   } else {
     p.Advance();
-    result.value.rules = ParseAlternatives(p, true);
+    rules = ParseAlternatives(p, true);
     if (!p.error && p.Peek() != ')') p.Fail(open, "unbalanced parenthesis");
     if (!p.error) p.Advance();
     if (!p.error && !p.AtEnd()) {
       p.Fail(p.Here(), p.Peek() == ')' ? "unbalanced parenthesis" : "text after the closing )");
     }
   }
+  return rules;
+}
+
+std::vector<Rule> ReadRuleList(Parser& p) {
+  if (p.RefuseTooLong()) return {};
+  return ParseAlternatives(p, false);
+}
+
+}  // namespace
+
+Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels) {
+  Parser p = Parser::Of(text, labels);
+  Parsed<DigitMap> result;
+  result.value.rules = ReadDigitMap(p);
   result.error = p.error;
   return result;
 }
 
 Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels) {
-  Parser p{text, 0, text.size(), 0, labels, {}};
+  Parser p = Parser::Of(text, labels);
   Parsed<DigitMap> result;
-  if (!p.RefuseTooLong()) result.value.rules = ParseAlternatives(p, false);
+  result.value.rules = ReadRuleList(p);
   result.error = p.error;
   return result;
+}
+
+std::optional<SyntaxError> DigitMapFault(std::string_view text, const LabelSet* labels,
+                                         std::vector<std::string>* named) {
+  Parser p = Parser::Of(text, labels);
+  p.keep = false;
+  p.named = named;
+  ReadDigitMap(p);
+  return p.error;
+}
+
+std::optional<SyntaxError> RuleListFault(std::string_view text, const LabelSet* labels) {
+  Parser p = Parser::Of(text, labels);
+  p.keep = false;
+  ReadRuleList(p);
+  return p.error;
 }
 
 namespace {

@@ -112,12 +112,24 @@ Parsed<DigitMap> ParseDigitMap(std::string_view text, const LabelSet* labels = n
 // The inside of a digit map without its parentheses ("rule|rule"), as the
 // user types rules into a trunk page.
 Parsed<DigitMap> ParseRuleList(std::string_view text, const LabelSet* labels = nullptr);
+// The first fault of a digit map or rule list as the functions above find
+// it, without building the parsed form; `named`, when given, receives the
+// label of every reference read, in written order.
+std::optional<SyntaxError> DigitMapFault(std::string_view text, const LabelSet* labels = nullptr,
+                                         std::vector<std::string>* named = nullptr);
+std::optional<SyntaxError> RuleListFault(std::string_view text, const LabelSet* labels = nullptr);
 // "{callees:terminal},...".
 Parsed<std::vector<OutboundRule>> ParseOutboundRoute(std::string_view text,
                                                      const LabelSet* labels = nullptr);
 // "{callers>callees,...:terminal,...},...".
 Parsed<std::vector<InboundRule>> ParseInboundRoute(std::string_view text,
                                                    const LabelSet* labels = nullptr);
+// The first fault of a route as the functions above find it, without
+// building its patterns.
+std::optional<SyntaxError> OutboundRouteFault(std::string_view text,
+                                              const LabelSet* labels = nullptr);
+std::optional<SyntaxError> InboundRouteFault(std::string_view text,
+                                             const LabelSet* labels = nullptr);
 // "terminal,terminal" as typed into a fork list.
 Parsed<std::vector<Terminal>> ParseTerminalList(std::string_view text);
 

@@ -76,6 +76,15 @@ LabelSet DefinedLabels(const DialPlan& plan, const Dialer* dialer) {
   return labels;
 }
 
+PlanLabels::PlanLabels(const DialPlan& plan)
+    : trunk(DefinedLabels(plan, nullptr)), withPrimaryLine(trunk) {
+  withPrimaryLine.insert("pli");
+}
+
+const LabelSet& PlanLabels::Of(const DialPlan& plan, const Dialer* dialer) const {
+  return ResolveLabel(plan, "pli", dialer) ? withPrimaryLine : trunk;
+}
+
 LabelResolver ResolverFor(const DialPlan& plan, const Dialer* dialer) {
   return [&plan, dialer](std::string_view label, bool top) {
     return ResolveLabel(plan, label, top ? dialer : nullptr);

@@ -52,8 +52,8 @@ struct SpeedDial {
 // recorded it (generate/typed_spans.h): a fault found there is the
 // setting's, at the byte the user typed.
 struct SettingSpan {
-  std::string setting;  // "SP1 User Rules"
-  std::string object;   // the text it stands in, "SP1 Digit Map"
+  int setting = 0;  // "SP1 User Rules", by its place in DialPlan::spanNames
+  int object = 0;   // the text it stands in, "SP1 Digit Map", likewise
   PieceGrammar grammar = PieceGrammar::None;
   Literals literals = Literals::None;  // what the copied bytes must not hold
   std::size_t typedFrom = 0;
@@ -73,6 +73,7 @@ struct DialPlan {
   std::vector<TypedText> typedTexts;
   std::vector<SpeedDial> speedDials;
   std::vector<SettingSpan> settingSpans;  // none for a plan the generator did not write
+  std::vector<std::string> spanNames;     // the settings and objects spans name, each once
 };
 
 // How a text finds the map behind "(Mlabel)". `dialer` is the dialer whose
@@ -82,6 +83,15 @@ std::optional<MapSource> ResolveLabel(const DialPlan& plan, std::string_view lab
                                       const Dialer* dialer);
 // The labels a text of `dialer` (or, with nullptr, of a trunk) may name.
 LabelSet DefinedLabels(const DialPlan& plan, const Dialer* dialer);
+
+// The two label sets DefinedLabels gives, made once: a trunk's and that of
+// a dialer with a primary line, which adds "pli".
+struct PlanLabels {
+  explicit PlanLabels(const DialPlan& plan);
+  const LabelSet& Of(const DialPlan& plan, const Dialer* dialer) const;
+  LabelSet trunk;
+  LabelSet withPrimaryLine;
+};
 
 LabelResolver ResolverFor(const DialPlan& plan, const Dialer* dialer);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "dialplan/plans/from_generation.h"
 
+#include <algorithm>
+
 #include "generate/user_digit_maps.h"
 #include "model/config_file.h"
 #include "model/route_tokens.h"
@@ -54,6 +56,11 @@ std::string ObjectName(TextRef text) {
   return {};
 }
 
+bool SameSetting(SettingRef a, SettingRef b) {
+  return a.kind == b.kind && a.owner == b.owner && a.key == b.key;
+}
+bool SameText(TextRef a, TextRef b) { return a.kind == b.kind && a.index == b.index; }
+
 }  // namespace
 
 DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWorkspace& ws) {
@@ -83,14 +90,32 @@ DialPlan DialPlanFromGeneration(const Configuration& config, const GenerationWor
   }
   if (!ws.P2PInboundCallRoute.empty()) plan.inboundRoutes.push_back({"pp", ws.P2PInboundCallRoute});
   plan.settingSpans.reserve(ws.Spans.size());
+  plan.typedTexts.reserve(ws.Spans.size());
+  auto named = [&plan](std::string name) {
+    auto it = std::find(plan.spanNames.begin(), plan.spanNames.end(), name);
+    if (it != plan.spanNames.end()) return static_cast<int>(it - plan.spanNames.begin());
+    plan.spanNames.push_back(std::move(name));
+    return static_cast<int>(plan.spanNames.size()) - 1;
+  };
+  // Spans come in runs of one setting and one text: each name is looked up
+  // once per run.
+  const TypedSpan* last = nullptr;
+  int setting = 0;
+  int object = 0;
   for (const TypedSpan& span : ws.Spans) {
-    std::string setting = SettingName(span.setting);
-    if (std::string label = MapLabel(span.text); !label.empty() && span.textLength > 0) {
-      plan.typedTexts.push_back({std::move(label), span.textFrom, span.textLength, setting});
+    if (!last || !SameSetting(last->setting, span.setting))
+      setting = named(SettingName(span.setting));
+    if (!last || !SameText(last->text, span.text)) object = named(ObjectName(span.text));
+    last = &span;
+    if (span.textLength > 0) {
+      if (std::string label = MapLabel(span.text); !label.empty()) {
+        plan.typedTexts.push_back({std::move(label), span.textFrom, span.textLength,
+                                   plan.spanNames[static_cast<std::size_t>(setting)]});
+      }
     }
-    plan.settingSpans.push_back({std::move(setting), ObjectName(span.text), span.grammar,
-                                 span.literals, span.typedFrom, span.typedLength, span.textFrom,
-                                 span.textLength, span.pieceFrom, span.pieceLength});
+    plan.settingSpans.push_back({setting, object, span.grammar, span.literals, span.typedFrom,
+                                 span.typedLength, span.textFrom, span.textLength, span.pieceFrom,
+                                 span.pieceLength});
   }
   return plan;
 }

@@ -3,9 +3,13 @@
 // position inside the typed text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
+#include "dialplan/checks/check.h"
 #include "dialplan/checks/check_generation.h"
+#include "dialplan/engine/dialing.h"
 #include "generate/run.h"
 #include "model/defaults.h"
 
@@ -196,6 +200,54 @@ TEST(CheckGenerationTest, GeneratedObjectsAreNamedWhenNoSettingIsToBlame) {
                        "SP1 Digit Map: text after the closing ) at " + std::to_string(mapEnd),
                        "PH1 Outbound Call Route: expected , between rules at " +
                            std::to_string(routeEnd)}));
+}
+
+// Only the maps that can meet a reference loop are compiled to find it:
+// over a seeded series of plans whose maps name each other, some with
+// faults, the loops named are those that compiling every map that reads
+// names, in the same order.
+TEST(CheckDialPlanTest, LoopsAreThoseThatCompilingEveryMapFinds) {
+  constexpr const char* kLabels[] = {"sp1", "sp2", "li", "tsc", "toc"};
+  constexpr const char* kRules[] = {"1x",        "(M%)",     "2(M%)x",  "(Mpp)", "<9:>(M%)",
+                                    "(3|(M%)4)", "(Mpli)",   "'5",      "(Mzz)", "x.(M%)",
+                                    "[2-9]",     "<(M%):1>", "(M%)|5?", "(1(M%)"};
+  std::mt19937 random(11);
+  auto below = [&random](std::size_t n) { return std::size_t(random() % n); };
+  std::size_t loops = 0;
+  for (int n = 0; n < 400; ++n) {
+    DialPlan plan;
+    for (const char* label : kLabels) {
+      if (below(4) == 0) continue;
+      std::string text = "(";
+      for (std::size_t r = 1 + below(3); r-- > 0;) {
+        std::string rule = kRules[below(std::size(kRules))];
+        if (std::size_t at = rule.find('%'); at != std::string::npos) {
+          rule.replace(at, 1, kLabels[below(std::size(kLabels))]);
+        }
+        text += rule + (r > 0 ? "|" : "");
+      }
+      plan.digitMaps[label] = text + ")";
+    }
+    const LabelSet labels = DefinedLabels(plan, nullptr);
+    std::vector<PlanError> compiled;
+    for (const auto& [label, text] : plan.digitMaps) {
+      if (ParseDigitMap(text, &labels).error) continue;
+      const CompiledMap map = CompileDigitMap(text, ResolverFor(plan, nullptr));
+      if (!map.error || !map.error->loop) continue;
+      PlanError found{MapObjectName(map.error->label.empty() ? label : map.error->label),
+                      map.error->error};
+      if (std::find(compiled.begin(), compiled.end(), found) == compiled.end()) {
+        compiled.push_back(found);
+      }
+    }
+    std::vector<PlanError> checked;
+    for (const PlanError& error : CheckDialPlan(plan)) {
+      if (error.error.reason.starts_with("reference loop")) checked.push_back(error);
+    }
+    EXPECT_EQ(checked, compiled) << n;
+    loops += compiled.size();
+  }
+  EXPECT_GT(loops, 100u);  // the series meets loops often enough to tell
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "dialplan/engine/syntax.h"
 
 namespace routelark::dialplan {
@@ -195,6 +198,116 @@ TEST(ParseTest, LabelsAreOnlyCheckedWhenGiven) {
   EXPECT_FALSE(ParseDigitMap("(**1(Msp9))").error);
   LabelSet none;
   EXPECT_TRUE(ParseDigitMap("(**1(Msp9))", &none).error);
+}
+
+// What the reading for faults alone says of a text.
+std::optional<SyntaxError> FaultOf(Kind kind, std::string_view text, const LabelSet* labels,
+                                   std::vector<std::string>* named) {
+  switch (kind) {
+    case Kind::Map:
+      return DigitMapFault(text, labels, named);
+    case Kind::RuleList:
+      return RuleListFault(text, labels);
+    case Kind::Outbound:
+      return OutboundRouteFault(text, labels);
+    case Kind::Inbound:
+      return InboundRouteFault(text, labels);
+    case Kind::Terminals:
+      break;
+  }
+  return ParseTerminalList(text).error;
+}
+
+// The texts above and a seeded series of edits of them: pieces of the
+// syntax put in, bytes taken out or replaced, blanks included.
+std::vector<std::string> EditedTexts() {
+  constexpr std::string_view kPieces[] = {
+      "(",  ")",  "<",   ">",   ":",  "'",  "[",  "]",    "x",   "X",  "@",   ".",
+      "?",  "!",  "|",   ",",   "{",  "}",  "S",  "S3",   "{t=", "(M", "sp1", "pli",
+      "zz", "1",  "9",   " ",   "\t", "-",  "^",  "$1",   "M",   "m",  "s",   "*",
+      "#",  "0-", "2-9", "9-2", "a",  "aa", "ph", "sp2(", "<:",  ":>", "\xe9"};
+  std::vector<std::string> texts;
+  for (const Accepted& c : kGenerated) texts.emplace_back(c.text);
+  for (const Rejected& c : kRejected) texts.emplace_back(c.text);
+  const std::size_t seeds = texts.size();
+  std::mt19937 random(27);
+  auto below = [&random](std::size_t n) { return n == 0 ? 0 : std::size_t(random() % n); };
+  for (std::size_t s = 0; s < seeds; ++s) {
+    for (int n = 0; n < 80; ++n) {
+      std::string text = texts[s];
+      for (std::size_t edits = 1 + below(3); edits-- > 0;) {
+        const std::size_t at = below(text.size() + 1);
+        const std::string_view piece = kPieces[below(std::size(kPieces))];
+        switch (below(3)) {
+          case 0:
+            text.insert(at, piece);
+            break;
+          case 1:
+            if (at < text.size()) text.erase(at, 1 + below(3));
+            break;
+          default:
+            if (at < text.size()) text.replace(at, 1, piece);
+        }
+      }
+      texts.push_back(std::move(text));
+    }
+  }
+  return texts;
+}
+
+// Reading a text for its faults alone finds the fault that building its
+// parsed form finds, and names the labels that the parsed form names.
+TEST(ParseTest, ReadingForFaultsFindsTheParsersFault) {
+  const LabelSet few = {"sp1", "pli"};
+  std::size_t faults = 0;
+  for (const std::string& text : EditedTexts()) {
+    for (Kind kind : {Kind::Map, Kind::RuleList, Kind::Outbound, Kind::Inbound}) {
+      for (const LabelSet* labels : {static_cast<const LabelSet*>(nullptr), &kLabels, &few}) {
+        std::vector<std::string> named;
+        const std::optional<SyntaxError> fault = FaultOf(kind, text, labels, &named);
+        ASSERT_EQ(fault, ErrorOf(kind, text, labels)) << text;
+        faults += fault.has_value();
+        if (kind != Kind::Map || fault) continue;
+        std::vector<std::string> once;
+        for (const std::string& label : named) {
+          if (std::find(once.begin(), once.end(), label) == once.end()) once.push_back(label);
+        }
+        EXPECT_EQ(once, NamedLabels(ParseDigitMap(text, labels).value.rules)) << text;
+      }
+    }
+  }
+  EXPECT_GT(faults, 1000u);  // the edits break most texts, so the faults are compared too
+}
+
+// A rule list that reads as a whole reads rule by rule too: each stretch
+// between the "|" that stand outside brackets, quotes, sets, replacements
+// and tones reads alone. The check of typed settings reads stretch by
+// stretch only the lists that do not read.
+TEST(ParseTest, AListThatReadsReadsRuleByRule) {
+  std::size_t lists = 0;
+  for (const std::string& whole : EditedTexts()) {
+    for (const LabelSet* labels : {static_cast<const LabelSet*>(nullptr), &kLabels}) {
+      if (RuleListFault(whole, labels)) continue;
+      ++lists;
+      std::size_t start = 0;
+      int depth = 0;
+      for (std::size_t i = 0; i <= whole.size(); ++i) {
+        const char c = i < whole.size() ? whole[i] : '|';
+        const char closer = c == '{' ? '}' : StretchCloser(c);
+        if (closer != '\0' && i < whole.size()) {
+          i = whole.find(closer, i + 1);
+          ASSERT_NE(i, std::string::npos) << whole;
+        } else if (c == '(' || c == ')') {
+          depth += c == '(' ? 1 : -1;
+        } else if (c == '|' && depth == 0) {
+          const std::string_view rule = std::string_view(whole).substr(start, i - start);
+          EXPECT_FALSE(RuleListFault(rule, labels)) << rule << " in " << whole;
+          start = i + 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(lists, 200u);
 }
 
 }  // namespace
