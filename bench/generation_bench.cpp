@@ -217,19 +217,25 @@ class SlowestRun : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   // --write-heavy-configs DIR: the heavy OBi202 configurations as files, for
-  // the instruction counts of routelark-gen; nothing is timed.
+  // the instruction counts of routelark-gen, and the one with 200 user rules
+  // for its findings; nothing is timed.
   if (argc == 3 && std::string_view(argv[1]) == "--write-heavy-configs") {
-    for (std::string_view trunk : {"SP1", "OBiTALK"}) {
-      const std::string path =
-          std::string(argv[2]) + "/OBi202-heavy-" + std::string(trunk) + ".cfg";
+    auto write = [&](const std::string& name, const routelark::Configuration& config) {
+      const std::string path = std::string(argv[2]) + "/" + name;
       std::FILE* out = std::fopen(path.c_str(), "wb");
-      if (out == nullptr) return 1;
-      const std::string bytes =
-          routelark::WriteConfigurationFile(routelark::bench::HeavyObi202(trunk));
+      if (out == nullptr) return false;
+      const std::string bytes = routelark::WriteConfigurationFile(config);
       const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-      if (std::fclose(out) != 0 || !written) return 1;
+      return std::fclose(out) == 0 && written;
+    };
+    for (std::string_view trunk : {"SP1", "OBiTALK"}) {
+      if (!write("OBi202-heavy-" + std::string(trunk) + ".cfg",
+                 routelark::bench::HeavyObi202(trunk))) {
+        return 1;
+      }
     }
-    return 0;
+    return write("OBi202-user-rules-heavy.cfg", routelark::bench::HeavyObi202WithUserRules()) ? 0
+                                                                                              : 1;
   }
   benchmark::Initialize(&argc, argv);
   routelark::RegisterAll();

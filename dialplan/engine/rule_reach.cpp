@@ -1,388 +1,317 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "dialplan/engine/rule_reach.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <deque>
 #include <map>
-#include <span>
-#include <unordered_map>
-#include <unordered_set>
+
+#include "dialplan/engine/reach_ways.h"
+#include "dialplan/engine/way_classes.h"
 
 namespace routelark::dialplan {
 namespace {
 
-// Keys a phone has come first, so that examples are keyed on a keypad
-// wherever the rules allow it.
-char Representative(const CharSet& keys) {
-  for (char c : std::string_view("0123456789*#+")) {
-    if (keys.test(static_cast<unsigned char>(c))) return c;
-  }
-  for (unsigned c = 33; c < 127; ++c) {
-    if (keys.test(c)) return static_cast<char>(c);
-  }
-  for (unsigned c = 0; c < 256; ++c) {
-    if (keys.test(c)) return static_cast<char>(c);
-  }
-  return '\0';
+std::uint64_t Mixed(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
 }
 
-// One key for every class of keys that all the programs' steps treat alike;
-// keys that no step takes are left out, and "#" stands alone since it can
-// end dialing.
-std::vector<char> KeyClasses(std::span<const Program> programs) {
-  std::vector<CharSet> sets;
-  CharSet taken;
-  for (const Program& program : programs) {
-    for (const Instruction& inst : program.code) {
-      if (inst.op != Op::Match) continue;
-      taken |= inst.chars;
-      if (std::find(sets.begin(), sets.end(), inst.chars) == sets.end()) sets.push_back(inst.chars);
-    }
-  }
-  CharSet hash;
-  hash.set(static_cast<unsigned char>('#'));
-  sets.push_back(hash);
-  std::vector<CharSet> classes;
-  if (taken.any()) classes.push_back(taken);
-  for (const CharSet& set : sets) {
-    const std::size_t count = classes.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      CharSet in = classes[i] & set;
-      CharSet out = classes[i] & ~set;
-      if (in.none() || out.none()) continue;
-      classes[i] = in;
-      classes.push_back(out);
-    }
-  }
-  std::vector<char> keys;
-  for (const CharSet& keyClass : classes) keys.push_back(Representative(keyClass));
-  auto rank = [](char c) {
-    const std::string_view keypad = "0123456789*#+";
-    std::size_t at = keypad.find(c);
-    return at == std::string_view::npos ? keypad.size() + static_cast<unsigned char>(c) : at;
+// The states of dialing already followed, each with the fewest keys it was
+// reached in. A state is what decides the future of dialing: the classes
+// of ways (in blocks, one per rule) with their literals counted from the
+// least of all, and the timer that runs; numbers and tones do not change
+// who wins.
+struct SeenStates {
+  struct Entry {
+    std::uint64_t hash = 0;
+    std::uint32_t begin = 0, count = 0;
+    std::int32_t wait = 0;
+    std::size_t fewest = 0;
   };
-  std::sort(keys.begin(), keys.end(), [&](char a, char b) { return rank(a) < rank(b); });
-  return keys;
-}
+  std::vector<LiveBlock> pool;
+  std::vector<Entry> entries;
+  std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1024, 0);  // entry + 1, 0 free
 
-bool SamePlaces(const std::vector<RulePlace>& a, const std::vector<RulePlace>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].label != b[i].label || a[i].position != b[i].position) return false;
-  }
-  return true;
-}
-
-// Whether some way through the program matches without entering a rule of
-// a referenced map.
-bool MatchesOutsidePlaces(const Program& program) {
-  std::vector<bool> seen(program.code.size(), false);
-  std::vector<int> stack{program.start};
-  while (!stack.empty()) {
-    const int pc = stack.back();
-    stack.pop_back();
-    if (pc < 0 || static_cast<std::size_t>(pc) >= program.code.size() ||
-        seen[static_cast<std::size_t>(pc)]) {
-      continue;
+  // Whether the state is to be followed: it is new, or reached in fewer
+  // keys than before, so that the bound on keys stays exact.
+  bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys) {
+    std::int32_t least = live.empty() ? 0 : live.front().literals;
+    for (LiveBlock c : live) least = std::min(least, c.literals);
+    std::uint64_t hash = static_cast<std::uint64_t>(wait);
+    for (LiveBlock c : live) {
+      hash = (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
+                      static_cast<std::uint32_t>(c.literals - least))) *
+             0x9e3779b97f4a7c15ull;
+      hash ^= hash >> 29;
     }
-    seen[static_cast<std::size_t>(pc)] = true;
-    const Instruction& inst = program.code[static_cast<std::size_t>(pc)];
-    if (inst.op == Op::Accept) return true;
-    if (inst.op == Op::Enter || inst.op == Op::Fail) continue;
-    stack.push_back(inst.next);
-    if (inst.op == Op::Split) stack.push_back(inst.alt);
-  }
-  return false;
-}
-
-// The program with only the ways that enter `place` and the referenced
-// rules it stands in (all ways for -1): entering any other rule of the
-// same list fails.
-Program OnlyWay(const Program& program, int place) {
-  Program only = program;
-  if (place < 0) {
-    for (Instruction& inst : only.code) {
-      if (inst.op == Op::Enter) inst.op = Op::Fail;
-    }
-    return only;
-  }
-  std::vector<int> chain;
-  for (int at = place; at >= 0; at = program.places[static_cast<std::size_t>(at)].parent) {
-    chain.push_back(at);
-  }
-  auto inChain = [&](int q) { return std::find(chain.begin(), chain.end(), q) != chain.end(); };
-  for (Instruction& inst : only.code) {
-    if (inst.op != Op::Enter || inChain(inst.place)) continue;
-    const Place& other = program.places[static_cast<std::size_t>(inst.place)];
-    for (int member : chain) {
-      const Place& mine = program.places[static_cast<std::size_t>(member)];
-      if (mine.parent == other.parent && mine.place.label == other.place.label) {
-        inst.op = Op::Fail;
+    hash = Mixed(hash);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      if (slots[at] == 0) {
+        Entry entry{hash, static_cast<std::uint32_t>(pool.size()),
+                    static_cast<std::uint32_t>(live.size()), wait, keys};
+        for (LiveBlock c : live) pool.push_back({c.id, c.literals - least});
+        entries.push_back(entry);
+        slots[at] = static_cast<std::uint32_t>(entries.size());
+        if (entries.size() * 2 > slots.size()) Grow();
+        return true;
       }
+      Entry& entry = entries[slots[at] - 1];
+      if (entry.hash != hash || entry.wait != wait || entry.count != live.size()) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < live.size() && same; ++i) {
+        const LiveBlock& c = pool[entry.begin + i];
+        same = c.id == live[i].id && c.literals == live[i].literals - least;
+      }
+      if (!same) continue;
+      if (entry.fewest <= keys) return false;
+      entry.fewest = keys;
+      return true;
     }
   }
-  return only;
-}
 
-void Put(std::string& key, std::int32_t value) {
-  char bytes[sizeof value];
-  std::memcpy(bytes, &value, sizeof value);
-  key.append(bytes, sizeof value);
-}
-
-const WayThreads& LiveOf(const CompiledMap& map, const Dialing& d) {
-  return d.started ? d.threads : map.start[0];
-}
-
-// What decides the future of dialing: the classes of ways with their
-// threads' steps, literals (relative to the least), timers, barring and
-// entered rules, and the picks; numbers and tones do not change who wins.
-std::string StateKey(const CompiledMap& map, const Dialing& d) {
-  const WayThreads& live = LiveOf(map, d);
-  int least = 0;
-  for (std::size_t i = 0; i < live.threads.size(); ++i) {
-    least = i == 0 ? live.threads[i].literals : std::min(least, live.threads[i].literals);
-  }
-  std::string key;
-  Put(key, d.waitSeconds);
-  for (std::size_t k = 0; k < live.classes.size(); ++k) {
-    const WayThreads::Class& c = live.classes[k];
-    key.push_back(c.together ? 'T' : 'C');
-    Put(key, c.rule);
-    for (const Thread& t : live.ThreadsOf(k)) {
-      Put(key, t.pc);
-      Put(key, t.literals - least);
-      Put(key, t.timer);
-      Put(key, t.place);
-      key.push_back(t.barred ? 'b' : '-');
-    }
-    key.push_back('/');
-    for (const Pick& p : live.PicksOf(k)) {
-      Put(key, p.list);
-      Put(key, p.rule);
+  void Grow() {
+    slots.assign(slots.size() * 2, 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      std::size_t at = entries[e].hash & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = static_cast<std::uint32_t>(e + 1);
     }
   }
-  return key;
-}
+};
 
-// Keeps of a state of dialing only what the next key needs: the steps
-// before the last and the buffers go, so that states copy cheaply.
-void Trim(Dialing& d) {
-  if (d.steps.size() > 1) d.steps.erase(d.steps.begin(), d.steps.end() - 1);
-  d.stepped = {};
-  d.scratch = {};
-  d.partialEnd.reset();
-  for (Thread& t : d.threads.threads) t.number.clear();  // who wins does not depend on it
-}
+// How dialing stands after some keys: its blocks of classes of ways (at
+// `begin` in the search's list of blocks), the timer that runs and the
+// keys.
+struct Node {
+  std::uint32_t begin = 0, count = 0;
+  std::int32_t wait = kLongTimerSeconds;
+  std::uint32_t depth = 0;
+  std::array<char, kReachMostKeys + 1> typed{};
+  std::string_view Typed() const { return {typed.data(), depth}; }
+};
 
 struct Search {
   const CompiledMap& map;
   std::size_t workBound;
+  ReachWays w = WaysToFollow(map);
+  WayClassTable table{map, w.keys};
   ReachAnalysis result{};
   std::size_t work = 0;
-  std::vector<char> keys{};
-  std::vector<std::vector<int>> waysOf{};  // per rule: its ways in result.ways
-  std::vector<Program> onlyWays{};         // per way: its rule with only that way (OnlyWay)
-  std::vector<bool> barring{};             // per way: it can pass a barring rule
+  // Per rule, by entered rule + 1: the way of the places that lead there
+  // (as an outcome names its way), and the way that enters it itself.
+  std::vector<std::vector<int>> wayThrough{}, wayEntering{};
   ThreadScratch scratch{};
+  std::vector<LiveClass> endClasses{};
 
-  // The way of rule `rule` whose entered rules are `through`; -1 none.
-  int WayOf(int rule, const std::vector<RulePlace>& through) const {
-    if (rule < 0) return -1;
-    const Program& program = map.rules[static_cast<std::size_t>(rule)];
-    for (int w : waysOf[static_cast<std::size_t>(rule)]) {
-      const int place = result.ways[static_cast<std::size_t>(w)].place;
-      if (SamePlaces(PlacesTo(program, place), through)) return w;
-    }
-    return -1;
-  }
-  int WayOfPlace(int rule, int place) const {
-    if (rule < 0) return -1;
-    for (int w : waysOf[static_cast<std::size_t>(rule)]) {
-      if (result.ways[static_cast<std::size_t>(w)].place == place) return w;
-    }
-    return -1;
-  }
-
-  // The way wins: so does every referenced rule it stands in.
-  void Selected(int rule, int way) {
-    if (way < 0) return;
-    const Program& program = map.rules[static_cast<std::size_t>(rule)];
-    for (int place = result.ways[static_cast<std::size_t>(way)].place;;) {
-      const int w = WayOfPlace(rule, place);
-      if (w >= 0) result.ways[static_cast<std::size_t>(w)].selected = true;
-      if (place < 0) break;
-      place = program.places[static_cast<std::size_t>(place)].parent;
+  void Tables() {
+    for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
+      const Program& program = map.rules[rule];
+      auto& through = wayThrough.emplace_back();
+      auto& entering = wayEntering.emplace_back();
+      for (int place = -1; place < static_cast<int>(program.places.size()); ++place) {
+        through.push_back(w.WayOf(map, static_cast<int>(rule), PlacesTo(program, place)));
+        entering.push_back(w.WayOfPlace(static_cast<int>(rule), place));
+      }
     }
   }
 
-  // Dialing `before` ended as `after` after `typed`: the winner is selected,
+  const Thread& Accepting(LiveClass c) const {
+    const WayClass& k = table[c];
+    return k.threads[static_cast<std::size_t>(k.accepting)];
+  }
+
+  int WayEntering(LiveClass c, const Thread& t) const {
+    return wayEntering[static_cast<std::size_t>(table[c].rule)]
+                      [static_cast<std::size_t>(t.place + 1)];
+  }
+
+  // Dialing ended after `typed` with class `best` of `live` (the classes
+  // before the key when a timer or "#" ended it): the winner is selected,
   // the other ways that matched there lost to it.
-  void Ended(const Dialing& before, const Dialing& after, const std::string& typed, bool byTimer) {
-    const DialOutcome& out = after.outcome;
-    if (out.end != DialEnd::Dialed && out.end != DialEnd::Barred) return;
-    const int winner = WayOf(out.rule, out.through);
-    Selected(out.rule, winner);
+  void Ended(std::span<const LiveClass> live, int best, std::string_view typed, bool byTimer,
+             int timerSeconds) {
+    if (best < 0) return;
+    const LiveClass won = live[static_cast<std::size_t>(best)];
+    const Thread& thread = Accepting(won);
+    const int rule = table[won].rule;
+    const bool dialed = !thread.barred;
+    const int winner =
+        wayThrough[static_cast<std::size_t>(rule)][static_cast<std::size_t>(thread.place + 1)];
+    w.Selected(map, rule, winner);
     if (winner < 0) return;
-    const WayThreads& live = LiveOf(map, byTimer ? before : after);
-    for (std::size_t k = 0; k < live.classes.size(); ++k) {
-      const int rule = live.classes[k].rule;
-      const Thread* accepting =
-          AcceptingThread(map.rules[static_cast<std::size_t>(rule)], live.ThreadsOf(k));
-      if (!accepting) continue;
-      const int way = WayOfPlace(rule, accepting->place);
+    for (LiveClass c : live) {
+      if (table[c].accepting < 0) continue;
+      const int way = WayEntering(c, Accepting(c));
       if (way < 0 || way == winner) continue;
-      WayReach& fate = result.ways[static_cast<std::size_t>(way)];
-      const bool unbarred = out.end == DialEnd::Dialed && !fate.unbarred.found;
-      if (fate.lost.found && !unbarred) continue;
+      WayReach& fate = w.ways[static_cast<std::size_t>(way)];
+      const bool unbarred = dialed && !fate.unbarred.found;
+      // Only a way that can pass a barring rule has more to learn here.
+      if (fate.lost.found && (!unbarred || !w.barring[static_cast<std::size_t>(way)])) continue;
       // Ways that share their threads tell their own only roughly: the way
       // must match the keys by itself.
-      const std::optional<Thread> own =
-          MatchWhole(onlyWays[static_cast<std::size_t>(way)], typed, false, scratch);
+      const std::optional<Thread> own = MatchWhole(w.OnlyWayOf(map, way), typed, false, scratch);
       if (!own) continue;
-      if (!fate.lost.found) fate.lost = {true, typed, winner};
-      if (unbarred && own->barred) fate.unbarred = {true, typed, winner};
+      if (!fate.lost.found) fate.lost = {true, std::string(typed), winner};
+      if (unbarred && own->barred) fate.unbarred = {true, std::string(typed), winner};
     }
     // A number of literal characters only that the winning way matched
-    // exactly, with no timer of its own, waited for the short timer.
-    WayReach& won = result.ways[static_cast<std::size_t>(winner)];
-    if (!byTimer || out.cause != DialCause::Timer || won.waited.found) return;
-    const Program& program = map.rules[static_cast<std::size_t>(out.rule)];
-    for (std::size_t k = 0; k < live.classes.size(); ++k) {
-      if (live.classes[k].rule != out.rule || live.classes[k].together) continue;
-      const Thread* accepting = AcceptingThread(program, live.ThreadsOf(k));
-      if (!accepting || WayOfPlace(out.rule, accepting->place) != winner || accepting->timer >= 0 ||
-          static_cast<std::size_t>(accepting->literals) != typed.size() ||
-          CanTakeMore(program, live.ThreadsOf(k))) {
+    // exactly, with no timer of its own, waited for the timer.
+    WayReach& fate = w.ways[static_cast<std::size_t>(winner)];
+    if (!byTimer || fate.waited.found) return;
+    for (LiveClass c : live) {
+      const WayClass& k = table[c];
+      if (k.rule != rule || k.together || k.accepting < 0) continue;
+      const Thread& accepting = Accepting(c);
+      if (WayEntering(c, accepting) != winner || accepting.timer >= 0 ||
+          static_cast<std::size_t>(accepting.literals + c.literals) != typed.size() ||
+          k.takesMore) {
         continue;
       }
-      won.waited = {true, typed, winner};
-      won.waitSeconds = out.timerSeconds;
+      fate.waited = {true, std::string(typed), winner};
+      fate.waitSeconds = timerSeconds;
       break;
     }
   }
 
-  static bool Barring(const Program& program) {
-    return std::any_of(program.code.begin(), program.code.end(),
-                       [](const Instruction& inst) { return inst.op == Op::Bar; });
+  // The class that wins when dialing ends now (an exact match before an
+  // indefinite one, then the most literals, then the first), as its place
+  // among the blocks' classes (ClassesOf), and its timer; -1 none.
+  struct Winner {
+    int at = -1;
+    int timer = -1;
+  };
+  Winner Best(std::span<const LiveBlock> live) const {
+    Winner best;
+    int bestExact = 0, bestLiterals = 0, before = 0;
+    for (LiveBlock b : live) {
+      const WayBlock& block = table[b];
+      const int literals = block.bestLiterals + b.literals;
+      if (block.best >= 0 && (best.at < 0 || block.bestExact > bestExact ||
+                              (block.bestExact == bestExact && literals > bestLiterals))) {
+        best = {before + block.best, block.bestTimer};
+        bestExact = block.bestExact;
+        bestLiterals = literals;
+      }
+      before += static_cast<int>(block.count);
+    }
+    return best;
   }
 
-  // Nothing more can be learned below `d`, reached in `depth` keys: every
-  // way still live has won already, a barring one has let a call through
-  // already, and no way has matched every key so far literally, as a
-  // number that waits must (literals never catch up once a key is not one).
-  bool Settled(const Dialing& d, std::size_t depth) const {
-    const WayThreads& live = LiveOf(map, d);
-    for (const WayThreads::Class& c : live.classes) {
-      for (int w : waysOf[static_cast<std::size_t>(c.rule)]) {
-        const WayReach& fate = result.ways[static_cast<std::size_t>(w)];
-        if (!fate.selected || (barring[static_cast<std::size_t>(w)] && !fate.unbarred.found)) {
+  // Dialing ended with the blocks `live`: as Ended, with their classes.
+  void EndedIn(std::span<const LiveBlock> live, std::string_view typed, bool byTimer,
+               int timerSeconds) {
+    const int best = Best(live).at;
+    if (best < 0) return;
+    endClasses.clear();
+    table.ClassesOf(live, endClasses);
+    Ended(endClasses, best, typed, byTimer, timerSeconds);
+  }
+
+  // Nothing more can be learned below `live`, reached in `depth` keys:
+  // every way still live has won already, a barring one has let a call
+  // through already, and no way has matched every key so far literally, as
+  // a number that waits must (literals never catch up once a key is not
+  // one).
+  bool Settled(std::span<const LiveBlock> live, std::size_t depth) const {
+    for (LiveBlock b : live) {
+      for (int way : w.waysOf[static_cast<std::size_t>(table[b].rule)]) {
+        const WayReach& fate = w.ways[static_cast<std::size_t>(way)];
+        if (!fate.selected || (w.barring[static_cast<std::size_t>(way)] && !fate.unbarred.found)) {
           return false;
         }
       }
     }
-    for (const Thread& t : live.threads) {
-      if (static_cast<std::size_t>(t.literals) >= depth) return false;
+    for (LiveBlock b : live) {
+      if (static_cast<std::size_t>(table[b].mostLiterals + b.literals) >= depth) return false;
     }
     return true;
   }
 
   void Run() {
     result.everyLength = true;
-    keys = KeyClasses(map.rules);
-    waysOf.resize(map.rules.size());
-    for (std::size_t r = 0; r < map.rules.size(); ++r) {
-      const Program& program = map.rules[r];
-      if (program.places.empty() || MatchesOutsidePlaces(program)) {
-        waysOf[r].push_back(static_cast<int>(result.ways.size()));
-        WayReach way;
-        way.rule = static_cast<int>(r);
-        result.ways.push_back(way);
-        onlyWays.push_back(OnlyWay(program, -1));
-        barring.push_back(Barring(onlyWays.back()));
-      }
-      // The entered rules in written order (they are numbered as compiled).
-      std::vector<std::vector<std::size_t>> chains;
-      std::vector<std::size_t> order;
-      for (std::size_t p = 0; p < program.places.size(); ++p) {
-        std::vector<std::size_t> chain;
-        for (const RulePlace& at : PlacesTo(program, static_cast<int>(p))) {
-          chain.push_back(at.position);
-        }
-        chains.push_back(std::move(chain));
-        order.push_back(p);
-      }
-      std::stable_sort(order.begin(), order.end(),
-                       [&](std::size_t a, std::size_t b) { return chains[a] < chains[b]; });
-      for (std::size_t p : order) {
-        waysOf[r].push_back(static_cast<int>(result.ways.size()));
-        WayReach way;
-        way.rule = static_cast<int>(r);
-        way.place = static_cast<int>(p);
-        result.ways.push_back(way);
-        onlyWays.push_back(OnlyWay(program, static_cast<int>(p)));
-        barring.push_back(Barring(onlyWays.back()));
-      }
+    Tables();
+    std::vector<LiveClass> startClasses;
+    const WayThreads& start = map.start[0];
+    for (std::size_t k = 0; k < start.classes.size(); ++k) {
+      startClasses.push_back(table.Intern(start.classes[k].rule, start.classes[k].together,
+                                          start.ThreadsOf(k), start.PicksOf(k)));
     }
-    // Depth first, so that a way's whole run is followed early; a state is
-    // followed again when reached in fewer keys, so the bound on keys stays
-    // exact.
-    std::unordered_map<std::string, std::size_t> seen;  // state -> fewest keys it was reached in
-    struct Node {
-      std::string typed;
-      Dialing dialing;
-    };
-    std::vector<Node> stack;
-    Dialing start = StartDialing(map);
-    if (start.outcome.end != DialEnd::Dialing) {
-      result.analysed = true;
-      return;
-    }
-    seen.emplace(StateKey(map, start), 0u);
-    stack.push_back({"", std::move(start)});
+    std::vector<LiveBlock> blocks;  // of the nodes on the stack, the topmost last
+    table.Blocks(startClasses, blocks);
+    SeenStates seen;
+    std::vector<Node> stack{{0, static_cast<std::uint32_t>(blocks.size())}};
+    seen.Follow(blocks, kLongTimerSeconds, 0);
+    std::vector<LiveBlock> live, next, found;
     std::vector<Node> successors;
     while (!stack.empty()) {
-      Node node = std::move(stack.back());
+      const Node node = stack.back();
       stack.pop_back();
+      live.assign(blocks.begin() + node.begin, blocks.begin() + node.begin + node.count);
+      blocks.resize(node.begin);
       ++result.states;
-      const std::size_t depth = node.typed.size();
-      if (depth > 0 && Settled(node.dialing, depth)) continue;
-      if (depth > 0) {
-        Dialing timed = node.dialing;
-        LetTimerRunOut(map, timed);
-        Ended(node.dialing, timed, node.typed, true);
-      }
+      const std::size_t depth = node.depth;
+      if (depth > 0 && Settled(live, depth)) continue;
+      if (depth > 0) EndedIn(live, node.Typed(), true, node.wait);
       successors.clear();
-      for (char key : keys) {
+      found.clear();
+      for (std::size_t key = 0; key < w.keys.size(); ++key) {
         if (++work > workBound) {
           result = ReachAnalysis{};
           return;
         }
-        Dialing next = node.dialing;
-        PressKey(map, next, key);
-        std::string typed = node.typed + key;
-        if (next.outcome.end != DialEnd::Dialing) {
-          Ended(node.dialing, next, typed, false);
+        Node to = node;
+        to.typed[depth] = w.keys[key];
+        const std::string_view typed(to.typed.data(), depth + 1);
+        // "#" ends dialing at once, as the timer running out would, unless
+        // a partly matched way takes it as its next key.
+        if (w.keys[key] == '#' && std::none_of(live.begin(), live.end(),
+                                               [&](LiveBlock b) { return table[b].hashTaken; })) {
+          EndedIn(live, typed, false, 0);
           continue;
         }
-        if (LiveOf(map, next).classes.empty()) continue;
-        Trim(next);
+        next.clear();
+        table.StepBlocks(live, key, next);
+        if (next.empty()) continue;  // dialing failed
+        // An exact match and nothing that could take more keys: dialing
+        // ends with the best exact match; S0 ends it at once.
+        if (std::all_of(next.begin(), next.end(), [&](LiveBlock b) { return table[b].allExact; })) {
+          EndedIn(next, typed, false, 0);
+          continue;
+        }
+        const Winner best = Best(next);
+        if (best.at >= 0 && best.timer == 0) {
+          EndedIn(next, typed, false, 0);
+          continue;
+        }
+        to.wait = best.at < 0      ? kLongTimerSeconds
+                  : best.timer > 0 ? best.timer
+                                   : kShortTimerSeconds;
         if (depth + 1 > kReachMostKeys) {
           result.everyLength = false;
           continue;
         }
-        auto [at, added] = seen.try_emplace(StateKey(map, next), depth + 1);
-        if (!added && at->second <= depth + 1) continue;
-        at->second = depth + 1;
-        successors.push_back({std::move(typed), std::move(next)});
+        if (!seen.Follow(next, to.wait, depth + 1)) continue;
+        to.depth = static_cast<std::uint32_t>(depth + 1);
+        to.begin = static_cast<std::uint32_t>(found.size());
+        to.count = static_cast<std::uint32_t>(next.size());
+        found.insert(found.end(), next.begin(), next.end());
+        successors.push_back(to);
       }
-      // The first key class is followed first.
-      for (auto it = successors.rbegin(); it != successors.rend(); ++it)
-        stack.push_back(std::move(*it));
+      // The first key class is followed first: it goes on the stack last.
+      for (auto it = successors.rbegin(); it != successors.rend(); ++it) {
+        Node pushed = *it;
+        pushed.begin = static_cast<std::uint32_t>(blocks.size());
+        blocks.insert(blocks.end(), found.begin() + it->begin,
+                      found.begin() + it->begin + it->count);
+        stack.push_back(pushed);
+      }
     }
+    result.ways = std::move(w.ways);
     result.analysed = true;
   }
 };

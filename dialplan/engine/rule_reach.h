@@ -20,7 +20,7 @@ namespace routelark::dialplan {
 // Key sequences are followed this far.
 inline constexpr std::size_t kReachMostKeys = 32;
 // Keys pressed past which a map is left unanalysed rather than guessed at.
-inline constexpr std::size_t kReachWorkBound = 20'000;
+inline constexpr std::size_t kReachWorkBound = 2'000'000;
 
 // Keys that show one way's fate, and the way that won there (-1: none).
 struct ReachExample {

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "dialplan/engine/reach_ways.h"
+
+#include <algorithm>
+
+namespace routelark::dialplan {
+namespace {
+
+// Keys a phone has come first, so that examples are keyed on a keypad
+// wherever the rules allow it.
+char Representative(const CharSet& keys) {
+  for (char c : std::string_view("0123456789*#+")) {
+    if (keys.test(static_cast<unsigned char>(c))) return c;
+  }
+  for (unsigned c = 33; c < 127; ++c) {
+    if (keys.test(c)) return static_cast<char>(c);
+  }
+  for (unsigned c = 0; c < 256; ++c) {
+    if (keys.test(c)) return static_cast<char>(c);
+  }
+  return '\0';
+}
+
+}  // namespace
+
+std::vector<char> KeyClasses(std::span<const Program> programs) {
+  std::vector<CharSet> sets;
+  CharSet taken;
+  for (const Program& program : programs) {
+    for (const Instruction& inst : program.code) {
+      if (inst.op != Op::Match) continue;
+      taken |= inst.chars;
+      if (std::find(sets.begin(), sets.end(), inst.chars) == sets.end()) sets.push_back(inst.chars);
+    }
+  }
+  CharSet hash;
+  hash.set(static_cast<unsigned char>('#'));
+  sets.push_back(hash);
+  std::vector<CharSet> classes;
+  if (taken.any()) classes.push_back(taken);
+  for (const CharSet& set : sets) {
+    const std::size_t count = classes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      CharSet in = classes[i] & set;
+      CharSet out = classes[i] & ~set;
+      if (in.none() || out.none()) continue;
+      classes[i] = in;
+      classes.push_back(out);
+    }
+  }
+  std::vector<char> keys;
+  for (const CharSet& keyClass : classes) keys.push_back(Representative(keyClass));
+  auto rank = [](char c) {
+    const std::string_view keypad = "0123456789*#+";
+    std::size_t at = keypad.find(c);
+    return at == std::string_view::npos ? keypad.size() + static_cast<unsigned char>(c) : at;
+  };
+  std::sort(keys.begin(), keys.end(), [&](char a, char b) { return rank(a) < rank(b); });
+  return keys;
+}
+
+bool SamePlaces(const std::vector<RulePlace>& a, const std::vector<RulePlace>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].label != b[i].label || a[i].position != b[i].position) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Whether some way through the program matches without entering a rule of
+// a referenced map.
+bool MatchesOutsidePlaces(const Program& program) {
+  std::vector<bool> seen(program.code.size(), false);
+  std::vector<int> stack{program.start};
+  while (!stack.empty()) {
+    const int pc = stack.back();
+    stack.pop_back();
+    if (pc < 0 || static_cast<std::size_t>(pc) >= program.code.size() ||
+        seen[static_cast<std::size_t>(pc)]) {
+      continue;
+    }
+    seen[static_cast<std::size_t>(pc)] = true;
+    const Instruction& inst = program.code[static_cast<std::size_t>(pc)];
+    if (inst.op == Op::Accept) return true;
+    if (inst.op == Op::Enter || inst.op == Op::Fail) continue;
+    stack.push_back(inst.next);
+    if (inst.op == Op::Split) stack.push_back(inst.alt);
+  }
+  return false;
+}
+
+bool Barring(const Program& program) {
+  return std::any_of(program.code.begin(), program.code.end(),
+                     [](const Instruction& inst) { return inst.op == Op::Bar; });
+}
+
+}  // namespace
+
+Program OnlyWay(const Program& program, int place) {
+  Program only = program;
+  if (place < 0) {
+    for (Instruction& inst : only.code) {
+      if (inst.op == Op::Enter) inst.op = Op::Fail;
+    }
+    return only;
+  }
+  std::vector<int> chain;
+  for (int at = place; at >= 0; at = program.places[static_cast<std::size_t>(at)].parent) {
+    chain.push_back(at);
+  }
+  auto inChain = [&](int q) { return std::find(chain.begin(), chain.end(), q) != chain.end(); };
+  for (Instruction& inst : only.code) {
+    if (inst.op != Op::Enter || inChain(inst.place)) continue;
+    const Place& other = program.places[static_cast<std::size_t>(inst.place)];
+    for (int member : chain) {
+      const Place& mine = program.places[static_cast<std::size_t>(member)];
+      if (mine.parent == other.parent && mine.place.label == other.place.label) {
+        inst.op = Op::Fail;
+      }
+    }
+  }
+  return only;
+}
+
+int ReachWays::WayOf(const CompiledMap& map, int rule,
+                     const std::vector<RulePlace>& through) const {
+  if (rule < 0) return -1;
+  const Program& program = map.rules[static_cast<std::size_t>(rule)];
+  for (int w : waysOf[static_cast<std::size_t>(rule)]) {
+    const int place = ways[static_cast<std::size_t>(w)].place;
+    if (SamePlaces(PlacesTo(program, place), through)) return w;
+  }
+  return -1;
+}
+
+int ReachWays::WayOfPlace(int rule, int place) const {
+  if (rule < 0) return -1;
+  for (int w : waysOf[static_cast<std::size_t>(rule)]) {
+    if (ways[static_cast<std::size_t>(w)].place == place) return w;
+  }
+  return -1;
+}
+
+const Program& ReachWays::OnlyWayOf(const CompiledMap& map, int way) {
+  std::optional<Program>& only = onlyWays[static_cast<std::size_t>(way)];
+  if (!only) {
+    const WayReach& of = ways[static_cast<std::size_t>(way)];
+    only = OnlyWay(map.rules[static_cast<std::size_t>(of.rule)], of.place);
+  }
+  return *only;
+}
+
+void ReachWays::Selected(const CompiledMap& map, int rule, int way) {
+  if (way < 0) return;
+  const Program& program = map.rules[static_cast<std::size_t>(rule)];
+  for (int place = ways[static_cast<std::size_t>(way)].place;;) {
+    const int w = WayOfPlace(rule, place);
+    if (w >= 0) ways[static_cast<std::size_t>(w)].selected = true;
+    if (place < 0) break;
+    place = program.places[static_cast<std::size_t>(place)].parent;
+  }
+}
+
+ReachWays WaysToFollow(const CompiledMap& map) {
+  ReachWays r;
+  r.keys = KeyClasses(map.rules);
+  r.waysOf.resize(map.rules.size());
+  auto add = [&r](const Program& program, std::size_t rule, int place) {
+    r.waysOf[rule].push_back(static_cast<int>(r.ways.size()));
+    WayReach way;
+    way.rule = static_cast<int>(rule);
+    way.place = place;
+    r.ways.push_back(way);
+    r.onlyWays.emplace_back();
+    // Only the entered rules differ between the ways of a rule.
+    r.barring.push_back(Barring(program));
+  };
+  for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
+    const Program& program = map.rules[rule];
+    if (program.places.empty() || MatchesOutsidePlaces(program)) add(program, rule, -1);
+    // The entered rules in written order (they are numbered as compiled).
+    std::vector<std::vector<std::size_t>> chains;
+    std::vector<std::size_t> order;
+    for (std::size_t p = 0; p < program.places.size(); ++p) {
+      std::vector<std::size_t> chain;
+      for (const RulePlace& at : PlacesTo(program, static_cast<int>(p))) {
+        chain.push_back(at.position);
+      }
+      chains.push_back(std::move(chain));
+      order.push_back(p);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return chains[a] < chains[b]; });
+    for (std::size_t p : order) add(program, rule, static_cast<int>(p));
+  }
+  return r;
+}
+
+}  // namespace routelark::dialplan

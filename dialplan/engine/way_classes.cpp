@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "dialplan/engine/way_classes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace routelark::dialplan {
+namespace {
+
+// Merged classes and steps past these bounds are left to StepWays, which
+// joins a rule's ways into one class somewhat later (threads.cpp); both
+// bounds lie below its own, so that every list stepped here is one it
+// keeps apart.
+constexpr std::size_t kMostClassesPerRule = 512;
+constexpr std::size_t kMostStepsPerKey = std::size_t{1} << 16;
+
+void Put(std::string& text, std::int32_t value) {
+  char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  text.append(bytes, sizeof value);
+}
+
+}  // namespace
+
+WayClassTable::WayClassTable(const CompiledMap& map, std::span<const char> keys)
+    : map(map), keys(keys.begin(), keys.end()) {}
+
+LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread> threads,
+                                std::span<const Pick> picks) {
+  std::int32_t least = threads.empty() ? 0 : threads.front().literals;
+  for (const Thread& t : threads) least = std::min(least, static_cast<std::int32_t>(t.literals));
+  text_.clear();
+  Put(text_, rule);
+  text_.push_back(together ? 'T' : 'C');
+  for (const Thread& t : threads) {
+    Put(text_, t.pc);
+    Put(text_, t.literals - least);
+    Put(text_, t.timer);
+    Put(text_, t.place);
+    text_.push_back(t.barred ? 'b' : '-');
+  }
+  text_.push_back('/');
+  for (const Pick& p : picks) {
+    Put(text_, p.list);
+    Put(text_, p.rule);
+  }
+  auto [at, added] = ids_.try_emplace(text_, static_cast<std::int32_t>(classes.size()));
+  if (!added) return {at->second, least};
+  const Program& program = map.rules[static_cast<std::size_t>(rule)];
+  WayClass& c = classes.emplace_back();
+  c.rule = rule;
+  c.together = together;
+  c.picks.assign(picks.begin(), picks.end());
+  for (const Thread& t : threads) {
+    Thread& kept = c.threads.emplace_back();
+    kept.pc = t.pc;
+    kept.literals = t.literals - least;
+    kept.timer = t.timer;
+    kept.barred = t.barred;
+    kept.place = t.place;
+    c.mostLiterals = std::max(c.mostLiterals, kept.literals);
+  }
+  // The shape: what MergeClasses compares (threads.cpp).
+  std::vector<int> pcs;
+  for (const Thread& t : threads) pcs.push_back(t.pc);
+  std::sort(pcs.begin(), pcs.end());
+  text_.clear();
+  Put(text_, rule);
+  text_.push_back(together ? 'T' : 'C');
+  for (int pc : pcs) Put(text_, pc);
+  text_.push_back('/');
+  for (const Pick& p : picks) {
+    Put(text_, p.list);
+    Put(text_, p.rule);
+  }
+  c.shape = shapes_.try_emplace(text_, static_cast<int>(shapes_.size())).first->second;
+  shapeRound_.resize(shapes_.size(), 0u);
+  shapeAt_.resize(shapes_.size(), 0);
+  const Thread* accepting = AcceptingThread(program, c.threads);
+  c.accepting = accepting ? static_cast<int>(accepting - c.threads.data()) : -1;
+  c.acceptLiterals = accepting ? accepting->literals : 0;
+  c.acceptTimer = accepting ? accepting->timer : -1;
+  c.takesMore = CanTakeMore(program, c.threads);
+  c.state = c.threads.empty() ? RuleState::MM
+            : !accepting      ? RuleState::PM
+            : c.takesMore     ? RuleState::IM
+                              : RuleState::EM;
+  c.takesHash = CanTake(program, c.threads, '#');
+  moves_.resize(classes.size() * keys.size());
+  return {at->second, least};
+}
+
+void WayClassTable::Materialise(std::span<const LiveClass> live, WayThreads& into) const {
+  into.Clear();
+  for (LiveClass l : live) {
+    const WayClass& c = (*this)[l];
+    for (Thread t : c.threads) {
+      t.literals += l.literals;
+      into.threads.push_back(t);
+    }
+    into.picks.insert(into.picks.end(), c.picks.begin(), c.picks.end());
+    into.classes.push_back({c.rule, into.threads.size(), into.picks.size(), c.together});
+  }
+}
+
+void WayClassTable::InternAll(const WayThreads& ways, std::vector<LiveClass>& out) {
+  for (std::size_t k = 0; k < ways.classes.size(); ++k) {
+    out.push_back(
+        Intern(ways.classes[k].rule, ways.classes[k].together, ways.ThreadsOf(k), ways.PicksOf(k)));
+  }
+}
+
+void WayClassTable::AskStepWays(std::span<const LiveClass> live, std::size_t key,
+                                std::vector<LiveClass>& out) {
+  const int rule = (*this)[live.front()].rule;
+  Materialise(live, from_);
+  to_.Clear();
+  StepWays(map.rules[static_cast<std::size_t>(rule)], from_, 0, from_.classes.size(), keys[key],
+           false, nullptr, to_, scratch_);
+  InternAll(to_, out);
+}
+
+const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t key) {
+  const std::size_t at = static_cast<std::size_t>(id) * keys.size() + key;
+  if (moves_[at].known) return moves_[at];
+  const LiveClass alone{id, 0};
+  const bool together = classes[static_cast<std::size_t>(id)].together;
+  const std::size_t before = scratch_.steps;
+  stepped_.clear();
+  AskStepWays(std::span<const LiveClass>(&alone, 1), key, stepped_);
+  Move move;
+  move.known = true;
+  move.steps = static_cast<std::uint32_t>(std::min(scratch_.steps - before, kMostStepsPerKey + 1));
+  move.begin = static_cast<std::uint32_t>(moved_.size());
+  for (LiveClass l : stepped_) {
+    move.joined = move.joined || (!together && (*this)[l].together);
+    moved_.push_back(l);
+  }
+  move.end = static_cast<std::uint32_t>(moved_.size());
+  moves_[at] = move;  // the interned classes may have grown the table
+  return moves_[at];
+}
+
+// One rule's classes after a key: each class's own successors, those that
+// go on alike merged into the first of them, each thread of the merged
+// class the one with more literals (the first of equals).
+void WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
+                             std::vector<LiveClass>& out) {
+  const std::size_t first = out.size();
+  std::size_t steps = 0;
+  for (LiveClass l : live) {
+    const std::size_t at = static_cast<std::size_t>(l.id) * keys.size() + key;
+    const Move move = moves_[at].known ? moves_[at] : MoveOf(l.id, key);
+    if (move.joined || (steps += move.steps) > kMostStepsPerKey) {
+      out.resize(first);
+      return AskStepWays(live, key, out);
+    }
+    for (std::uint32_t i = move.begin; i < move.end; ++i) {
+      out.push_back({moved_[i].id, moved_[i].literals + l.literals});
+    }
+  }
+  if (out.size() - first < 2) return;
+  // Per shape: the class of this step that has it, marked by the step.
+  if (++round_ == 0) {
+    std::fill(shapeRound_.begin(), shapeRound_.end(), 0u);
+    round_ = 1;
+  }
+  std::size_t kept = first;
+  for (std::size_t i = first; i < out.size(); ++i) {
+    const auto shape = static_cast<std::size_t>((*this)[out[i]].shape);
+    if (shapeRound_[shape] != round_) {
+      shapeRound_[shape] = round_;
+      shapeAt_[shape] = kept;
+      out[kept++] = out[i];
+      continue;
+    }
+    const std::size_t into = shapeAt_[shape];
+    if (out[into] == out[i]) continue;
+    // Both the same steps: per step the thread with more literals.
+    const WayClass& mine = (*this)[out[into]];
+    merged_.assign(mine.threads.begin(), mine.threads.end());
+    for (Thread& t : merged_) t.literals += out[into].literals;
+    for (const Thread& t : (*this)[out[i]].threads) {
+      const int literals = t.literals + out[i].literals;
+      for (Thread& m : merged_) {
+        if (m.pc != t.pc || literals <= m.literals) continue;
+        m = t;
+        m.literals = literals;
+      }
+    }
+    // Interning may move the classes: the picks are copied first.
+    picks_.assign(mine.picks.begin(), mine.picks.end());
+    out[into] = Intern(mine.rule, mine.together, merged_, picks_);
+  }
+  out.resize(kept);
+  if (kept - first > kMostClassesPerRule) {
+    out.resize(first);
+    AskStepWays(live, key, out);
+  }
+}
+
+LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
+  std::int32_t least = live.front().literals;
+  for (LiveClass c : live) least = std::min(least, c.literals);
+  std::uint64_t hash = live.size();
+  for (LiveClass c : live) {
+    hash = (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
+                    static_cast<std::uint32_t>(c.literals - least))) *
+           0x9e3779b97f4a7c15ull;
+    hash ^= hash >> 29;
+  }
+  const std::size_t mask = blockSlots_.size() - 1;
+  std::size_t slot = hash & mask;
+  for (; blockSlots_[slot] != 0; slot = (slot + 1) & mask) {
+    const auto id = static_cast<std::int32_t>(blockSlots_[slot] - 1);
+    const WayBlock& known = blocks[static_cast<std::size_t>(id)];
+    if (blockHashes_[static_cast<std::size_t>(id)] != hash || known.count != live.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < live.size() && same; ++k) {
+      const LiveClass c = blockClasses_[known.begin + k];
+      same = c.id == live[k].id && c.literals == live[k].literals - least;
+    }
+    if (same) return {id, least};
+  }
+  const auto id = static_cast<std::int32_t>(blocks.size());
+  blockSlots_[slot] = static_cast<std::uint32_t>(id + 1);
+  blockHashes_.push_back(hash);
+  if (blockHashes_.size() * 2 > blockSlots_.size()) {
+    blockSlots_.assign(blockSlots_.size() * 2, 0);
+    for (std::size_t b = 0; b < blockHashes_.size(); ++b) {
+      std::size_t at = blockHashes_[b] & (blockSlots_.size() - 1);
+      while (blockSlots_[at] != 0) at = (at + 1) & (blockSlots_.size() - 1);
+      blockSlots_[at] = static_cast<std::uint32_t>(b + 1);
+    }
+  }
+  WayBlock& b = blocks.emplace_back();
+  b.rule = (*this)[live.front()].rule;
+  b.begin = static_cast<std::uint32_t>(blockClasses_.size());
+  b.count = static_cast<std::uint32_t>(live.size());
+  for (std::size_t k = 0; k < live.size(); ++k) {
+    const WayClass& c = (*this)[live[k]];
+    const int literals = live[k].literals - least;
+    blockClasses_.push_back({live[k].id, literals});
+    b.allExact = b.allExact && c.state == RuleState::EM;
+    b.hashTaken = b.hashTaken || (c.state == RuleState::PM && c.takesHash);
+    b.mostLiterals = std::max(b.mostLiterals, c.mostLiterals + literals);
+    if (c.state != RuleState::EM && c.state != RuleState::IM) continue;
+    const int exact = c.state == RuleState::EM ? 1 : 0;
+    const int accepted = c.acceptLiterals + literals;
+    if (b.best < 0 || exact > b.bestExact || (exact == b.bestExact && accepted > b.bestLiterals)) {
+      b.best = static_cast<int>(k);
+      b.bestExact = exact;
+      b.bestLiterals = accepted;
+      b.bestTimer = c.acceptTimer;
+    }
+  }
+  blockMoves_.resize(blocks.size() * keys.size(), LiveBlock{-2, 0});
+  return {id, least};
+}
+
+void WayClassTable::Blocks(std::span<const LiveClass> live, std::vector<LiveBlock>& out) {
+  for (std::size_t k = 0; k < live.size();) {
+    const int rule = (*this)[live[k]].rule;
+    std::size_t end = k + 1;
+    while (end < live.size() && (*this)[live[end]].rule == rule) ++end;
+    out.push_back(InternBlock(live.subspan(k, end - k)));
+    k = end;
+  }
+}
+
+void WayClassTable::StepBlocks(std::span<const LiveBlock> live, std::size_t key,
+                               std::vector<LiveBlock>& out) {
+  for (LiveBlock b : live) {
+    const std::size_t at = static_cast<std::size_t>(b.id) * keys.size() + key;
+    if (blockMoves_[at].id == -2) {
+      const WayBlock& block = (*this)[b];
+      blockScratch_.assign(blockClasses_.begin() + block.begin,
+                           blockClasses_.begin() + block.begin + block.count);
+      blockNext_.clear();
+      StepRule(blockScratch_, key, blockNext_);
+      const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0} : InternBlock(blockNext_);
+      blockMoves_[at] = next;  // interning may have grown the table
+    }
+    const LiveBlock move = blockMoves_[at];
+    if (move.id >= 0) out.push_back({move.id, move.literals + b.literals});
+  }
+}
+
+void WayClassTable::ClassesOf(std::span<const LiveBlock> live, std::vector<LiveClass>& out) const {
+  for (LiveBlock b : live) {
+    const WayBlock& block = (*this)[b];
+    for (std::uint32_t i = block.begin; i < block.begin + block.count; ++i) {
+      out.push_back({blockClasses_[i].id, blockClasses_[i].literals + b.literals});
+    }
+  }
+}
+
+}  // namespace routelark::dialplan

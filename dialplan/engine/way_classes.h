@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: Apache-2.0
+// The classes of ways of a digit map (threads.h) as numbered states: a
+// class is stored once, its literals counted from its least thread, and
+// stepped once per class of keys; so is a block, the live classes of one
+// rule. Dialing the map is then a list of block numbers with their literal
+// offsets. Stepping a block gives what PressKey gives for the same
+// threads: every class is stepped as StepWays steps it, the classes of the
+// rule that come to go on alike are merged the same way, and where
+// StepWays would have joined the rule's ways into one class it is asked
+// itself.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dialplan/engine/dialing.h"
+
+namespace routelark::dialplan {
+
+struct WayClass {
+  int rule = 0;
+  int shape = 0;  // classes of one rule with one shape go on alike (merged when they meet)
+  RuleState state = RuleState::PM;
+  bool together = false;
+  bool takesHash = false;  // some thread takes "#"
+  bool takesMore = false;  // some thread can take another key
+  int accepting = -1;      // the thread at an Accept step, -1 none
+  int acceptLiterals = 0;  // its literals and timer
+  int acceptTimer = -1;
+  int mostLiterals = 0;         // of any thread
+  std::vector<Thread> threads;  // literals from the least; no numbers, tones or choices
+  std::vector<Pick> picks;
+};
+
+// A class in dialing: its number and what its literals are counted from.
+struct LiveClass {
+  std::int32_t id = 0;
+  std::int32_t literals = 0;
+  bool operator==(const LiveClass&) const = default;
+};
+
+// The live classes of one rule as one numbered state, with what dialing
+// asks of them together.
+struct WayBlock {
+  int rule = 0;
+  std::uint32_t begin = 0, count = 0;  // its classes, literals from the block's least
+  bool allExact = true;                // every class an exact match
+  bool hashTaken = false;              // a partly matched class takes "#"
+  int best = -1;  // the class that wins if dialing ends now (the first of the best), -1 none
+  int bestExact = 0, bestLiterals = 0, bestTimer = -1;
+  int mostLiterals = 0;  // of any thread
+};
+
+// A block in dialing: its number and what its literals are counted from.
+struct LiveBlock {
+  std::int32_t id = 0;
+  std::int32_t literals = 0;
+};
+
+struct WayClassTable {
+  explicit WayClassTable(const CompiledMap& map, std::span<const char> keys);
+
+  // The number of a class of `rule`, its threads and picks as dialing has them.
+  LiveClass Intern(int rule, bool together, std::span<const Thread> threads,
+                   std::span<const Pick> picks);
+  const WayClass& operator[](LiveClass c) const { return classes[static_cast<std::size_t>(c.id)]; }
+
+  // The blocks of `live` (all of the map's rules, in order), one per rule.
+  void Blocks(std::span<const LiveClass> live, std::vector<LiveBlock>& out);
+  // The blocks that `live` becomes after key number `key`, appended to `out`.
+  void StepBlocks(std::span<const LiveBlock> live, std::size_t key, std::vector<LiveBlock>& out);
+  // The classes of `live`, in order, appended to `out`.
+  void ClassesOf(std::span<const LiveBlock> live, std::vector<LiveClass>& out) const;
+  const WayBlock& operator[](LiveBlock b) const { return blocks[static_cast<std::size_t>(b.id)]; }
+
+  const CompiledMap& map;
+  std::vector<char> keys;
+  std::vector<WayClass> classes;
+  std::vector<WayBlock> blocks;
+
+ private:
+  LiveBlock InternBlock(std::span<const LiveClass> classes);
+  std::vector<LiveClass> blockClasses_;
+  std::vector<std::uint32_t> blockSlots_ = std::vector<std::uint32_t>(256, 0);  // block + 1, 0 free
+  std::vector<std::uint64_t> blockHashes_;                                      // per block
+  std::vector<LiveBlock> blockMoves_;  // per block and key: id -1 dies, -2 not yet known
+  std::vector<LiveClass> blockScratch_, blockNext_;
+
+  struct Move {
+    std::uint32_t begin = 0, end = 0;
+    std::uint32_t steps = 0;  // steps StepWays settled through, at most kMostStepsPerKey + 1
+    bool known = false;
+    bool joined = false;  // StepWays joined the class's ways into one
+  };
+  const Move& MoveOf(std::int32_t id, std::size_t key);
+  void StepRule(std::span<const LiveClass> classes, std::size_t key, std::vector<LiveClass>& out);
+  void AskStepWays(std::span<const LiveClass> classes, std::size_t key,
+                   std::vector<LiveClass>& out);
+  void Materialise(std::span<const LiveClass> classes, WayThreads& into) const;
+  void InternAll(const WayThreads& ways, std::vector<LiveClass>& out);
+
+  std::unordered_map<std::string, std::int32_t> ids_;
+  std::unordered_map<std::string, int> shapes_;
+  std::vector<Move> moves_;  // per class and key
+  std::vector<LiveClass> moved_;
+  std::vector<LiveClass> stepped_;
+  std::vector<Thread> merged_;
+  std::vector<Pick> picks_;
+  std::vector<unsigned> shapeRound_;  // per shape: the last merge that met it
+  std::vector<std::size_t> shapeAt_;  // per shape: where it stands in that merge
+  unsigned round_ = 0;
+  ThreadScratch scratch_;
+  WayThreads from_, to_;
+  std::string text_;
+};
+
+}  // namespace routelark::dialplan
