@@ -22,8 +22,8 @@
 #include "generate/run.h"
 #include "model/shortened_text.h"
 #include "ui/tools/latin1_text.h"
-#include "ui/tools/lint_cache.h"
 #include "ui/tools/meaning_colours.h"
+#include "ui/tools/rule_weigher.h"
 #include "ui/tools/tool_window_frame.h"
 
 namespace routelark::ui {
@@ -94,6 +94,10 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   weigh_->setSingleShot(true);
   weigh_->setInterval(kWeighAfterMs);
   connect(weigh_, &QTimer::timeout, this, [this] { WeighRules(); });
+  // Findings weighed after the pause are shown as soon as they are in.
+  OnRulesWeighed(this, [this] {
+    if (!weighed_ && !weigh_->isActive()) WeighRules();
+  });
   ruleFindings_ = new QListWidget;
   ruleFindings_->setObjectName("ruleFindings");
   ruleFindings_->setAccessibleName("Rules that never win or make callers wait");
@@ -182,20 +186,23 @@ void PreviewWindow::ShowFindings(const Configuration& config) {
   // Maps that do not read are the check's to tell; their rules are not weighed.
   weighable_ = errors.empty();
   if (ruleFindings_->count() == 0) ruleFindings_->addItem(kWeighing);
+  weighed_ = false;
   weigh_->start();
   ColourFindings();
 }
 
-bool PreviewWindow::Weighing() const { return weigh_->isActive(); }
+bool PreviewWindow::Weighing() const { return weigh_->isActive() || !weighed_; }
 
 void PreviewWindow::WeighRules() {
   if (!shown_) return;
-  ruleFindings_->clear();
   const std::vector<dialplan::LintFinding> none;
-  const std::vector<dialplan::LintFinding>& lint = weighable_ ? CachedLint(*shown_) : none;
-  if (lint.empty()) ruleFindings_->addItem(weighable_ ? kNoFindings : kNotWeighed);
-  for (const dialplan::LintFinding& finding : lint)
+  const std::vector<dialplan::LintFinding>* lint = weighable_ ? WeighedRules(*shown_) : &none;
+  if (lint == nullptr) return;  // shown once weighed
+  ruleFindings_->clear();
+  if (lint->empty()) ruleFindings_->addItem(weighable_ ? kNoFindings : kNotWeighed);
+  for (const dialplan::LintFinding& finding : *lint)
     new QListWidgetItem(Latin1(finding.Text()), ruleFindings_);
+  weighed_ = true;
   ColourFindings();
 }
 

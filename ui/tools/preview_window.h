@@ -28,7 +28,8 @@ class PreviewWindow : public QWidget {
   void Refresh(const Configuration& config);
 
   // Whether the rule findings are still to be weighed: they follow a pause
-  // in the edits, so that typing never waits for them.
+  // in the edits and are weighed on a thread of their own, so that typing
+  // never waits for them.
   bool Weighing() const;
 
   // The listing's bytes as the file holds them, CR LF line ends included.
@@ -50,6 +51,7 @@ class PreviewWindow : public QWidget {
   QCheckBox* wrap_;
   QTimer* weigh_;
   bool weighable_ = false;  // every map reads, so the rules can be weighed
+  bool weighed_ = true;     // the rule findings shown are those of the listing
   std::optional<Configuration> shown_;
   std::size_t warningCount_ = 0;
   std::string bytes_;

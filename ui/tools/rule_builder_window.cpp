@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "ui/a11y/combo_box.h"
-#include "ui/tools/lint_cache.h"
 #include "ui/tools/meaning_colours.h"
+#include "ui/tools/rule_weigher.h"
 #include "ui/tools/tool_window_frame.h"
 
 namespace routelark::ui {
@@ -190,6 +190,9 @@ RuleBuilderWindow::RuleBuilderWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   weigh_->setSingleShot(true);
   weigh_->setInterval(kWeighAfterMs);
   connect(weigh_, &QTimer::timeout, this, [this] { WeighRules(); });
+  OnRulesWeighed(this, [this] {
+    if (!weighed_ && !weigh_->isActive()) WeighRules();
+  });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -553,11 +556,12 @@ void RuleBuilderWindow::ShowProofs() {
                                        ": add one below."
                                  : QString());
   // The findings weigh every map of the plan: they follow once typing
-  // pauses, so that a key never waits for them.
+  // pauses, weighed on a thread of their own, so that a key never waits.
+  weighed_ = false;
   weigh_->start();
 }
 
-bool RuleBuilderWindow::Weighing() const { return weigh_->isActive(); }
+bool RuleBuilderWindow::Weighing() const { return weigh_->isActive() || !weighed_; }
 
 // Each row's test calls, and the findings about its rules once weighed.
 void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* findings) {
@@ -592,7 +596,11 @@ void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* f
 }
 
 void RuleBuilderWindow::WeighRules() {
-  if (written_) ShowRowLines(&CachedLint(*written_));
+  if (!written_) return;
+  if (const std::vector<dialplan::LintFinding>* findings = WeighedRules(*written_)) {
+    ShowRowLines(findings);
+    weighed_ = true;
+  }
 }
 
 }  // namespace routelark::ui

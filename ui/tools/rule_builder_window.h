@@ -107,6 +107,7 @@ class RuleBuilderWindow : public QWidget {
   std::vector<dialplan::RowProof> proofs_;
   std::vector<dialplan::LintFinding> lastFindings_;
   QTimer* weigh_ = nullptr;
+  bool weighed_ = true;  // the findings shown are those of the rows shown
 };
 
 }  // namespace routelark::ui
