@@ -59,6 +59,18 @@ QString ShownListing(std::string bytes) {
   return Latin1(shown);
 }
 
+// Where the warnings' part of a listing with `warningCount` warnings
+// begins: the empty lines before the "Warnings:" line, which stands the
+// warnings' count of lines before the end.
+qsizetype WarningsStart(const QString& text, std::size_t warningCount) {
+  if (warningCount == 0) return text.size();
+  qsizetype at = text.endsWith('\n') ? text.size() - 1 : text.size();
+  for (std::size_t k = 0; k <= warningCount && at > 0; ++k) at = text.lastIndexOf('\n', at - 1);
+  ++at;
+  while (at >= 2 && text[at - 1] == '\n' && text[at - 2] == '\n') --at;
+  return at;
+}
+
 }  // namespace
 
 PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
@@ -71,6 +83,8 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   listing_->setObjectName("listing");
   listing_->setAccessibleName("Output listing");
   listing_->setReadOnly(true);
+  // The listing is edited in place as the form changes: no steps are kept.
+  listing_->setUndoRedoEnabled(false);
   // Read-only, yet the keys move through it and select, as in a viewer.
   listing_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   listing_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -146,34 +160,75 @@ void PreviewWindow::Refresh(const Configuration& config) {
   GeneratedOutput output = GenerateOutputBytes(config, kTextKind, Timestamp{});
   bytes_ = std::move(output.bytes);
   warningCount_ = output.warnings.size();
-  ShowListing(warningCount_);
+  ShowListing(warningCount_, shownText_.isEmpty());
   ShowFindings(config);
 }
 
-void PreviewWindow::ShowListing(std::size_t warningCount) {
+void PreviewWindow::ShowListing(std::size_t warningCount, bool whole) {
   QScrollBar* vertical = listing_->verticalScrollBar();
   QScrollBar* horizontal = listing_->horizontalScrollBar();
   const int top = vertical->value();
   const int left = horizontal->value();
-  listing_->setPlainText(ShownListing(bytes_));
-  if (warningCount > 0) {
-    // The listing ends with "Warnings:", one line per warning and the empty
-    // block after the last line end.
-    QTextDocument* document = listing_->document();
-    const int first = document->blockCount() - 1 - int(warningCount) - 1;
-    QTextCursor cursor(document->findBlockByNumber(first));
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    QTextCharFormat warm;
-    warm.setForeground(MeaningColour(Meaning::Warning, palette()));
-    cursor.mergeCharFormat(warm);
-    cursor.setPosition(document->findBlockByNumber(first).position());
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    QTextCharFormat heading;
-    heading.setFontWeight(QFont::Bold);
-    cursor.mergeCharFormat(heading);
+  const QString text = ShownListing(bytes_);
+  const qsizetype tail = WarningsStart(text, warningCount);
+  if (whole) {
+    listing_->setPlainText(text);
+    FormatWarnings(warningCount);
+  } else {
+    // Only what changed is replaced, so that the lines around it keep their
+    // laid-out text: the warnings' lines, which carry formats of their own,
+    // whole when they changed; in the lines before them, what lies between
+    // the text that both listings begin and end with.
+    QTextCursor cursor(listing_->document());
+    cursor.beginEditBlock();
+    const QStringView oldWarnings = QStringView(shownText_).mid(shownWarnings_);
+    const bool warningsChanged = oldWarnings != QStringView(text).mid(tail);
+    if (warningsChanged) {
+      cursor.setPosition(int(shownWarnings_));
+      cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+      cursor.insertText(text.mid(tail), QTextCharFormat());
+    }
+    const QStringView before = QStringView(shownText_).first(shownWarnings_);
+    const QStringView after = QStringView(text).first(tail);
+    const qsizetype most = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < most && before[prefix] == after[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < most - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+      ++suffix;
+    }
+    if (before.size() != after.size() || prefix != before.size()) {
+      cursor.setPosition(int(prefix));
+      cursor.setPosition(int(before.size() - suffix), QTextCursor::KeepAnchor);
+      cursor.insertText(after.mid(prefix, after.size() - suffix - prefix).toString(),
+                        QTextCharFormat());
+    }
+    cursor.endEditBlock();
+    if (warningsChanged) FormatWarnings(warningCount);
   }
+  shownText_ = text;
+  shownWarnings_ = tail;
   vertical->setValue(top);
   horizontal->setValue(left);
+}
+
+// The listing ends with "Warnings:", one line per warning and the empty
+// block after the last line end: the heading in bold, all of it warm.
+void PreviewWindow::FormatWarnings(std::size_t warningCount) {
+  if (warningCount == 0) return;
+  QTextDocument* document = listing_->document();
+  const int first = document->blockCount() - 1 - int(warningCount) - 1;
+  QTextCursor cursor(document->findBlockByNumber(first));
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  QTextCharFormat warm;
+  warm.setForeground(MeaningColour(Meaning::Warning, palette()));
+  cursor.mergeCharFormat(warm);
+  cursor.setPosition(document->findBlockByNumber(first).position());
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  QTextCharFormat heading;
+  heading.setFontWeight(QFont::Bold);
+  cursor.mergeCharFormat(heading);
 }
 
 void PreviewWindow::ShowFindings(const Configuration& config) {
@@ -225,7 +280,7 @@ void PreviewWindow::ColourFindings() {
 void PreviewWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::PaletteChange && shown_) {
-    ShowListing(warningCount_);
+    ShowListing(warningCount_, true);
     ColourFindings();
   }
 }

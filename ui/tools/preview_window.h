@@ -39,7 +39,9 @@ class PreviewWindow : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  void ShowListing(std::size_t warningCount);
+  // `whole`: set the listing afresh rather than replace what changed.
+  void ShowListing(std::size_t warningCount, bool whole);
+  void FormatWarnings(std::size_t warningCount);
   void ColourFindings();
   void ShowFindings(const Configuration& config);
   void WeighRules();
@@ -55,6 +57,8 @@ class PreviewWindow : public QWidget {
   std::optional<Configuration> shown_;
   std::size_t warningCount_ = 0;
   std::string bytes_;
+  QString shownText_;            // the listing as shown
+  qsizetype shownWarnings_ = 0;  // where its warnings' lines begin
 };
 
 }  // namespace routelark::ui

@@ -5,6 +5,8 @@
 // check's findings under it.
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -115,6 +117,43 @@ TEST_F(PreviewTest, AWarningShowsInColourWhileItsCauseLasts) {
   TypeKeys("SP1.UserRules", "*7");
   EXPECT_THAT(ListingText(), Not(HasSubstr("Warnings:")));
   EXPECT_EQ(ListingText(), ExpectedListing());
+}
+
+// An edit of the form replaces only the lines it changed: the others are
+// the very lines shown before (they keep their laid-out text), and the whole
+// reads and is coloured as a listing set afresh would be.
+TEST_F(PreviewTest, AnEditReplacesOnlyTheLinesItChanged) {
+  StartWithDefaults(Model::OBi110);
+  OpenPreview();
+  QTextDocument* document = Listing()->document();
+  const auto mark = [&] {
+    int n = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+      block.setUserState(++n);
+  };
+  const auto expectAsSetAfresh = [&](int warnings) {
+    EXPECT_EQ(ListingText(), ExpectedListing());
+    const int first = warnings > 0 ? document->blockCount() - 1 - warnings - 1 : INT_MAX;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        const QTextCharFormat format = fragment.fragment().charFormat();
+        SCOPED_TRACE(block.text().toStdString());
+        EXPECT_EQ(format.hasProperty(QTextFormat::ForegroundBrush), block.blockNumber() >= first);
+        EXPECT_EQ(format.fontWeight() == QFont::Bold, block.blockNumber() == first);
+      }
+    }
+  };
+  mark();
+  ClickOn("SP1.UserRulesEnable");  // a warning comes
+  expectAsSetAfresh(1);
+  EXPECT_EQ(document->firstBlock().userState(), 1);
+  mark();
+  const int blocks = document->blockCount();
+  TypeKeys("SP1.UserRules", "*7");  // it goes, a rule comes
+  expectAsSetAfresh(0);
+  EXPECT_EQ(document->firstBlock().userState(), 1);
+  // The last lines, which the rule changes nothing in, are those shown before.
+  EXPECT_EQ(document->lastBlock().previous().userState(), blocks - 5);
 }
 
 // The preview against the real command: the same bytes, CR LF restored; the
