@@ -14,7 +14,6 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -36,8 +35,6 @@ constexpr std::string_view kTextKind = "Text";
 constexpr const char* kNoFindings = "No findings";
 constexpr const char* kNotWeighed = "Not weighed until every map reads";
 constexpr const char* kWeighing = "Weighing the rules...";
-// The pause in the edits after which the rules are weighed.
-constexpr int kWeighAfterMs = 40;
 // A line longer than this (a value of megabytes from an edited file) shows
 // its start and how much is left out: laying out the whole of it would
 // take seconds and gigabytes. Copy Listing still copies every byte.
@@ -104,14 +101,7 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   checkLayout->addWidget(new QLabel("Dial-plan check:"));
   checkLayout->addWidget(findings_);
 
-  weigh_ = new QTimer(this);
-  weigh_->setSingleShot(true);
-  weigh_->setInterval(kWeighAfterMs);
-  connect(weigh_, &QTimer::timeout, this, [this] { WeighRules(); });
-  // Findings weighed after the pause are shown as soon as they are in.
-  OnRulesWeighed(this, [this] {
-    if (!weighed_ && !weigh_->isActive()) WeighRules();
-  });
+  weighing_ = std::make_unique<RulesWeighing>(this, [this] { return WeighRules(); });
   ruleFindings_ = new QListWidget;
   ruleFindings_->setObjectName("ruleFindings");
   ruleFindings_->setAccessibleName("Rules that never win or make callers wait");
@@ -241,24 +231,23 @@ void PreviewWindow::ShowFindings(const Configuration& config) {
   // Maps that do not read are the check's to tell; their rules are not weighed.
   weighable_ = errors.empty();
   if (ruleFindings_->count() == 0) ruleFindings_->addItem(kWeighing);
-  weighed_ = false;
-  weigh_->start();
+  weighing_->Changed();
   ColourFindings();
 }
 
-bool PreviewWindow::Weighing() const { return weigh_->isActive() || !weighed_; }
+bool PreviewWindow::Weighing() const { return weighing_->Pending(); }
 
-void PreviewWindow::WeighRules() {
-  if (!shown_) return;
+bool PreviewWindow::WeighRules() {
+  if (!shown_) return true;
   const std::vector<dialplan::LintFinding> none;
   const std::vector<dialplan::LintFinding>* lint = weighable_ ? WeighedRules(*shown_) : &none;
-  if (lint == nullptr) return;  // shown once weighed
+  if (lint == nullptr) return false;  // shown once weighed
   ruleFindings_->clear();
   if (lint->empty()) ruleFindings_->addItem(weighable_ ? kNoFindings : kNotWeighed);
   for (const dialplan::LintFinding& finding : *lint)
     new QListWidgetItem(Latin1(finding.Text()), ruleFindings_);
-  weighed_ = true;
   ColourFindings();
+  return true;
 }
 
 void PreviewWindow::ColourFindings() {

@@ -7,15 +7,16 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "model/configuration.h"
+#include "ui/tools/rule_weigher.h"
 
 class QCheckBox;
 class QListWidget;
 class QPlainTextEdit;
-class QTimer;
 
 namespace routelark::ui {
 
@@ -44,16 +45,15 @@ class PreviewWindow : public QWidget {
   void FormatWarnings(std::size_t warningCount);
   void ColourFindings();
   void ShowFindings(const Configuration& config);
-  void WeighRules();
+  bool WeighRules();  // false while the findings are being weighed
   void CopyListing();
 
   QPlainTextEdit* listing_;
   QListWidget* findings_;
   QListWidget* ruleFindings_;
   QCheckBox* wrap_;
-  QTimer* weigh_;
+  std::unique_ptr<RulesWeighing> weighing_;
   bool weighable_ = false;  // every map reads, so the rules can be weighed
-  bool weighed_ = true;     // the rule findings shown are those of the listing
   std::optional<Configuration> shown_;
   std::size_t warningCount_ = 0;
   std::string bytes_;

@@ -10,7 +10,6 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/a11y/combo_box.h"
@@ -29,8 +28,6 @@ constexpr int kMostDigits = 30;
 constexpr int kMostSteps = 200;
 constexpr const char* kYes = "\u2713 ";
 constexpr const char* kNo = "\u2717 ";
-// The pause in typing after which the findings are weighed again.
-constexpr int kWeighAfterMs = 40;
 
 using dialplan::RowKind;
 using dialplan::RuleRow;
@@ -186,13 +183,7 @@ RuleBuilderWindow::RuleBuilderWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   status_->setAccessibleName("Rule Builder status");
 
-  weigh_ = new QTimer(this);
-  weigh_->setSingleShot(true);
-  weigh_->setInterval(kWeighAfterMs);
-  connect(weigh_, &QTimer::timeout, this, [this] { WeighRules(); });
-  OnRulesWeighed(this, [this] {
-    if (!weighed_ && !weigh_->isActive()) WeighRules();
-  });
+  weighing_ = std::make_unique<RulesWeighing>(this, [this] { return WeighRules(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -557,11 +548,10 @@ void RuleBuilderWindow::ShowProofs() {
                                  : QString());
   // The findings weigh every map of the plan: they follow once typing
   // pauses, weighed on a thread of their own, so that a key never waits.
-  weighed_ = false;
-  weigh_->start();
+  weighing_->Changed();
 }
 
-bool RuleBuilderWindow::Weighing() const { return weigh_->isActive() || !weighed_; }
+bool RuleBuilderWindow::Weighing() const { return weighing_->Pending(); }
 
 // Each row's test calls, and the findings about its rules once weighed.
 void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* findings) {
@@ -595,12 +585,11 @@ void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* f
   if (findings) lastFindings_ = *findings;
 }
 
-void RuleBuilderWindow::WeighRules() {
-  if (!written_) return;
-  if (const std::vector<dialplan::LintFinding>* findings = WeighedRules(*written_)) {
-    ShowRowLines(findings);
-    weighed_ = true;
-  }
+bool RuleBuilderWindow::WeighRules() {
+  if (!written_) return true;
+  const std::vector<dialplan::LintFinding>* findings = WeighedRules(*written_);
+  if (findings != nullptr) ShowRowLines(findings);
+  return findings != nullptr;
 }
 
 }  // namespace routelark::ui

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "dialplan/checks/lint.h"
 #include "dialplan/questions/row_proof.h"
 #include "model/configuration.h"
+#include "ui/tools/rule_weigher.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,7 +28,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTimer;
 class QVBoxLayout;
 
 namespace routelark::ui {
@@ -78,7 +79,7 @@ class RuleBuilderWindow : public QWidget {
   void Write();
   void ShowProofs();
   void ShowRowLines(const std::vector<dialplan::LintFinding>* findings);
-  void WeighRules();
+  bool WeighRules();  // false while the findings are being weighed
   void Step();
   void NameTrunkPicker();
 
@@ -106,8 +107,7 @@ class RuleBuilderWindow : public QWidget {
   std::optional<Configuration> written_;
   std::vector<dialplan::RowProof> proofs_;
   std::vector<dialplan::LintFinding> lastFindings_;
-  QTimer* weigh_ = nullptr;
-  bool weighed_ = true;  // the findings shown are those of the rows shown
+  std::unique_ptr<RulesWeighing> weighing_;
 };
 
 }  // namespace routelark::ui

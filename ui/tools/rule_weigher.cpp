@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,9 @@ namespace routelark::ui {
 namespace {
 
 using Findings = std::vector<dialplan::LintFinding>;
+
+// The pause in the edits after which the rules are weighed.
+constexpr int kWeighAfterMs = 40;
 
 // What the window's thread keeps. The worker sees only its own copy of the
 // configuration and hands its findings back through `home`'s event queue,
@@ -106,5 +110,24 @@ const Findings* WeighedRules(const Configuration& config) {
 void OnRulesWeighed(QObject* receiver, std::function<void()> weighed) {
   State().listeners.emplace_back(receiver, std::move(weighed));
 }
+
+RulesWeighing::RulesWeighing(QObject* window, std::function<bool()> show)
+    : pause_(new QTimer(window)), show_(std::move(show)) {
+  pause_->setSingleShot(true);
+  pause_->setInterval(kWeighAfterMs);
+  QObject::connect(pause_, &QTimer::timeout, window, [this] { Show(); });
+  OnRulesWeighed(window, [this] {
+    if (!shown_ && !pause_->isActive()) Show();
+  });
+}
+
+void RulesWeighing::Changed() {
+  shown_ = false;
+  pause_->start();
+}
+
+bool RulesWeighing::Pending() const { return !shown_ || pause_->isActive(); }
+
+void RulesWeighing::Show() { shown_ = show_(); }
 
 }  // namespace routelark::ui

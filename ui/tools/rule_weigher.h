@@ -13,6 +13,7 @@
 #include "model/configuration.h"
 
 class QObject;
+class QTimer;
 
 namespace routelark::ui {
 
@@ -24,5 +25,25 @@ const std::vector<dialplan::LintFinding>* WeighedRules(const Configuration& conf
 // Calls `weighed` on the window's thread each time a weighing ends, for as
 // long as `receiver` lives.
 void OnRulesWeighed(QObject* receiver, std::function<void()> weighed);
+
+// A window's part in it: once the edits pause, `show` is called to show
+// the findings of what the window shows (through WeighedRules); it returns
+// false while they are still being weighed, and is called again as soon as
+// a weighing ends, until it has shown them.
+class RulesWeighing {
+ public:
+  RulesWeighing(QObject* window, std::function<bool()> show);
+  // What the window shows changed: weighed again after the pause.
+  void Changed();
+  // Whether the findings shown are not yet those of what the window shows.
+  bool Pending() const;
+
+ private:
+  void Show();
+
+  QTimer* pause_;
+  std::function<bool()> show_;
+  bool shown_ = true;
+};
 
 }  // namespace routelark::ui
