@@ -235,21 +235,6 @@ void StepThreadsFrom(const Program& program, std::span<Thread> threads, char key
   Step(program, threads, key, preference, laterWins, tie, out, scratch);
 }
 
-std::span<const Thread> WayThreads::ThreadsOf(std::size_t k) const {
-  const std::size_t from = k == 0 ? 0 : classes[k - 1].threadsEnd;
-  return {threads.data() + from, classes[k].threadsEnd - from};
-}
-
-std::span<Thread> WayThreads::ThreadsOf(std::size_t k) {
-  const std::size_t from = k == 0 ? 0 : classes[k - 1].threadsEnd;
-  return {threads.data() + from, classes[k].threadsEnd - from};
-}
-
-std::span<const Pick> WayThreads::PicksOf(std::size_t k) const {
-  const std::size_t from = k == 0 ? 0 : classes[k - 1].picksEnd;
-  return {picks.data() + from, classes[k].picksEnd - from};
-}
-
 void WayThreads::Clear() {
   threads.clear();
   picks.clear();

@@ -60,9 +60,19 @@ struct WayThreads {
   Threads threads;
   std::vector<Pick> picks;
   std::vector<Class> classes;  // in written order
-  std::span<const Thread> ThreadsOf(std::size_t k) const;
-  std::span<Thread> ThreadsOf(std::size_t k);
-  std::span<const Pick> PicksOf(std::size_t k) const;
+  // Asked for every class at every key: kept here to be inlined.
+  std::span<const Thread> ThreadsOf(std::size_t k) const {
+    const std::size_t from = k == 0 ? 0 : classes[k - 1].threadsEnd;
+    return {threads.data() + from, classes[k].threadsEnd - from};
+  }
+  std::span<Thread> ThreadsOf(std::size_t k) {
+    const std::size_t from = k == 0 ? 0 : classes[k - 1].threadsEnd;
+    return {threads.data() + from, classes[k].threadsEnd - from};
+  }
+  std::span<const Pick> PicksOf(std::size_t k) const {
+    const std::size_t from = k == 0 ? 0 : classes[k - 1].picksEnd;
+    return {picks.data() + from, classes[k].picksEnd - from};
+  }
   void Clear();
 };
 
