@@ -136,11 +136,10 @@ int ReachWays::WayOf(const CompiledMap& map, int rule,
 }
 
 int ReachWays::WayOfPlace(int rule, int place) const {
-  if (rule < 0) return -1;
-  for (int w : waysOf[static_cast<std::size_t>(rule)]) {
-    if (ways[static_cast<std::size_t>(w)].place == place) return w;
-  }
-  return -1;
+  if (rule < 0 || place < -1) return -1;
+  const std::vector<int>& of = wayOfPlace[static_cast<std::size_t>(rule)];
+  const auto at = static_cast<std::size_t>(place + 1);
+  return at < of.size() ? of[at] : -1;
 }
 
 const Program& ReachWays::OnlyWayOf(const CompiledMap& map, int way) {
@@ -194,6 +193,12 @@ ReachWays WaysToFollow(const CompiledMap& map) {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return chains[a] < chains[b]; });
     for (std::size_t p : order) add(program, rule, static_cast<int>(p));
+    // The first way that enters each rule itself, looked up on every win.
+    std::vector<int>& of = r.wayOfPlace.emplace_back(program.places.size() + 1, -1);
+    for (int w : r.waysOf[rule]) {
+      int& at = of[static_cast<std::size_t>(r.ways[static_cast<std::size_t>(w)].place + 1)];
+      if (at < 0) at = w;
+    }
   }
   return r;
 }

@@ -17,6 +17,7 @@ namespace routelark::dialplan {
 struct ReachWays {
   std::vector<WayReach> ways;                    // by rule in written order
   std::vector<std::vector<int>> waysOf;          // per rule: its ways
+  std::vector<std::vector<int>> wayOfPlace;      // per rule, by entered rule + 1: WayOfPlace
   std::vector<std::optional<Program>> onlyWays;  // per way, once asked: OnlyWay of it
   std::vector<bool> barring;                     // per way: it can pass a barring rule
   std::vector<char> keys;                        // one key per class of keys (KeyClasses)

@@ -74,6 +74,7 @@ LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread>
     Put(text_, p.rule);
   }
   c.shape = shapes_.try_emplace(text_, static_cast<int>(shapes_.size())).first->second;
+  shapeOf_.push_back(c.shape);
   shapeRound_.resize(shapes_.size(), 0u);
   shapeAt_.resize(shapes_.size(), 0);
   const Thread* accepting = AcceptingThread(program, c.threads);
@@ -167,7 +168,7 @@ void WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
   }
   std::size_t kept = first;
   for (std::size_t i = first; i < out.size(); ++i) {
-    const auto shape = static_cast<std::size_t>((*this)[out[i]].shape);
+    const auto shape = static_cast<std::size_t>(shapeOf_[static_cast<std::size_t>(out[i].id)]);
     if (shapeRound_[shape] != round_) {
       shapeRound_[shape] = round_;
       shapeAt_[shape] = kept;

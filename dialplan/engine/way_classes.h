@@ -104,7 +104,8 @@ struct WayClassTable {
 
   std::unordered_map<std::string, std::int32_t> ids_;
   std::unordered_map<std::string, int> shapes_;
-  std::vector<Move> moves_;  // per class and key
+  std::vector<Move> moves_;   // per class and key
+  std::vector<int> shapeOf_;  // per class: its shape, apart for the merge's sake
   std::vector<LiveClass> moved_;
   std::vector<LiveClass> stepped_;
   std::vector<Thread> merged_;
