@@ -148,19 +148,27 @@ const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t ke
 void WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
                              std::vector<LiveClass>& out) {
   const std::size_t first = out.size();
-  std::size_t steps = 0;
+  const std::size_t keyCount = keys.size();
+  // The classes' moves first (in order, as they are interned), so that the
+  // successors are then copied into place in one pass.
+  std::size_t steps = 0, successors = 0;
   for (LiveClass l : live) {
-    const std::size_t at = static_cast<std::size_t>(l.id) * keys.size() + key;
-    const Move move = moves_[at].known ? moves_[at] : MoveOf(l.id, key);
-    if (move.joined || (steps += move.steps) > kMostStepsPerKey) {
-      out.resize(first);
-      return AskStepWays(live, key, out);
-    }
+    const std::size_t at = static_cast<std::size_t>(l.id) * keyCount + key;
+    const Move& move = moves_[at].known ? moves_[at] : MoveOf(l.id, key);
+    if (move.joined || (steps += move.steps) > kMostStepsPerKey) return AskStepWays(live, key, out);
+    successors += move.end - move.begin;
+  }
+  out.resize(first + successors);
+  LiveClass* to = out.data() + first;
+  const Move* moves = moves_.data();
+  const LiveClass* moved = moved_.data();
+  for (LiveClass l : live) {
+    const Move& move = moves[static_cast<std::size_t>(l.id) * keyCount + key];
     for (std::uint32_t i = move.begin; i < move.end; ++i) {
-      out.push_back({moved_[i].id, moved_[i].literals + l.literals});
+      *to++ = {moved[i].id, moved[i].literals + l.literals};
     }
   }
-  if (out.size() - first < 2) return;
+  if (successors < 2) return;
   // Per shape: the class of this step that has it, marked by the step.
   if (++round_ == 0) {
     std::fill(shapeRound_.begin(), shapeRound_.end(), 0u);
