@@ -16,13 +16,6 @@
 namespace routelark::ui::testing {
 namespace {
 
-std::string FocusedName() {
-  for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-    if (HandleOf(widget) != 0) return widget->objectName().toStdString();
-  }
-  return "(none)";
-}
-
 void TurnWheel(QWidget* box) {
   const QPointF at = box->rect().center();
   QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,

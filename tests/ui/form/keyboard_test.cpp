@@ -18,15 +18,6 @@
 namespace routelark::ui::testing {
 namespace {
 
-// The name of the form control that holds the focus: the focused widget's
-// own, or its tab panel's for a tab row.
-std::string FocusedName() {
-  for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-    if (HandleOf(widget) != 0) return widget->objectName().toStdString();
-  }
-  return "(none)";
-}
-
 class KeyboardTest : public PanelTest {
  protected:
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

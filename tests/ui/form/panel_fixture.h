@@ -81,4 +81,13 @@ class PanelTest : public UiTest {
   }
 };
 
+// The name of the form control that holds the focus: the focused widget's
+// own, or its tab panel's for a tab row.
+inline std::string FocusedName() {
+  for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+    if (HandleOf(widget) != 0) return widget->objectName().toStdString();
+  }
+  return "(none)";
+}
+
 }  // namespace routelark::ui::testing
