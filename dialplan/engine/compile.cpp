@@ -10,6 +10,8 @@ namespace {
 
 // Deep enough for any map a person writes; stops runaway expansion.
 constexpr std::size_t kMaxNesting = 16;
+// In a fragment of a referenced map: the step after the reference.
+constexpr int kContinue = -2;
 
 struct Compiler {
   Compiler(Program& p, const LabelResolver& r, ParsedMaps& m)
@@ -26,6 +28,8 @@ struct Compiler {
 
   int repeated = 0;    // inside a repeated element lists are not ways of their own
   int openPlace = -1;  // the referenced rule being compiled, -1 none
+  int faults = 0;      // faults met so far, the first of them in `error`
+  MapFragment lost{};  // a fragment that met a fault, copied in once
   // Reused while finishing a program.
   std::vector<int> stack{};
   std::vector<bool> seen{};
@@ -46,6 +50,7 @@ struct Compiler {
   }
 
   int Error(std::size_t position, std::string reason, bool loop = false) {
+    ++faults;
     if (!error) error = CompileError{Where(), SyntaxError{position, std::move(reason)}, loop};
     return Add({.op = Op::Fail});
   }
@@ -108,21 +113,92 @@ struct Compiler {
       return Error(el.position, "reference loop through map '" + label + "'", true);
     }
     if (open.size() >= kMaxNesting) return Error(el.position, "maps nested too deeply");
-    auto found = parsedMaps.find(label);
-    if (found == parsedMaps.end())
-      found = parsedMaps.emplace(label, ParseDigitMap(source->text)).first;
-    const Parsed<DigitMap>& parsed = found->second;
-    if (parsed.error) {
-      if (!error) error = CompileError{label, *parsed.error, false};
+    auto found = parsedMaps.byText.find(source->text);
+    if (found == parsedMaps.byText.end()) {
+      found = parsedMaps.byText.emplace(std::string(source->text), ParsedMaps::Read{}).first;
+      found->second.parsed = ParseDigitMap(source->text);
+    }
+    ParsedMaps::Read& read = found->second;
+    if (read.parsed.error) {
+      ++faults;
+      if (!error) error = CompileError{label, *read.parsed.error, false};
       return Add({.op = Op::Fail});
     }
     open.push_back(label);
     ModelChoices saved = inherited;
     inherited |= source->choices;
-    int entry = Alternatives(parsed.value.rules, next, &*source);
+    const MapFragment* fragment = FragmentOf(read, *source);
+    int entry = fragment ? Splice(*fragment, source->label, next)
+                         : Alternatives(read.parsed.value.rules, next, &*source);
     inherited = saved;
     open.pop_back();
     return entry;
+  }
+
+  // The rules of a referenced map as copied in here, compiled on their own
+  // the first time; nullptr when they are compiled in place. A fragment
+  // that met a fault is not kept: its faults depend on the maps open
+  // around it.
+  const MapFragment* FragmentOf(ParsedMaps::Read& read, const MapSource& source) {
+    const bool inRepeat = repeated > 0;
+    for (const MapFragment& f : read.fragments) {
+      if (f.inherited == inherited && f.copy == copy && f.repeated == inRepeat &&
+          f.emptyMatches == emptyMatches && f.nesting == open.size()) {
+        return &f;
+      }
+    }
+    MapFragment fragment{inherited, copy, inRepeat, emptyMatches, open.size(), {}};
+    Program* const saved = program;
+    const int savedPlace = openPlace;
+    const int savedFaults = faults;
+    program = &fragment.program;
+    openPlace = -1;
+    fragment.program.start = Alternatives(read.parsed.value.rules, kContinue, &source);
+    program = saved;
+    openPlace = savedPlace;
+    if (faults != savedFaults) {
+      lost = std::move(fragment);
+      return &lost;
+    }
+    read.fragments.push_back(std::move(fragment));
+    return &read.fragments.back();
+  }
+
+  // Copies a fragment in after the steps compiled so far, going on to
+  // `next`; its top entered rules belong to the rule being compiled and
+  // carry `label`.
+  int Splice(const MapFragment& fragment, std::string_view label, int next) {
+    const Program& from = fragment.program;
+    const int base = static_cast<int>(program->code.size());
+    const int listBase = static_cast<int>(program->lists.size());
+    const int placeBase = static_cast<int>(program->places.size());
+    const int depth =
+        openPlace < 0 ? 0 : program->places[static_cast<std::size_t>(openPlace)].depth;
+    auto at = [base, next](int pc) { return pc == kContinue ? next : pc < 0 ? pc : pc + base; };
+    program->choices |= from.choices;
+    program->code.reserve(program->code.size() + from.code.size());
+    for (const Instruction& inst : from.code) {
+      Instruction& copied = program->code.emplace_back(inst);
+      copied.next = at(inst.next);
+      copied.alt = at(inst.alt);
+      if (inst.list >= 0) copied.list += listBase;
+      if (inst.place >= 0) copied.place += placeBase;
+    }
+    for (const WayList& list : from.lists) {
+      WayList& copied = program->lists.emplace_back(WayList{at(list.entry), list.entries});
+      for (int& entry : copied.entries) entry = at(entry);
+    }
+    for (const Place& place : from.places) {
+      Place& copied = program->places.emplace_back(place);
+      copied.depth += depth;
+      if (place.parent < 0) {
+        copied.parent = openPlace;
+        copied.place.label = label;
+      } else {
+        copied.parent += placeBase;
+      }
+    }
+    return at(from.start);
   }
 
   int Body(const Rule& rule, int next) {

@@ -99,8 +99,29 @@ struct CompiledProgram {
   std::optional<CompileError> error;
 };
 
-// Referenced maps read once per compiled text, by label.
-using ParsedMaps = std::map<std::string, Parsed<DigitMap>, std::less<>>;
+// A referenced map's rules compiled once for one way of copying them in
+// (see compile.cpp): its steps numbered from 0, with a mark where it goes
+// on to what follows the reference, its lists and its entered rules
+// numbered from 0, the top ones without a parent.
+struct MapFragment {
+  ModelChoices inherited = 0;
+  bool copy = true;
+  bool repeated = false;
+  bool emptyMatches = false;
+  std::size_t nesting = 0;
+  Program program;
+};
+
+// What compiling the rules of one plan shares: each referenced map's text
+// read once, and its rules compiled once for each way they are copied in.
+// Maps of equal texts share both, whatever their labels.
+struct ParsedMaps {
+  struct Read {
+    Parsed<DigitMap> parsed;
+    std::vector<MapFragment> fragments;
+  };
+  std::map<std::string, Read, std::less<>> byText;
+};
 
 // One rule of a digit map, or one pattern of a route. `parsed` may be
 // shared by the rules of one text. With `emptyMatches` an empty map or
