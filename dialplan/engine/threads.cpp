@@ -187,9 +187,10 @@ void Advance(Thread& t, const Instruction& inst, char key) {
 // The threads that take `key`, settled into `out`; from a mutable span the
 // threads are moved. Settling goes by most literals first (stable), which
 // is mostly the order they already stand in.
+// With `ways` stepping stops where a list still needs a pick.
 template <typename T>
 void Step(const Program& program, std::span<T> threads, char key, Preference preference,
-          bool laterWins, bool* tie, Threads& out, ThreadScratch& scratch) {
+          bool laterWins, bool* tie, Threads& out, ThreadScratch& scratch, Ways& ways) {
   auto takes = [&](const Thread& t) -> const Instruction* {
     const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
     return inst.op == Op::Match && inst.chars.test(static_cast<unsigned char>(key)) ? &inst
@@ -214,7 +215,8 @@ void Step(const Program& program, std::span<T> threads, char key, Preference pre
       if (!inst) continue;
       Thread next = std::move(t);
       Advance(next, *inst, key);
-      Settle(program, std::move(next), out, scratch, preference, laterWins, tie);
+      Settle(program, std::move(next), out, scratch, preference, laterWins, tie, ways);
+      if (ways.need >= 0) return;
     }
     return;
   }
@@ -224,7 +226,10 @@ void Step(const Program& program, std::span<T> threads, char key, Preference pre
     if (const Instruction* inst = takes(t)) Advance(moved.emplace_back(std::move(t)), *inst, key);
   }
   SortByLiterals(moved);
-  for (Thread& t : moved) Settle(program, std::move(t), out, scratch, preference, laterWins, tie);
+  for (Thread& t : moved) {
+    Settle(program, std::move(t), out, scratch, preference, laterWins, tie, ways);
+    if (ways.need >= 0) return;
+  }
 }
 
 }  // namespace
@@ -232,7 +237,8 @@ void Step(const Program& program, std::span<T> threads, char key, Preference pre
 void StepThreadsFrom(const Program& program, std::span<Thread> threads, char key,
                      Preference preference, bool laterWins, bool* tie, Threads& out,
                      ThreadScratch& scratch) {
-  Step(program, threads, key, preference, laterWins, tie, out, scratch);
+  Ways plain;
+  Step(program, threads, key, preference, laterWins, tie, out, scratch, plain);
 }
 
 void WayThreads::Clear() {
@@ -259,23 +265,12 @@ int Attempt(const Program& program, std::span<const Thread> threads, bool start,
   const std::size_t mark = out.size();
   Ways ways{picks, apart, -1};
   bool tied = false;
-  NewSlots(program, scratch);
   if (start) {
+    NewSlots(program, scratch);
     Settle(program, Thread{.pc = program.start}, out, scratch, Preference::MostLiterals, laterWins,
            &tied, ways);
   } else {
-    Threads& moved = scratch.moved;
-    moved.clear();
-    for (const Thread& t : threads) {
-      const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
-      if (inst.op != Op::Match || !inst.chars.test(static_cast<unsigned char>(key))) continue;
-      Advance(moved.emplace_back(t), inst, key);
-    }
-    SortByLiterals(moved);
-    for (Thread& t : moved) {
-      Settle(program, std::move(t), out, scratch, Preference::MostLiterals, laterWins, &tied, ways);
-      if (ways.need >= 0) break;
-    }
+    Step(program, threads, key, Preference::MostLiterals, laterWins, &tied, out, scratch, ways);
   }
   if (ways.need >= 0) {
     out.resize(mark);
@@ -313,39 +308,41 @@ bool Fork(const Program& program, std::span<const Thread> threads, bool start, c
     next.assign(from.begin(), from.end());
     return next;
   };
-  push(picks);
+  // The class's own picks are tried first, where they stand: mostly they
+  // settle it.
   std::vector<Pick>& trial = scratch.trial;
-  while (pending > 0) {
+  std::span<const Pick> current = picks;
+  for (;;) {
     if (scratch.steps > stepsEnd) return false;
-    trial.swap(trials[--pending]);
     const int need =
-        Attempt(program, threads, start, key, trial, true, laterWins, tie, out.threads, scratch);
+        Attempt(program, threads, start, key, current, true, laterWins, tie, out.threads, scratch);
     if (need >= 0) {
       // Each rule of the list that can still match, the first tried first.
       const WayList& list = program.lists[static_cast<std::size_t>(need)];
       for (std::size_t r = list.entries.size(); r-- > 0;) {
         if (!program.live[static_cast<std::size_t>(list.entries[r])]) continue;
-        std::vector<Pick>& next = push(trial);
+        std::vector<Pick>& next = push(current);
         auto at = std::lower_bound(next.begin(), next.end(), need,
                                    [](const Pick& p, int l) { return p.list < l; });
         next.insert(at, Pick{need, static_cast<int>(r)});
       }
-      continue;
-    }
-    // A pick is kept while a thread stands before its list: only those
-    // can still come to it.
-    const std::size_t from = out.classes.empty() ? 0 : out.classes.back().threadsEnd;
-    if (out.threads.size() == from) continue;
-    for (const Pick& p : trial) {
-      const int entry = program.lists[static_cast<std::size_t>(p.list)].entry;
-      if (std::any_of(out.threads.begin() + static_cast<std::ptrdiff_t>(from), out.threads.end(),
-                      [entry](const Thread& t) { return t.pc > entry; })) {
-        out.picks.push_back(p);
+    } else if (const std::size_t from = out.classes.empty() ? 0 : out.classes.back().threadsEnd;
+               out.threads.size() > from) {
+      // A pick is kept while a thread stands before its list: only those
+      // can still come to it.
+      for (const Pick& p : current) {
+        const int entry = program.lists[static_cast<std::size_t>(p.list)].entry;
+        if (std::any_of(out.threads.begin() + static_cast<std::ptrdiff_t>(from), out.threads.end(),
+                        [entry](const Thread& t) { return t.pc > entry; })) {
+          out.picks.push_back(p);
+        }
       }
+      AddClass(out, rule, false);
     }
-    AddClass(out, rule, false);
+    if (pending == 0) return true;
+    trial.swap(trials[--pending]);
+    current = trial;
   }
-  return true;
 }
 
 std::uint64_t Mixed(std::uint64_t x) {
