@@ -76,7 +76,7 @@ void Ending(const CompiledMap& map, const Dialing& d, WinningWay best, DialOutco
   out.rule = LiveWays(map, d).classes[static_cast<std::size_t>(best)].rule;
   out.through = PlacesTo(map.rules[static_cast<std::size_t>(out.rule)], winner.place);
   out.ruleText = map.ruleTexts[static_cast<std::size_t>(out.rule)];
-  out.number = winner.number;
+  out.number = winner.number.Text();
   out.choices |= winner.choices;
 }
 

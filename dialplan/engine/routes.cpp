@@ -34,12 +34,12 @@ std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::st
     bool met = false;
     std::optional<Thread> t = MatchWhole(program, number, false, scratch, &met);
     if (!t) continue;
-    PatternMatch m{patterns.texts[i],           t->number,
+    PatternMatch m{patterns.texts[i],           t->number.Text(),
                    PlacesTo(program, t->place), t->choices | program.choices,
                    static_cast<int>(i),         t->barred};
     if (met) {
       std::optional<Thread> later = MatchWhole(program, number, true, scratch);
-      if (later && later->number != m.number) m.choices |= Choice::FirstOfEqualRules;
+      if (later && later->number.View() != m.number) m.choices |= Choice::FirstOfEqualRules;
     }
     return m;
   }

@@ -15,17 +15,18 @@
 #include <vector>
 
 #include "dialplan/engine/program.h"
+#include "dialplan/engine/thread_number.h"
 
 namespace routelark::dialplan {
 
 struct Thread {
   int pc = 0;
-  int literals = 0;      // keys matched by literal characters so far
-  std::string number{};  // the rewritten number so far
-  int timer = -1;        // seconds of the timer passed since the last key; -1 none
-  bool barred = false;   // passed through a barring rule
-  int tone = -1;         // the Tone step passed since the last key; -1 none
-  int place = -1;        // the deepest referenced rule entered, the first of equals; -1 none
+  int literals = 0;       // keys matched by literal characters so far
+  ThreadNumber number{};  // the rewritten number so far
+  int timer = -1;         // seconds of the timer passed since the last key; -1 none
+  bool barred = false;    // passed through a barring rule
+  int tone = -1;          // the Tone step passed since the last key; -1 none
+  int place = -1;         // the deepest referenced rule entered, the first of equals; -1 none
   ModelChoices choices = 0;
 };
 
