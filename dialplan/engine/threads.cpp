@@ -380,6 +380,32 @@ bool Alike(const WayThreads& ways, std::size_t a, std::size_t b, ThreadScratch& 
                     pcs.begin() + static_cast<std::ptrdiff_t>(half));
 }
 
+// Whether the keys are all different, by a table of the keys seen, open
+// addressed; `table` is reused.
+bool AllDiffer(const std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& table) {
+  std::size_t size = 16;
+  while (size < 2 * keys.size()) size *= 2;
+  // Slots hold a key plus one; 0 marks a free slot, and a key of ~0 is
+  // noted apart.
+  table.assign(size, 0);
+  bool full = false;
+  for (std::uint64_t key : keys) {
+    if (key == ~std::uint64_t{0}) {
+      if (full) return false;
+      full = true;
+      continue;
+    }
+    for (std::size_t at = key & (size - 1);; at = (at + 1) & (size - 1)) {
+      if (table[at] == 0) {
+        table[at] = key + 1;
+        break;
+      }
+      if (table[at] == key + 1) return false;
+    }
+  }
+  return true;
+}
+
 // Merges the classes from `first` on: with `alike`, those that go on alike;
 // without, all of them into one whose ways share their threads.
 void MergeClasses(std::size_t first, bool alike, bool laterWins, bool* tie, WayThreads& out,
@@ -393,14 +419,12 @@ void MergeClasses(std::size_t first, bool alike, bool laterWins, bool* tie, WayT
     if (alike) keys[i] = ClassKey(out, first + i);
     order[i] = i;
   }
+  // Classes that all differ stay as they are.
+  if (alike && AllDiffer(keys, scratch.seenKeys)) return;
   // Of equal keys the class written first comes first.
   std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
     return keys[a] < keys[b] || (keys[a] == keys[b] && a < b);
   });
-  // Classes that all differ stay as they are.
-  bool twins = !alike;
-  for (std::size_t i = 1; i < count && !twins; ++i) twins = keys[order[i]] == keys[order[i - 1]];
-  if (!twins) return;
   // into[i]: the class that class i merges into, itself when it stays.
   std::vector<std::size_t>& into = scratch.into;
   into.resize(count);

@@ -92,7 +92,7 @@ struct ThreadScratch {
   std::vector<std::vector<Pick>> trials;  // of StepWays: the picks still to try
   std::vector<Pick> trial;                // and the picks tried
   std::vector<std::size_t> order;
-  std::vector<std::uint64_t> keys;
+  std::vector<std::uint64_t> keys, seenKeys;
   std::vector<std::size_t> into, pcs;
   WayThreads merged;
 };
