@@ -39,8 +39,16 @@ struct Compiler {
 
   int Add(Instruction inst) {
     inst.choices |= inherited;
-    program->code.push_back(std::move(inst));
+    program->code.push_back(inst);
     return static_cast<int>(program->code.size()) - 1;
+  }
+
+  // A step that writes or sounds `text`.
+  int AddWithText(Instruction inst, std::string_view text) {
+    inst.textFrom = static_cast<std::uint32_t>(program->texts.size());
+    inst.textSize = static_cast<std::uint32_t>(text.size());
+    program->texts += text;
+    return Add(inst);
   }
 
   // An empty map or alternative.
@@ -85,12 +93,12 @@ struct Compiler {
       case ElementKind::Timer:
         return Add({.op = Op::Timer, .next = next, .seconds = el.seconds});
       case ElementKind::Tone:
-        return Add(
-            {.op = Op::Tone, .next = next, .text = el.text, .choices = Choice::SecondDialTone});
+        return AddWithText({.op = Op::Tone, .next = next, .choices = Choice::SecondDialTone},
+                           el.text);
       case ElementKind::Replace: {
         ModelChoices caller =
             el.text.find("$1") != std::string::npos ? ModelChoices{Choice::CallerNumber} : 0u;
-        int emit = Add({.op = Op::Emit, .next = next, .text = el.text, .choices = caller});
+        int emit = AddWithText({.op = Op::Emit, .next = next, .choices = caller}, el.text);
         bool saved = copy;
         copy = false;
         int entry = Sequence(el.inner, emit);
@@ -172,10 +180,12 @@ struct Compiler {
     const int base = static_cast<int>(program->code.size());
     const int listBase = static_cast<int>(program->lists.size());
     const int placeBase = static_cast<int>(program->places.size());
+    const auto textBase = static_cast<std::uint32_t>(program->texts.size());
     const int depth =
         openPlace < 0 ? 0 : program->places[static_cast<std::size_t>(openPlace)].depth;
     auto at = [base, next](int pc) { return pc == kContinue ? next : pc < 0 ? pc : pc + base; };
     program->choices |= from.choices;
+    program->texts += from.texts;
     program->code.reserve(program->code.size() + from.code.size());
     for (const Instruction& inst : from.code) {
       Instruction& copied = program->code.emplace_back(inst);
@@ -183,6 +193,7 @@ struct Compiler {
       copied.alt = at(inst.alt);
       if (inst.list >= 0) copied.list += listBase;
       if (inst.place >= 0) copied.place += placeBase;
+      copied.textFrom += textBase;
     }
     for (const WayList& list : from.lists) {
       WayList& copied = program->lists.emplace_back(WayList{at(list.entry), list.entries});

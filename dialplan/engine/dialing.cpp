@@ -223,7 +223,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
       step.states.push_back(StateOf(program, next.ThreadsOf(c)));
       for (const Thread& t : next.ThreadsOf(c)) {
         if (!step.tone.empty()) break;
-        if (t.tone >= 0) step.tone = program.code[static_cast<std::size_t>(t.tone)].text;
+        if (t.tone >= 0) step.tone = program.TextOf(program.code[static_cast<std::size_t>(t.tone)]);
       }
     }
   }

@@ -12,6 +12,7 @@
 // end differently.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,9 +29,9 @@ enum class Op {
   Match,   // takes one key of `chars`; goes to next
   Split,   // goes to next, or else to alt; in a list of ways: to next for rule `index`
   Enter,   // a way enters rule `place` of a referenced map
-  Emit,    // writes `text` into the number
+  Emit,    // writes its text into the number
   Timer,   // the digit timer of the rule becomes `seconds`
-  Tone,    // a second dial tone `text` starts here
+  Tone,    // a second dial tone of its text starts here
   Bar,     // a barring rule: matching it blocks the call
   Accept,  // the rule has matched
   Fail,    // matches nothing (an empty map or alternative)
@@ -43,7 +44,10 @@ struct Instruction {
   CharSet chars{};
   bool literal = false;  // Match: counts towards how specific the match is
   bool copy = true;      // Match: the key goes into the number (not inside <a:b>)
-  std::string text{};
+  // Emit, Tone: where its text stands in Program::texts, so that steps
+  // copy as plain values.
+  std::uint32_t textFrom = 0;
+  std::uint32_t textSize = 0;
   int seconds = 0;
   ModelChoices choices = 0;  // a thread that passes here rests on these
   int list = -1;             // Split: the list of ways it chooses in (Program::lists), -1 none
@@ -74,6 +78,7 @@ struct Place {
 
 struct Program {
   std::vector<Instruction> code;
+  std::string texts;  // the texts of the steps that write or sound one, end to end
   int start = 0;
   std::vector<char> live;      // an Accept can still be reached from here
   CharSet firstKeys{};         // the keys that the first key-taking steps take
@@ -81,6 +86,10 @@ struct Program {
   ModelChoices choices = 0;    // choices the rule as a whole rests on
   std::vector<WayList> lists;  // the lists of ways, by number
   std::vector<Place> places;   // the referenced rules ways may enter, by number
+
+  std::string_view TextOf(const Instruction& inst) const {
+    return std::string_view(texts).substr(inst.textFrom, inst.textSize);
+  }
 };
 
 // The referenced rules that lead to `place`, outermost first; empty for -1.

@@ -332,8 +332,8 @@ struct Search {
         example.keys += child.key;
         if (inst.copy) example.number += child.key;
       } else if (inst.op == Op::Emit && child.step == parent.step && child.at > parent.at) {
-        example.number += inst.text.substr(static_cast<std::size_t>(parent.at),
-                                           static_cast<std::size_t>(child.at - parent.at));
+        example.number += program->TextOf(inst).substr(
+            static_cast<std::size_t>(parent.at), static_cast<std::size_t>(child.at - parent.at));
       }
     }
     return example;
@@ -369,8 +369,7 @@ struct Search {
 
   // Writing the text of an Emit step: its characters one by one; the
   // caller's own number ($1) as any characters at all.
-  void Write(int n, const Node& node, const Instruction& inst, int next) {
-    const std::string_view text = inst.text;
+  void Write(int n, const Node& node, std::string_view text, int next) {
     const auto at = static_cast<std::size_t>(node.at);
     if (at == text.size()) {
       Visit(n, next, node.state, 0, '\0');
@@ -401,7 +400,7 @@ struct Search {
         return Routed(node.state, n);
       case Op::Emit:
         if (inst.next >= 0 && program->live[static_cast<std::size_t>(inst.next)]) {
-          Write(n, node, inst, base + inst.next);
+          Write(n, node, program->TextOf(inst), base + inst.next);
         }
         break;
       case Op::Match:

@@ -93,7 +93,7 @@ void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch
           break;
         }
         case Op::Emit:
-          t.number += inst.text;
+          t.number += program.TextOf(inst);
           break;
         case Op::Timer:
           t.timer = inst.seconds;

@@ -19,7 +19,7 @@ void ExpectSame(const Program& a, const Program& b, const std::string& what) {
     const Instruction& x = a.code[i];
     const Instruction& y = b.code[i];
     EXPECT_TRUE(x.op == y.op && x.next == y.next && x.alt == y.alt && x.chars == y.chars &&
-                x.literal == y.literal && x.copy == y.copy && x.text == y.text &&
+                x.literal == y.literal && x.copy == y.copy && a.TextOf(x) == b.TextOf(y) &&
                 x.seconds == y.seconds && x.choices == y.choices && x.list == y.list &&
                 x.index == y.index && x.place == y.place)
         << what << ": step " << i;
