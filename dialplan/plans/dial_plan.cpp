@@ -39,7 +39,7 @@ std::string MapObjectName(std::string_view label) {
 std::string RuleHolderName(const std::vector<TypedText>& typedTexts, std::string_view label,
                            std::size_t position, std::size_t end) {
   for (const TypedText& typed : typedTexts) {
-    if (typed.label == label && position >= typed.from && end <= typed.from + typed.length) {
+    if (position >= typed.from && end <= typed.from + typed.length && typed.label == label) {
       return typed.setting;
     }
   }
