@@ -77,11 +77,13 @@ void Ring(RouteOutcome& out, const std::vector<Terminal>& terminals, std::string
 }  // namespace
 
 CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve,
-                                           ParsedMaps* parsed, const CompiledOutboundRoute* alike) {
+                                           ParsedMaps* parsed, const CompiledOutboundRoute* alike,
+                                           std::vector<OutboundRule>* read) {
   CompiledOutboundRoute route;
   auto rules = ParseOutboundRoute(text);
   if (rules.error) {
     route.error = CompileError{"", *rules.error, false};
+    if (read) *read = std::move(rules.value);
     return route;
   }
   if (alike && alike->error) alike = nullptr;
@@ -104,6 +106,7 @@ CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelRes
     compiled->terminals = rule.terminals;
     route.rules.push_back(std::move(compiled));
   }
+  if (read) *read = std::move(rules.value);
   return route;
 }
 

@@ -56,10 +56,12 @@ struct CompiledInboundRoute {
 
 // `parsed` as for CompileDigitMap. `alike`, a route compiled without fault
 // from a text whose labels resolve alike: its rules written as this
-// text's are taken over instead of compiled again.
+// text's are taken over instead of compiled again. `read`, when given,
+// receives the rules as ParseOutboundRoute reads them.
 CompiledOutboundRoute CompileOutboundRoute(std::string_view text, const LabelResolver& resolve,
                                            ParsedMaps* parsed = nullptr,
-                                           const CompiledOutboundRoute* alike = nullptr);
+                                           const CompiledOutboundRoute* alike = nullptr,
+                                           std::vector<OutboundRule>* read = nullptr);
 CompiledInboundRoute CompileInboundRoute(std::string_view text, const LabelResolver& resolve);
 
 struct RoutedTerminal {

@@ -124,17 +124,17 @@ bool OffersIpDialing(const DialPlan& plan) {
   });
 }
 
-std::vector<Question> Questions(const DialPlan& plan, std::string_view areaCode) {
+// `ports`: the plan's phone ports, prepared.
+std::vector<Question> Questions(const DialPlan& plan, const std::vector<PreparedDialer>& ports,
+                                std::string_view areaCode) {
   std::vector<Question> questions;
   const bool ip = OffersIpDialing(plan);
   for (const FixedCall& call : kFixedCalls) {
     if (!call.needsIp || ip)
       Ask(questions, std::string(call.kind), WithAreaCode(call.keys, areaCode));
   }
-  for (const Dialer& dialer : plan.dialers) {
-    if (!IsPhonePort(dialer)) continue;
-    auto parsed = ParseOutboundRoute(dialer.outboundRoute);
-    for (const OutboundRule& rule : parsed.value) {
+  for (const PreparedDialer& port : ports) {
+    for (const OutboundRule& rule : port.routeRules) {
       for (const Rule& callee : rule.callees) {
         std::optional<AccessPattern> access = AccessOf(callee);
         if (!access) continue;
@@ -202,7 +202,7 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
     dialsLike.push_back(like);
     texts.push_back(&dialer);
   }
-  std::vector<Question> questions = Questions(plan, table.areaCode);
+  std::vector<Question> questions = Questions(plan, dialers, table.areaCode);
   std::vector<std::string> keys;
   for (const Question& question : questions) keys.push_back(question.keys);
   // Every row's keys dialed at once on each map that ports dial alike, by

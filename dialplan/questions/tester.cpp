@@ -179,7 +179,7 @@ PreparedDialer PrepareDialer(const DialPlan& plan, std::string_view dialerName,
                          : std::make_shared<const CompiledMap>(
                                CompileDigitMap(dialer->digitMap, resolve, false, &maps));
   prepared.route = CompileOutboundRoute(dialer->outboundRoute, resolve, &maps,
-                                        sameMap ? &sameMap->route : nullptr);
+                                        sameMap ? &sameMap->route : nullptr, &prepared.routeRules);
   prepared.primaryLine = dialer->primaryLine;
   prepared.mapObject = DialerMapName(*dialer);
   prepared.routeObject = DialerRouteName(*dialer);

@@ -63,6 +63,7 @@ struct PreparedDialer {
   std::optional<PlanError> error;
   std::shared_ptr<const CompiledMap> map;  // shared by the dialers that dial alike
   CompiledOutboundRoute route;
+  std::vector<OutboundRule> routeRules;  // the route as read
   std::string primaryLine;
   std::string mapObject;    // "PH1 Digit Map"
   std::string routeObject;  // "PH1 Outbound Call Route"
