@@ -16,7 +16,7 @@ namespace routelark::dialplan {
 
 class ThreadNumber {
  public:
-  static constexpr std::size_t kInline = 48;
+  static constexpr std::size_t kInline = 24;
 
   ThreadNumber() = default;
   ThreadNumber(const ThreadNumber& other) : size_(other.size_) {
