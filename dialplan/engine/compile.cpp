@@ -85,11 +85,11 @@ struct Compiler {
         for (auto it = el.text.rbegin(); it != el.text.rend(); ++it) {
           CharSet one;
           one.set(static_cast<unsigned char>(*it));
-          next = Add({.op = Op::Match, .next = next, .chars = one, .literal = true, .copy = copy});
+          next = Add({.op = Op::Match, .literal = true, .copy = copy, .next = next, .chars = one});
         }
         return next;
       case ElementKind::Class:
-        return Add({.op = Op::Match, .next = next, .chars = el.chars, .copy = copy});
+        return Add({.op = Op::Match, .copy = copy, .next = next, .chars = el.chars});
       case ElementKind::Timer:
         return Add({.op = Op::Timer, .next = next, .seconds = el.seconds});
       case ElementKind::Tone:

@@ -25,7 +25,7 @@
 
 namespace routelark::dialplan {
 
-enum class Op {
+enum class Op : std::uint8_t {
   Match,   // takes one key of `chars`; goes to next
   Split,   // goes to next, or else to alt; in a list of ways: to next for rule `index`
   Enter,   // a way enters rule `place` of a referenced map
@@ -39,11 +39,11 @@ enum class Op {
 
 struct Instruction {
   Op op = Op::Fail;
+  bool literal = false;  // Match: counts towards how specific the match is
+  bool copy = true;      // Match: the key goes into the number (not inside <a:b>)
   int next = -1;
   int alt = -1;
   CharSet chars{};
-  bool literal = false;  // Match: counts towards how specific the match is
-  bool copy = true;      // Match: the key goes into the number (not inside <a:b>)
   // Emit, Tone: where its text stands in Program::texts, so that steps
   // copy as plain values.
   std::uint32_t textFrom = 0;
