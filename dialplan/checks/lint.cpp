@@ -225,6 +225,7 @@ struct Linter {
   void Run() {
     for (const Dialer& dialer : plan.dialers) maps.push_back(Prepare(plan, dialer));
     std::vector<ReachAnalysis> reach;
+    ReachTables tables;  // rules that end alike, on any port, are stepped once
     for (const DialerMap& on : maps) {
       if (on.map.error) {
         reach.emplace_back();  // a map that does not read is the syntax check's finding
@@ -237,7 +238,7 @@ struct Linter {
               maps[alike].dialer->primaryLine != on.dialer->primaryLine || maps[alike].map.error)) {
         ++alike;
       }
-      ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(on.map);
+      ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(on.map, tables);
       reach.push_back(std::move(analysis));
       NameWays(plan, maps[reach.size() - 1], reach.back());
       if (!reach.back().analysed) {

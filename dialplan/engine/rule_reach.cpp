@@ -5,19 +5,13 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 
 #include "dialplan/engine/reach_ways.h"
 #include "dialplan/engine/way_classes.h"
 
 namespace routelark::dialplan {
 namespace {
-
-std::uint64_t Mixed(std::uint64_t x) {
-  x += 0x9e3779b97f4a7c15ull;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-  return x ^ (x >> 31);
-}
 
 // The states of dialing already followed, each with the fewest keys it was
 // reached in. A state is what decides the future of dialing: the classes
@@ -42,8 +36,10 @@ struct SeenStates {
     for (LiveBlock c : live) least = std::min(least, c.literals);
     std::uint64_t hash = static_cast<std::uint64_t>(wait);
     for (LiveBlock c : live) {
-      hash = (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
-                      static_cast<std::uint32_t>(c.literals - least))) *
+      hash = (hash ^
+              (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
+               static_cast<std::uint32_t>(c.literals - least)) ^
+              static_cast<std::uint64_t>(c.rule) << 48) *
              0x9e3779b97f4a7c15ull;
       hash ^= hash >> 29;
     }
@@ -53,7 +49,7 @@ struct SeenStates {
       if (slots[at] == 0) {
         Entry entry{hash, static_cast<std::uint32_t>(pool.size()),
                     static_cast<std::uint32_t>(live.size()), wait, keys};
-        for (LiveBlock c : live) pool.push_back({c.id, c.literals - least});
+        for (LiveBlock c : live) pool.push_back({c.id, c.literals - least, c.rule});
         entries.push_back(entry);
         slots[at] = static_cast<std::uint32_t>(entries.size());
         if (entries.size() * 2 > slots.size()) Grow();
@@ -64,7 +60,8 @@ struct SeenStates {
       bool same = true;
       for (std::size_t i = 0; i < live.size() && same; ++i) {
         const LiveBlock& c = pool[entry.begin + i];
-        same = c.id == live[i].id && c.literals == live[i].literals - least;
+        same =
+            c.id == live[i].id && c.literals == live[i].literals - least && c.rule == live[i].rule;
       }
       if (!same) continue;
       if (entry.fewest <= keys) return false;
@@ -95,18 +92,27 @@ struct Node {
   std::string_view Typed() const { return {typed.data(), depth}; }
 };
 
+// The table of `shared` for the key classes `keys`, made when first asked.
+WayClassTable& TableFor(ReachTables& shared, const std::vector<char>& keys) {
+  for (const std::unique_ptr<WayClassTable>& table : shared.tables) {
+    if (table->keys == keys) return *table;
+  }
+  return *shared.tables.emplace_back(std::make_unique<WayClassTable>(keys));
+}
+
 struct Search {
   const CompiledMap& map;
   std::size_t workBound;
+  ReachTables& shared;
   ReachWays w = WaysToFollow(map);
-  WayClassTable table{map, w.keys};
+  WayClassTable& table = TableFor(shared, w.keys);
+  std::vector<int> frames = table.AddRules(map);  // per rule: its number in the table
   ReachAnalysis result{};
   std::size_t work = 0;
   // Per rule, by entered rule + 1: the way of the places that lead there
   // (as an outcome names its way), and the way that enters it itself.
   std::vector<std::vector<int>> wayThrough{}, wayEntering{};
   ThreadScratch scratch{};
-  std::vector<LiveClass> endClasses{};
 
   void Tables() {
     for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
@@ -125,91 +131,90 @@ struct Search {
     return k.threads[static_cast<std::size_t>(k.accepting)];
   }
 
-  int WayEntering(LiveClass c, const Thread& t) const {
-    return wayEntering[static_cast<std::size_t>(table[c].rule)]
-                      [static_cast<std::size_t>(t.place + 1)];
-  }
-
-  // Dialing ended after `typed` with class `best` of `live` (the classes
-  // before the key when a timer or "#" ended it): the winner is selected,
-  // the other ways that matched there lost to it.
-  void Ended(std::span<const LiveClass> live, int best, std::string_view typed, bool byTimer,
-             int timerSeconds) {
-    if (best < 0) return;
-    const LiveClass won = live[static_cast<std::size_t>(best)];
-    const Thread& thread = Accepting(won);
-    const int rule = table[won].rule;
-    const bool dialed = !thread.barred;
-    const int winner =
-        wayThrough[static_cast<std::size_t>(rule)][static_cast<std::size_t>(thread.place + 1)];
-    w.Selected(map, rule, winner);
-    if (winner < 0) return;
-    for (LiveClass c : live) {
-      if (table[c].accepting < 0) continue;
-      const int way = WayEntering(c, Accepting(c));
-      if (way < 0 || way == winner) continue;
-      WayReach& fate = w.ways[static_cast<std::size_t>(way)];
-      const bool unbarred = dialed && !fate.unbarred.found;
-      // Only a way that can pass a barring rule has more to learn here.
-      if (fate.lost.found && (!unbarred || !w.barring[static_cast<std::size_t>(way)])) continue;
-      // Ways that share their threads tell their own only roughly: the way
-      // must match the keys by itself.
-      const std::optional<Thread> own = MatchWhole(w.OnlyWayOf(map, way), typed, false, scratch);
-      if (!own) continue;
-      if (!fate.lost.found) fate.lost = {true, std::string(typed), winner};
-      if (unbarred && own->barred) fate.unbarred = {true, std::string(typed), winner};
-    }
-    // A number of literal characters only that the winning way matched
-    // exactly, with no timer of its own, waited for the timer.
-    WayReach& fate = w.ways[static_cast<std::size_t>(winner)];
-    if (!byTimer || fate.waited.found) return;
-    for (LiveClass c : live) {
-      const WayClass& k = table[c];
-      if (k.rule != rule || k.together || k.accepting < 0) continue;
-      const Thread& accepting = Accepting(c);
-      if (WayEntering(c, accepting) != winner || accepting.timer >= 0 ||
-          static_cast<std::size_t>(accepting.literals + c.literals) != typed.size() ||
-          k.takesMore) {
-        continue;
-      }
-      fate.waited = {true, std::string(typed), winner};
-      fate.waitSeconds = timerSeconds;
-      break;
-    }
+  int WayEntering(int rule, const Thread& t) const {
+    return wayEntering[static_cast<std::size_t>(rule)][static_cast<std::size_t>(t.place + 1)];
   }
 
   // The class that wins when dialing ends now (an exact match before an
-  // indefinite one, then the most literals, then the first), as its place
-  // among the blocks' classes (ClassesOf), and its timer; -1 none.
+  // indefinite one, then the most literals, then the first): its block's
+  // place in the state and its own in the block, and its timer; -1 none.
   struct Winner {
+    int block = -1;
     int at = -1;
     int timer = -1;
   };
   Winner Best(std::span<const LiveBlock> live) const {
     Winner best;
-    int bestExact = 0, bestLiterals = 0, before = 0;
-    for (LiveBlock b : live) {
-      const WayBlock& block = table[b];
-      const int literals = block.bestLiterals + b.literals;
+    int bestExact = 0, bestLiterals = 0;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      const WayBlock& block = table[live[i]];
+      const int literals = block.bestLiterals + live[i].literals;
       if (block.best >= 0 && (best.at < 0 || block.bestExact > bestExact ||
                               (block.bestExact == bestExact && literals > bestLiterals))) {
-        best = {before + block.best, block.bestTimer};
+        best = {static_cast<int>(i), block.best, block.bestTimer};
         bestExact = block.bestExact;
         bestLiterals = literals;
       }
-      before += static_cast<int>(block.count);
     }
     return best;
   }
 
-  // Dialing ended with the blocks `live`: as Ended, with their classes.
-  void EndedIn(std::span<const LiveBlock> live, std::string_view typed, bool byTimer,
-               int timerSeconds) {
-    const int best = Best(live).at;
-    if (best < 0) return;
-    endClasses.clear();
-    table.ClassesOf(live, endClasses);
-    Ended(endClasses, best, typed, byTimer, timerSeconds);
+  // Dialing ended after `typed` with the blocks `live` (those before the
+  // key when a timer or "#" ended it): the winner is selected, the other
+  // ways that matched there lost to it. Only the classes at an Accept
+  // step can have matched.
+  void Ended(std::span<const LiveBlock> live, std::string_view typed, bool byTimer,
+             int timerSeconds) {
+    const Winner best = Best(live);
+    if (best.at < 0) return;
+    const LiveBlock wonIn = live[static_cast<std::size_t>(best.block)];
+    const LiveClass won = table.ClassesIn(wonIn)[static_cast<std::size_t>(best.at)];
+    const Thread& thread = Accepting(won);
+    const int rule = wonIn.rule;
+    const bool dialed = !thread.barred;
+    const int winner =
+        wayThrough[static_cast<std::size_t>(rule)][static_cast<std::size_t>(thread.place + 1)];
+    w.Selected(map, rule, winner);
+    if (winner < 0) return;
+    for (LiveBlock b : live) {
+      const std::span<const LiveClass> classes = table.ClassesIn(b);
+      for (std::uint32_t k : table.AcceptingIn(b)) {
+        const int way = WayEntering(b.rule, Accepting(classes[k]));
+        if (way < 0 || way == winner) continue;
+        WayReach& fate = w.ways[static_cast<std::size_t>(way)];
+        const bool unbarred = dialed && !fate.unbarred.found;
+        // Only a way that can pass a barring rule has more to learn here.
+        if (fate.lost.found && (!unbarred || !w.barring[static_cast<std::size_t>(way)])) continue;
+        // Ways that share their threads tell their own only roughly: the
+        // way must match the keys by itself.
+        const std::optional<Thread> own = MatchWhole(w.OnlyWayOf(map, way), typed, false, scratch);
+        if (!own) continue;
+        if (!fate.lost.found) fate.lost = {true, std::string(typed), winner};
+        if (unbarred && own->barred) fate.unbarred = {true, std::string(typed), winner};
+      }
+    }
+    // A number of literal characters only that the winning way matched
+    // exactly, with no timer of its own, waited for the timer.
+    WayReach& fate = w.ways[static_cast<std::size_t>(winner)];
+    if (!byTimer || fate.waited.found) return;
+    for (LiveBlock b : live) {
+      if (b.rule != rule) continue;
+      const std::span<const LiveClass> classes = table.ClassesIn(b);
+      for (std::uint32_t k : table.AcceptingIn(b)) {
+        const WayClass& c = table[classes[k]];
+        if (c.together) continue;
+        const Thread& accepting = Accepting(classes[k]);
+        if (WayEntering(rule, accepting) != winner || accepting.timer >= 0 ||
+            static_cast<std::size_t>(accepting.literals + classes[k].literals + b.literals) !=
+                typed.size() ||
+            c.takesMore) {
+          continue;
+        }
+        fate.waited = {true, std::string(typed), winner};
+        fate.waitSeconds = timerSeconds;
+        return;
+      }
+    }
   }
 
   // Nothing more can be learned below `live`, reached in `depth` keys:
@@ -219,7 +224,7 @@ struct Search {
   // one).
   bool Settled(std::span<const LiveBlock> live, std::size_t depth) const {
     for (LiveBlock b : live) {
-      for (int way : w.waysOf[static_cast<std::size_t>(table[b].rule)]) {
+      for (int way : w.waysOf[static_cast<std::size_t>(b.rule)]) {
         const WayReach& fate = w.ways[static_cast<std::size_t>(way)];
         if (!fate.selected || (w.barring[static_cast<std::size_t>(way)] && !fate.unbarred.found)) {
           return false;
@@ -236,13 +241,20 @@ struct Search {
     result.everyLength = true;
     Tables();
     std::vector<LiveClass> startClasses;
-    const WayThreads& start = map.start[0];
-    for (std::size_t k = 0; k < start.classes.size(); ++k) {
-      startClasses.push_back(table.Intern(start.classes[k].rule, start.classes[k].together,
-                                          start.ThreadsOf(k), start.PicksOf(k)));
-    }
     std::vector<LiveBlock> blocks;  // of the nodes on the stack, the topmost last
-    table.Blocks(startClasses, blocks);
+    const WayThreads& start = map.start[0];
+    for (std::size_t k = 0; k < start.classes.size();) {
+      const int rule = start.classes[k].rule;
+      startClasses.clear();
+      for (; k < start.classes.size() && start.classes[k].rule == rule; ++k) {
+        startClasses.push_back(table.Intern(frames[static_cast<std::size_t>(rule)],
+                                            start.classes[k].together, start.ThreadsOf(k),
+                                            start.PicksOf(k)));
+      }
+      LiveBlock block = table.InternBlock(startClasses);
+      block.rule = rule;
+      blocks.push_back(block);
+    }
     SeenStates seen;
     std::vector<Node> stack{{0, static_cast<std::uint32_t>(blocks.size())}};
     seen.Follow(blocks, kLongTimerSeconds, 0);
@@ -256,7 +268,7 @@ struct Search {
       ++result.states;
       const std::size_t depth = node.depth;
       if (depth > 0 && Settled(live, depth)) continue;
-      if (depth > 0) EndedIn(live, node.Typed(), true, node.wait);
+      if (depth > 0) Ended(live, node.Typed(), true, node.wait);
       successors.clear();
       found.clear();
       for (std::size_t key = 0; key < w.keys.size(); ++key) {
@@ -271,7 +283,7 @@ struct Search {
         // a partly matched way takes it as its next key.
         if (w.keys[key] == '#' && std::none_of(live.begin(), live.end(),
                                                [&](LiveBlock b) { return table[b].hashTaken; })) {
-          EndedIn(live, typed, false, 0);
+          Ended(live, typed, false, 0);
           continue;
         }
         next.clear();
@@ -280,12 +292,12 @@ struct Search {
         // An exact match and nothing that could take more keys: dialing
         // ends with the best exact match; S0 ends it at once.
         if (std::all_of(next.begin(), next.end(), [&](LiveBlock b) { return table[b].allExact; })) {
-          EndedIn(next, typed, false, 0);
+          Ended(next, typed, false, 0);
           continue;
         }
         const Winner best = Best(next);
         if (best.at >= 0 && best.timer == 0) {
-          EndedIn(next, typed, false, 0);
+          Ended(next, typed, false, 0);
           continue;
         }
         to.wait = best.at < 0      ? kLongTimerSeconds
@@ -318,8 +330,16 @@ struct Search {
 
 }  // namespace
 
+ReachTables::ReachTables() = default;
+ReachTables::~ReachTables() = default;
+
 ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound) {
-  Search search{map, workBound};
+  ReachTables shared;
+  return AnalyseReach(map, shared, workBound);
+}
+
+ReachAnalysis AnalyseReach(const CompiledMap& map, ReachTables& shared, std::size_t workBound) {
+  Search search{map, workBound, shared};
   search.Run();
   return std::move(search.result);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace routelark::dialplan {
 namespace {
@@ -20,17 +21,140 @@ void Put(std::string& text, std::int32_t value) {
   text.append(bytes, sizeof value);
 }
 
+std::uint64_t StepHash(const Program& program, std::size_t at) {
+  const Instruction& inst = program.code[at];
+  std::uint64_t h = Mixed(static_cast<std::uint64_t>(inst.op) << 40 ^
+                          static_cast<std::uint64_t>(inst.literal) << 33 ^
+                          static_cast<std::uint64_t>(inst.copy) << 32 ^
+                          static_cast<std::uint64_t>(program.live[at]) << 34 ^
+                          static_cast<std::uint32_t>(inst.seconds));
+  h = Mixed(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(inst.next)) << 32 ^
+                 static_cast<std::uint32_t>(inst.alt)));
+  h = Mixed(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(inst.list)) << 32 ^
+                 static_cast<std::uint32_t>(inst.index)));
+  h = Mixed(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(inst.place)) << 32 ^
+                 inst.choices));
+  if (inst.op == Op::Match) h = Mixed(h ^ std::hash<CharSet>{}(inst.chars));
+  if (!inst.text.empty()) h = Mixed(h ^ std::hash<std::string>{}(inst.text));
+  return h;
+}
+
+bool SameStep(const Program& a, const Program& b, std::size_t at) {
+  const Instruction& x = a.code[at];
+  const Instruction& y = b.code[at];
+  return x.op == y.op && x.next == y.next && x.alt == y.alt && x.chars == y.chars &&
+         x.literal == y.literal && x.copy == y.copy && x.text == y.text && x.seconds == y.seconds &&
+         x.choices == y.choices && x.list == y.list && x.index == y.index && x.place == y.place &&
+         a.live[at] == b.live[at];
+}
+
+// The lists of ways and the referenced rules as stepping reads them.
+bool SameLayout(const Program& a, const Program& b) {
+  if (a.places.size() != b.places.size() || a.lists.size() != b.lists.size()) return false;
+  for (std::size_t p = 0; p < a.places.size(); ++p) {
+    if (a.places[p].depth != b.places[p].depth || a.places[p].parent != b.places[p].parent) {
+      return false;
+    }
+  }
+  for (std::size_t l = 0; l < a.lists.size(); ++l) {
+    if (a.lists[l].entry != b.lists[l].entry || a.lists[l].entries != b.lists[l].entries) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-WayClassTable::WayClassTable(const CompiledMap& map, std::span<const char> keys)
-    : map(map), keys(keys.begin(), keys.end()) {}
+WayClassTable::WayClassTable(std::span<const char> keys) : keys(keys.begin(), keys.end()) {}
 
-LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread> threads,
+std::vector<int> WayClassTable::AddRules(const CompiledMap& map) {
+  std::vector<int> frames;
+  for (const Program& program : map.rules) {
+    frames.push_back(static_cast<int>(programs.size()));
+    programs.push_back(&program);
+    const std::size_t size = program.code.size();
+    Ends& ends = ends_.emplace_back();
+    ends.hashes.assign(size + 1, 0);
+    for (std::size_t at = 0; at < size; ++at) {
+      ends.hashes[at + 1] = Mixed(ends.hashes[at] * 0x9e3779b97f4a7c15ull + StepHash(program, at));
+    }
+    // The steps below `to` lead nowhere else when none of them names a
+    // later step.
+    std::vector<bool> closed(size + 1, true);
+    int farthest = -1;
+    for (std::size_t at = 0; at < size; ++at) {
+      const Instruction& inst = program.code[at];
+      farthest = std::max({farthest, inst.next, inst.alt});
+      if (inst.op == Op::Split && inst.list >= 0) {
+        for (int entry : program.lists[static_cast<std::size_t>(inst.list)].entries) {
+          farthest = std::max(farthest, entry);
+        }
+      }
+      closed[at + 1] = farthest <= static_cast<int>(at);
+    }
+    ends.closedTo.assign(size, static_cast<int>(size));
+    for (std::size_t at = size; at-- > 0;) {
+      ends.closedTo[at] =
+          closed[at + 1] || at + 1 == size ? static_cast<int>(at + 1) : ends.closedTo[at + 1];
+    }
+  }
+  return frames;
+}
+
+// How many steps from the first on programs `a` and `b` have alike.
+std::size_t WayClassTable::SameEnd(int a, int b) {
+  const Program& x = *programs[static_cast<std::size_t>(a)];
+  const Program& y = *programs[static_cast<std::size_t>(b)];
+  if (a == b) return x.code.size();
+  const std::uint64_t key =
+      static_cast<std::uint64_t>(std::min(a, b)) << 32 | static_cast<std::uint32_t>(std::max(a, b));
+  auto [at, added] = sameEnd_.try_emplace(key, 0);
+  if (!added || !SameLayout(x, y)) return at->second;
+  std::size_t same = 0;
+  const std::size_t most = std::min(x.code.size(), y.code.size());
+  while (same < most && SameStep(x, y, same)) ++same;
+  at->second = same;
+  return same;
+}
+
+// The number of the steps of program `frame` that threads at steps up to
+// `pc` can come to: those below the first step past `pc` that none of them
+// leads to or beyond, so that they decide all that follows. A rule is laid
+// out from its end (its Accept first), so rules that end alike have these
+// steps alike.
+int WayClassTable::RegionOf(int frame, int pc) {
+  const Ends& ends = ends_[static_cast<std::size_t>(frame)];
+  const std::size_t length =
+      pc < 0 ? 0 : static_cast<std::size_t>(ends.closedTo[static_cast<std::size_t>(pc)]);
+  const std::uint64_t key = static_cast<std::uint64_t>(frame) << 32 | length;
+  if (auto known = regionAt_.find(key); known != regionAt_.end()) return known->second;
+  std::vector<int>& alike = regionsByHash_[Mixed(ends.hashes[length] + length)];
+  int region = -1;
+  for (int r : alike) {
+    const Region& other = regions_[static_cast<std::size_t>(r)];
+    if (other.length == length && SameEnd(frame, other.frame) >= length) region = r;
+    if (region >= 0) break;
+  }
+  if (region < 0) {
+    region = static_cast<int>(regions_.size());
+    regions_.push_back({frame, length});
+    alike.push_back(region);
+  }
+  regionAt_.emplace(key, region);
+  return region;
+}
+
+LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread> threads,
                                 std::span<const Pick> picks) {
   std::int32_t least = threads.empty() ? 0 : threads.front().literals;
   for (const Thread& t : threads) least = std::min(least, static_cast<std::int32_t>(t.literals));
+  const Program& program = *programs[static_cast<std::size_t>(frame)];
+  int highest = -1;
+  for (const Thread& t : threads) highest = std::max(highest, t.pc);
+  const int region = RegionOf(frame, highest);
   text_.clear();
-  Put(text_, rule);
+  Put(text_, region);
   text_.push_back(together ? 'T' : 'C');
   for (const Thread& t : threads) {
     Put(text_, t.pc);
@@ -46,9 +170,9 @@ LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread>
   }
   auto [at, added] = ids_.try_emplace(text_, static_cast<std::int32_t>(classes.size()));
   if (!added) return {at->second, least};
-  const Program& program = map.rules[static_cast<std::size_t>(rule)];
   WayClass& c = classes.emplace_back();
-  c.rule = rule;
+  c.frame = frame;
+  c.region = region;
   c.together = together;
   c.picks.assign(picks.begin(), picks.end());
   for (const Thread& t : threads) {
@@ -65,7 +189,7 @@ LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread>
   for (const Thread& t : threads) pcs.push_back(t.pc);
   std::sort(pcs.begin(), pcs.end());
   text_.clear();
-  Put(text_, rule);
+  Put(text_, region);
   text_.push_back(together ? 'T' : 'C');
   for (int pc : pcs) Put(text_, pc);
   text_.push_back('/');
@@ -91,8 +215,18 @@ LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread>
   return {at->second, least};
 }
 
-void WayClassTable::Materialise(std::span<const LiveClass> live, WayThreads& into) const {
+// The classes of one rule's block with their threads, to be stepped in
+// the program of the class whose steps reach farthest (which has the
+// others' steps too); returns that program.
+int WayClassTable::Materialise(std::span<const LiveClass> live, WayThreads& into) const {
   into.Clear();
+  int frame = (*this)[live.front()].frame;
+  std::size_t longest = 0;
+  for (LiveClass l : live) {
+    const WayClass& c = (*this)[l];
+    const std::size_t length = regions_[static_cast<std::size_t>(c.region)].length;
+    if (length > longest) longest = length, frame = c.frame;
+  }
   for (LiveClass l : live) {
     const WayClass& c = (*this)[l];
     for (Thread t : c.threads) {
@@ -100,25 +234,24 @@ void WayClassTable::Materialise(std::span<const LiveClass> live, WayThreads& int
       into.threads.push_back(t);
     }
     into.picks.insert(into.picks.end(), c.picks.begin(), c.picks.end());
-    into.classes.push_back({c.rule, into.threads.size(), into.picks.size(), c.together});
+    into.classes.push_back({frame, into.threads.size(), into.picks.size(), c.together});
   }
+  return frame;
 }
 
-void WayClassTable::InternAll(const WayThreads& ways, std::vector<LiveClass>& out) {
+void WayClassTable::InternAll(int frame, const WayThreads& ways, std::vector<LiveClass>& out) {
   for (std::size_t k = 0; k < ways.classes.size(); ++k) {
-    out.push_back(
-        Intern(ways.classes[k].rule, ways.classes[k].together, ways.ThreadsOf(k), ways.PicksOf(k)));
+    out.push_back(Intern(frame, ways.classes[k].together, ways.ThreadsOf(k), ways.PicksOf(k)));
   }
 }
 
 void WayClassTable::AskStepWays(std::span<const LiveClass> live, std::size_t key,
                                 std::vector<LiveClass>& out) {
-  const int rule = (*this)[live.front()].rule;
-  Materialise(live, from_);
+  const int frame = Materialise(live, from_);
   to_.Clear();
-  StepWays(map.rules[static_cast<std::size_t>(rule)], from_, 0, from_.classes.size(), keys[key],
+  StepWays(*programs[static_cast<std::size_t>(frame)], from_, 0, from_.classes.size(), keys[key],
            false, nullptr, to_, scratch_);
-  InternAll(to_, out);
+  InternAll(frame, to_, out);
 }
 
 const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t key) {
@@ -198,8 +331,10 @@ void WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
       }
     }
     // Interning may move the classes: the picks are copied first.
+    const int frame = mine.frame;
+    const bool together = mine.together;
     picks_.assign(mine.picks.begin(), mine.picks.end());
-    out[into] = Intern(mine.rule, mine.together, merged_, picks_);
+    out[into] = Intern(frame, together, merged_, picks_);
   }
   out.resize(kept);
   if (kept - first > kMostClassesPerRule) {
@@ -243,9 +378,9 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
     }
   }
   WayBlock& b = blocks.emplace_back();
-  b.rule = (*this)[live.front()].rule;
   b.begin = static_cast<std::uint32_t>(blockClasses_.size());
   b.count = static_cast<std::uint32_t>(live.size());
+  b.acceptBegin = static_cast<std::uint32_t>(blockAccepting_.size());
   for (std::size_t k = 0; k < live.size(); ++k) {
     const WayClass& c = (*this)[live[k]];
     const int literals = live[k].literals - least;
@@ -253,6 +388,7 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
     b.allExact = b.allExact && c.state == RuleState::EM;
     b.hashTaken = b.hashTaken || (c.state == RuleState::PM && c.takesHash);
     b.mostLiterals = std::max(b.mostLiterals, c.mostLiterals + literals);
+    if (c.accepting >= 0) blockAccepting_.push_back(static_cast<std::uint32_t>(k));
     if (c.state != RuleState::EM && c.state != RuleState::IM) continue;
     const int exact = c.state == RuleState::EM ? 1 : 0;
     const int accepted = c.acceptLiterals + literals;
@@ -263,18 +399,9 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
       b.bestTimer = c.acceptTimer;
     }
   }
-  blockMoves_.resize(blocks.size() * keys.size(), LiveBlock{-2, 0});
+  b.acceptCount = static_cast<std::uint32_t>(blockAccepting_.size()) - b.acceptBegin;
+  blockMoves_.resize(blocks.size() * keys.size(), LiveBlock{-2, 0, 0});
   return {id, least};
-}
-
-void WayClassTable::Blocks(std::span<const LiveClass> live, std::vector<LiveBlock>& out) {
-  for (std::size_t k = 0; k < live.size();) {
-    const int rule = (*this)[live[k]].rule;
-    std::size_t end = k + 1;
-    while (end < live.size() && (*this)[live[end]].rule == rule) ++end;
-    out.push_back(InternBlock(live.subspan(k, end - k)));
-    k = end;
-  }
 }
 
 void WayClassTable::StepBlocks(std::span<const LiveBlock> live, std::size_t key,
@@ -287,20 +414,11 @@ void WayClassTable::StepBlocks(std::span<const LiveBlock> live, std::size_t key,
                            blockClasses_.begin() + block.begin + block.count);
       blockNext_.clear();
       StepRule(blockScratch_, key, blockNext_);
-      const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0} : InternBlock(blockNext_);
+      const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0, 0} : InternBlock(blockNext_);
       blockMoves_[at] = next;  // interning may have grown the table
     }
     const LiveBlock move = blockMoves_[at];
-    if (move.id >= 0) out.push_back({move.id, move.literals + b.literals});
-  }
-}
-
-void WayClassTable::ClassesOf(std::span<const LiveBlock> live, std::vector<LiveClass>& out) const {
-  for (LiveBlock b : live) {
-    const WayBlock& block = (*this)[b];
-    for (std::uint32_t i = block.begin; i < block.begin + block.count; ++i) {
-      out.push_back({blockClasses_[i].id, blockClasses_[i].literals + b.literals});
-    }
+    if (move.id >= 0) out.push_back({move.id, move.literals + b.literals, b.rule});
   }
 }
 
