@@ -119,8 +119,23 @@ struct Search {
       const Program& program = map.rules[rule];
       auto& through = wayThrough.emplace_back();
       auto& entering = wayEntering.emplace_back();
+      // The first way whose referenced rules are those that lead to each
+      // place (as WayOf finds it), each list of places made once.
+      std::vector<std::vector<RulePlace>> chains;
       for (int place = -1; place < static_cast<int>(program.places.size()); ++place) {
-        through.push_back(w.WayOf(map, static_cast<int>(rule), PlacesTo(program, place)));
+        chains.push_back(PlacesTo(program, place));
+      }
+      for (int place = -1; place < static_cast<int>(program.places.size()); ++place) {
+        int way = -1;
+        for (int candidate : w.waysOf[rule]) {
+          const int at = w.ways[static_cast<std::size_t>(candidate)].place + 1;
+          if (SamePlaces(chains[static_cast<std::size_t>(at)],
+                         chains[static_cast<std::size_t>(place + 1)])) {
+            way = candidate;
+            break;
+          }
+        }
+        through.push_back(way);
         entering.push_back(w.WayOfPlace(static_cast<int>(rule), place));
       }
     }

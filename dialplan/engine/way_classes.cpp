@@ -257,13 +257,21 @@ void WayClassTable::AskStepWays(std::span<const LiveClass> live, std::size_t key
 const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t key) {
   const std::size_t at = static_cast<std::size_t>(id) * keys.size() + key;
   if (moves_[at].known) return moves_[at];
+  Move move;
+  move.known = true;
+  // A class none of whose threads takes the key dies, with no steps settled.
+  const WayClass& c = classes[static_cast<std::size_t>(id)];
+  const Program& program = *programs[static_cast<std::size_t>(c.frame)];
+  if (!CanTake(program, c.threads, keys[key])) {
+    move.begin = move.end = static_cast<std::uint32_t>(moved_.size());
+    moves_[at] = move;
+    return moves_[at];
+  }
   const LiveClass alone{id, 0};
-  const bool together = classes[static_cast<std::size_t>(id)].together;
+  const bool together = c.together;
   const std::size_t before = scratch_.steps;
   stepped_.clear();
   AskStepWays(std::span<const LiveClass>(&alone, 1), key, stepped_);
-  Move move;
-  move.known = true;
   move.steps = static_cast<std::uint32_t>(std::min(scratch_.steps - before, kMostStepsPerKey + 1));
   move.begin = static_cast<std::uint32_t>(moved_.size());
   for (LiveClass l : stepped_) {
