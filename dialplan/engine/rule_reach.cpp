@@ -20,63 +20,80 @@ namespace {
 // who wins.
 struct SeenStates {
   struct Entry {
-    std::uint64_t hash = 0;
     std::uint32_t begin = 0, count = 0;
     std::int32_t wait = 0;
-    std::size_t fewest = 0;
+    std::uint32_t fewest = 0;
   };
-  std::vector<LiveBlock> pool;
+  std::vector<LiveBlock> pool;  // literals counted from the first block's
   std::vector<Entry> entries;
-  std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1024, 0);  // entry + 1, 0 free
+  // Per slot: the upper half of the state's hash beside its entry + 1; 0 free.
+  std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1024, 0);
+
+  // The hash of a state so far, then with block `c` whose literals are
+  // `literals` as counted from the first block's.
+  static std::uint64_t Step(std::uint64_t hash, LiveBlock c, std::int32_t literals) {
+    hash =
+        (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
+                 static_cast<std::uint32_t>(literals) ^ static_cast<std::uint64_t>(c.rule) << 48)) *
+        0x9e3779b97f4a7c15ull;
+    return hash ^ hash >> 29;
+  }
 
   // Whether the state is to be followed: it is new, or reached in fewer
-  // keys than before, so that the bound on keys stays exact.
+  // keys than before, so that the bound on keys stays exact. Literals are
+  // compared as counted from the first block's, which tells states apart
+  // as counting them from the least does.
   bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys) {
-    std::int32_t least = live.empty() ? 0 : live.front().literals;
-    for (LiveBlock c : live) least = std::min(least, c.literals);
+    const std::int32_t first = live.empty() ? 0 : live.front().literals;
     std::uint64_t hash = static_cast<std::uint64_t>(wait);
-    for (LiveBlock c : live) {
-      hash = (hash ^
-              (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
-               static_cast<std::uint32_t>(c.literals - least)) ^
-              static_cast<std::uint64_t>(c.rule) << 48) *
-             0x9e3779b97f4a7c15ull;
-      hash ^= hash >> 29;
-    }
+    for (LiveBlock c : live) hash = Step(hash, c, c.literals - first);
     hash = Mixed(hash);
+    const std::uint64_t tag = hash & 0xffffffff00000000ull;
     const std::size_t mask = slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      if (slots[at] == 0) {
-        Entry entry{hash, static_cast<std::uint32_t>(pool.size()),
-                    static_cast<std::uint32_t>(live.size()), wait, keys};
-        for (LiveBlock c : live) pool.push_back({c.id, c.literals - least, c.rule});
-        entries.push_back(entry);
-        slots[at] = static_cast<std::uint32_t>(entries.size());
+      const std::uint64_t slot = slots[at];
+      if (slot == 0) {
+        entries.push_back({static_cast<std::uint32_t>(pool.size()),
+                           static_cast<std::uint32_t>(live.size()), wait,
+                           static_cast<std::uint32_t>(keys)});
+        for (LiveBlock c : live) pool.push_back({c.id, c.literals - first, c.rule});
+        slots[at] = tag | entries.size();
         if (entries.size() * 2 > slots.size()) Grow();
         return true;
       }
-      Entry& entry = entries[slots[at] - 1];
-      if (entry.hash != hash || entry.wait != wait || entry.count != live.size()) continue;
+      if ((slot & 0xffffffff00000000ull) != tag) continue;
+      Entry& entry = entries[(slot & 0xffffffffull) - 1];
+      if (entry.wait != wait || entry.count != live.size()) continue;
       bool same = true;
       for (std::size_t i = 0; i < live.size() && same; ++i) {
         const LiveBlock& c = pool[entry.begin + i];
         same =
-            c.id == live[i].id && c.literals == live[i].literals - least && c.rule == live[i].rule;
+            c.id == live[i].id && c.literals == live[i].literals - first && c.rule == live[i].rule;
       }
       if (!same) continue;
       if (entry.fewest <= keys) return false;
-      entry.fewest = keys;
+      entry.fewest = static_cast<std::uint32_t>(keys);
       return true;
     }
   }
 
+  // Twice the slots; each state goes where its hash's lower half puts it,
+  // which the slots no longer hold: it is made again from the pool.
   void Grow() {
-    slots.assign(slots.size() * 2, 0);
+    std::vector<std::uint64_t> old(slots.size() * 2, 0);
+    old.swap(slots);
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-      std::size_t at = entries[e].hash & mask;
+    for (std::uint64_t slot : old) {
+      if (slot == 0) continue;
+      const Entry& entry = entries[(slot & 0xffffffffull) - 1];
+      std::uint64_t hash = static_cast<std::uint64_t>(entry.wait);
+      for (std::uint32_t i = entry.begin; i < entry.begin + entry.count; ++i) {
+        hash = Step(hash, pool[i], pool[i].literals);
+      }
+      hash = Mixed(hash);
+      std::size_t at = hash & mask;
       while (slots[at] != 0) at = (at + 1) & mask;
-      slots[at] = static_cast<std::uint32_t>(e + 1);
+      slots[at] = slot;
     }
   }
 };
@@ -286,14 +303,14 @@ struct Search {
       if (depth > 0) Ended(live, node.Typed(), true, node.wait);
       successors.clear();
       found.clear();
+      Node to = node;  // the keys after each key, and the node they lead to
+      const std::string_view typed(to.typed.data(), depth + 1);
       for (std::size_t key = 0; key < w.keys.size(); ++key) {
         if (++work > workBound) {
           result = ReachAnalysis{};
           return;
         }
-        Node to = node;
         to.typed[depth] = w.keys[key];
-        const std::string_view typed(to.typed.data(), depth + 1);
         // "#" ends dialing at once, as the timer running out would, unless
         // a partly matched way takes it as its next key.
         if (w.keys[key] == '#' && std::none_of(live.begin(), live.end(),
@@ -306,7 +323,9 @@ struct Search {
         if (next.empty()) continue;  // dialing failed
         // An exact match and nothing that could take more keys: dialing
         // ends with the best exact match; S0 ends it at once.
-        if (std::all_of(next.begin(), next.end(), [&](LiveBlock b) { return table[b].allExact; })) {
+        bool allExact = true;
+        for (LiveBlock b : next) allExact = allExact && table[b].allExact;
+        if (allExact) {
           Ended(next, typed, false, 0);
           continue;
         }
@@ -315,14 +334,15 @@ struct Search {
           Ended(next, typed, false, 0);
           continue;
         }
-        to.wait = best.at < 0      ? kLongTimerSeconds
-                  : best.timer > 0 ? best.timer
-                                   : kShortTimerSeconds;
+        const std::int32_t wait = best.at < 0      ? kLongTimerSeconds
+                                  : best.timer > 0 ? best.timer
+                                                   : kShortTimerSeconds;
         if (depth + 1 > kReachMostKeys) {
           result.everyLength = false;
           continue;
         }
-        if (!seen.Follow(next, to.wait, depth + 1)) continue;
+        if (!seen.Follow(next, wait, depth + 1)) continue;
+        to.wait = wait;
         to.depth = static_cast<std::uint32_t>(depth + 1);
         to.begin = static_cast<std::uint32_t>(found.size());
         to.count = static_cast<std::uint32_t>(next.size());

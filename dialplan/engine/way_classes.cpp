@@ -412,22 +412,15 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
   return {id, least};
 }
 
-void WayClassTable::StepBlocks(std::span<const LiveBlock> live, std::size_t key,
-                               std::vector<LiveBlock>& out) {
-  for (LiveBlock b : live) {
-    const std::size_t at = static_cast<std::size_t>(b.id) * keys.size() + key;
-    if (blockMoves_[at].id == -2) {
-      const WayBlock& block = (*this)[b];
-      blockScratch_.assign(blockClasses_.begin() + block.begin,
-                           blockClasses_.begin() + block.begin + block.count);
-      blockNext_.clear();
-      StepRule(blockScratch_, key, blockNext_);
-      const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0, 0} : InternBlock(blockNext_);
-      blockMoves_[at] = next;  // interning may have grown the table
-    }
-    const LiveBlock move = blockMoves_[at];
-    if (move.id >= 0) out.push_back({move.id, move.literals + b.literals, b.rule});
-  }
+LiveBlock WayClassTable::FirstMove(LiveBlock b, std::size_t key) {
+  const WayBlock& block = (*this)[b];
+  blockScratch_.assign(blockClasses_.begin() + block.begin,
+                       blockClasses_.begin() + block.begin + block.count);
+  blockNext_.clear();
+  StepRule(blockScratch_, key, blockNext_);
+  const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0, 0} : InternBlock(blockNext_);
+  blockMoves_[static_cast<std::size_t>(b.id) * keys.size() + key] = next;  // after interning
+  return next;
 }
 
 }  // namespace routelark::dialplan

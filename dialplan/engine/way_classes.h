@@ -91,7 +91,14 @@ struct WayClassTable {
   // The block of `live`, classes of one rule.
   LiveBlock InternBlock(std::span<const LiveClass> live);
   // The blocks that `live` becomes after key number `key`, appended to `out`.
-  void StepBlocks(std::span<const LiveBlock> live, std::size_t key, std::vector<LiveBlock>& out);
+  // Asked for every state and key: kept here to be inlined.
+  void StepBlocks(std::span<const LiveBlock> live, std::size_t key, std::vector<LiveBlock>& out) {
+    for (LiveBlock b : live) {
+      LiveBlock move = blockMoves_[static_cast<std::size_t>(b.id) * keys.size() + key];
+      if (move.id == -2) move = FirstMove(b, key);
+      if (move.id >= 0) out.push_back({move.id, move.literals + b.literals, b.rule});
+    }
+  }
   const WayBlock& operator[](LiveBlock b) const { return blocks[static_cast<std::size_t>(b.id)]; }
   // The classes of block `b`, their literals counted from its own.
   std::span<const LiveClass> ClassesIn(LiveBlock b) const {
@@ -127,6 +134,7 @@ struct WayClassTable {
   void StepRule(std::span<const LiveClass> classes, std::size_t key, std::vector<LiveClass>& out);
   void AskStepWays(std::span<const LiveClass> classes, std::size_t key,
                    std::vector<LiveClass>& out);
+  LiveBlock FirstMove(LiveBlock b, std::size_t key);  // the move of a block not yet stepped
   int Materialise(std::span<const LiveClass> classes, WayThreads& into) const;
   void InternAll(int frame, const WayThreads& ways, std::vector<LiveClass>& out);
   int RegionOf(int frame, int pc);
