@@ -290,7 +290,9 @@ struct Search {
     SeenStates seen;
     std::vector<Node> stack{{0, static_cast<std::uint32_t>(blocks.size())}};
     seen.Follow(blocks, kLongTimerSeconds, 0);
-    std::vector<LiveBlock> live, next, found;
+    std::vector<LiveBlock> live, found;
+    // The blocks after a key: at most one per rule.
+    std::vector<LiveBlock> after(map.rules.size());
     std::vector<Node> successors;
     while (!stack.empty()) {
       const Node node = stack.back();
@@ -318,8 +320,8 @@ struct Search {
           Ended(live, typed, false, 0);
           continue;
         }
-        next.clear();
-        table.StepBlocks(live, key, next);
+        const std::span<const LiveBlock> next(after.data(),
+                                              table.StepBlocks(live, key, after.data()));
         if (next.empty()) continue;  // dialing failed
         // An exact match and nothing that could take more keys: dialing
         // ends with the best exact match; S0 ends it at once.

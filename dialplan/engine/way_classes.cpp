@@ -64,6 +64,22 @@ bool SameLayout(const Program& a, const Program& b) {
   return true;
 }
 
+// Puts the next number, whose hash is `hash`, in the free slot `slot`;
+// the slots double once half of them are taken.
+void Add(std::vector<std::uint32_t>& slots, std::size_t slot, std::vector<std::uint64_t>& hashes,
+         std::uint64_t hash) {
+  hashes.push_back(hash);
+  slots[slot] = static_cast<std::uint32_t>(hashes.size());
+  if (hashes.size() * 2 <= slots.size()) return;
+  slots.assign(slots.size() * 2, 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t k = 0; k < hashes.size(); ++k) {
+    std::size_t at = hashes[k] & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = static_cast<std::uint32_t>(k + 1);
+  }
+}
+
 }  // namespace
 
 WayClassTable::WayClassTable(std::span<const char> keys) : keys(keys.begin(), keys.end()) {}
@@ -153,23 +169,40 @@ LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread
   int highest = -1;
   for (const Thread& t : threads) highest = std::max(highest, t.pc);
   const int region = RegionOf(frame, highest);
-  text_.clear();
-  Put(text_, region);
-  text_.push_back(together ? 'T' : 'C');
+  std::uint64_t hash = Mixed(static_cast<std::uint64_t>(region) << 1 | (together ? 1 : 0));
   for (const Thread& t : threads) {
-    Put(text_, t.pc);
-    Put(text_, t.literals - least);
-    Put(text_, t.timer);
-    Put(text_, t.place);
-    text_.push_back(t.barred ? 'b' : '-');
+    hash = Mixed(hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.pc)) << 32 ^
+                         static_cast<std::uint32_t>(t.literals - least)));
+    hash = Mixed(hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.timer)) << 32 ^
+                         static_cast<std::uint32_t>(t.place) ^ (t.barred ? 1ull << 63 : 0)));
   }
-  text_.push_back('/');
   for (const Pick& p : picks) {
-    Put(text_, p.list);
-    Put(text_, p.rule);
+    hash = Mixed(hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.list)) << 32 ^
+                         static_cast<std::uint32_t>(p.rule)));
   }
-  auto [at, added] = ids_.try_emplace(text_, static_cast<std::int32_t>(classes.size()));
-  if (!added) return {at->second, least};
+  auto same = [&](const WayClass& known) {
+    if (known.region != region || known.together != together ||
+        known.threads.size() != threads.size() || !std::ranges::equal(known.picks, picks)) {
+      return false;
+    }
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+      const Thread& k = known.threads[i];
+      const Thread& t = threads[i];
+      if (k.pc != t.pc || k.literals != t.literals - least || k.timer != t.timer ||
+          k.place != t.place || k.barred != t.barred) {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::size_t slot = hash & (classSlots_.size() - 1);
+  for (; classSlots_[slot] != 0; slot = (slot + 1) & (classSlots_.size() - 1)) {
+    const std::uint32_t id = classSlots_[slot] - 1;
+    if (classHashes_[id] == hash && same(classes[id]))
+      return {static_cast<std::int32_t>(id), least};
+  }
+  const auto id = static_cast<std::int32_t>(classes.size());
+  Add(classSlots_, slot, classHashes_, hash);
   WayClass& c = classes.emplace_back();
   c.frame = frame;
   c.region = region;
@@ -212,7 +245,7 @@ LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread
                               : RuleState::EM;
   c.takesHash = CanTake(program, c.threads, '#');
   moves_.resize(classes.size() * keys.size());
-  return {at->second, least};
+  return {id, least};
 }
 
 // The classes of one rule's block with their threads, to be stepped in
@@ -375,16 +408,7 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
     if (same) return {id, least};
   }
   const auto id = static_cast<std::int32_t>(blocks.size());
-  blockSlots_[slot] = static_cast<std::uint32_t>(id + 1);
-  blockHashes_.push_back(hash);
-  if (blockHashes_.size() * 2 > blockSlots_.size()) {
-    blockSlots_.assign(blockSlots_.size() * 2, 0);
-    for (std::size_t b = 0; b < blockHashes_.size(); ++b) {
-      std::size_t at = blockHashes_[b] & (blockSlots_.size() - 1);
-      while (blockSlots_[at] != 0) at = (at + 1) & (blockSlots_.size() - 1);
-      blockSlots_[at] = static_cast<std::uint32_t>(b + 1);
-    }
-  }
+  Add(blockSlots_, slot, blockHashes_, hash);
   WayBlock& b = blocks.emplace_back();
   b.begin = static_cast<std::uint32_t>(blockClasses_.size());
   b.count = static_cast<std::uint32_t>(live.size());

@@ -90,14 +90,17 @@ struct WayClassTable {
 
   // The block of `live`, classes of one rule.
   LiveBlock InternBlock(std::span<const LiveClass> live);
-  // The blocks that `live` becomes after key number `key`, appended to `out`.
-  // Asked for every state and key: kept here to be inlined.
-  void StepBlocks(std::span<const LiveBlock> live, std::size_t key, std::vector<LiveBlock>& out) {
+  // The blocks that `live` becomes after key number `key`, written to
+  // `out` (room for as many as `live`); returns how many. Asked for every
+  // state and key: kept here to be inlined.
+  std::size_t StepBlocks(std::span<const LiveBlock> live, std::size_t key, LiveBlock* out) {
+    LiveBlock* to = out;
     for (LiveBlock b : live) {
       LiveBlock move = blockMoves_[static_cast<std::size_t>(b.id) * keys.size() + key];
       if (move.id == -2) move = FirstMove(b, key);
-      if (move.id >= 0) out.push_back({move.id, move.literals + b.literals, b.rule});
+      if (move.id >= 0) *to++ = {move.id, move.literals + b.literals, b.rule};
     }
+    return static_cast<std::size_t>(to - out);
   }
   const WayBlock& operator[](LiveBlock b) const { return blocks[static_cast<std::size_t>(b.id)]; }
   // The classes of block `b`, their literals counted from its own.
@@ -157,7 +160,8 @@ struct WayClassTable {
   std::unordered_map<std::uint64_t, int> regionAt_;         // frame << 32 | length: its region
   std::unordered_map<std::uint64_t, std::size_t> sameEnd_;  // a << 32 | b: first steps alike
 
-  std::unordered_map<std::string, std::int32_t> ids_;
+  std::vector<std::uint32_t> classSlots_ = std::vector<std::uint32_t>(256, 0);  // class + 1, 0 free
+  std::vector<std::uint64_t> classHashes_;                                      // per class
   std::unordered_map<std::string, int> shapes_;
   std::vector<Move> moves_;   // per class and key
   std::vector<int> shapeOf_;  // per class: its shape, apart for the merge's sake
