@@ -130,6 +130,11 @@ struct Search {
   // (as an outcome names its way), and the way that enters it itself.
   std::vector<std::vector<int>> wayThrough{}, wayEntering{};
   ThreadScratch scratch{};
+  // Fates changed so far; per rule, at which count it was last found
+  // unsettled, and whether it is settled (RuleSettled).
+  std::size_t fates = 1;
+  std::vector<std::size_t> settledAt = std::vector<std::size_t>(map.rules.size(), 0);
+  std::vector<bool> settled = std::vector<bool>(map.rules.size(), false);
 
   void Tables() {
     for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
@@ -206,8 +211,10 @@ struct Search {
     const bool dialed = !thread.barred;
     const int winner =
         wayThrough[static_cast<std::size_t>(rule)][static_cast<std::size_t>(thread.place + 1)];
-    w.Selected(map, rule, winner);
     if (winner < 0) return;
+    // A way that won has had every referenced rule it stands in win too.
+    if (!w.ways[static_cast<std::size_t>(winner)].selected) ++fates;
+    w.Selected(map, rule, winner);
     for (LiveBlock b : live) {
       const std::span<const LiveClass> classes = table.ClassesIn(b);
       for (std::uint32_t k : table.AcceptingIn(b)) {
@@ -222,7 +229,10 @@ struct Search {
         const std::optional<Thread> own = MatchWhole(w.OnlyWayOf(map, way), typed, false, scratch);
         if (!own) continue;
         if (!fate.lost.found) fate.lost = {true, std::string(typed), winner};
-        if (unbarred && own->barred) fate.unbarred = {true, std::string(typed), winner};
+        if (unbarred && own->barred) {
+          fate.unbarred = {true, std::string(typed), winner};
+          ++fates;
+        }
       }
     }
     // A number of literal characters only that the winning way matched
@@ -249,19 +259,30 @@ struct Search {
     }
   }
 
+  // Whether every way of `rule` has won, and let a call through where it
+  // can pass a barring rule. Asked at every node: the answer is kept until
+  // a fate changes (once settled, a rule stays so).
+  bool RuleSettled(std::size_t rule) {
+    if (settled[rule] || settledAt[rule] == fates) return settled[rule];
+    settledAt[rule] = fates;
+    for (int way : w.waysOf[rule]) {
+      const WayReach& fate = w.ways[static_cast<std::size_t>(way)];
+      if (!fate.selected || (w.barring[static_cast<std::size_t>(way)] && !fate.unbarred.found)) {
+        return false;
+      }
+    }
+    settled[rule] = true;
+    return true;
+  }
+
   // Nothing more can be learned below `live`, reached in `depth` keys:
   // every way still live has won already, a barring one has let a call
   // through already, and no way has matched every key so far literally, as
   // a number that waits must (literals never catch up once a key is not
   // one).
-  bool Settled(std::span<const LiveBlock> live, std::size_t depth) const {
+  bool Settled(std::span<const LiveBlock> live, std::size_t depth) {
     for (LiveBlock b : live) {
-      for (int way : w.waysOf[static_cast<std::size_t>(b.rule)]) {
-        const WayReach& fate = w.ways[static_cast<std::size_t>(way)];
-        if (!fate.selected || (w.barring[static_cast<std::size_t>(way)] && !fate.unbarred.found)) {
-          return false;
-        }
-      }
+      if (!RuleSettled(static_cast<std::size_t>(b.rule))) return false;
     }
     for (LiveBlock b : live) {
       if (static_cast<std::size_t>(table[b].mostLiterals + b.literals) >= depth) return false;
