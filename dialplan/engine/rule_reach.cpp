@@ -29,8 +29,19 @@ struct SeenStates {
   // Per slot: the upper half of the state's hash beside its entry + 1; 0 free.
   std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1024, 0);
 
-  // The hash of a state so far, then with block `c` whose literals are
-  // `literals` as counted from the first block's.
+  bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys) {
+    std::uint64_t blocks = 0;
+    for (LiveBlock c : live) blocks = Step(blocks, c, c.literals - live.front().literals);
+    return Follow(live, wait, keys, blocks);
+  }
+
+  // The hash of a state's blocks and its timer.
+  static std::uint64_t Hash(std::uint64_t blocks, std::int32_t wait) {
+    return Mixed(blocks ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(wait)) << 40);
+  }
+
+  // The hash of a state's blocks so far, then with block `c` whose literals
+  // are `literals` as counted from the first block's.
   static std::uint64_t Step(std::uint64_t hash, LiveBlock c, std::int32_t literals) {
     hash =
         (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
@@ -43,11 +54,11 @@ struct SeenStates {
   // keys than before, so that the bound on keys stays exact. Literals are
   // compared as counted from the first block's, which tells states apart
   // as counting them from the least does.
-  bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys) {
+  // `blocks` is BlocksHash of `live`.
+  bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys,
+              std::uint64_t blocks) {
     const std::int32_t first = live.empty() ? 0 : live.front().literals;
-    std::uint64_t hash = static_cast<std::uint64_t>(wait);
-    for (LiveBlock c : live) hash = Step(hash, c, c.literals - first);
-    hash = Mixed(hash);
+    const std::uint64_t hash = Hash(blocks, wait);
     const std::uint64_t tag = hash & 0xffffffff00000000ull;
     const std::size_t mask = slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -86,11 +97,11 @@ struct SeenStates {
     for (std::uint64_t slot : old) {
       if (slot == 0) continue;
       const Entry& entry = entries[(slot & 0xffffffffull) - 1];
-      std::uint64_t hash = static_cast<std::uint64_t>(entry.wait);
+      std::uint64_t blocks = 0;
       for (std::uint32_t i = entry.begin; i < entry.begin + entry.count; ++i) {
-        hash = Step(hash, pool[i], pool[i].literals);
+        blocks = Step(blocks, pool[i], pool[i].literals);
       }
-      hash = Mixed(hash);
+      const std::uint64_t hash = Hash(blocks, entry.wait);
       std::size_t at = hash & mask;
       while (slots[at] != 0) at = (at + 1) & mask;
       slots[at] = slot;
@@ -180,11 +191,25 @@ struct Search {
     int at = -1;
     int timer = -1;
   };
-  Winner Best(std::span<const LiveBlock> live) const {
+  Winner Best(std::span<const LiveBlock> live) const { return Look(live).best; }
+
+  // What the blocks after a key tell at once, read in one pass: whether
+  // all their classes match exactly, the winner, and their hash as a
+  // state (SeenStates::Step).
+  struct Outlook {
+    bool allExact = true;
     Winner best;
+    std::uint64_t blocks = 0;
+  };
+  Outlook Look(std::span<const LiveBlock> live) const {
+    Outlook outlook;
+    Winner& best = outlook.best;
     int bestExact = 0, bestLiterals = 0;
     for (std::size_t i = 0; i < live.size(); ++i) {
       const WayBlock& block = table[live[i]];
+      outlook.allExact = outlook.allExact && block.allExact;
+      outlook.blocks =
+          SeenStates::Step(outlook.blocks, live[i], live[i].literals - live.front().literals);
       const int literals = block.bestLiterals + live[i].literals;
       if (block.best >= 0 && (best.at < 0 || block.bestExact > bestExact ||
                               (block.bestExact == bestExact && literals > bestLiterals))) {
@@ -193,7 +218,7 @@ struct Search {
         bestLiterals = literals;
       }
     }
-    return best;
+    return outlook;
   }
 
   // Dialing ended after `typed` with the blocks `live` (those before the
@@ -346,13 +371,12 @@ struct Search {
         if (next.empty()) continue;  // dialing failed
         // An exact match and nothing that could take more keys: dialing
         // ends with the best exact match; S0 ends it at once.
-        bool allExact = true;
-        for (LiveBlock b : next) allExact = allExact && table[b].allExact;
-        if (allExact) {
+        const Outlook outlook = Look(next);
+        if (outlook.allExact) {
           Ended(next, typed, false, 0);
           continue;
         }
-        const Winner best = Best(next);
+        const Winner best = outlook.best;
         if (best.at >= 0 && best.timer == 0) {
           Ended(next, typed, false, 0);
           continue;
@@ -364,7 +388,7 @@ struct Search {
           result.everyLength = false;
           continue;
         }
-        if (!seen.Follow(next, wait, depth + 1)) continue;
+        if (!seen.Follow(next, wait, depth + 1, outlook.blocks)) continue;
         to.wait = wait;
         to.depth = static_cast<std::uint32_t>(depth + 1);
         to.begin = static_cast<std::uint32_t>(found.size());
