@@ -208,6 +208,36 @@ TEST_F(RuleBuilderTest, ABarOfAnyLengthAndAKindChangedOnARow) {
               HasSubstr("Rule 1 kind: As written (choices: "));
 }
 
+// Keys typed quickly, while the form still takes in the builder's last edit,
+// reach the field where they are typed: the form's loop leaves the builder's
+// focus alone. Each key goes, as the window system sends it, to whatever
+// has the focus when it is delivered.
+TEST_F(RuleBuilderTest, KeysTypedWhileTheFormTakesAnEditAreKept) {
+  StartWithDefaults(Model::OBi110);
+  OpenBuilder(Trunk::SP1);
+  AddRule("Send over this trunk");
+  QLineEdit* number = In<QLineEdit>(Builder(), "row1.number");
+  QApplication::setActiveWindow(Builder());
+  number->setFocus();
+  number->end(false);
+  Process();
+  ASSERT_EQ(QApplication::focusWidget(), number);
+  QTest::keyClick(number, Qt::Key_4);
+  for (const char key : std::string("5678")) {
+    QMetaObject::invokeMethod(
+        Builder(),
+        [this, key] {
+          QWidget* focused = QApplication::focusWidget();
+          QTest::keyClick(focused ? focused : Builder(), key);
+        },
+        Qt::QueuedConnection);
+  }
+  Settle();
+  EXPECT_EQ(number->text().toStdString(), "93345678");
+  EXPECT_EQ(QApplication::focusWidget(), number);
+  EXPECT_EQ(Rules(Trunk::SP1), "93345678S0");
+}
+
 TEST_F(RuleBuilderTest, RowsFollowTheForm) {
   StartWithDefaults(Model::OBi202);
   ClickOn("SP1.UserRulesEnable");
