@@ -32,6 +32,8 @@ class QVBoxLayout;
 
 namespace routelark::ui {
 
+class LiveLabel;
+
 class RuleBuilderWindow : public QWidget {
  public:
   explicit RuleBuilderWindow(QWidget* mainWindow);
@@ -61,7 +63,7 @@ class RuleBuilderWindow : public QWidget {
     QLabel* textCaption = nullptr;
     QLineEdit* text = nullptr;
     QLineEdit* example = nullptr;
-    QLabel* proof = nullptr;
+    LiveLabel* proof = nullptr;
     QPushButton* remove = nullptr;
   };
 
@@ -91,7 +93,7 @@ class RuleBuilderWindow : public QWidget {
   QComboBox* trunkPicker_ = nullptr;
   QComboBox* addKind_ = nullptr;
   QPushButton* add_ = nullptr;
-  QLabel* status_ = nullptr;
+  LiveLabel* status_ = nullptr;
   QWidget* rowsPane_ = nullptr;
   QVBoxLayout* rowsLayout_ = nullptr;
   // Texts on their way into the form, by trunk, and the form's pages to
