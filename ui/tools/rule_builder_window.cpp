@@ -2,12 +2,14 @@
 #include "ui/tools/rule_builder_window.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -156,11 +158,12 @@ RuleBuilderWindow::RuleBuilderWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   rowsPane_ = new QWidget;
   rowsLayout_ = new QVBoxLayout(rowsPane_);
   rowsLayout_->addStretch();
-  auto* scroll = new QScrollArea;
+  auto* scroll = rowsScroll_ = new QScrollArea;
   scroll->setObjectName("builderRows");
   scroll->setWidgetResizable(true);
   scroll->setWidget(rowsPane_);
   scroll->setFocusPolicy(Qt::NoFocus);
+  rowsPane_->installEventFilter(this);
 
   addKind_ = new ComboBox;
   addKind_->setObjectName("addKind");
@@ -433,6 +436,21 @@ void RuleBuilderWindow::KindChosen(std::size_t index) {
   NameChoice(controls_[index].kind, "Rule " + QString::number(index + 1) + " kind");
   ShowKind(controls_[index], rows_[index]);
   Write();
+}
+
+// The rows scroll up and down, never sideways: the window is kept at least
+// as wide as the widest row needs in the font it has, a large desktop font
+// included, so no field or button is cut at its edge. Measured whenever the
+// rows are laid out anew, once rows added or fields shown are counted.
+bool RuleBuilderWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rowsPane_ && event->type() == QEvent::LayoutRequest) FitRowsWidth();
+  return QWidget::eventFilter(watched, event);
+}
+
+void RuleBuilderWindow::FitRowsWidth() {
+  rowsScroll_->setMinimumWidth(rowsPane_->minimumSizeHint().width() +
+                               rowsScroll_->verticalScrollBar()->sizeHint().width() +
+                               2 * rowsScroll_->frameWidth());
 }
 
 void RuleBuilderWindow::AddRow() {

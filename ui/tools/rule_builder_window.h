@@ -27,6 +27,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QVBoxLayout;
 
@@ -48,6 +49,9 @@ class RuleBuilderWindow : public QWidget {
   bool Writing() const { return !pending_.empty() || restore_; }
   // Whether the findings beside the rows are still to be weighed again.
   bool Weighing() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct RowControls {
@@ -74,6 +78,7 @@ class RuleBuilderWindow : public QWidget {
   RowControls BuildRow(std::size_t index);
   void ShowRow(RowControls& controls, const dialplan::RuleRow& row);
   void ShowKind(RowControls& controls, const dialplan::RuleRow& row);
+  void FitRowsWidth();
   void RowEdited(std::size_t index);
   void KindChosen(std::size_t index);
   void AddRow();
@@ -95,6 +100,7 @@ class RuleBuilderWindow : public QWidget {
   QPushButton* add_ = nullptr;
   LiveLabel* status_ = nullptr;
   QWidget* rowsPane_ = nullptr;
+  QScrollArea* rowsScroll_ = nullptr;
   QVBoxLayout* rowsLayout_ = nullptr;
   // Texts on their way into the form, by trunk, and the form's pages to
   // go back to once they are in.

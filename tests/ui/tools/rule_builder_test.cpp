@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include "model/config_file.h"
@@ -236,6 +238,26 @@ TEST_F(RuleBuilderTest, KeysTypedWhileTheFormTakesAnEditAreKept) {
   EXPECT_EQ(number->text().toStdString(), "93345678");
   EXPECT_EQ(QApplication::focusWidget(), number);
   EXPECT_EQ(Rules(Trunk::SP1), "93345678S0");
+}
+
+// With a large desktop font the builder is never narrower than its rows:
+// none is cut at the window's edge or needs scrolling sideways.
+TEST_F(RuleBuilderTest, ALargeFontGivesRowsTheirWholeWidth) {
+  const QFont usual = QApplication::font();
+  QFont large = usual;
+  large.setPointSizeF(usual.pointSizeF() * 16 / 11);
+  QApplication::setFont(large);
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP1);
+  for (const char* kind : {"Send over this trunk", "Bar", "Replace a prefix"}) AddRule(kind);
+  // As narrow as it would be placed beside a wide form on a small screen.
+  Builder()->resize(380, Builder()->height());
+  Process();
+  auto* rows = In<QScrollArea>(Builder(), "builderRows");
+  EXPECT_EQ(rows->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(rows->viewport()->width(), rows->widget()->minimumSizeHint().width());
+  Stop();
+  QApplication::setFont(usual);
 }
 
 TEST_F(RuleBuilderTest, RowsFollowTheForm) {
