@@ -81,9 +81,17 @@ struct Linter {
   std::map<std::string, std::size_t> reported;  // kind and identity -> index in findings
 
   // A rule is told once per kind, with the shortest example any port gives.
+  static std::string ReportKey(FindingKind kind, const std::string& identity) {
+    return std::to_string(static_cast<int>(kind)) + identity;
+  }
+  // Another port told the rule already with keys as short: a finding
+  // with `keys` would not take its place, so it need not be dialed.
+  bool ToldAsShort(FindingKind kind, const std::string& identity, const std::string& keys) const {
+    auto told = reported.find(ReportKey(kind, identity));
+    return told != reported.end() && findings[told->second].example.size() <= keys.size();
+  }
   void Offer(const std::string& identity, LintFinding&& finding) {
-    const std::string key = std::to_string(static_cast<int>(finding.kind)) + identity;
-    auto [at, added] = reported.try_emplace(key, findings.size());
+    auto [at, added] = reported.try_emplace(ReportKey(finding.kind, identity), findings.size());
     if (added) {
       findings.push_back(std::move(finding));
     } else if (finding.example.size() < findings[at->second].example.size()) {
@@ -145,6 +153,7 @@ struct Linter {
         } else {
           continue;  // it matches no number at all: nothing to show
         }
+        if (ToldAsShort(FindingKind::NeverWins, identity, keys)) continue;
         const DialOutcome outcome = Dial(on.map, keys);
         if (IdentityOf(on, outcome) == identity) continue;
         LintFinding finding = Finding(FindingKind::NeverWins, on, way, keys);
@@ -159,6 +168,7 @@ struct Linter {
     for (std::size_t way = 0; way < reach.ways.size(); ++way) {
       const ReachExample& example = reach.ways[way].unbarred;
       if (!example.found || !reach.ways[way].selected) continue;
+      if (ToldAsShort(FindingKind::DoesNotBar, on.identities[way], example.keys)) continue;
       const DialOutcome outcome = Dial(on.map, example.keys);
       if (outcome.end != DialEnd::Dialed ||
           WayOfOutcome(on.map, reach, outcome) != example.winner) {
@@ -174,6 +184,7 @@ struct Linter {
     for (std::size_t way = 0; way < reach.ways.size(); ++way) {
       const WayReach& fate = reach.ways[way];
       if (!fate.waited.found) continue;
+      if (ToldAsShort(FindingKind::Waits, on.identities[way], fate.waited.keys)) continue;
       const Dialing dialing = DialKeys(on.map, fate.waited.keys, Reading{});
       const DialOutcome& outcome = dialing.outcome;
       if (outcome.cause != DialCause::Timer ||
@@ -225,6 +236,7 @@ struct Linter {
   void Run() {
     for (const Dialer& dialer : plan.dialers) maps.push_back(Prepare(plan, dialer));
     std::vector<ReachAnalysis> reach;
+    ReachTables tables;  // rules that end alike, on any port, are stepped once
     for (const DialerMap& on : maps) {
       if (on.map.error) {
         reach.emplace_back();  // a map that does not read is the syntax check's finding
@@ -237,7 +249,7 @@ struct Linter {
               maps[alike].dialer->primaryLine != on.dialer->primaryLine || maps[alike].map.error)) {
         ++alike;
       }
-      ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(on.map);
+      ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(on.map, tables);
       reach.push_back(std::move(analysis));
       NameWays(plan, maps[reach.size() - 1], reach.back());
       if (!reach.back().analysed) {

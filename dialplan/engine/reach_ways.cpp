@@ -98,28 +98,37 @@ bool Barring(const Program& program) {
 
 }  // namespace
 
-Program OnlyWay(const Program& program, int place) {
-  Program only = program;
-  if (place < 0) {
-    for (Instruction& inst : only.code) {
-      if (inst.op == Op::Enter) inst.op = Op::Fail;
-    }
-    return only;
-  }
+namespace {
+
+// The places `place` stands in, itself first (none for -1).
+std::vector<int> ChainOf(const Program& program, int place) {
   std::vector<int> chain;
   for (int at = place; at >= 0; at = program.places[static_cast<std::size_t>(at)].parent) {
     chain.push_back(at);
   }
-  auto inChain = [&](int q) { return std::find(chain.begin(), chain.end(), q) != chain.end(); };
+  return chain;
+}
+
+// Whether the way that enters `place` (-1: none) leaves out the entering
+// of `entered`: another rule of a list it takes a rule of itself.
+bool LeftOut(const Program& program, int place, const std::vector<int>& chain, int entered) {
+  if (place < 0) return true;
+  if (std::find(chain.begin(), chain.end(), entered) != chain.end()) return false;
+  const Place& other = program.places[static_cast<std::size_t>(entered)];
+  for (int member : chain) {
+    const Place& mine = program.places[static_cast<std::size_t>(member)];
+    if (mine.parent == other.parent && mine.place.label == other.place.label) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Program OnlyWay(const Program& program, int place) {
+  Program only = program;
+  const std::vector<int> chain = ChainOf(program, place);
   for (Instruction& inst : only.code) {
-    if (inst.op != Op::Enter || inChain(inst.place)) continue;
-    const Place& other = program.places[static_cast<std::size_t>(inst.place)];
-    for (int member : chain) {
-      const Place& mine = program.places[static_cast<std::size_t>(member)];
-      if (mine.parent == other.parent && mine.place.label == other.place.label) {
-        inst.op = Op::Fail;
-      }
-    }
+    if (inst.op == Op::Enter && LeftOut(program, place, chain, inst.place)) inst.op = Op::Fail;
   }
   return only;
 }
@@ -143,12 +152,27 @@ int ReachWays::WayOfPlace(int rule, int place) const {
 }
 
 const Program& ReachWays::OnlyWayOf(const CompiledMap& map, int way) {
-  std::optional<Program>& only = onlyWays[static_cast<std::size_t>(way)];
-  if (!only) {
-    const WayReach& of = ways[static_cast<std::size_t>(way)];
-    only = OnlyWay(map.rules[static_cast<std::size_t>(of.rule)], of.place);
+  const WayReach& of = ways[static_cast<std::size_t>(way)];
+  const auto rule = static_cast<std::size_t>(of.rule);
+  const Program& program = map.rules[rule];
+  std::optional<Program>& view = onlyViews[rule];
+  if (!view) {
+    view = program;
+    for (std::size_t at = 0; at < program.code.size(); ++at) {
+      if (program.code[at].op == Op::Enter) entersOf[rule].push_back(static_cast<int>(at));
+    }
+  } else if (viewOf[rule] == way) {
+    return *view;
   }
-  return *only;
+  // Only the Enter steps differ between the ways' programs.
+  const std::vector<int> chain = ChainOf(program, of.place);
+  for (int at : entersOf[rule]) {
+    const Instruction& inst = program.code[static_cast<std::size_t>(at)];
+    view->code[static_cast<std::size_t>(at)].op =
+        LeftOut(program, of.place, chain, inst.place) ? Op::Fail : Op::Enter;
+  }
+  viewOf[rule] = way;
+  return *view;
 }
 
 void ReachWays::Selected(const CompiledMap& map, int rule, int way) {
@@ -172,10 +196,12 @@ ReachWays WaysToFollow(const CompiledMap& map) {
     way.rule = static_cast<int>(rule);
     way.place = place;
     r.ways.push_back(way);
-    r.onlyWays.emplace_back();
     // Only the entered rules differ between the ways of a rule.
     r.barring.push_back(Barring(program));
   };
+  r.onlyViews.resize(map.rules.size());
+  r.viewOf.assign(map.rules.size(), -1);
+  r.entersOf.resize(map.rules.size());
   for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
     const Program& program = map.rules[rule];
     if (program.places.empty() || MatchesOutsidePlaces(program)) add(program, rule, -1);

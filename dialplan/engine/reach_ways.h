@@ -15,18 +15,22 @@
 namespace routelark::dialplan {
 
 struct ReachWays {
-  std::vector<WayReach> ways;                    // by rule in written order
-  std::vector<std::vector<int>> waysOf;          // per rule: its ways
-  std::vector<std::vector<int>> wayOfPlace;      // per rule, by entered rule + 1: WayOfPlace
-  std::vector<std::optional<Program>> onlyWays;  // per way, once asked: OnlyWay of it
-  std::vector<bool> barring;                     // per way: it can pass a barring rule
-  std::vector<char> keys;                        // one key per class of keys (KeyClasses)
+  std::vector<WayReach> ways;                // by rule in written order
+  std::vector<std::vector<int>> waysOf;      // per rule: its ways
+  std::vector<std::vector<int>> wayOfPlace;  // per rule, by entered rule + 1: WayOfPlace
+  // Per rule, once asked: its program as OnlyWay makes it for the way
+  // viewOf, and the Enter steps that differ between its ways.
+  std::vector<std::optional<Program>> onlyViews;
+  std::vector<int> viewOf;
+  std::vector<std::vector<int>> entersOf;
+  std::vector<bool> barring;  // per way: it can pass a barring rule
+  std::vector<char> keys;     // one key per class of keys (KeyClasses)
 
   // The way of rule `rule` whose entered rules are `through`; -1 none.
   int WayOf(const CompiledMap& map, int rule, const std::vector<RulePlace>& through) const;
   // The way of rule `rule` that enters `place` (-1: none) itself; -1 none.
   int WayOfPlace(int rule, int place) const;
-  // The way's rule with only that way (OnlyWay), made when first asked.
+  // The way's rule with only that way (OnlyWay), good until the next call.
   const Program& OnlyWayOf(const CompiledMap& map, int way);
   // The way wins: so does every referenced rule it stands in.
   void Selected(const CompiledMap& map, int rule, int way);

@@ -7,7 +7,6 @@
 #include <deque>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace routelark::dialplan {
 namespace {
@@ -233,7 +232,30 @@ struct Search {
   std::vector<unsigned> passed{};  // per map step: the round of Visit that passed it
   unsigned round = 0;
   std::vector<int> passing{};
-  std::unordered_set<Place, PlaceHash> visited{};
+  // The places already made nodes, in an open table (step -1: free).
+  std::vector<Place> visited = std::vector<Place>(1024, Place{-1, 0, 0});
+  std::size_t visitedCount = 0;
+
+  // Whether `place` is new, and now visited.
+  bool Visited(const Place& place) {
+    std::size_t mask = visited.size() - 1;
+    std::size_t at = PlaceHash{}(place)&mask;
+    for (; visited[at].step >= 0; at = (at + 1) & mask) {
+      if (visited[at] == place) return false;
+    }
+    visited[at] = place;
+    if (++visitedCount * 2 <= visited.size()) return true;
+    std::vector<Place> old(visited.size() * 2, Place{-1, 0, 0});
+    old.swap(visited);
+    mask = visited.size() - 1;
+    for (const Place& p : old) {
+      if (p.step < 0) continue;
+      std::size_t to = PlaceHash{}(p)&mask;
+      while (visited[to].step >= 0) to = (to + 1) & mask;
+      visited[to] = p;
+    }
+    return true;
+  }
   std::deque<int> queue{};
 
   Search(const CompiledMap& m, const CompiledOutboundRoute& r, std::size_t bound)
@@ -307,7 +329,7 @@ struct Search {
   }
 
   void Add(int parent, int step, int state, int at, char key) {
-    if (!visited.insert({step, at, state}).second) return;
+    if (!Visited({step, at, state})) return;
     nodes.push_back({parent, step, state, at, key});
     // Steps that take no key come first, so that numbers are followed by
     // how many keys they take, the shortest first.

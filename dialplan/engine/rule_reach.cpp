@@ -5,19 +5,13 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 
 #include "dialplan/engine/reach_ways.h"
 #include "dialplan/engine/way_classes.h"
 
 namespace routelark::dialplan {
 namespace {
-
-std::uint64_t Mixed(std::uint64_t x) {
-  x += 0x9e3779b97f4a7c15ull;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-  return x ^ (x >> 31);
-}
 
 // The states of dialing already followed, each with the fewest keys it was
 // reached in. A state is what decides the future of dialing: the classes
@@ -26,60 +20,91 @@ std::uint64_t Mixed(std::uint64_t x) {
 // who wins.
 struct SeenStates {
   struct Entry {
-    std::uint64_t hash = 0;
     std::uint32_t begin = 0, count = 0;
     std::int32_t wait = 0;
-    std::size_t fewest = 0;
+    std::uint32_t fewest = 0;
   };
-  std::vector<LiveBlock> pool;
+  std::vector<LiveBlock> pool;  // literals counted from the first block's
   std::vector<Entry> entries;
-  std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1024, 0);  // entry + 1, 0 free
+  // Per slot: the upper half of the state's hash beside its entry + 1; 0 free.
+  std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1024, 0);
+
+  bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys) {
+    std::uint64_t blocks = 0;
+    for (LiveBlock c : live) blocks = Step(blocks, c, c.literals - live.front().literals);
+    return Follow(live, wait, keys, blocks);
+  }
+
+  // The hash of a state's blocks and its timer.
+  static std::uint64_t Hash(std::uint64_t blocks, std::int32_t wait) {
+    return Mixed(blocks ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(wait)) << 40);
+  }
+
+  // The hash of a state's blocks so far, then with block `c` whose literals
+  // are `literals` as counted from the first block's.
+  static std::uint64_t Step(std::uint64_t hash, LiveBlock c, std::int32_t literals) {
+    hash =
+        (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
+                 static_cast<std::uint32_t>(literals) ^ static_cast<std::uint64_t>(c.rule) << 48)) *
+        0x9e3779b97f4a7c15ull;
+    return hash ^ hash >> 29;
+  }
 
   // Whether the state is to be followed: it is new, or reached in fewer
-  // keys than before, so that the bound on keys stays exact.
-  bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys) {
-    std::int32_t least = live.empty() ? 0 : live.front().literals;
-    for (LiveBlock c : live) least = std::min(least, c.literals);
-    std::uint64_t hash = static_cast<std::uint64_t>(wait);
-    for (LiveBlock c : live) {
-      hash = (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
-                      static_cast<std::uint32_t>(c.literals - least))) *
-             0x9e3779b97f4a7c15ull;
-      hash ^= hash >> 29;
-    }
-    hash = Mixed(hash);
+  // keys than before, so that the bound on keys stays exact. Literals are
+  // compared as counted from the first block's, which tells states apart
+  // as counting them from the least does.
+  // `blocks` is BlocksHash of `live`.
+  bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys,
+              std::uint64_t blocks) {
+    const std::int32_t first = live.empty() ? 0 : live.front().literals;
+    const std::uint64_t hash = Hash(blocks, wait);
+    const std::uint64_t tag = hash & 0xffffffff00000000ull;
     const std::size_t mask = slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      if (slots[at] == 0) {
-        Entry entry{hash, static_cast<std::uint32_t>(pool.size()),
-                    static_cast<std::uint32_t>(live.size()), wait, keys};
-        for (LiveBlock c : live) pool.push_back({c.id, c.literals - least});
-        entries.push_back(entry);
-        slots[at] = static_cast<std::uint32_t>(entries.size());
+      const std::uint64_t slot = slots[at];
+      if (slot == 0) {
+        entries.push_back({static_cast<std::uint32_t>(pool.size()),
+                           static_cast<std::uint32_t>(live.size()), wait,
+                           static_cast<std::uint32_t>(keys)});
+        for (LiveBlock c : live) pool.push_back({c.id, c.literals - first, c.rule});
+        slots[at] = tag | entries.size();
         if (entries.size() * 2 > slots.size()) Grow();
         return true;
       }
-      Entry& entry = entries[slots[at] - 1];
-      if (entry.hash != hash || entry.wait != wait || entry.count != live.size()) continue;
+      if ((slot & 0xffffffff00000000ull) != tag) continue;
+      Entry& entry = entries[(slot & 0xffffffffull) - 1];
+      if (entry.wait != wait || entry.count != live.size()) continue;
       bool same = true;
       for (std::size_t i = 0; i < live.size() && same; ++i) {
         const LiveBlock& c = pool[entry.begin + i];
-        same = c.id == live[i].id && c.literals == live[i].literals - least;
+        same =
+            c.id == live[i].id && c.literals == live[i].literals - first && c.rule == live[i].rule;
       }
       if (!same) continue;
       if (entry.fewest <= keys) return false;
-      entry.fewest = keys;
+      entry.fewest = static_cast<std::uint32_t>(keys);
       return true;
     }
   }
 
+  // Twice the slots; each state goes where its hash's lower half puts it,
+  // which the slots no longer hold: it is made again from the pool.
   void Grow() {
-    slots.assign(slots.size() * 2, 0);
+    std::vector<std::uint64_t> old(slots.size() * 2, 0);
+    old.swap(slots);
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-      std::size_t at = entries[e].hash & mask;
+    for (std::uint64_t slot : old) {
+      if (slot == 0) continue;
+      const Entry& entry = entries[(slot & 0xffffffffull) - 1];
+      std::uint64_t blocks = 0;
+      for (std::uint32_t i = entry.begin; i < entry.begin + entry.count; ++i) {
+        blocks = Step(blocks, pool[i], pool[i].literals);
+      }
+      const std::uint64_t hash = Hash(blocks, entry.wait);
+      std::size_t at = hash & mask;
       while (slots[at] != 0) at = (at + 1) & mask;
-      slots[at] = static_cast<std::uint32_t>(e + 1);
+      slots[at] = slot;
     }
   }
 };
@@ -95,26 +120,55 @@ struct Node {
   std::string_view Typed() const { return {typed.data(), depth}; }
 };
 
+// The table of `shared` for the key classes `keys`, made when first asked.
+WayClassTable& TableFor(ReachTables& shared, const std::vector<char>& keys) {
+  for (const std::unique_ptr<WayClassTable>& table : shared.tables) {
+    if (table->keys == keys) return *table;
+  }
+  return *shared.tables.emplace_back(std::make_unique<WayClassTable>(keys));
+}
+
 struct Search {
   const CompiledMap& map;
   std::size_t workBound;
+  ReachTables& shared;
   ReachWays w = WaysToFollow(map);
-  WayClassTable table{map, w.keys};
+  WayClassTable& table = TableFor(shared, w.keys);
+  std::vector<int> frames = table.AddRules(map);  // per rule: its number in the table
   ReachAnalysis result{};
   std::size_t work = 0;
   // Per rule, by entered rule + 1: the way of the places that lead there
   // (as an outcome names its way), and the way that enters it itself.
   std::vector<std::vector<int>> wayThrough{}, wayEntering{};
   ThreadScratch scratch{};
-  std::vector<LiveClass> endClasses{};
+  // Fates changed so far; per rule, at which count it was last found
+  // unsettled, and whether it is settled (RuleSettled).
+  std::size_t fates = 1;
+  std::vector<std::size_t> settledAt = std::vector<std::size_t>(map.rules.size(), 0);
+  std::vector<bool> settled = std::vector<bool>(map.rules.size(), false);
 
   void Tables() {
     for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
       const Program& program = map.rules[rule];
       auto& through = wayThrough.emplace_back();
       auto& entering = wayEntering.emplace_back();
+      // The first way whose referenced rules are those that lead to each
+      // place (as WayOf finds it), each list of places made once.
+      std::vector<std::vector<RulePlace>> chains;
       for (int place = -1; place < static_cast<int>(program.places.size()); ++place) {
-        through.push_back(w.WayOf(map, static_cast<int>(rule), PlacesTo(program, place)));
+        chains.push_back(PlacesTo(program, place));
+      }
+      for (int place = -1; place < static_cast<int>(program.places.size()); ++place) {
+        int way = -1;
+        for (int candidate : w.waysOf[rule]) {
+          const int at = w.ways[static_cast<std::size_t>(candidate)].place + 1;
+          if (SamePlaces(chains[static_cast<std::size_t>(at)],
+                         chains[static_cast<std::size_t>(place + 1)])) {
+            way = candidate;
+            break;
+          }
+        }
+        through.push_back(way);
         entering.push_back(w.WayOfPlace(static_cast<int>(rule), place));
       }
     }
@@ -125,91 +179,125 @@ struct Search {
     return k.threads[static_cast<std::size_t>(k.accepting)];
   }
 
-  int WayEntering(LiveClass c, const Thread& t) const {
-    return wayEntering[static_cast<std::size_t>(table[c].rule)]
-                      [static_cast<std::size_t>(t.place + 1)];
+  int WayEntering(int rule, const Thread& t) const {
+    return wayEntering[static_cast<std::size_t>(rule)][static_cast<std::size_t>(t.place + 1)];
   }
 
-  // Dialing ended after `typed` with class `best` of `live` (the classes
-  // before the key when a timer or "#" ended it): the winner is selected,
-  // the other ways that matched there lost to it.
-  void Ended(std::span<const LiveClass> live, int best, std::string_view typed, bool byTimer,
+  // The class that wins when dialing ends now (an exact match before an
+  // indefinite one, then the most literals, then the first): its block's
+  // place in the state and its own in the block, and its timer; -1 none.
+  struct Winner {
+    int block = -1;
+    int at = -1;
+    int timer = -1;
+  };
+  Winner Best(std::span<const LiveBlock> live) const { return Look(live).best; }
+
+  // What the blocks after a key tell at once, read in one pass: whether
+  // all their classes match exactly, the winner, and their hash as a
+  // state (SeenStates::Step).
+  struct Outlook {
+    bool allExact = true;
+    Winner best;
+    std::uint64_t blocks = 0;
+  };
+  Outlook Look(std::span<const LiveBlock> live) const {
+    Outlook outlook;
+    Winner& best = outlook.best;
+    int bestExact = 0, bestLiterals = 0;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      const WayBlock& block = table[live[i]];
+      outlook.allExact = outlook.allExact && block.allExact;
+      outlook.blocks =
+          SeenStates::Step(outlook.blocks, live[i], live[i].literals - live.front().literals);
+      const int literals = block.bestLiterals + live[i].literals;
+      if (block.best >= 0 && (best.at < 0 || block.bestExact > bestExact ||
+                              (block.bestExact == bestExact && literals > bestLiterals))) {
+        best = {static_cast<int>(i), block.best, block.bestTimer};
+        bestExact = block.bestExact;
+        bestLiterals = literals;
+      }
+    }
+    return outlook;
+  }
+
+  // Dialing ended after `typed` with the blocks `live` (those before the
+  // key when a timer or "#" ended it): the winner is selected, the other
+  // ways that matched there lost to it. Only the classes at an Accept
+  // step can have matched.
+  void Ended(std::span<const LiveBlock> live, std::string_view typed, bool byTimer,
              int timerSeconds) {
-    if (best < 0) return;
-    const LiveClass won = live[static_cast<std::size_t>(best)];
+    const Winner best = Best(live);
+    if (best.at < 0) return;
+    const LiveBlock wonIn = live[static_cast<std::size_t>(best.block)];
+    const LiveClass won = table.ClassesIn(wonIn)[static_cast<std::size_t>(best.at)];
     const Thread& thread = Accepting(won);
-    const int rule = table[won].rule;
+    const int rule = wonIn.rule;
     const bool dialed = !thread.barred;
     const int winner =
         wayThrough[static_cast<std::size_t>(rule)][static_cast<std::size_t>(thread.place + 1)];
-    w.Selected(map, rule, winner);
     if (winner < 0) return;
-    for (LiveClass c : live) {
-      if (table[c].accepting < 0) continue;
-      const int way = WayEntering(c, Accepting(c));
-      if (way < 0 || way == winner) continue;
-      WayReach& fate = w.ways[static_cast<std::size_t>(way)];
-      const bool unbarred = dialed && !fate.unbarred.found;
-      // Only a way that can pass a barring rule has more to learn here.
-      if (fate.lost.found && (!unbarred || !w.barring[static_cast<std::size_t>(way)])) continue;
-      // Ways that share their threads tell their own only roughly: the way
-      // must match the keys by itself.
-      const std::optional<Thread> own = MatchWhole(w.OnlyWayOf(map, way), typed, false, scratch);
-      if (!own) continue;
-      if (!fate.lost.found) fate.lost = {true, std::string(typed), winner};
-      if (unbarred && own->barred) fate.unbarred = {true, std::string(typed), winner};
+    // A way that won has had every referenced rule it stands in win too.
+    if (!w.ways[static_cast<std::size_t>(winner)].selected) ++fates;
+    w.Selected(map, rule, winner);
+    for (LiveBlock b : live) {
+      const std::span<const LiveClass> classes = table.ClassesIn(b);
+      for (std::uint32_t k : table.AcceptingIn(b)) {
+        const int way = WayEntering(b.rule, Accepting(classes[k]));
+        if (way < 0 || way == winner) continue;
+        WayReach& fate = w.ways[static_cast<std::size_t>(way)];
+        const bool unbarred = dialed && !fate.unbarred.found;
+        // Only a way that can pass a barring rule has more to learn here.
+        if (fate.lost.found && (!unbarred || !w.barring[static_cast<std::size_t>(way)])) continue;
+        // Ways that share their threads tell their own only roughly: the
+        // way must match the keys by itself.
+        const std::optional<Thread> own = MatchWhole(w.OnlyWayOf(map, way), typed, false, scratch);
+        if (!own) continue;
+        if (!fate.lost.found) fate.lost = {true, std::string(typed), winner};
+        if (unbarred && own->barred) {
+          fate.unbarred = {true, std::string(typed), winner};
+          ++fates;
+        }
+      }
     }
     // A number of literal characters only that the winning way matched
     // exactly, with no timer of its own, waited for the timer.
     WayReach& fate = w.ways[static_cast<std::size_t>(winner)];
     if (!byTimer || fate.waited.found) return;
-    for (LiveClass c : live) {
-      const WayClass& k = table[c];
-      if (k.rule != rule || k.together || k.accepting < 0) continue;
-      const Thread& accepting = Accepting(c);
-      if (WayEntering(c, accepting) != winner || accepting.timer >= 0 ||
-          static_cast<std::size_t>(accepting.literals + c.literals) != typed.size() ||
-          k.takesMore) {
-        continue;
-      }
-      fate.waited = {true, std::string(typed), winner};
-      fate.waitSeconds = timerSeconds;
-      break;
-    }
-  }
-
-  // The class that wins when dialing ends now (an exact match before an
-  // indefinite one, then the most literals, then the first), as its place
-  // among the blocks' classes (ClassesOf), and its timer; -1 none.
-  struct Winner {
-    int at = -1;
-    int timer = -1;
-  };
-  Winner Best(std::span<const LiveBlock> live) const {
-    Winner best;
-    int bestExact = 0, bestLiterals = 0, before = 0;
     for (LiveBlock b : live) {
-      const WayBlock& block = table[b];
-      const int literals = block.bestLiterals + b.literals;
-      if (block.best >= 0 && (best.at < 0 || block.bestExact > bestExact ||
-                              (block.bestExact == bestExact && literals > bestLiterals))) {
-        best = {before + block.best, block.bestTimer};
-        bestExact = block.bestExact;
-        bestLiterals = literals;
+      if (b.rule != rule) continue;
+      const std::span<const LiveClass> classes = table.ClassesIn(b);
+      for (std::uint32_t k : table.AcceptingIn(b)) {
+        const WayClass& c = table[classes[k]];
+        if (c.together) continue;
+        const Thread& accepting = Accepting(classes[k]);
+        if (WayEntering(rule, accepting) != winner || accepting.timer >= 0 ||
+            static_cast<std::size_t>(accepting.literals + classes[k].literals + b.literals) !=
+                typed.size() ||
+            c.takesMore) {
+          continue;
+        }
+        fate.waited = {true, std::string(typed), winner};
+        fate.waitSeconds = timerSeconds;
+        return;
       }
-      before += static_cast<int>(block.count);
     }
-    return best;
   }
 
-  // Dialing ended with the blocks `live`: as Ended, with their classes.
-  void EndedIn(std::span<const LiveBlock> live, std::string_view typed, bool byTimer,
-               int timerSeconds) {
-    const int best = Best(live).at;
-    if (best < 0) return;
-    endClasses.clear();
-    table.ClassesOf(live, endClasses);
-    Ended(endClasses, best, typed, byTimer, timerSeconds);
+  // Whether every way of `rule` has won, and let a call through where it
+  // can pass a barring rule. Asked at every node: the answer is kept until
+  // a fate changes (once settled, a rule stays so).
+  bool RuleSettled(std::size_t rule) {
+    if (settled[rule] || settledAt[rule] == fates) return settled[rule];
+    settledAt[rule] = fates;
+    for (int way : w.waysOf[rule]) {
+      const WayReach& fate = w.ways[static_cast<std::size_t>(way)];
+      if (!fate.selected || (w.barring[static_cast<std::size_t>(way)] && !fate.unbarred.found)) {
+        return false;
+      }
+    }
+    settled[rule] = true;
+    return true;
   }
 
   // Nothing more can be learned below `live`, reached in `depth` keys:
@@ -217,14 +305,9 @@ struct Search {
   // through already, and no way has matched every key so far literally, as
   // a number that waits must (literals never catch up once a key is not
   // one).
-  bool Settled(std::span<const LiveBlock> live, std::size_t depth) const {
+  bool Settled(std::span<const LiveBlock> live, std::size_t depth) {
     for (LiveBlock b : live) {
-      for (int way : w.waysOf[static_cast<std::size_t>(table[b].rule)]) {
-        const WayReach& fate = w.ways[static_cast<std::size_t>(way)];
-        if (!fate.selected || (w.barring[static_cast<std::size_t>(way)] && !fate.unbarred.found)) {
-          return false;
-        }
-      }
+      if (!RuleSettled(static_cast<std::size_t>(b.rule))) return false;
     }
     for (LiveBlock b : live) {
       if (static_cast<std::size_t>(table[b].mostLiterals + b.literals) >= depth) return false;
@@ -236,17 +319,26 @@ struct Search {
     result.everyLength = true;
     Tables();
     std::vector<LiveClass> startClasses;
-    const WayThreads& start = map.start[0];
-    for (std::size_t k = 0; k < start.classes.size(); ++k) {
-      startClasses.push_back(table.Intern(start.classes[k].rule, start.classes[k].together,
-                                          start.ThreadsOf(k), start.PicksOf(k)));
-    }
     std::vector<LiveBlock> blocks;  // of the nodes on the stack, the topmost last
-    table.Blocks(startClasses, blocks);
+    const WayThreads& start = map.start[0];
+    for (std::size_t k = 0; k < start.classes.size();) {
+      const int rule = start.classes[k].rule;
+      startClasses.clear();
+      for (; k < start.classes.size() && start.classes[k].rule == rule; ++k) {
+        startClasses.push_back(table.Intern(frames[static_cast<std::size_t>(rule)],
+                                            start.classes[k].together, start.ThreadsOf(k),
+                                            start.PicksOf(k)));
+      }
+      LiveBlock block = table.InternBlock(startClasses);
+      block.rule = rule;
+      blocks.push_back(block);
+    }
     SeenStates seen;
     std::vector<Node> stack{{0, static_cast<std::uint32_t>(blocks.size())}};
     seen.Follow(blocks, kLongTimerSeconds, 0);
-    std::vector<LiveBlock> live, next, found;
+    std::vector<LiveBlock> live, found;
+    // The blocks after a key: at most one per rule.
+    std::vector<LiveBlock> after(map.rules.size());
     std::vector<Node> successors;
     while (!stack.empty()) {
       const Node node = stack.back();
@@ -256,46 +348,48 @@ struct Search {
       ++result.states;
       const std::size_t depth = node.depth;
       if (depth > 0 && Settled(live, depth)) continue;
-      if (depth > 0) EndedIn(live, node.Typed(), true, node.wait);
+      if (depth > 0) Ended(live, node.Typed(), true, node.wait);
       successors.clear();
       found.clear();
+      Node to = node;  // the keys after each key, and the node they lead to
+      const std::string_view typed(to.typed.data(), depth + 1);
       for (std::size_t key = 0; key < w.keys.size(); ++key) {
         if (++work > workBound) {
           result = ReachAnalysis{};
           return;
         }
-        Node to = node;
         to.typed[depth] = w.keys[key];
-        const std::string_view typed(to.typed.data(), depth + 1);
         // "#" ends dialing at once, as the timer running out would, unless
         // a partly matched way takes it as its next key.
         if (w.keys[key] == '#' && std::none_of(live.begin(), live.end(),
                                                [&](LiveBlock b) { return table[b].hashTaken; })) {
-          EndedIn(live, typed, false, 0);
+          Ended(live, typed, false, 0);
           continue;
         }
-        next.clear();
-        table.StepBlocks(live, key, next);
+        const std::span<const LiveBlock> next(after.data(),
+                                              table.StepBlocks(live, key, after.data()));
         if (next.empty()) continue;  // dialing failed
         // An exact match and nothing that could take more keys: dialing
         // ends with the best exact match; S0 ends it at once.
-        if (std::all_of(next.begin(), next.end(), [&](LiveBlock b) { return table[b].allExact; })) {
-          EndedIn(next, typed, false, 0);
+        const Outlook outlook = Look(next);
+        if (outlook.allExact) {
+          Ended(next, typed, false, 0);
           continue;
         }
-        const Winner best = Best(next);
+        const Winner best = outlook.best;
         if (best.at >= 0 && best.timer == 0) {
-          EndedIn(next, typed, false, 0);
+          Ended(next, typed, false, 0);
           continue;
         }
-        to.wait = best.at < 0      ? kLongTimerSeconds
-                  : best.timer > 0 ? best.timer
-                                   : kShortTimerSeconds;
+        const std::int32_t wait = best.at < 0      ? kLongTimerSeconds
+                                  : best.timer > 0 ? best.timer
+                                                   : kShortTimerSeconds;
         if (depth + 1 > kReachMostKeys) {
           result.everyLength = false;
           continue;
         }
-        if (!seen.Follow(next, to.wait, depth + 1)) continue;
+        if (!seen.Follow(next, wait, depth + 1, outlook.blocks)) continue;
+        to.wait = wait;
         to.depth = static_cast<std::uint32_t>(depth + 1);
         to.begin = static_cast<std::uint32_t>(found.size());
         to.count = static_cast<std::uint32_t>(next.size());
@@ -318,8 +412,16 @@ struct Search {
 
 }  // namespace
 
+ReachTables::ReachTables() = default;
+ReachTables::~ReachTables() = default;
+
 ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound) {
-  Search search{map, workBound};
+  ReachTables shared;
+  return AnalyseReach(map, shared, workBound);
+}
+
+ReachAnalysis AnalyseReach(const CompiledMap& map, ReachTables& shared, std::size_t workBound) {
+  Search search{map, workBound, shared};
   search.Run();
   return std::move(search.result);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,22 @@ struct ReachAnalysis {
   std::vector<WayReach> ways;  // per way of the map, by rule in written order
 };
 
+struct WayClassTable;
+
+// What the analyses of several maps share: the classes of ways and their
+// moves (way_classes.h), stepped once for all rules that end alike. The
+// maps analysed with it must outlive it.
+struct ReachTables {
+  ReachTables();
+  ~ReachTables();
+  ReachTables(const ReachTables&) = delete;
+  ReachTables& operator=(const ReachTables&) = delete;
+  std::vector<std::unique_ptr<WayClassTable>> tables;  // one per list of key classes
+};
+
 ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound = kReachWorkBound);
+ReachAnalysis AnalyseReach(const CompiledMap& map, ReachTables& shared,
+                           std::size_t workBound = kReachWorkBound);
 // The way of `reach` that won `outcome`; -1 when dialing failed.
 int WayOfOutcome(const CompiledMap& map, const ReachAnalysis& reach, const DialOutcome& outcome);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace routelark::dialplan {
 namespace {
@@ -20,35 +21,191 @@ void Put(std::string& text, std::int32_t value) {
   text.append(bytes, sizeof value);
 }
 
+std::uint64_t StepHash(const Program& program, std::size_t at) {
+  const Instruction& inst = program.code[at];
+  std::uint64_t h = Mixed(static_cast<std::uint64_t>(inst.op) << 40 ^
+                          static_cast<std::uint64_t>(inst.literal) << 33 ^
+                          static_cast<std::uint64_t>(inst.copy) << 32 ^
+                          static_cast<std::uint64_t>(program.live[at]) << 34 ^
+                          static_cast<std::uint32_t>(inst.seconds));
+  h = Mixed(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(inst.next)) << 32 ^
+                 static_cast<std::uint32_t>(inst.alt)));
+  h = Mixed(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(inst.list)) << 32 ^
+                 static_cast<std::uint32_t>(inst.index)));
+  h = Mixed(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(inst.place)) << 32 ^
+                 inst.choices));
+  if (inst.op == Op::Match) h = Mixed(h ^ std::hash<CharSet>{}(inst.chars));
+  if (!inst.text.empty()) h = Mixed(h ^ std::hash<std::string>{}(inst.text));
+  return h;
+}
+
+bool SameStep(const Program& a, const Program& b, std::size_t at) {
+  const Instruction& x = a.code[at];
+  const Instruction& y = b.code[at];
+  return x.op == y.op && x.next == y.next && x.alt == y.alt && x.chars == y.chars &&
+         x.literal == y.literal && x.copy == y.copy && x.text == y.text && x.seconds == y.seconds &&
+         x.choices == y.choices && x.list == y.list && x.index == y.index && x.place == y.place &&
+         a.live[at] == b.live[at];
+}
+
+// The lists of ways and the referenced rules as stepping reads them.
+bool SameLayout(const Program& a, const Program& b) {
+  if (a.places.size() != b.places.size() || a.lists.size() != b.lists.size()) return false;
+  for (std::size_t p = 0; p < a.places.size(); ++p) {
+    if (a.places[p].depth != b.places[p].depth || a.places[p].parent != b.places[p].parent) {
+      return false;
+    }
+  }
+  for (std::size_t l = 0; l < a.lists.size(); ++l) {
+    if (a.lists[l].entry != b.lists[l].entry || a.lists[l].entries != b.lists[l].entries) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Puts the next number, whose hash is `hash`, in the free slot `slot`;
+// the slots double once half of them are taken.
+void Add(std::vector<std::uint32_t>& slots, std::size_t slot, std::vector<std::uint64_t>& hashes,
+         std::uint64_t hash) {
+  hashes.push_back(hash);
+  slots[slot] = static_cast<std::uint32_t>(hashes.size());
+  if (hashes.size() * 2 <= slots.size()) return;
+  slots.assign(slots.size() * 2, 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t k = 0; k < hashes.size(); ++k) {
+    std::size_t at = hashes[k] & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = static_cast<std::uint32_t>(k + 1);
+  }
+}
+
 }  // namespace
 
-WayClassTable::WayClassTable(const CompiledMap& map, std::span<const char> keys)
-    : map(map), keys(keys.begin(), keys.end()) {}
+WayClassTable::WayClassTable(std::span<const char> keys) : keys(keys.begin(), keys.end()) {}
 
-LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread> threads,
+std::vector<int> WayClassTable::AddRules(const CompiledMap& map) {
+  std::vector<int> frames;
+  for (const Program& program : map.rules) {
+    frames.push_back(static_cast<int>(programs.size()));
+    programs.push_back(&program);
+    const std::size_t size = program.code.size();
+    Ends& ends = ends_.emplace_back();
+    ends.hashes.assign(size + 1, 0);
+    for (std::size_t at = 0; at < size; ++at) {
+      ends.hashes[at + 1] = Mixed(ends.hashes[at] * 0x9e3779b97f4a7c15ull + StepHash(program, at));
+    }
+    // The steps below `to` lead nowhere else when none of them names a
+    // later step.
+    std::vector<bool> closed(size + 1, true);
+    int farthest = -1;
+    for (std::size_t at = 0; at < size; ++at) {
+      const Instruction& inst = program.code[at];
+      farthest = std::max({farthest, inst.next, inst.alt});
+      if (inst.op == Op::Split && inst.list >= 0) {
+        for (int entry : program.lists[static_cast<std::size_t>(inst.list)].entries) {
+          farthest = std::max(farthest, entry);
+        }
+      }
+      closed[at + 1] = farthest <= static_cast<int>(at);
+    }
+    ends.closedTo.assign(size, static_cast<int>(size));
+    for (std::size_t at = size; at-- > 0;) {
+      ends.closedTo[at] =
+          closed[at + 1] || at + 1 == size ? static_cast<int>(at + 1) : ends.closedTo[at + 1];
+    }
+  }
+  return frames;
+}
+
+// How many steps from the first on programs `a` and `b` have alike.
+std::size_t WayClassTable::SameEnd(int a, int b) {
+  const Program& x = *programs[static_cast<std::size_t>(a)];
+  const Program& y = *programs[static_cast<std::size_t>(b)];
+  if (a == b) return x.code.size();
+  const std::uint64_t key =
+      static_cast<std::uint64_t>(std::min(a, b)) << 32 | static_cast<std::uint32_t>(std::max(a, b));
+  auto [at, added] = sameEnd_.try_emplace(key, 0);
+  if (!added || !SameLayout(x, y)) return at->second;
+  std::size_t same = 0;
+  const std::size_t most = std::min(x.code.size(), y.code.size());
+  while (same < most && SameStep(x, y, same)) ++same;
+  at->second = same;
+  return same;
+}
+
+// The number of the steps of program `frame` that threads at steps up to
+// `pc` can come to: those below the first step past `pc` that none of them
+// leads to or beyond, so that they decide all that follows. A rule is laid
+// out from its end (its Accept first), so rules that end alike have these
+// steps alike.
+int WayClassTable::RegionOf(int frame, int pc) {
+  const Ends& ends = ends_[static_cast<std::size_t>(frame)];
+  const std::size_t length =
+      pc < 0 ? 0 : static_cast<std::size_t>(ends.closedTo[static_cast<std::size_t>(pc)]);
+  const std::uint64_t key = static_cast<std::uint64_t>(frame) << 32 | length;
+  if (auto known = regionAt_.find(key); known != regionAt_.end()) return known->second;
+  std::vector<int>& alike = regionsByHash_[Mixed(ends.hashes[length] + length)];
+  int region = -1;
+  for (int r : alike) {
+    const Region& other = regions_[static_cast<std::size_t>(r)];
+    if (other.length == length && SameEnd(frame, other.frame) >= length) region = r;
+    if (region >= 0) break;
+  }
+  if (region < 0) {
+    region = static_cast<int>(regions_.size());
+    regions_.push_back({frame, length});
+    alike.push_back(region);
+  }
+  regionAt_.emplace(key, region);
+  return region;
+}
+
+LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread> threads,
                                 std::span<const Pick> picks) {
   std::int32_t least = threads.empty() ? 0 : threads.front().literals;
   for (const Thread& t : threads) least = std::min(least, static_cast<std::int32_t>(t.literals));
-  text_.clear();
-  Put(text_, rule);
-  text_.push_back(together ? 'T' : 'C');
+  const Program& program = *programs[static_cast<std::size_t>(frame)];
+  int highest = -1;
+  for (const Thread& t : threads) highest = std::max(highest, t.pc);
+  const int region = RegionOf(frame, highest);
+  std::uint64_t hash = Mixed(static_cast<std::uint64_t>(region) << 1 | (together ? 1 : 0));
   for (const Thread& t : threads) {
-    Put(text_, t.pc);
-    Put(text_, t.literals - least);
-    Put(text_, t.timer);
-    Put(text_, t.place);
-    text_.push_back(t.barred ? 'b' : '-');
+    hash = Mixed(hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.pc)) << 32 ^
+                         static_cast<std::uint32_t>(t.literals - least)));
+    hash = Mixed(hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.timer)) << 32 ^
+                         static_cast<std::uint32_t>(t.place) ^ (t.barred ? 1ull << 63 : 0)));
   }
-  text_.push_back('/');
   for (const Pick& p : picks) {
-    Put(text_, p.list);
-    Put(text_, p.rule);
+    hash = Mixed(hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.list)) << 32 ^
+                         static_cast<std::uint32_t>(p.rule)));
   }
-  auto [at, added] = ids_.try_emplace(text_, static_cast<std::int32_t>(classes.size()));
-  if (!added) return {at->second, least};
-  const Program& program = map.rules[static_cast<std::size_t>(rule)];
+  auto same = [&](const WayClass& known) {
+    if (known.region != region || known.together != together ||
+        known.threads.size() != threads.size() || !std::ranges::equal(known.picks, picks)) {
+      return false;
+    }
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+      const Thread& k = known.threads[i];
+      const Thread& t = threads[i];
+      if (k.pc != t.pc || k.literals != t.literals - least || k.timer != t.timer ||
+          k.place != t.place || k.barred != t.barred) {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::size_t slot = hash & (classSlots_.size() - 1);
+  for (; classSlots_[slot] != 0; slot = (slot + 1) & (classSlots_.size() - 1)) {
+    const std::uint32_t id = classSlots_[slot] - 1;
+    if (classHashes_[id] == hash && same(classes[id]))
+      return {static_cast<std::int32_t>(id), least};
+  }
+  const auto id = static_cast<std::int32_t>(classes.size());
+  Add(classSlots_, slot, classHashes_, hash);
   WayClass& c = classes.emplace_back();
-  c.rule = rule;
+  c.frame = frame;
+  c.region = region;
   c.together = together;
   c.picks.assign(picks.begin(), picks.end());
   for (const Thread& t : threads) {
@@ -65,7 +222,7 @@ LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread>
   for (const Thread& t : threads) pcs.push_back(t.pc);
   std::sort(pcs.begin(), pcs.end());
   text_.clear();
-  Put(text_, rule);
+  Put(text_, region);
   text_.push_back(together ? 'T' : 'C');
   for (int pc : pcs) Put(text_, pc);
   text_.push_back('/');
@@ -88,11 +245,21 @@ LiveClass WayClassTable::Intern(int rule, bool together, std::span<const Thread>
                               : RuleState::EM;
   c.takesHash = CanTake(program, c.threads, '#');
   moves_.resize(classes.size() * keys.size());
-  return {at->second, least};
+  return {id, least};
 }
 
-void WayClassTable::Materialise(std::span<const LiveClass> live, WayThreads& into) const {
+// The classes of one rule's block with their threads, to be stepped in
+// the program of the class whose steps reach farthest (which has the
+// others' steps too); returns that program.
+int WayClassTable::Materialise(std::span<const LiveClass> live, WayThreads& into) const {
   into.Clear();
+  int frame = (*this)[live.front()].frame;
+  std::size_t longest = 0;
+  for (LiveClass l : live) {
+    const WayClass& c = (*this)[l];
+    const std::size_t length = regions_[static_cast<std::size_t>(c.region)].length;
+    if (length > longest) longest = length, frame = c.frame;
+  }
   for (LiveClass l : live) {
     const WayClass& c = (*this)[l];
     for (Thread t : c.threads) {
@@ -100,37 +267,44 @@ void WayClassTable::Materialise(std::span<const LiveClass> live, WayThreads& int
       into.threads.push_back(t);
     }
     into.picks.insert(into.picks.end(), c.picks.begin(), c.picks.end());
-    into.classes.push_back({c.rule, into.threads.size(), into.picks.size(), c.together});
+    into.classes.push_back({frame, into.threads.size(), into.picks.size(), c.together});
   }
+  return frame;
 }
 
-void WayClassTable::InternAll(const WayThreads& ways, std::vector<LiveClass>& out) {
+void WayClassTable::InternAll(int frame, const WayThreads& ways, std::vector<LiveClass>& out) {
   for (std::size_t k = 0; k < ways.classes.size(); ++k) {
-    out.push_back(
-        Intern(ways.classes[k].rule, ways.classes[k].together, ways.ThreadsOf(k), ways.PicksOf(k)));
+    out.push_back(Intern(frame, ways.classes[k].together, ways.ThreadsOf(k), ways.PicksOf(k)));
   }
 }
 
 void WayClassTable::AskStepWays(std::span<const LiveClass> live, std::size_t key,
                                 std::vector<LiveClass>& out) {
-  const int rule = (*this)[live.front()].rule;
-  Materialise(live, from_);
+  const int frame = Materialise(live, from_);
   to_.Clear();
-  StepWays(map.rules[static_cast<std::size_t>(rule)], from_, 0, from_.classes.size(), keys[key],
+  StepWays(*programs[static_cast<std::size_t>(frame)], from_, 0, from_.classes.size(), keys[key],
            false, nullptr, to_, scratch_);
-  InternAll(to_, out);
+  InternAll(frame, to_, out);
 }
 
 const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t key) {
   const std::size_t at = static_cast<std::size_t>(id) * keys.size() + key;
   if (moves_[at].known) return moves_[at];
+  Move move;
+  move.known = true;
+  // A class none of whose threads takes the key dies, with no steps settled.
+  const WayClass& c = classes[static_cast<std::size_t>(id)];
+  const Program& program = *programs[static_cast<std::size_t>(c.frame)];
+  if (!CanTake(program, c.threads, keys[key])) {
+    move.begin = move.end = static_cast<std::uint32_t>(moved_.size());
+    moves_[at] = move;
+    return moves_[at];
+  }
   const LiveClass alone{id, 0};
-  const bool together = classes[static_cast<std::size_t>(id)].together;
+  const bool together = c.together;
   const std::size_t before = scratch_.steps;
   stepped_.clear();
   AskStepWays(std::span<const LiveClass>(&alone, 1), key, stepped_);
-  Move move;
-  move.known = true;
   move.steps = static_cast<std::uint32_t>(std::min(scratch_.steps - before, kMostStepsPerKey + 1));
   move.begin = static_cast<std::uint32_t>(moved_.size());
   for (LiveClass l : stepped_) {
@@ -198,8 +372,10 @@ void WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
       }
     }
     // Interning may move the classes: the picks are copied first.
+    const int frame = mine.frame;
+    const bool together = mine.together;
     picks_.assign(mine.picks.begin(), mine.picks.end());
-    out[into] = Intern(mine.rule, mine.together, merged_, picks_);
+    out[into] = Intern(frame, together, merged_, picks_);
   }
   out.resize(kept);
   if (kept - first > kMostClassesPerRule) {
@@ -232,20 +408,11 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
     if (same) return {id, least};
   }
   const auto id = static_cast<std::int32_t>(blocks.size());
-  blockSlots_[slot] = static_cast<std::uint32_t>(id + 1);
-  blockHashes_.push_back(hash);
-  if (blockHashes_.size() * 2 > blockSlots_.size()) {
-    blockSlots_.assign(blockSlots_.size() * 2, 0);
-    for (std::size_t b = 0; b < blockHashes_.size(); ++b) {
-      std::size_t at = blockHashes_[b] & (blockSlots_.size() - 1);
-      while (blockSlots_[at] != 0) at = (at + 1) & (blockSlots_.size() - 1);
-      blockSlots_[at] = static_cast<std::uint32_t>(b + 1);
-    }
-  }
+  Add(blockSlots_, slot, blockHashes_, hash);
   WayBlock& b = blocks.emplace_back();
-  b.rule = (*this)[live.front()].rule;
   b.begin = static_cast<std::uint32_t>(blockClasses_.size());
   b.count = static_cast<std::uint32_t>(live.size());
+  b.acceptBegin = static_cast<std::uint32_t>(blockAccepting_.size());
   for (std::size_t k = 0; k < live.size(); ++k) {
     const WayClass& c = (*this)[live[k]];
     const int literals = live[k].literals - least;
@@ -253,6 +420,7 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
     b.allExact = b.allExact && c.state == RuleState::EM;
     b.hashTaken = b.hashTaken || (c.state == RuleState::PM && c.takesHash);
     b.mostLiterals = std::max(b.mostLiterals, c.mostLiterals + literals);
+    if (c.accepting >= 0) blockAccepting_.push_back(static_cast<std::uint32_t>(k));
     if (c.state != RuleState::EM && c.state != RuleState::IM) continue;
     const int exact = c.state == RuleState::EM ? 1 : 0;
     const int accepted = c.acceptLiterals + literals;
@@ -263,45 +431,20 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
       b.bestTimer = c.acceptTimer;
     }
   }
-  blockMoves_.resize(blocks.size() * keys.size(), LiveBlock{-2, 0});
+  b.acceptCount = static_cast<std::uint32_t>(blockAccepting_.size()) - b.acceptBegin;
+  blockMoves_.resize(blocks.size() * keys.size(), LiveBlock{-2, 0, 0});
   return {id, least};
 }
 
-void WayClassTable::Blocks(std::span<const LiveClass> live, std::vector<LiveBlock>& out) {
-  for (std::size_t k = 0; k < live.size();) {
-    const int rule = (*this)[live[k]].rule;
-    std::size_t end = k + 1;
-    while (end < live.size() && (*this)[live[end]].rule == rule) ++end;
-    out.push_back(InternBlock(live.subspan(k, end - k)));
-    k = end;
-  }
-}
-
-void WayClassTable::StepBlocks(std::span<const LiveBlock> live, std::size_t key,
-                               std::vector<LiveBlock>& out) {
-  for (LiveBlock b : live) {
-    const std::size_t at = static_cast<std::size_t>(b.id) * keys.size() + key;
-    if (blockMoves_[at].id == -2) {
-      const WayBlock& block = (*this)[b];
-      blockScratch_.assign(blockClasses_.begin() + block.begin,
-                           blockClasses_.begin() + block.begin + block.count);
-      blockNext_.clear();
-      StepRule(blockScratch_, key, blockNext_);
-      const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0} : InternBlock(blockNext_);
-      blockMoves_[at] = next;  // interning may have grown the table
-    }
-    const LiveBlock move = blockMoves_[at];
-    if (move.id >= 0) out.push_back({move.id, move.literals + b.literals});
-  }
-}
-
-void WayClassTable::ClassesOf(std::span<const LiveBlock> live, std::vector<LiveClass>& out) const {
-  for (LiveBlock b : live) {
-    const WayBlock& block = (*this)[b];
-    for (std::uint32_t i = block.begin; i < block.begin + block.count; ++i) {
-      out.push_back({blockClasses_[i].id, blockClasses_[i].literals + b.literals});
-    }
-  }
+LiveBlock WayClassTable::FirstMove(LiveBlock b, std::size_t key) {
+  const WayBlock& block = (*this)[b];
+  blockScratch_.assign(blockClasses_.begin() + block.begin,
+                       blockClasses_.begin() + block.begin + block.count);
+  blockNext_.clear();
+  StepRule(blockScratch_, key, blockNext_);
+  const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0, 0} : InternBlock(blockNext_);
+  blockMoves_[static_cast<std::size_t>(b.id) * keys.size() + key] = next;  // after interning
+  return next;
 }
 
 }  // namespace routelark::dialplan

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "dialplan/engine/rule_reach.h"
+#include "dialplan/engine/way_classes.h"
 #include "dialplan/plans/plan_file.h"
 #include "tests/dialplan/engine/reach_oracle.h"
 
@@ -79,6 +80,51 @@ TEST(RuleReach, RandomMapsAgreeWithCopiedStates) {
   // Most maps read, and most of them are analysed within the bound.
   EXPECT_GT(compared, 200u);
   EXPECT_GT(analysed, 180u);
+}
+
+// Maps analysed one after another with one set of tables, as the ports of
+// a plan are: rules that end alike (behind other prefixes, in other maps)
+// share their classes, and every map's analysis is still its own.
+TEST(RuleReach, SharedTablesAgreeWithCopiedStates) {
+  std::mt19937 random(20261227);
+  auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  static const std::vector<std::string> prefixes = {
+      "", "1", "**3", "**4{t=di2}", "#", "*8x", "<9:>", "9S3", "[2-9]", "!", "(Msp1)"};
+  static const std::vector<std::string> endings = {
+      "(Msp2)", "(Msp1)", "x.1", "xx(1|2x)", "[0-4]x?", "x.#", "<1:23>xx", "S0", "'7'x"};
+  std::vector<CompiledMap> maps;
+  maps.reserve(120);
+  ReachTables shared;
+  std::size_t compared = 0, alone = 0;
+  for (int round = 0; round < 120; ++round) {
+    std::string text = "(";
+    for (std::size_t r = 1 + pick(5); r > 0; --r) {
+      text += (text.size() > 1 ? "|" : "") + prefixes[pick(prefixes.size())] +
+              endings[pick(endings.size())];
+    }
+    text += ")";
+    maps.push_back(CompileDigitMap(text, kMaps));
+    const CompiledMap& map = maps.back();
+    if (map.error) continue;
+    const ReachAnalysis fresh = AnalyseReach(map, 20'000);
+    ExpectSameReach(fresh, ReachByCopiedStates(map, 20'000), text);
+    ExpectSameReach(AnalyseReach(map, shared, 20'000), fresh, text + " (shared)");
+    ++compared;
+  }
+  // The tables did share: they hold a quarter fewer classes than the maps
+  // found apart.
+  for (const CompiledMap& map : maps) {
+    if (map.error) continue;
+    ReachTables own;
+    AnalyseReach(map, own, 20'000);
+    for (const auto& table : own.tables) alone += table->classes.size();
+  }
+  std::size_t together = 0;
+  for (const auto& table : shared.tables) together += table->classes.size();
+  EXPECT_GT(compared, 100u);
+  EXPECT_LT(together * 4, alone * 3);
 }
 
 // Rules of many ways through lists, whose classes meet and merge after
