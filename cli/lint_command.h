@@ -9,7 +9,7 @@
 namespace routelark::cli {
 
 // Status kFindings when there is a finding, kUnreadablePlan for an XML file
-// that does not read.
+// or a digit map or call route that does not read (nothing is weighed then).
 PlanAnswer AnswerLint(const dialplan::PlanFile& file, bool json);
 
 }  // namespace routelark::cli

@@ -30,9 +30,10 @@ inline constexpr std::array kPlanQuestions = {
     PlanQuestion{"lint",
                  "Report the rules of every phone port's digit map in each PLAN that no number "
                  "ever selects, barring rules that let some of their numbers through, numbers a "
-                 "rule matches exactly that still wait for a timer, and user rules on a trunk no "
-                 "phone port offers; each with an example number. Exit status 7 when there is "
-                 "any.",
+                 "rule matches exactly that still wait for a timer, user rules on a trunk no "
+                 "phone port offers, and call route rules no dialed number reaches; each with an "
+                 "example number. Exit status 7 when there is any, 6 when a map or route does "
+                 "not read (nothing is weighed then).",
                  AnswerLint},
     PlanQuestion{"calls",
                  "Show the routing table of each PLAN: every kind of call on every phone port. "

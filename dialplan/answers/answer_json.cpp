@@ -145,6 +145,12 @@ std::string CheckAnswerJson(const std::vector<PlanError>& errors,
   json.Member("question", "check");
   json.Member("ok", errors.empty() && missing.empty());
   json.Member("missing", missing);
+  WritePlanErrors(json, errors);
+  json.EndObject();
+  return json.text;
+}
+
+void WritePlanErrors(JsonWriter& json, const std::vector<PlanError>& errors) {
   json.Key("errors");
   json.BeginArray();
   for (const PlanError& error : errors) {
@@ -156,8 +162,6 @@ std::string CheckAnswerJson(const std::vector<PlanError>& errors,
     json.EndObject();
   }
   json.EndArray();
-  json.EndObject();
-  return json.text;
 }
 
 std::vector<std::string> CallsTableJson(const CallsTable& table) {

@@ -25,10 +25,15 @@ std::string InboundAnswerJson(std::string_view trunk, std::string_view caller,
 // answer, with `reason` the only reason and line.
 std::string NoInboundRouteJson(std::string_view trunk, std::string_view caller,
                                std::string_view called, const std::string& reason);
+struct JsonWriter;
+
 // The whole plan's check: "ok", every fault, and what a plan read from a
 // file lacks.
 std::string CheckAnswerJson(const std::vector<PlanError>& errors,
                             const std::vector<std::string>& missing = {});
+// The faults of a plan as the member "errors": an array of objects with the
+// object, position, reason and text of each.
+void WritePlanErrors(JsonWriter& json, const std::vector<PlanError>& errors);
 // One object per cell, row by row.
 std::vector<std::string> CallsTableJson(const CallsTable& table);
 std::vector<std::string> CallChangesJson(const std::vector<CallChange>& changes);

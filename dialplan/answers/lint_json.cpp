@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "dialplan/answers/lint_json.h"
 
+#include "dialplan/answers/answer_json.h"
 #include "dialplan/answers/json_writer.h"
 
 namespace routelark::dialplan {
 
-std::string LintAnswerJson(const std::vector<LintFinding>& findings) {
+std::string LintAnswerJson(const std::vector<LintFinding>& findings,
+                           const std::vector<PlanError>& unread) {
   JsonWriter json;
   json.BeginObject();
   json.Member("question", "lint");
-  json.Member("ok", findings.empty());
+  json.Member("ok", findings.empty() && unread.empty());
   json.Key("findings");
   json.BeginArray();
   for (const LintFinding& finding : findings) {
@@ -37,6 +39,7 @@ std::string LintAnswerJson(const std::vector<LintFinding>& findings) {
     json.EndObject();
   }
   json.EndArray();
+  if (!unread.empty()) WritePlanErrors(json, unread);
   json.EndObject();
   return json.text;
 }

@@ -9,7 +9,10 @@
 
 namespace routelark::dialplan {
 
-// {"question":"lint","ok":...,"findings":[{"kind":...,"setting":...,...}]}
-std::string LintAnswerJson(const std::vector<LintFinding>& findings);
+// {"question":"lint","ok":...,"findings":[{"kind":...,"setting":...,...}]};
+// a plan that was not weighed because some of it does not read also has
+// the member "errors", as the check writes them, and is not ok.
+std::string LintAnswerJson(const std::vector<LintFinding>& findings,
+                           const std::vector<PlanError>& unread = {});
 
 }  // namespace routelark::dialplan

@@ -80,7 +80,8 @@ std::string EndText(const OutboundTest& test) {
     case DialCause::None:
       how = "";
   }
-  return "Dialing ends " + how + " after " + std::to_string(outcome.keysUsed) + " key(s).";
+  return "Dialing ends " + how + " after " + std::to_string(outcome.keysUsed) +
+         (outcome.keysUsed == 1 ? " key." : " keys.");
 }
 
 std::string Destination(const RoutedTerminal& t) {

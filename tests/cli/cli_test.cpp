@@ -534,6 +534,9 @@ TEST_F(Cli, LintNamesRulesThatNeverWinOrWait) {
   config.trunkString(Trunk::SP1, TrunkString::UserRules) = "[1]xxxxxxxxxx|1xxxxxxxxxx|933";
   WriteFile(Path("shadowed.cfg"), WriteConfigurationFile(config));
   const QString shadowed = Path("shadowed.cfg");
+  // SP1 is offered on both ports; its map does not read.
+  config.trunkString(Trunk::SP1, TrunkString::UserRules) = "(1xx|2";
+  WriteFile(Path("unread.cfg"), WriteConfigurationFile(config));
   const struct {
     QStringList args;
     int code;
@@ -557,12 +560,23 @@ TEST_F(Cli, LintNamesRulesThatNeverWinOrWait) {
        "\"rule\":\"1xxxxxxxxxx\"}"},
       {{"--lint", "--check", shadowed}, 2, ""},
       {{"--lint", Path("missing.cfg")}, 1, ""},
+      // Nothing is weighed, nor said to be fine, until every map reads.
+      {{"--lint", Path("unread.cfg")},
+       6,
+       "Cannot read SP1 User Rules: unbalanced parenthesis at 0\n"
+       "The rules are weighed once every digit map and call route reads.\n"},
+      {{"--json", "--lint", Path("unread.cfg")},
+       6,
+       "{\"question\":\"lint\",\"ok\":false,\"findings\":[],\"errors\":[{\"object\":\"SP1 User "
+       "Rules\",\"position\":0,"},
   };
   for (const auto& c : cases) {
     const Result r = RunGen(c.args);
     EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString() << "\n" << r.out << r.err;
     EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
   }
+  EXPECT_EQ(RunGen({"--lint", Path("unread.cfg")}).out.find("no phone port offers"),
+            std::string::npos);
 }
 
 // Hostile plans: each is refused or read at once, in little memory, and

@@ -87,7 +87,7 @@ std::string RecoveryFolder(std::string_view stateHome, std::string_view home) {
 
 std::string RecoveryQuestion(const RecoveryCopy& copy, std::string_view when) {
   const std::string_view changes = copy.configFile.empty()
-                                       ? "A form that was never saved to a file"
+                                       ? "Unsaved changes to a form that was never saved to a file"
                                        : "Unsaved changes to the configuration file below";
   return "Routelark was not closed properly.\n\n" + std::string(changes) + " were kept at " +
          std::string(when) + ".\n\nRestore them?";

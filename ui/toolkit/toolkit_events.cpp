@@ -105,7 +105,12 @@ void DeleteDeferred() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Defe
 
 void ClearFocus() {
   auto& tk = detail::Toolkit();
-  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+  // The form's focus only: a window of its own beside the form (a tool
+  // window) keeps its focus, so that keys typed there meanwhile arrive.
+  if (QWidget* focused = QApplication::focusWidget();
+      focused && (focused->window() == tk.window || focused->window()->windowType() == Qt::Popup)) {
+    focused->clearFocus();
+  }
   if (tk.window) {
     if (QWidget* focused = tk.window->focusWidget()) focused->clearFocus();
   }

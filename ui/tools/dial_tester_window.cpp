@@ -180,7 +180,7 @@ QWidget* DialTesterWindow::BuildOutboundPage() {
   // The keys of a phone's keypad.
   keys_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9*#]*"), keys_));
   outbound_ = {OutcomeLabel("outboundOutcome", "Outbound call outcome"),
-               DetailsView("outboundDetails", "Outbound call details")};
+               DetailsView("outboundDetails", "Outbound call details"), std::nullopt};
   connect(dialer_, &QComboBox::currentIndexChanged, this, [this] {
     PrepareSelectedDialer();
     ShowOutbound();
@@ -204,7 +204,7 @@ QWidget* DialTesterWindow::BuildInboundPage() {
   caller_ = Field("caller");
   called_ = Field("called");
   inbound_ = {OutcomeLabel("inboundOutcome", "Inbound call outcome"),
-              DetailsView("inboundDetails", "Inbound call details")};
+              DetailsView("inboundDetails", "Inbound call details"), std::nullopt};
   connect(trunk_, &QComboBox::currentIndexChanged, this, [this] { ShowInbound(); });
   connect(caller_, &QLineEdit::textChanged, this, [this] { ShowInbound(); });
   connect(called_, &QLineEdit::textChanged, this, [this] { ShowInbound(); });
@@ -221,8 +221,8 @@ QWidget* DialTesterWindow::BuildInboundPage() {
   return page;
 }
 
-void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool reached,
-                                  const QString& detailText) {
+void DialTesterWindow::ShowResult(ResultView& view, const QString& text,
+                                  std::optional<bool> reached, const QString& detailText) {
   view.reached = reached;
   ColourOutcome(view);
   view.outcome->SetLiveText(text);
@@ -232,10 +232,14 @@ void DialTesterWindow::ShowResult(ResultView& view, const QString& text, bool re
 void DialTesterWindow::ColourOutcome(ResultView& view) {
   // A scheme change while the window is still being built.
   if (!view.outcome || !tabs_) return;
+  if (!view.reached) {
+    view.outcome->setPalette(QPalette());  // the window's own colours
+    return;
+  }
   QPalette palette = view.outcome->palette();
-  palette.setColor(
-      QPalette::WindowText,
-      MeaningColourOn(view.reached ? Meaning::Reached : Meaning::NotReached, TabPageColour(tabs_)));
+  palette.setColor(QPalette::WindowText,
+                   MeaningColourOn(*view.reached ? Meaning::Reached : Meaning::NotReached,
+                                   TabPageColour(tabs_)));
   view.outcome->setPalette(palette);
 }
 
@@ -346,7 +350,7 @@ void DialTesterWindow::PrepareSelectedDialer() {
 void DialTesterWindow::ShowOutbound() {
   const std::string keys = Bytes(keys_->text());
   if (keys.empty()) {
-    ShowResult(outbound_, "Type the keys to dial.", true, {});
+    ShowResult(outbound_, "Type the keys to dial.", std::nullopt, {});
     return;
   }
   const dialplan::OutboundTest test = dialplan::TestOutbound(dialerReady_, keys);

@@ -53,10 +53,13 @@ class DialTesterWindow : public QWidget {
   struct ResultView {
     LiveLabel* outcome = nullptr;
     QPlainTextEdit* details = nullptr;
-    bool reached = true;  // whether the outcome is shown in the colour of a reached target
+    // Whether the outcome is shown in the colour of a reached target or of
+    // a call that goes nowhere; none for a prompt, in the plain text colour.
+    std::optional<bool> reached;
   };
 
-  void ShowResult(ResultView& view, const QString& text, bool reached, const QString& detailText);
+  void ShowResult(ResultView& view, const QString& text, std::optional<bool> reached,
+                  const QString& detailText);
   void ColourOutcome(ResultView& view);
 
   QWidget* BuildOutboundPage();

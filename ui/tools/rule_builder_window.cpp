@@ -2,17 +2,20 @@
 #include "ui/tools/rule_builder_window.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "ui/a11y/combo_box.h"
+#include "ui/a11y/live_label.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/rule_weigher.h"
 #include "ui/tools/tool_window_frame.h"
@@ -155,11 +158,12 @@ RuleBuilderWindow::RuleBuilderWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   rowsPane_ = new QWidget;
   rowsLayout_ = new QVBoxLayout(rowsPane_);
   rowsLayout_->addStretch();
-  auto* scroll = new QScrollArea;
+  auto* scroll = rowsScroll_ = new QScrollArea;
   scroll->setObjectName("builderRows");
   scroll->setWidgetResizable(true);
   scroll->setWidget(rowsPane_);
   scroll->setFocusPolicy(Qt::NoFocus);
+  rowsPane_->installEventFilter(this);
 
   addKind_ = new ComboBox;
   addKind_->setObjectName("addKind");
@@ -177,11 +181,13 @@ RuleBuilderWindow::RuleBuilderWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   bottom->addWidget(addKind_, 1);
   bottom->addWidget(add_);
 
-  status_ = new QLabel;
+  // A screen reader reads the status itself as the line's name, and is told
+  // of each new one.
+  status_ = new LiveLabel;
   status_->setObjectName("builderStatus");
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  status_->setAccessibleName("Rule Builder status");
+  status_->setAccessibleDescription("Rule Builder status");
 
   weighing_ = std::make_unique<RulesWeighing>(this, [this] { return WeighRules(); });
 
@@ -309,10 +315,11 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   c.textCaption = new QLabel("Rule:");
   c.text = field("text");
   c.example = field("example");
-  c.proof = new QLabel;
+  // The test calls read as the line's name, and each new answer is told.
+  c.proof = new LiveLabel;
   c.proof->setObjectName("row" + n + ".proof");
+  c.proof->setAccessibleDescription("Rule " + n + " test calls");
   c.proof->setWordWrap(true);
-  c.proof->setTextFormat(Qt::PlainText);
   c.proof->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   c.proof->setFocusPolicy(Qt::NoFocus);
   c.remove = new QPushButton("Remove");
@@ -431,6 +438,21 @@ void RuleBuilderWindow::KindChosen(std::size_t index) {
   Write();
 }
 
+// The rows scroll up and down, never sideways: the window is kept at least
+// as wide as the widest row needs in the font it has, a large desktop font
+// included, so no field or button is cut at its edge. Measured whenever the
+// rows are laid out anew, once rows added or fields shown are counted.
+bool RuleBuilderWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rowsPane_ && event->type() == QEvent::LayoutRequest) FitRowsWidth();
+  return QWidget::eventFilter(watched, event);
+}
+
+void RuleBuilderWindow::FitRowsWidth() {
+  rowsScroll_->setMinimumWidth(rowsPane_->minimumSizeHint().width() +
+                               rowsScroll_->verticalScrollBar()->sizeHint().width() +
+                               2 * rowsScroll_->frameWidth());
+}
+
 void RuleBuilderWindow::AddRow() {
   rows_.push_back(NewRow(RowKind(addKind_->currentIndex())));
   BuildRows();
@@ -482,7 +504,7 @@ void RuleBuilderWindow::Step() {
   auto* ports = main ? Shown<QTabWidget>(main, "PortPanel") : nullptr;
   auto* trunks = main ? Shown<QTabWidget>(main, "TrunkPanel") : nullptr;
   if (!ports || !trunks || ++steps_ > kMostSteps) {
-    if (!pending_.empty()) status_->setText("The rules could not be written into the form.");
+    if (!pending_.empty()) status_->SetLiveText("The rules could not be written into the form.");
     pending_.clear();
     restore_ = false;
     return;
@@ -499,7 +521,8 @@ void RuleBuilderWindow::Step() {
         ports->setCurrentIndex(port);
         return;
       }
-      status_->setText(name + " is not ticked on any phone port: its User Rules stay as they are.");
+      status_->SetLiveText(name +
+                           " is not ticked on any phone port: its User Rules stay as they are.");
       pending_.erase(trunk);
       continue;
     }
@@ -542,10 +565,10 @@ void RuleBuilderWindow::ShowProofs() {
   written_ = dialplan::WithRowTexts(*config_, dialplan::RowTexts(*config_, trunk_, rows_));
   proofs_ = dialplan::ProveRows(*written_, trunk_, rows_);
   ShowRowLines(nullptr);
-  status_->setText(rows_.empty() ? "No user rules on " +
-                                       Latin1(TrunkNames[static_cast<std::size_t>(trunk_)]) +
-                                       ": add one below."
-                                 : QString());
+  status_->SetLiveText(rows_.empty() ? "No user rules on " +
+                                           Latin1(TrunkNames[static_cast<std::size_t>(trunk_)]) +
+                                           ": add one below."
+                                     : QString());
   // The findings weigh every map of the plan: they follow once typing
   // pauses, weighed on a thread of their own, so that a key never waits.
   weighing_->Changed();
@@ -571,9 +594,8 @@ void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* f
         }
       }
     }
-    QLabel* proof = controls_[i].proof;
-    proof->setText(lines.join('\n'));
-    SetAccessibleName(proof, "Rule " + QString::number(i + 1) + " test calls");
+    LiveLabel* proof = controls_[i].proof;
+    proof->SetLiveText(lines.join('\n'));
     const QColor colour =
         MeaningColour(ok ? Meaning::Reached : Meaning::NotReached, this->palette());
     if (proof->palette().color(QPalette::WindowText) != colour) {

@@ -27,10 +27,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QVBoxLayout;
 
 namespace routelark::ui {
+
+class LiveLabel;
 
 class RuleBuilderWindow : public QWidget {
  public:
@@ -47,6 +50,9 @@ class RuleBuilderWindow : public QWidget {
   // Whether the findings beside the rows are still to be weighed again.
   bool Weighing() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   struct RowControls {
     QWidget* frame = nullptr;
@@ -61,7 +67,7 @@ class RuleBuilderWindow : public QWidget {
     QLabel* textCaption = nullptr;
     QLineEdit* text = nullptr;
     QLineEdit* example = nullptr;
-    QLabel* proof = nullptr;
+    LiveLabel* proof = nullptr;
     QPushButton* remove = nullptr;
   };
 
@@ -72,6 +78,7 @@ class RuleBuilderWindow : public QWidget {
   RowControls BuildRow(std::size_t index);
   void ShowRow(RowControls& controls, const dialplan::RuleRow& row);
   void ShowKind(RowControls& controls, const dialplan::RuleRow& row);
+  void FitRowsWidth();
   void RowEdited(std::size_t index);
   void KindChosen(std::size_t index);
   void AddRow();
@@ -91,8 +98,9 @@ class RuleBuilderWindow : public QWidget {
   QComboBox* trunkPicker_ = nullptr;
   QComboBox* addKind_ = nullptr;
   QPushButton* add_ = nullptr;
-  QLabel* status_ = nullptr;
+  LiveLabel* status_ = nullptr;
   QWidget* rowsPane_ = nullptr;
+  QScrollArea* rowsScroll_ = nullptr;
   QVBoxLayout* rowsLayout_ = nullptr;
   // Texts on their way into the form, by trunk, and the form's pages to
   // go back to once they are in.

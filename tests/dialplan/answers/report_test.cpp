@@ -79,6 +79,9 @@ const Case kCases[] = {
       "  key \"1\": 5 partial matches; waits 10 s\n"},
      {" EM ", " IM ", " PM "}},
     {"5", {"  key \"5\": 1 exact match, 2 partial matches; waits 2 s\n"}, {" EM ", " IM ", " PM "}},
+    // How many keys a timer let through, counted in words.
+    {"5", {"Dialing ends when the 2 s timer runs out after 1 key.\n"}},
+    {"911", {"Dialing ends when the 2 s timer runs out after 3 keys.\n"}},
 };
 
 TEST(ReportTest, AnswersSayWhy) {

@@ -45,6 +45,16 @@ TEST(RecoveryCopyTest, LivesInTheStateFolder) {
   EXPECT_EQ(RecoveryFolder("", ""), "");
 }
 
+// The question reads as a sentence whether or not the form came from a file.
+TEST(RecoveryCopyTest, AsksAboutTheChangesKept) {
+  EXPECT_EQ(RecoveryQuestion(RecoveryCopy{"", 0, ""}, "2026-12-26 00:21"),
+            "Routelark was not closed properly.\n\nUnsaved changes to a form that was never "
+            "saved to a file were kept at 2026-12-26 00:21.\n\nRestore them?");
+  EXPECT_EQ(RecoveryQuestion(RecoveryCopy{"/h/plan.cfg", 0, ""}, "2026-12-26 00:21"),
+            "Routelark was not closed properly.\n\nUnsaved changes to the configuration file "
+            "below were kept at 2026-12-26 00:21.\n\nRestore them?");
+}
+
 class RecoveryTest : public UiTest {
  protected:
   std::string Folder() const { return StateHome() + "/routelark"; }

@@ -48,8 +48,13 @@ TEST_F(DialTesterTest, TheSp1PrefixReachesTheSp1ServiceOnEveryModelsDefaults) {
     EXPECT_EQ(ChoiceItems("dialer"),
               TwoPortModel(model) ? "PH1|PH2|Auto Attendant" : "PH1|Auto Attendant");
     EXPECT_EQ(TesterText("outboundOutcome"), "Type the keys to dial.");
+    // A prompt, in the window's text colour: no call has been placed yet.
+    QWidget* outcome = In<QWidget>(Tester(), "outboundOutcome");
+    const QColor plain = Tester()->palette().color(QPalette::WindowText);
+    EXPECT_EQ(outcome->palette().color(QPalette::WindowText), plain);
     TypeInTester("keys", "**114085551234");
     EXPECT_EQ(TesterText("outboundOutcome"), "Goes to SP1 Service, number 14085551234");
+    EXPECT_NE(outcome->palette().color(QPalette::WindowText), plain);
     const std::string details = TesterText("outboundDetails");
     EXPECT_THAT(details, HasSubstr("Digit map rule: SP1 Digit Map: `1[2-9]xx[2-9]xxxxxx`, "
                                    "reached through **1(Msp1)\n"));

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include "model/config_file.h"
@@ -206,6 +208,56 @@ TEST_F(RuleBuilderTest, ABarOfAnyLengthAndAKindChangedOnARow) {
   EXPECT_EQ(In<QLineEdit>(Builder(), "row1.text")->text(), "!1900S0");
   EXPECT_THAT(kind->accessibleName().toStdString(),
               HasSubstr("Rule 1 kind: As written (choices: "));
+}
+
+// Keys typed quickly, while the form still takes in the builder's last edit,
+// reach the field where they are typed: the form's loop leaves the builder's
+// focus alone. Each key goes, as the window system sends it, to whatever
+// has the focus when it is delivered.
+TEST_F(RuleBuilderTest, KeysTypedWhileTheFormTakesAnEditAreKept) {
+  StartWithDefaults(Model::OBi110);
+  OpenBuilder(Trunk::SP1);
+  AddRule("Send over this trunk");
+  QLineEdit* number = In<QLineEdit>(Builder(), "row1.number");
+  QApplication::setActiveWindow(Builder());
+  number->setFocus();
+  number->end(false);
+  Process();
+  ASSERT_EQ(QApplication::focusWidget(), number);
+  QTest::keyClick(number, Qt::Key_4);
+  for (const char key : std::string("5678")) {
+    QMetaObject::invokeMethod(
+        Builder(),
+        [this, key] {
+          QWidget* focused = QApplication::focusWidget();
+          QTest::keyClick(focused ? focused : Builder(), key);
+        },
+        Qt::QueuedConnection);
+  }
+  Settle();
+  EXPECT_EQ(number->text().toStdString(), "93345678");
+  EXPECT_EQ(QApplication::focusWidget(), number);
+  EXPECT_EQ(Rules(Trunk::SP1), "93345678S0");
+}
+
+// With a large desktop font the builder is never narrower than its rows:
+// none is cut at the window's edge or needs scrolling sideways.
+TEST_F(RuleBuilderTest, ALargeFontGivesRowsTheirWholeWidth) {
+  const QFont usual = QApplication::font();
+  QFont large = usual;
+  large.setPointSizeF(usual.pointSizeF() * 16 / 11);
+  QApplication::setFont(large);
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP1);
+  for (const char* kind : {"Send over this trunk", "Bar", "Replace a prefix"}) AddRule(kind);
+  // As narrow as it would be placed beside a wide form on a small screen.
+  Builder()->resize(380, Builder()->height());
+  Process();
+  auto* rows = In<QScrollArea>(Builder(), "builderRows");
+  EXPECT_EQ(rows->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(rows->viewport()->width(), rows->widget()->minimumSizeHint().width());
+  Stop();
+  QApplication::setFont(usual);
 }
 
 TEST_F(RuleBuilderTest, RowsFollowTheForm) {

@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -78,6 +80,34 @@ TEST_F(ToolWindowAccessTest, BothAreWindowsToScreenReadersWithEveryControlAndVie
     }
     for (const char* view : views) EXPECT_FALSE(NameOf(window, view).isEmpty()) << view;
   }
+}
+
+// What the Rule Builder's lines say reaches a screen reader: a row's test
+// calls and the builder's status each read as the line itself, also as text.
+TEST_F(ToolWindowAccessTest, TheRuleBuildersTestCallsAndStatusReadAsWhatTheySay) {
+  StartWithDefaults(Model::OBi202);
+  ChooseTool("Rule Builder");
+  QWidget* builder = ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder);
+  ASSERT_NE(builder, nullptr);
+  auto said = [&](const char* object) {
+    QAccessibleInterface* line =
+        QAccessible::queryAccessibleInterface(In<QWidget>(builder, object));
+    if (!line) return std::string("no interface");
+    QAccessibleTextInterface* text = line->textInterface();
+    const QString name = line->text(QAccessible::Name);
+    EXPECT_EQ((text ? text->text(0, -1) : QString("no text")).toStdString(), name.toStdString())
+        << object;
+    return name.toStdString();
+  };
+  EXPECT_EQ(said("builderStatus"), "No user rules on SP1: add one below.");
+  In<QComboBox>(builder, "addKind")->setCurrentIndex(0);
+  QTest::mouseClick(In<QPushButton>(builder, "addRule"), Qt::LeftButton);
+  Process();
+  EXPECT_EQ(said("row1.proof"),
+            "\u2713 PH1: 933 goes over SP1 as 933, at once\n"
+            "\u2713 PH2: 933 goes over SP1 as 933, at once");
+  EXPECT_EQ(In<QWidget>(builder, "row1.proof")->accessibleDescription().toStdString(),
+            "Rule 1 test calls");
 }
 
 TEST_F(ToolWindowAccessTest, EscapeAndCtrlWCloseEitherWindow) {
