@@ -31,15 +31,13 @@ std::optional<PatternMatch> MatchFirst(const CompiledPatterns& patterns, std::st
                                        ThreadScratch& scratch) {
   for (std::size_t i = 0; i < patterns.programs.size(); ++i) {
     const Program& program = patterns.programs[i];
-    bool met = false;
-    std::optional<Thread> t = MatchWhole(program, number, false, scratch, &met);
-    if (!t) continue;
-    PatternMatch m{patterns.texts[i],           t->number.Text(),
-                   PlacesTo(program, t->place), t->choices | program.choices,
-                   static_cast<int>(i),         t->barred};
-    if (met) {
-      std::optional<Thread> later = MatchWhole(program, number, true, scratch);
-      if (later && later->number.View() != m.number) m.choices |= Choice::FirstOfEqualRules;
+    WholeReadings readings = MatchReadings(program, number, scratch);
+    if (!readings.first) continue;
+    const Thread& t = *readings.first;
+    PatternMatch m{patterns.texts[i],           t.number.Text(),     PlacesTo(program, t.place),
+                   t.choices | program.choices, static_cast<int>(i), t.barred};
+    if (readings.later && readings.later->View() != m.number) {
+      m.choices |= Choice::FirstOfEqualRules;
     }
     return m;
   }

@@ -187,10 +187,12 @@ void Advance(Thread& t, const Instruction& inst, char key) {
 // The threads that take `key`, settled into `out`; from a mutable span the
 // threads are moved. Settling goes by most literals first (stable), which
 // is mostly the order they already stand in.
-// With `ways` stepping stops where a list still needs a pick.
+// With `ways` stepping stops where a list still needs a pick. Kept inline in
+// each caller: it runs for every class at every key.
 template <typename T>
-void Step(const Program& program, std::span<T> threads, char key, Preference preference,
-          bool laterWins, bool* tie, Threads& out, ThreadScratch& scratch, Ways& ways) {
+[[gnu::always_inline]] inline void Step(const Program& program, std::span<T> threads, char key,
+                                        Preference preference, bool laterWins, bool* tie,
+                                        Threads& out, ThreadScratch& scratch, Ways& ways) {
   auto takes = [&](const Thread& t) -> const Instruction* {
     const Instruction& inst = program.code[static_cast<std::size_t>(t.pc)];
     return inst.op == Op::Match && inst.chars.test(static_cast<unsigned char>(key)) ? &inst
@@ -564,6 +566,62 @@ std::optional<Thread> MatchWhole(const Program& program, std::string_view text, 
   }
   if (const Thread* t = AcceptingThread(program, threads)) return *t;
   return std::nullopt;
+}
+
+WholeReadings MatchReadings(const Program& program, std::string_view text, ThreadScratch& scratch) {
+  WholeReadings readings;
+  if (!text.empty() && (!program.firstKeys.test(static_cast<unsigned char>(text.front())) ||
+                        !program.lastKeys.test(static_cast<unsigned char>(text.back())))) {
+    return readings;
+  }
+  Threads& threads = scratch.current;
+  Threads& next = scratch.following;
+  Threads& parted = scratch.parted;
+  threads.clear();
+  bool& met = readings.met;
+  StartThreadsInto(program, Preference::WrittenOrder, false, &met, threads, scratch);
+  const bool metAtStart = met;
+  // Until the readings part, each key is stepped from a copy, so that the
+  // threads before the key where they part are kept for the later reading.
+  std::size_t partedAt = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (threads.empty()) return readings;
+    next.clear();
+    if (met) {
+      StepThreadsFrom(program, threads, text[i], Preference::WrittenOrder, false, nullptr, next,
+                      scratch);
+    } else {
+      Ways plain;
+      Step(program, std::span<const Thread>(threads), text[i], Preference::WrittenOrder, false,
+           &met, next, scratch, plain);
+      if (met) {
+        partedAt = i;
+        std::swap(parted, threads);
+      }
+    }
+    std::swap(threads, next);
+  }
+  const Thread* first = AcceptingThread(program, threads);
+  if (!first) return readings;
+  readings.first = *first;
+  if (!met) return readings;
+  // Up to where they part, the readings keep threads at the same steps
+  // writing the same numbers; the later one goes on from there.
+  if (metAtStart) {
+    threads.clear();
+    StartThreadsInto(program, Preference::WrittenOrder, true, nullptr, threads, scratch);
+  } else {
+    std::swap(threads, parted);
+  }
+  for (std::size_t i = metAtStart ? 0 : partedAt; i < text.size(); ++i) {
+    if (threads.empty()) return readings;
+    next.clear();
+    StepThreadsFrom(program, threads, text[i], Preference::WrittenOrder, true, nullptr, next,
+                    scratch);
+    std::swap(threads, next);
+  }
+  if (const Thread* later = AcceptingThread(program, threads)) readings.later = later->number;
+  return readings;
 }
 
 }  // namespace routelark::dialplan

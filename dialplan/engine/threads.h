@@ -89,6 +89,7 @@ struct ThreadScratch {
   std::vector<Thread> work;
   Threads moved;
   Threads current, following;             // of MatchWhole
+  Threads parted;                         // of MatchReadings
   std::vector<std::vector<Pick>> trials;  // of StepWays: the picks still to try
   std::vector<Pick> trial;                // and the picks tried
   std::vector<std::size_t> order;
@@ -128,5 +129,16 @@ bool CanTake(const Program& program, std::span<const Thread> threads, char key);
 // given, is set where two threads that would end differently met.
 std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins,
                                  ThreadScratch& scratch, bool* met = nullptr);
+
+// The readings of the whole text as a route pattern needs them: the match
+// that keeps the first of two threads that meet, and where two that would
+// end differently met (`met`) and it matched, the number written by the
+// match that keeps the later one, if that one matches.
+struct WholeReadings {
+  std::optional<Thread> first;
+  bool met = false;
+  std::optional<ThreadNumber> later;
+};
+WholeReadings MatchReadings(const Program& program, std::string_view text, ThreadScratch& scratch);
 
 }  // namespace routelark::dialplan
