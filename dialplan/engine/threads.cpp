@@ -2,6 +2,7 @@
 #include "dialplan/engine/threads.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace routelark::dialplan {
 namespace {
@@ -141,7 +142,7 @@ void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch
 
 // Marks for a run of settling on `program`: new slots, and room for its
 // steps in the marks of Settle.
-void NewSlots(const Program& program, ThreadScratch& s) {
+[[gnu::always_inline]] inline void NewSlots(const Program& program, ThreadScratch& s) {
   const std::size_t size = program.code.size();
   if (s.slot.size() < size) {
     s.slot.resize(size, -1);
@@ -215,9 +216,15 @@ template <typename T>
     for (T& t : threads) {
       const Instruction* inst = takes(t);
       if (!inst) continue;
-      Thread next = std::move(t);
-      Advance(next, *inst, key);
-      Settle(program, std::move(next), out, scratch, preference, laterWins, tie, ways);
+      if constexpr (std::is_const_v<T>) {
+        Thread next = t;
+        Advance(next, *inst, key);
+        Settle(program, std::move(next), out, scratch, preference, laterWins, tie, ways);
+      } else {
+        // The threads stepped from are left to be cleared: each goes on in place.
+        Advance(t, *inst, key);
+        Settle(program, std::move(t), out, scratch, preference, laterWins, tie, ways);
+      }
       if (ways.need >= 0) return;
     }
     return;
@@ -283,7 +290,7 @@ int Attempt(const Program& program, std::span<const Thread> threads, bool start,
 }
 
 // Appends a class of `rule` of the threads from the last class on, if any.
-void AddClass(WayThreads& out, int rule, bool together) {
+[[gnu::always_inline]] inline void AddClass(WayThreads& out, int rule, bool together) {
   const std::size_t from = out.classes.empty() ? 0 : out.classes.back().threadsEnd;
   if (out.threads.size() > from)
     out.classes.push_back({rule, out.threads.size(), out.picks.size(), together});
