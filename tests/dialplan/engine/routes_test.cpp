@@ -89,6 +89,34 @@ TEST(RoutesTest, EqualWaysOfAPatternMarkTheChoiceOnlyWhereTheyDiffer) {
   }
 }
 
+// The later of two ways that meet goes on from the key where they part:
+// keys before and after it count alike whichever way is kept.
+TEST(RoutesTest, EqualWaysThatPartAfterTheFirstKeysMarkTheChoice) {
+  const DialPlan plan = SmallPlan();
+  const struct {
+    const char* route;
+    const char* number;
+    const char* rewritten;
+    bool rests;
+  } cases[] = {
+      {"{((<1:a>x|x<2:b>)x):sp1}", "123", "a23", true},
+      {"{(9(<1:a>x|x<2:b>)x):sp1}", "9123", "9a23", true},
+      {"{(99(<1:a>x|x<2:b>)xx):sp1}", "991234", "99a234", true},
+      {"{(99(<1:a>x|<1:a>x)xx):sp1}", "991234", "99a234", false},
+      {"{(99(<1:a>x|x<2:b>)xx):sp1}", "99123", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.route) + " " + c.number);
+    const CompiledOutboundRoute route = CompileOutboundRoute(c.route, ResolverFor(plan, nullptr));
+    ASSERT_FALSE(route.error);
+    const RouteOutcome out = RouteOutbound(route, c.number, "");
+    EXPECT_EQ(out.matched, *c.rewritten != '\0');
+    if (!out.matched) continue;
+    EXPECT_EQ(out.number, c.rewritten);
+    EXPECT_EQ((out.choices & Choice::FirstOfEqualRules) != 0, c.rests);
+  }
+}
+
 // Routes that took over one another's rules and share a memo try each such
 // rule on a number once, and route as without it.
 TEST(RoutesTest, SharedRulesRouteANumberOnce) {
