@@ -26,8 +26,10 @@ class ThreadNumber {
       std::memcpy(inline_, other.inline_, kInline);
     }
   }
+  // A move copies the inline characters whether or not they are in use:
+  // cheaper than asking.
   ThreadNumber(ThreadNumber&& other) noexcept : size_(other.size_), long_(std::move(other.long_)) {
-    if (!long_) std::memcpy(inline_, other.inline_, kInline);
+    std::memcpy(inline_, other.inline_, kInline);
     other.size_ = 0;
   }
   ThreadNumber& operator=(const ThreadNumber& other) {
@@ -38,7 +40,7 @@ class ThreadNumber {
     if (this == &other) return *this;
     size_ = other.size_;
     long_ = std::move(other.long_);
-    if (!long_) std::memcpy(inline_, other.inline_, kInline);
+    std::memcpy(inline_, other.inline_, kInline);
     other.size_ = 0;
     return *this;
   }
