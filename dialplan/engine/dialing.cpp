@@ -263,8 +263,13 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading)
 namespace {
 
 // Marks the choices that changed the outcome of `d`, the keys dialed under
-// the tester's own reading with the timer run out at the end.
-void CompareReadings(const CompiledMap& map, std::string_view keys, Dialing& d) {
+// the tester's own reading with the timer run out at the end. `resume`,
+// when given, is that dialing after the first `depth` keys: where no equal
+// ways that end differently met by then, the reading that keeps the later
+// of them goes on from there, since up to there both keep threads at the
+// same steps writing the same numbers.
+void CompareReadings(const CompiledMap& map, std::string_view keys, Dialing& d,
+                     const Dialing* resume = nullptr, std::size_t depth = 0) {
   auto compare = [&map, &d](ModelChoices choice, const DialOutcome& other) {
     if (SameOutcome(map, d.outcome, other)) return;
     d.outcome.choices |= choice;
@@ -273,8 +278,15 @@ void CompareReadings(const CompiledMap& map, std::string_view keys, Dialing& d) 
   };
   // Only where the other reading could differ is dialing tried again.
   if (d.partialEnd) compare(Choice::PartialAsIndefinite, *d.partialEnd);
-  if (d.tie)
+  if (d.tie && resume && !resume->tie) {
+    Dialing later = *resume;
+    later.reading.laterOfEqual = true;
+    for (char key : keys.substr(depth)) PressKey(map, later, key);
+    EndKeys(map, keys, later);
+    compare(Choice::FirstOfEqualRules, later.outcome);
+  } else if (d.tie) {
     compare(Choice::FirstOfEqualRules, DialKeys(map, keys, {.laterOfEqual = true}).outcome);
+  }
   if (map.emptyMatching) {
     compare(Choice::EmptyAlternative, DialKeys(*map.emptyMatching, keys, Reading{}).outcome);
   }
@@ -348,7 +360,12 @@ std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::strin
     }
     lend(d);
     EndKeys(map, these, d);
-    CompareReadings(map, these, d);
+    // The deepest dialing kept past the first key before equal ways met.
+    const Kept* resume = nullptr;
+    for (const Kept& k : kept) {
+      if (k.depth > 0 && !k.dialing.tie) resume = &k;
+    }
+    CompareReadings(map, these, d, resume ? &resume->dialing : nullptr, resume ? resume->depth : 0);
     DropThreads(d);
     out[order[n]] = std::move(d);
   }
