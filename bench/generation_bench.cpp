@@ -91,7 +91,7 @@ void ReportTesterTargets() {
 // The findings over the heavy OBi202 with 200 user rules on its four
 // service trunks.
 void ReportLintTarget() {
-  Configuration config = bench::HeavyObi202WithUserRules();
+  const Configuration config = bench::HeavyObi202WithUserRules();
   const GenerationWorkspace ws = RunGeneration(config);
   std::vector<dialplan::LintFinding> findings;
   const double ms = MedianMs(21, [&] { findings = dialplan::LintGeneration(config, ws); });
@@ -103,11 +103,7 @@ void ReportLintTarget() {
       "median (target under %.0f ms): %s\n",
       findings.size(), unanalysed, ms, kLintTargetMs, ms < kLintTargetMs ? "PASS" : "MISS");
 
-  // A builder row's test calls: one row of SP2's rules, proved on both ports
-  // (the heavy fork lists, which do not read, made readable).
-  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
-    config.trunkString(trunk, TrunkString::ForkCallsTo) = "sp2(5559870)";
-  }
+  // A builder row's test calls: one row of SP2's rules, proved on both ports.
   dialplan::RuleRow row;
   row.kind = dialplan::RowKind::SendOver;
   row.number = "933";

@@ -66,8 +66,13 @@ inline std::string FiftyUserRules(int trunk) {
 }
 
 // The heavy OBi202 over SP1 with 200 user rules on its four service trunks.
+// Its fork lists read, so that the window and --lint weigh its rules (a plan
+// with a setting that does not read is not weighed).
 inline Configuration HeavyObi202WithUserRules() {
   Configuration config = HeavyObi202("SP1");
+  for (int trunk = 0; trunk < kTrunkCount; ++trunk) {
+    config.trunkString(trunk, TrunkString::ForkCallsTo) = "sp2(5559870)";
+  }
   for (int trunk = Trunk::SP1; trunk <= Trunk::SP4; ++trunk) {
     config.trunkString(trunk, TrunkString::UserRules) = FiftyUserRules(trunk);
   }
