@@ -133,8 +133,7 @@ Control* Shown(QWidget* main, const QString& name) {
 }
 
 // The widgets of a grid as the eye reads them: row by row from the top,
-// left to right within a row. A screen reader meets a row's controls in the
-// order they are added to its grid, which is this order too.
+// left to right within a row.
 std::vector<QWidget*> InReadingOrder(const QGridLayout* grid) {
   struct Placed {
     int row, column;
@@ -367,6 +366,9 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   grid->addWidget(new QLabel("Example number:"), 4, 0);
   grid->addWidget(c.example, 4, 1);
   grid->addWidget(c.proof, 5, 0, 1, 5);
+  // A screen reader meets a row's controls in the order of the row's
+  // children: the reading order that Tab follows too.
+  for (QWidget* w : InReadingOrder(grid)) w->raise();
   ShowRow(c, rows_[index]);
 
   connect(c.kind, &QComboBox::activated, this, [this, index] { KindChosen(index); });
