@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
   if (options.onlyTyping) {
     const ClickTimings typing = TimeUserRulesTyping(options.clicks);
     if (!typing.failure.empty()) std::fprintf(stderr, "typing: %s\n", typing.failure.c_str());
-    std::printf("median %.2f ms\n", Median(typing.ms));
+    std::printf("95th percentile %.2f ms (median %.2f ms)\n", Quantile(typing.ms, 0.95),
+                Median(typing.ms));
     return typing.failure.empty() ? 0 : 1;
   }
   ProgramRuns routelark, minimal;

@@ -591,14 +591,19 @@ void RuleBuilderWindow::Step() {
 void RuleBuilderWindow::ShowProofs() {
   if (!config_) return;
   written_ = dialplan::WithRowTexts(*config_, dialplan::RowTexts(*config_, trunk_, rows_));
-  proofs_ = dialplan::ProveRows(*written_, trunk_, rows_);
-  ShowRowLines(nullptr);
+  // The test calls dial every row on every port, some milliseconds on a
+  // heavy plan: they follow once the edits pause, with the findings, so
+  // that a key typed in the form or here never waits for them.
+  proofsDue_ = true;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].proof->text().isEmpty())
+      controls_[i].proof->SetLiveText("Testing rule " + QString::number(i + 1) + "'s calls...");
+  }
   status_->SetLiveText(rows_.empty() ? "No user rules on " +
                                            Latin1(TrunkNames[static_cast<std::size_t>(trunk_)]) +
                                            ": add one below."
                                      : QString());
-  // The findings weigh every map of the plan: they follow once typing
-  // pauses, weighed on a thread of their own, so that a key never waits.
+  // The findings weigh every map of the plan, on a thread of their own.
   weighing_->Changed();
 }
 
@@ -637,6 +642,11 @@ void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* f
 
 bool RuleBuilderWindow::WeighRules() {
   if (!written_) return true;
+  if (proofsDue_) {
+    proofs_ = dialplan::ProveRows(*written_, trunk_, rows_);
+    proofsDue_ = false;
+    ShowRowLines(nullptr);
+  }
   const std::vector<dialplan::LintFinding>* findings = WeighedRules(*written_);
   if (findings != nullptr) ShowRowLines(findings);
   return findings != nullptr;

@@ -47,7 +47,8 @@ class RuleBuilderWindow : public QWidget {
   int Trunk() const { return trunk_; }
   // Whether edits are still on their way into the form.
   bool Writing() const { return !pending_.empty() || restore_; }
-  // Whether the findings beside the rows are still to be weighed again.
+  // Whether the test calls or the findings beside the rows are still to
+  // follow the last edit.
   bool Weighing() const;
 
  protected:
@@ -86,7 +87,7 @@ class RuleBuilderWindow : public QWidget {
   void Write();
   void ShowProofs();
   void ShowRowLines(const std::vector<dialplan::LintFinding>* findings);
-  bool WeighRules();  // false while the findings are being weighed
+  bool WeighRules();  // test calls, then findings; false while these are being weighed
   void Step();
   void NameTrunkPicker();
 
@@ -114,6 +115,7 @@ class RuleBuilderWindow : public QWidget {
   // calls, and the findings last weighed (shown until weighed again).
   std::optional<Configuration> written_;
   std::vector<dialplan::RowProof> proofs_;
+  bool proofsDue_ = false;  // the rows changed since their test calls
   std::vector<dialplan::LintFinding> lastFindings_;
   std::unique_ptr<RulesWeighing> weighing_;
 };

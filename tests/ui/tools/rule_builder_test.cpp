@@ -93,7 +93,9 @@ class RuleBuilderTest : public ToolWindowTest {
     }
     return rows;
   }
+  // A row's test calls once they follow the last edit.
   std::string Proof(int row) const {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Builder()->Weighing(); }));
     return In<QLabel>(Builder(), ("row" + std::to_string(row) + ".proof").c_str())
         ->text()
         .toStdString();

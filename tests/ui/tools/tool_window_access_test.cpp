@@ -20,6 +20,7 @@
 #include "tests/ui/tools/tool_window_fixture.h"
 #include "ui/a11y/contrast.h"
 #include "ui/tools/meaning_colours.h"
+#include "ui/tools/rule_builder_window.h"
 
 namespace routelark::ui::testing {
 namespace {
@@ -48,6 +49,10 @@ TEST_F(ToolWindowAccessTest, BothAreWindowsToScreenReadersWithEveryControlAndVie
   ClickOn("SP1.UserRulesEnable");
   TypeKeys("SP1.UserRules", "933|!1900xxxxxxx|*69|<02>xxxxxxxx|02xxxxxxxx|[2-9]11");
   ChooseTool("Rule Builder");
+  auto* builder =
+      dynamic_cast<RuleBuilderWindow*>(ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder));
+  ASSERT_NE(builder, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !builder->Weighing(); }));
   const struct {
     QWidget* window;
     const char* title;
@@ -87,7 +92,8 @@ TEST_F(ToolWindowAccessTest, BothAreWindowsToScreenReadersWithEveryControlAndVie
 TEST_F(ToolWindowAccessTest, TheRuleBuildersTestCallsAndStatusReadAsWhatTheySay) {
   StartWithDefaults(Model::OBi202);
   ChooseTool("Rule Builder");
-  QWidget* builder = ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder);
+  auto* builder =
+      dynamic_cast<RuleBuilderWindow*>(ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder));
   ASSERT_NE(builder, nullptr);
   auto said = [&](const char* object) {
     QAccessibleInterface* line =
@@ -103,6 +109,9 @@ TEST_F(ToolWindowAccessTest, TheRuleBuildersTestCallsAndStatusReadAsWhatTheySay)
   In<QComboBox>(builder, "addKind")->setCurrentIndex(0);
   QTest::mouseClick(In<QPushButton>(builder, "addRule"), Qt::LeftButton);
   Process();
+  // Until the edits pause the new row says that its calls are on their way.
+  EXPECT_EQ(said("row1.proof"), "Testing rule 1's calls...");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !builder->Weighing(); }));
   EXPECT_EQ(said("row1.proof"),
             "\u2713 PH1: 933 goes over SP1 as 933, at once\n"
             "\u2713 PH2: 933 goes over SP1 as 933, at once");
