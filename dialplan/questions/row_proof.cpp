@@ -199,7 +199,7 @@ RowProver PrepareRowProofs(const Configuration& config, int trunk) {
   const GenerationWorkspace ws = RunGeneration(config);
   const std::vector<PlanError> errors = CheckGeneration(config, ws);
   if (!errors.empty()) {
-    prover.fault = "the plan does not read: " + errors.front().Text();
+    prover.fault = "The plan does not read: " + errors.front().Text();
     return prover;
   }
   prover.plan = std::make_shared<DialPlan>(DialPlanFromGeneration(config, ws));

@@ -46,7 +46,7 @@ struct RowProver {
     std::string code;  // the trunk's access code where it is not the primary line
   };
   int trunk = 0;
-  std::string fault;  // "SP3 is not ticked on any phone port", "the plan does not read: ..."
+  std::string fault;  // "SP3 is not ticked on any phone port", "The plan does not read: ..."
   std::shared_ptr<const DialPlan> plan;
   std::vector<Port> ports;
 };

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "ui/a11y/combo_box.h"
 #include "ui/a11y/live_label.h"
@@ -128,6 +130,27 @@ Control* Shown(QWidget* main, const QString& name) {
     if (control->isVisibleTo(main)) return control;
   }
   return nullptr;
+}
+
+// The widgets of a grid as the eye reads them: row by row from the top,
+// left to right within a row.
+std::vector<QWidget*> InReadingOrder(const QGridLayout* grid) {
+  struct Placed {
+    int row, column;
+    QWidget* widget;
+  };
+  std::vector<Placed> placed;
+  for (int k = 0; k < grid->count(); ++k) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(k, &row, &column, &rows, &columns);
+    if (QWidget* widget = grid->itemAt(k)->widget()) placed.push_back({row, column, widget});
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  });
+  std::vector<QWidget*> widgets;
+  for (const Placed& p : placed) widgets.push_back(p.widget);
+  return widgets;
 }
 
 int TabIndex(QTabWidget* tabs, const QString& text) {
@@ -270,11 +293,11 @@ void RuleBuilderWindow::BuildRows() {
       rowsLayout_->insertWidget(static_cast<int>(i), controls_.back().frame);
     }
   }
-  // The tab order: the trunk, each row's fields in reading order, then adding.
+  // The tab order: the trunk, each row's controls in reading order, then adding.
   QWidget* last = trunkPicker_;
   for (RowControls& c : controls_) {
-    for (QWidget* w : std::initializer_list<QWidget*>{c.kind, c.number, c.digits, c.flag, c.other,
-                                                      c.text, c.example, c.remove}) {
+    for (QWidget* w : InReadingOrder(static_cast<QGridLayout*>(c.frame->layout()))) {
+      if (!(w->focusPolicy() & Qt::TabFocus)) continue;
       QWidget::setTabOrder(last, w);
       last = w;
     }
@@ -328,7 +351,9 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
 
   grid->addWidget(new QLabel("Rule " + n + ":"), 0, 0);
   grid->addWidget(c.kind, 0, 1, 1, 3);
-  grid->addWidget(c.remove, 0, 4);
+  // At its own width against the row's right edge: the buttons of all rows
+  // stand in one column, whatever the fields below them need.
+  grid->addWidget(c.remove, 0, 4, Qt::AlignRight);
   grid->addWidget(c.numberCaption, 1, 0);
   grid->addWidget(c.number, 1, 1);
   grid->addWidget(c.digitsCaption, 1, 2);
@@ -341,6 +366,9 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   grid->addWidget(new QLabel("Example number:"), 4, 0);
   grid->addWidget(c.example, 4, 1);
   grid->addWidget(c.proof, 5, 0, 1, 5);
+  // A screen reader meets a row's controls in the order of the row's
+  // children: the reading order that Tab follows too.
+  for (QWidget* w : InReadingOrder(grid)) w->raise();
   ShowRow(c, rows_[index]);
 
   connect(c.kind, &QComboBox::activated, this, [this, index] { KindChosen(index); });

@@ -119,7 +119,7 @@ TEST(RowProof, ATrunkNoPortOffersAndAPlanThatDoesNotRead) {
   config = DefaultConfiguration(Model::OBi202);
   config = WithRowTexts(config, RowTexts(config, Trunk::SP1, {broken}));
   proofs = ProveRows(config, Trunk::SP1, {broken});
-  EXPECT_EQ(proofs[0].ports[0].text.rfind("the plan does not read: SP1 User Rules", 0), 0u)
+  EXPECT_EQ(proofs[0].ports[0].text.rfind("The plan does not read: SP1 User Rules", 0), 0u)
       << proofs[0].ports[0].text;
 }
 

@@ -12,8 +12,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <algorithm>
+#include <map>
 
 #include "model/config_file.h"
+#include "tests/ui/accessible_tree.h"
 #include "tests/ui/tools/tool_window_fixture.h"
 #include "ui/form/main_window.h"
 #include "ui/tools/rule_builder_window.h"
@@ -190,6 +193,113 @@ TEST_F(RuleBuilderTest, EachKindWritesItsRuleAndItsTestCallsPass) {
     EXPECT_EQ(Rules(Trunk::SP1), "");
     Stop();
   }
+}
+
+// Tab walks each kind of row as the eye reads it, row by row and left to
+// right, the Remove button at the top right included; a screen reader meets
+// the row's controls in that same order.
+TEST_F(RuleBuilderTest, TabAndAScreenReaderGoThroughEveryKindOfRowInReadingOrder) {
+  const struct {
+    const char* kind;
+    std::vector<std::string> order;
+  } kKinds[] = {
+      {"Send over this trunk", {"kind", "remove", "number", "digits", "flag", "example"}},
+      {"Bar", {"kind", "remove", "number", "digits", "flag", "example"}},
+      {"Star code", {"kind", "remove", "number", "flag", "example"}},
+      {"Add a prefix", {"kind", "remove", "number", "digits", "example"}},
+      {"Replace a prefix", {"kind", "remove", "number", "digits", "other", "example"}},
+      {"Dial at once", {"kind", "remove", "number", "other", "example"}},
+      {"As written", {"kind", "remove", "text", "example"}},
+  };
+  const auto field = [](const QWidget* control) {
+    return control->objectName().section('.', 1).toStdString();
+  };
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP1);
+  QApplication::setActiveWindow(Builder());
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+    const auto& [kind, order] = kKinds[k];
+    SCOPED_TRACE(kind);
+    AddRule(kind);
+    const std::string row = "row" + std::to_string(k + 1);
+    QWidget* frame = In<QWidget>(Builder(), row.c_str());
+    ASSERT_NE(frame, nullptr);
+    // As Tab walks it, from the row's first control until it leaves the row.
+    QWidget* first = In<QWidget>(frame, (row + ".kind").c_str());
+    first->setFocus(Qt::TabFocusReason);
+    Process();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    std::vector<std::string> walked;
+    for (QWidget* at = first; at && frame->isAncestorOf(at) && walked.size() < 20;
+         at = QApplication::focusWidget()) {
+      walked.push_back(field(at));
+      QTest::keyClick(at, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, order) << "Tab";
+    // As the eye reads it on the screen: middles less than 8 pixels apart
+    // share a line.
+    std::vector<QWidget*> shown;
+    for (QWidget* control : frame->findChildren<QWidget*>()) {
+      if (control->isVisible() && (control->focusPolicy() & Qt::TabFocus) &&
+          control->objectName().startsWith(QString::fromStdString(row + ".")))
+        shown.push_back(control);
+    }
+    const auto middle = [&](const QWidget* w) { return w->mapTo(frame, w->rect().center()).y(); };
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](QWidget* a, QWidget* b) { return middle(a) < middle(b); });
+    std::map<QWidget*, int> line;
+    for (std::size_t i = 0, top = 0; i < shown.size(); ++i) {
+      if (middle(shown[i]) - middle(shown[top]) >= 8) top = i;
+      line[shown[i]] = int(top);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [&](QWidget* a, QWidget* b) {
+      return line[a] != line[b] ? line[a] < line[b]
+                                : a->mapTo(frame, QPoint()).x() < b->mapTo(frame, QPoint()).x();
+    });
+    std::vector<std::string> seen;
+    for (const QWidget* control : shown) seen.push_back(field(control));
+    EXPECT_EQ(seen, order) << "on the screen";
+    // As a screen reader meets it.
+    std::vector<std::string> read;
+    for (const AccessibleControl& control : ShownControls(frame)) {
+      // The parts of a control (a spin box's field) are read as the control.
+      if (control.object.starts_with(row + "."))
+        read.push_back(control.object.substr(row.size() + 1));
+    }
+    EXPECT_EQ(read, order) << "by a screen reader";
+  }
+}
+
+// Rows of every kind, so of every width of fields: their Remove buttons
+// stand in one column.
+TEST_F(RuleBuilderTest, RemoveButtonsStandInOneColumn) {
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP1);
+  QComboBox* kinds = In<QComboBox>(Builder(), "addKind");
+  for (int k = 0; k < kinds->count(); ++k) AddRule(kinds->itemText(k).toLatin1().constData());
+  Process();
+  QWidget* pane = In<QScrollArea>(Builder(), "builderRows")->widget();
+  QRect first;
+  for (int k = 1; k <= kinds->count(); ++k) {
+    const std::string name = "row" + std::to_string(k) + ".remove";
+    auto* remove = In<QPushButton>(Builder(), name.c_str());
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isVisible());
+    const QRect at(remove->mapTo(pane, QPoint()), remove->size());
+    if (k == 1) first = at;
+    EXPECT_EQ(at.right(), first.right()) << name;
+    EXPECT_EQ(at.left(), first.left()) << name;
+  }
+}
+
+// A rule that does not read: the row's line says so as a sentence.
+TEST_F(RuleBuilderTest, ARuleThatDoesNotReadIsToldAsASentence) {
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP1);
+  AddRule("As written");
+  TypeInRow("row1.text", "(");
+  EXPECT_EQ(Rules(Trunk::SP1), "xxxxxxx(");
+  EXPECT_THAT(Proof(1), ::testing::StartsWith("\u2717 The plan does not read: SP1 User Rules"));
 }
 
 TEST_F(RuleBuilderTest, ABarOfAnyLengthAndAKindChangedOnARow) {
