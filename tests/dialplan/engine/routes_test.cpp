@@ -64,12 +64,14 @@ TEST(RoutesTest, OutboundCallsReachTheirTerminal) {
 
 // Of two ways of a pattern that match the number alike, the first written
 // rewrites it; the answer rests on that only where the later writes another.
+// The later of two ways that meet goes on from the key where they part:
+// keys before and after it count alike whichever way is kept.
 TEST(RoutesTest, EqualWaysOfAPatternMarkTheChoiceOnlyWhereTheyDiffer) {
   const DialPlan plan = SmallPlan();
   const struct {
     const char* route;
     const char* number;
-    const char* rewritten;
+    const char* rewritten;  // "": the route does not match
     bool rests;
   } cases[] = {
       {"{((<1:a>x|x<2:b>)):sp1}", "12", "a2", true},
@@ -77,28 +79,7 @@ TEST(RoutesTest, EqualWaysOfAPatternMarkTheChoiceOnlyWhereTheyDiffer) {
       {"{((1x|x2)):sp1}", "12", "12", false},
       {"{(<**1:>(Msp1)):sp1}", "**114085551234", "14085551234", false},
       {"{((Msp1)):sp1}", "4085551234", "14085551234", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.route);
-    const CompiledOutboundRoute route = CompileOutboundRoute(c.route, ResolverFor(plan, nullptr));
-    ASSERT_FALSE(route.error);
-    const RouteOutcome out = RouteOutbound(route, c.number, "");
-    ASSERT_TRUE(out.matched);
-    EXPECT_EQ(out.number, c.rewritten);
-    EXPECT_EQ((out.choices & Choice::FirstOfEqualRules) != 0, c.rests);
-  }
-}
-
-// The later of two ways that meet goes on from the key where they part:
-// keys before and after it count alike whichever way is kept.
-TEST(RoutesTest, EqualWaysThatPartAfterTheFirstKeysMarkTheChoice) {
-  const DialPlan plan = SmallPlan();
-  const struct {
-    const char* route;
-    const char* number;
-    const char* rewritten;
-    bool rests;
-  } cases[] = {
+      // Ways that part after the first keys.
       {"{((<1:a>x|x<2:b>)x):sp1}", "123", "a23", true},
       {"{(9(<1:a>x|x<2:b>)x):sp1}", "9123", "9a23", true},
       {"{(99(<1:a>x|x<2:b>)xx):sp1}", "991234", "99a234", true},
