@@ -575,6 +575,75 @@ std::optional<Thread> MatchWhole(const Program& program, std::string_view text, 
   return std::nullopt;
 }
 
+namespace {
+
+// Marks in `ends` the steps from which a match can end with `last`: a
+// Match step that takes it and goes on to an Accept without a key, or a
+// step that goes on to a marked one.
+void MarkEndingWith(const Program& program, char last, ThreadScratch& scratch) {
+  const std::vector<Instruction>& code = program.code;
+  std::vector<char>& ends = scratch.ends;
+  std::vector<char>& accepts = scratch.accepts;  // an Accept follows without a key
+  ends.assign(code.size(), 0);
+  accepts.assign(code.size(), 0);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      const Instruction& inst = code[i];
+      char accept = 0, end = 0;
+      switch (inst.op) {
+        case Op::Accept:
+          accept = 1;
+          break;
+        case Op::Fail:
+          break;
+        case Op::Match: {
+          const auto next = static_cast<std::size_t>(inst.next);
+          end = ends[next] || (accepts[next] && inst.chars.test(static_cast<unsigned char>(last)));
+          break;
+        }
+        case Op::Split: {
+          const auto next = static_cast<std::size_t>(inst.next);
+          const auto alt = static_cast<std::size_t>(inst.alt);
+          accept = accepts[next] || accepts[alt];
+          end = ends[next] || ends[alt];
+          break;
+        }
+        default:
+          accept = accepts[static_cast<std::size_t>(inst.next)];
+          end = ends[static_cast<std::size_t>(inst.next)];
+      }
+      if (accept != accepts[i] || end != ends[i]) {
+        accepts[i] = accept;
+        ends[i] = end;
+        changed = true;
+      }
+    }
+  }
+}
+
+// Below this many threads, following them costs less than marking the
+// steps a match can end from.
+constexpr std::size_t kPruneFrom = 8;
+
+// Drops the threads of a match of `text` that rest where no match can end
+// with its last key, while keys remain to be taken. Those threads could
+// meet only threads resting at the same steps after the same keys, which
+// are as lost: what the threads that can still match come to is the same.
+void DropLost(const Program& program, std::string_view text, std::size_t taken, Threads& threads,
+              bool& marked, ThreadScratch& scratch) {
+  if (taken == text.size() || threads.size() < kPruneFrom) return;
+  if (!marked) {
+    MarkEndingWith(program, text.back(), scratch);
+    marked = true;
+  }
+  std::erase_if(threads, [&scratch](const Thread& t) {
+    return !scratch.ends[static_cast<std::size_t>(t.pc)];
+  });
+}
+
+}  // namespace
+
 WholeReadings MatchReadings(const Program& program, std::string_view text, ThreadScratch& scratch) {
   WholeReadings readings;
   if (!text.empty() && (!program.firstKeys.test(static_cast<unsigned char>(text.front())) ||
@@ -588,6 +657,8 @@ WholeReadings MatchReadings(const Program& program, std::string_view text, Threa
   bool& met = readings.met;
   StartThreadsInto(program, Preference::WrittenOrder, false, &met, threads, scratch);
   const bool metAtStart = met;
+  bool marked = false;
+  DropLost(program, text, 0, threads, marked, scratch);
   // Until the readings part, each key is stepped from a copy, so that the
   // threads before the key where they part are kept for the later reading.
   std::size_t partedAt = 0;
@@ -607,6 +678,7 @@ WholeReadings MatchReadings(const Program& program, std::string_view text, Threa
       }
     }
     std::swap(threads, next);
+    DropLost(program, text, i + 1, threads, marked, scratch);
   }
   const Thread* first = AcceptingThread(program, threads);
   if (!first) return readings;
@@ -617,6 +689,7 @@ WholeReadings MatchReadings(const Program& program, std::string_view text, Threa
   if (metAtStart) {
     threads.clear();
     StartThreadsInto(program, Preference::WrittenOrder, true, nullptr, threads, scratch);
+    DropLost(program, text, 0, threads, marked, scratch);
   } else {
     std::swap(threads, parted);
   }
@@ -626,6 +699,7 @@ WholeReadings MatchReadings(const Program& program, std::string_view text, Threa
     StepThreadsFrom(program, threads, text[i], Preference::WrittenOrder, true, nullptr, next,
                     scratch);
     std::swap(threads, next);
+    DropLost(program, text, i + 1, threads, marked, scratch);
   }
   if (const Thread* later = AcceptingThread(program, threads)) readings.later = later->number;
   return readings;
