@@ -178,8 +178,33 @@ Dialing StartDialing(const CompiledMap& map, Reading reading) {
   return d;
 }
 
+namespace {
+
+// The later reading decides after the key that `d` has just taken (its
+// last step), on the threads that `d` now has: they stand as its own would.
+void DecideLater(const CompiledMap& map, Dialing& d) {
+  Dialing& later = d.later.front();
+  if (later.outcome.end != DialEnd::Dialing) return;
+  const DialStep& step = d.steps.back();
+  ++later.outcome.keysUsed;
+  std::swap(later.threads, d.threads);
+  later.started = d.started;
+  if (step.taken) {
+    Decide(map, later, step.states);
+  } else {
+    EndDialing(map, later, DialCause::HashKey, FindWinningWay(map, later, step.states));
+  }
+  std::swap(later.threads, d.threads);
+}
+
+}  // namespace
+
 void PressKey(const CompiledMap& map, Dialing& d, char key) {
-  if (d.outcome.end != DialEnd::Dialing) return;
+  if (d.outcome.end != DialEnd::Dialing) {
+    // The later reading would take this key on threads no longer stepped.
+    if (!d.later.empty() && d.later.front().outcome.end == DialEnd::Dialing) d.later.clear();
+    return;
+  }
   // The states before this key are those after the last one.
   std::vector<RuleState> first;
   if (d.steps.empty()) first = States(map, d);
@@ -202,6 +227,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
       EndDialing(map, d, DialCause::HashKey, FindWinningWay(map, d, before));
       step.end = d.outcome.end;
       d.steps.push_back(std::move(step));
+      if (!d.later.empty()) DecideLater(map, d);
       return;
     }
   }
@@ -210,6 +236,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   // on alike are merged.
   WayThreads& next = d.stepped;
   next.Clear();
+  bool met = false;                          // two threads that would end differently met
   step.states.reserve(live.classes.size());  // mostly as many classes as before the key
   for (std::size_t k = 0; k < live.classes.size();) {
     const int rule = live.classes[k].rule;
@@ -218,7 +245,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
     const std::size_t begin = k;
     while (k < live.classes.size() && live.classes[k].rule == rule) ++k;
     if (!d.started && !program.firstKeys.test(static_cast<unsigned char>(key))) continue;
-    StepWays(program, live, begin, k, key, d.reading.laterOfEqual, &d.tie, next, d.scratch);
+    StepWays(program, live, begin, k, key, d.reading.laterOfEqual, &met, next, d.scratch);
     for (std::size_t c = first; c < next.classes.size(); ++c) {
       step.states.push_back(StateOf(program, next.ThreadsOf(c)));
       for (const Thread& t : next.ThreadsOf(c)) {
@@ -229,10 +256,13 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   }
   std::swap(d.threads, d.stepped);
   d.started = true;
+  d.tie = d.tie || met;
   Decide(map, d, step.states);
   step.end = d.outcome.end;
   step.waitSeconds = d.outcome.end == DialEnd::Dialing ? d.waitSeconds : 0;
   d.steps.push_back(std::move(step));
+  if (met) d.later.clear();
+  if (!d.later.empty()) DecideLater(map, d);
 }
 
 // The timer ran out: dialing ends with the best matching way, if any.
@@ -249,6 +279,18 @@ namespace {
 void EndKeys(const CompiledMap& map, std::string_view keys, Dialing& d) {
   LetTimerRunOut(map, d);
   d.outcome.unusedKeys = std::string(keys.substr(std::min(d.outcome.keysUsed, keys.size())));
+  if (d.later.empty()) return;
+  // The later reading, still here, has taken every key as this one has.
+  Dialing& later = d.later.front();
+  std::swap(later.threads, d.threads);
+  EndKeys(map, keys, later);
+  std::swap(later.threads, d.threads);
+}
+
+// Follows the later reading beside `d`, which has taken no key yet, where
+// the start of the map's ways leaves both alike.
+void FollowLater(const CompiledMap& map, Dialing& d) {
+  if (!map.startTie[0]) d.later.push_back(StartDialing(map, {.laterOfEqual = true}));
 }
 
 }  // namespace
@@ -278,8 +320,11 @@ void CompareReadings(const CompiledMap& map, std::string_view keys, Dialing& d,
   };
   // Only where the other reading could differ is dialing tried again.
   if (d.partialEnd) compare(Choice::PartialAsIndefinite, *d.partialEnd);
-  if (d.tie && resume && !resume->tie) {
+  if (d.tie && !d.later.empty()) {
+    compare(Choice::FirstOfEqualRules, d.later.front().outcome);
+  } else if (d.tie && resume && !resume->tie) {
     Dialing later = *resume;
+    later.later.clear();
     later.reading.laterOfEqual = true;
     for (char key : keys.substr(depth)) PressKey(map, later, key);
     EndKeys(map, keys, later);
@@ -301,8 +346,12 @@ std::size_t CommonStart(std::string_view a, std::string_view b) {
 }  // namespace
 
 Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
-  Dialing d = DialKeys(map, keys, Reading{});
+  Dialing d = StartDialing(map);
+  FollowLater(map, d);
+  for (char key : keys) PressKey(map, d, key);
+  EndKeys(map, keys, d);
   CompareReadings(map, keys, d);
+  d.later.clear();
   return d;
 }
 
@@ -320,6 +369,7 @@ std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::strin
   };
   std::vector<Kept> kept;
   kept.push_back({0, StartDialing(map)});
+  FollowLater(map, kept.back().dialing);
   // The buffers of stepping, shared by every dialing of the walk: the
   // dialing being stepped holds them, and copies are kept without them.
   ThreadScratch scratch;
@@ -376,6 +426,7 @@ void DropThreads(Dialing& d) {
   d.threads = {};
   d.stepped = {};
   d.scratch = {};
+  d.later.clear();
 }
 
 bool SameOutcome(const CompiledMap& map, const DialOutcome& a, const DialOutcome& b) {

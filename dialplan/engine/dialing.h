@@ -128,6 +128,11 @@ struct Dialing {
   // Where a partly matched rule first kept dialing open: how dialing ends
   // when it does not, which is how it ends under that other reading.
   std::optional<DialOutcome> partialEnd;
+  // At most one: the dialing under the reading that keeps the later of
+  // equally good ways, decided beside this one while no two threads that
+  // would end differently have met, for till then both readings keep
+  // threads alike and differ only in the way that wins (see dialing.cpp).
+  std::vector<Dialing> later;
 };
 
 Dialing StartDialing(const CompiledMap& map, Reading reading = {});
