@@ -49,9 +49,11 @@ struct Ways {
 
 // Follows every step that takes no key from `origin`, adding the threads that
 // come to rest at a Match or Accept step. The scratch's slots map a step to
-// the thread already resting there in this round.
-void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch& s,
-            Preference preference, bool laterWins, bool* tie, Ways& ways) {
+// the thread already resting there in this round. Kept inline in each
+// caller: it runs for every thread at every key.
+[[gnu::always_inline]] inline void Settle(const Program& program, Thread&& origin, Threads& out,
+                                          ThreadScratch& s, Preference preference, bool laterWins,
+                                          bool* tie, Ways& ways) {
   const unsigned round = NextRound(s.seen, s.seenAt);
   auto open = [&](int pc) {
     auto at = static_cast<std::size_t>(pc);
@@ -267,10 +269,12 @@ constexpr std::size_t kMaxStepsPerKey = std::size_t{1} << 20;
 
 // Settles the threads of one class with `picks` into `out`: from the
 // start with no `threads`, else after `key`. Returns the list that still
-// needs a pick (the threads settled so far taken back), or -1.
-int Attempt(const Program& program, std::span<const Thread> threads, bool start, char key,
-            std::span<const Pick> picks, bool apart, bool laterWins, bool* tie, Threads& out,
-            ThreadScratch& scratch) {
+// needs a pick (the threads settled so far taken back), or -1. Kept inline
+// in each caller: it runs for every class at every key.
+[[gnu::always_inline]] inline int Attempt(const Program& program, std::span<const Thread> threads,
+                                          bool start, char key, std::span<const Pick> picks,
+                                          bool apart, bool laterWins, bool* tie, Threads& out,
+                                          ThreadScratch& scratch) {
   const std::size_t mark = out.size();
   Ways ways{picks, apart, -1};
   bool tied = false;
@@ -298,10 +302,11 @@ int Attempt(const Program& program, std::span<const Thread> threads, bool start,
 
 // Settles one class under every pick its threads come to, each pick a
 // class of its own, in written order. False when the steps settled come
-// to `stepsEnd` first.
-bool Fork(const Program& program, std::span<const Thread> threads, bool start, char key,
-          std::span<const Pick> picks, int rule, bool together, bool laterWins, bool* tie,
-          WayThreads& out, ThreadScratch& scratch, std::size_t stepsEnd) {
+// to `stepsEnd` first. Kept inline in each caller, as Attempt is.
+[[gnu::always_inline]] inline bool Fork(const Program& program, std::span<const Thread> threads,
+                                        bool start, char key, std::span<const Pick> picks, int rule,
+                                        bool together, bool laterWins, bool* tie, WayThreads& out,
+                                        ThreadScratch& scratch, std::size_t stepsEnd) {
   if (together) {
     Attempt(program, threads, start, key, {}, false, laterWins, tie, out.threads, scratch);
     AddClass(out, rule, true);
