@@ -179,7 +179,7 @@ void StartThreadsInto(const Program& program, Preference preference, bool laterW
 namespace {
 
 // Moves `t` past the Match step `inst` that takes `key`.
-void Advance(Thread& t, const Instruction& inst, char key) {
+[[gnu::always_inline]] inline void Advance(Thread& t, const Instruction& inst, char key) {
   t.pc = inst.next;
   t.literals += inst.literal ? 1 : 0;
   if (inst.copy) t.number += key;
