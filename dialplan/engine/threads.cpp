@@ -591,37 +591,33 @@ void MarkEndingWith(const Program& program, char last, ThreadScratch& scratch) {
   std::vector<char>& accepts = scratch.accepts;  // an Accept follows without a key
   ends.assign(code.size(), 0);
   accepts.assign(code.size(), 0);
-  for (bool changed = true; changed;) {
-    changed = false;
+  // Another pass is needed only when a step changed after a step before it
+  // read it; the marks of settling note, per pass, the steps read so.
+  std::vector<unsigned>& readEarly = scratch.seen;
+  for (bool again = true; again;) {
+    again = false;
+    const unsigned pass = NextRound(readEarly, scratch.seenAt);
     for (std::size_t i = 0; i < code.size(); ++i) {
       const Instruction& inst = code[i];
       char accept = 0, end = 0;
-      switch (inst.op) {
-        case Op::Accept:
-          accept = 1;
-          break;
-        case Op::Fail:
-          break;
-        case Op::Match: {
-          const auto next = static_cast<std::size_t>(inst.next);
+      if (inst.op == Op::Accept) {
+        accept = 1;
+      } else if (inst.op != Op::Fail) {
+        const auto next = static_cast<std::size_t>(inst.next);
+        const auto alt = static_cast<std::size_t>(inst.op == Op::Split ? inst.alt : inst.next);
+        if (next > i) readEarly[next] = pass;
+        if (alt > i) readEarly[alt] = pass;
+        if (inst.op == Op::Match) {
           end = ends[next] || (accepts[next] && inst.chars.test(static_cast<unsigned char>(last)));
-          break;
-        }
-        case Op::Split: {
-          const auto next = static_cast<std::size_t>(inst.next);
-          const auto alt = static_cast<std::size_t>(inst.alt);
+        } else {
           accept = accepts[next] || accepts[alt];
           end = ends[next] || ends[alt];
-          break;
         }
-        default:
-          accept = accepts[static_cast<std::size_t>(inst.next)];
-          end = ends[static_cast<std::size_t>(inst.next)];
       }
       if (accept != accepts[i] || end != ends[i]) {
         accepts[i] = accept;
         ends[i] = end;
-        changed = true;
+        again = again || readEarly[i] == pass;
       }
     }
   }
