@@ -36,10 +36,12 @@ using WinningWay = int;
 
 // The best matching class: an exact match before an indefinite one, then
 // the most literal characters; of equally good ones the first written, or
-// the last under the other reading (and the tie is noted).
+// the last under the other reading (and the tie is noted). Where the later
+// reading, deciding alike so far, would take another, it goes on apart from
+// here: as this dialing stands before the decision.
 WinningWay FindWinningWay(const CompiledMap& map, Dialing& d,
                           const std::vector<RuleState>& states) {
-  WinningWay best = -1;
+  WinningWay first = -1, last = -1;
   int bestExact = 0;
   int bestLiterals = 0;
   const WayThreads& live = LiveWays(map, d);
@@ -47,16 +49,25 @@ WinningWay FindWinningWay(const CompiledMap& map, Dialing& d,
     if (states[k] != RuleState::EM && states[k] != RuleState::IM) continue;
     int exact = states[k] == RuleState::EM ? 1 : 0;
     int literals = AcceptingThread(ProgramOf(map, live, k), live.ThreadsOf(k))->literals;
-    bool equal = best >= 0 && exact == bestExact && literals == bestLiterals;
+    bool equal = first >= 0 && exact == bestExact && literals == bestLiterals;
     d.tie = d.tie || equal;
-    if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals) ||
-        (equal && d.reading.laterOfEqual)) {
-      best = static_cast<int>(k);
+    if (first < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals)) {
+      first = static_cast<int>(k);
       bestExact = exact;
       bestLiterals = literals;
     }
+    if (first == static_cast<int>(k) || equal) last = static_cast<int>(k);
   }
-  return best;
+  if (d.laterAlike && first != last) {
+    d.laterAlike = false;
+    Dialing& later = d.later.emplace_back();
+    later.reading = {d.reading.partialEndsWait, true};
+    later.outcome = d.outcome;
+    later.waitSeconds = d.waitSeconds;
+    later.partialWaited = d.partialWaited;
+    later.partialEnd = d.partialEnd;
+  }
+  return d.reading.laterOfEqual ? last : first;
 }
 
 const Thread& WinningThread(const CompiledMap& map, const Dialing& d, WinningWay best) {
@@ -186,7 +197,7 @@ void DecideLater(const CompiledMap& map, Dialing& d) {
   Dialing& later = d.later.front();
   if (later.outcome.end != DialEnd::Dialing) return;
   const DialStep& step = d.steps.back();
-  ++later.outcome.keysUsed;
+  later.outcome.keysUsed = d.outcome.keysUsed;
   std::swap(later.threads, d.threads);
   later.started = d.started;
   if (step.taken) {
@@ -257,11 +268,14 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   std::swap(d.threads, d.stepped);
   d.started = true;
   d.tie = d.tie || met;
+  if (met) {
+    d.laterAlike = false;
+    d.later.clear();
+  }
   Decide(map, d, step.states);
   step.end = d.outcome.end;
   step.waitSeconds = d.outcome.end == DialEnd::Dialing ? d.waitSeconds : 0;
   d.steps.push_back(std::move(step));
-  if (met) d.later.clear();
   if (!d.later.empty()) DecideLater(map, d);
 }
 
@@ -289,9 +303,7 @@ void EndKeys(const CompiledMap& map, std::string_view keys, Dialing& d) {
 
 // Follows the later reading beside `d`, which has taken no key yet, where
 // the start of the map's ways leaves both alike.
-void FollowLater(const CompiledMap& map, Dialing& d) {
-  if (!map.startTie[0]) d.later.push_back(StartDialing(map, {.laterOfEqual = true}));
-}
+void FollowLater(const CompiledMap& map, Dialing& d) { d.laterAlike = !map.startTie[0]; }
 
 }  // namespace
 
@@ -324,6 +336,7 @@ void CompareReadings(const CompiledMap& map, std::string_view keys, Dialing& d,
     compare(Choice::FirstOfEqualRules, d.later.front().outcome);
   } else if (d.tie && resume && !resume->tie) {
     Dialing later = *resume;
+    later.laterAlike = false;
     later.later.clear();
     later.reading.laterOfEqual = true;
     for (char key : keys.substr(depth)) PressKey(map, later, key);
@@ -351,6 +364,7 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
   for (char key : keys) PressKey(map, d, key);
   EndKeys(map, keys, d);
   CompareReadings(map, keys, d);
+  d.laterAlike = false;
   d.later.clear();
   return d;
 }
@@ -426,6 +440,7 @@ void DropThreads(Dialing& d) {
   d.threads = {};
   d.stepped = {};
   d.scratch = {};
+  d.laterAlike = false;
   d.later.clear();
 }
 
