@@ -420,11 +420,26 @@ bool AllDiffer(const std::vector<std::uint64_t>& keys, std::vector<std::uint64_t
   return true;
 }
 
+// Whether no step has threads of two of the classes from `first` on: then
+// no two go on alike, as a class has one thread at each of its steps. The
+// marks of settling, which cover the rule's program, note the steps seen.
+bool NoStepShared(std::size_t first, const WayThreads& out, ThreadScratch& scratch) {
+  const unsigned round = NextRound(scratch.seen, scratch.seenAt);
+  const std::size_t from = first == 0 ? 0 : out.classes[first - 1].threadsEnd;
+  for (std::size_t i = from; i < out.threads.size(); ++i) {
+    unsigned& mark = scratch.seen[static_cast<std::size_t>(out.threads[i].pc)];
+    if (mark == round) return false;
+    mark = round;
+  }
+  return true;
+}
+
 // Merges the classes from `first` on: with `alike`, those that go on alike;
 // without, all of them into one whose ways share their threads.
 void MergeClasses(std::size_t first, bool alike, bool laterWins, bool* tie, WayThreads& out,
                   ThreadScratch& scratch) {
   const std::size_t count = out.classes.size() - first;
+  if (alike && NoStepShared(first, out, scratch)) return;
   std::vector<std::uint64_t>& keys = scratch.keys;
   std::vector<std::size_t>& order = scratch.order;
   keys.assign(count, 0);
