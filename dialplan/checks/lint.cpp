@@ -2,6 +2,7 @@
 #include "dialplan/checks/lint.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 
@@ -17,7 +18,7 @@ namespace {
 // A dialer's map as compiled once, with the rules its ways stand for.
 struct DialerMap {
   const Dialer* dialer = nullptr;
-  CompiledMap map;
+  std::shared_ptr<const CompiledMap> map;  // shared by ports that dial alike
   // Per way: the rule it stands for, and a key naming that rule across
   // dialers (a referenced map's rule is the same rule on every port).
   std::vector<NamedRule> names;
@@ -38,10 +39,24 @@ NamedRule NameWay(const DialPlan& plan, const Dialer& dialer, const CompiledMap&
   return {RuleHolderName(plan.typedTexts, inner.label, inner.position, inner.end), inner.text};
 }
 
-DialerMap Prepare(const DialPlan& plan, const Dialer& dialer) {
+// Ports whose digit map and primary line are equal dial alike.
+bool DialAlike(const Dialer& a, const Dialer& b) {
+  return a.digitMap == b.digitMap && a.primaryLine == b.primaryLine;
+}
+
+// The dialer's map, compiled unless a port prepared before dials alike;
+// `parsed` holds the referenced maps read for the ports before.
+DialerMap Prepare(const DialPlan& plan, const Dialer& dialer, const std::vector<DialerMap>& before,
+                  ParsedMaps& parsed) {
   DialerMap prepared;
   prepared.dialer = &dialer;
-  prepared.map = CompileDigitMap(dialer.digitMap, ResolverFor(plan, &dialer));
+  for (const DialerMap& other : before) {
+    if (DialAlike(*other.dialer, dialer)) prepared.map = other.map;
+  }
+  if (!prepared.map) {
+    prepared.map = std::make_shared<const CompiledMap>(
+        CompileDigitMap(dialer.digitMap, ResolverFor(plan, &dialer), false, &parsed));
+  }
   return prepared;
 }
 
@@ -49,8 +64,8 @@ DialerMap Prepare(const DialPlan& plan, const Dialer& dialer) {
 void NameWays(const DialPlan& plan, DialerMap& prepared, const ReachAnalysis& reach) {
   for (const WayReach& way : reach.ways) {
     std::string identity;
-    const Program& program = prepared.map.rules[static_cast<std::size_t>(way.rule)];
-    prepared.names.push_back(NameWay(plan, *prepared.dialer, prepared.map, way.rule,
+    const Program& program = prepared.map->rules[static_cast<std::size_t>(way.rule)];
+    prepared.names.push_back(NameWay(plan, *prepared.dialer, *prepared.map, way.rule,
                                      PlacesTo(program, way.place), &identity));
     prepared.identities.push_back(std::move(identity));
   }
@@ -79,6 +94,7 @@ struct Linter {
   std::vector<DialerMap> maps;
   std::vector<LintFinding> findings;
   std::map<std::string, std::size_t> reported;  // kind and identity -> index in findings
+  ParsedMaps parsed;                            // the plan's maps, read once for all ports
 
   // A rule is told once per kind, with the shortest example any port gives.
   static std::string ReportKey(FindingKind kind, const std::string& identity) {
@@ -117,12 +133,12 @@ struct Linter {
     if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return;
     std::string identity;
     finding.hasWinner = true;
-    finding.winner = NameWay(plan, *on.dialer, on.map, outcome.rule, outcome.through, &identity);
+    finding.winner = NameWay(plan, *on.dialer, *on.map, outcome.rule, outcome.through, &identity);
   }
   std::string IdentityOf(const DialerMap& on, const DialOutcome& outcome) {
     if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return "";
     std::string identity;
-    NameWay(plan, *on.dialer, on.map, outcome.rule, outcome.through, &identity);
+    NameWay(plan, *on.dialer, *on.map, outcome.rule, outcome.through, &identity);
     return identity;
   }
 
@@ -147,14 +163,14 @@ struct Linter {
         if (fate.lost.found) {
           keys = fate.lost.keys;
         } else if (std::optional<std::string> match = ShortestMatch(
-                       on.map.rules[static_cast<std::size_t>(reach[d].ways[way].rule)],
+                       on.map->rules[static_cast<std::size_t>(reach[d].ways[way].rule)],
                        reach[d].ways[way].place)) {
           keys = *match;
         } else {
           continue;  // it matches no number at all: nothing to show
         }
         if (ToldAsShort(FindingKind::NeverWins, identity, keys)) continue;
-        const DialOutcome outcome = Dial(on.map, keys);
+        const DialOutcome outcome = Dial(*on.map, keys);
         if (IdentityOf(on, outcome) == identity) continue;
         LintFinding finding = Finding(FindingKind::NeverWins, on, way, keys);
         WinnerOf(finding, on, outcome);
@@ -169,9 +185,9 @@ struct Linter {
       const ReachExample& example = reach.ways[way].unbarred;
       if (!example.found || !reach.ways[way].selected) continue;
       if (ToldAsShort(FindingKind::DoesNotBar, on.identities[way], example.keys)) continue;
-      const DialOutcome outcome = Dial(on.map, example.keys);
+      const DialOutcome outcome = Dial(*on.map, example.keys);
       if (outcome.end != DialEnd::Dialed ||
-          WayOfOutcome(on.map, reach, outcome) != example.winner) {
+          WayOfOutcome(*on.map, reach, outcome) != example.winner) {
         continue;
       }
       LintFinding finding = Finding(FindingKind::DoesNotBar, on, way, example.keys);
@@ -185,10 +201,10 @@ struct Linter {
       const WayReach& fate = reach.ways[way];
       if (!fate.waited.found) continue;
       if (ToldAsShort(FindingKind::Waits, on.identities[way], fate.waited.keys)) continue;
-      const Dialing dialing = DialKeys(on.map, fate.waited.keys, Reading{});
+      const Dialing dialing = DialKeys(*on.map, fate.waited.keys, Reading{});
       const DialOutcome& outcome = dialing.outcome;
       if (outcome.cause != DialCause::Timer ||
-          WayOfOutcome(on.map, reach, outcome) != static_cast<int>(way) ||
+          WayOfOutcome(*on.map, reach, outcome) != static_cast<int>(way) ||
           outcome.timerSeconds != fate.waitSeconds || dialing.steps.empty()) {
         continue;
       }
@@ -200,12 +216,12 @@ struct Linter {
       LintFinding finding = Finding(FindingKind::Waits, on, way, fate.waited.keys);
       finding.waitSeconds = outcome.timerSeconds;
       // A rule that keeps dialing open after the last key.
-      Dialing open = StartDialing(on.map);
-      for (char key : fate.waited.keys) PressKey(on.map, open, key);
+      Dialing open = StartDialing(*on.map);
+      for (char key : fate.waited.keys) PressKey(*on.map, open, key);
       const WayThreads& live = open.threads;
       for (std::size_t k = 0; k < live.classes.size(); ++k) {
         const int rule = live.classes[k].rule;
-        const Program& program = on.map.rules[static_cast<std::size_t>(rule)];
+        const Program& program = on.map->rules[static_cast<std::size_t>(rule)];
         const std::span<const Thread> threads = live.ThreadsOf(k);
         if (threads.empty() || !CanTakeMore(program, threads)) continue;
         if (rule == fate.rule && threads.front().place == fate.place) continue;
@@ -226,7 +242,7 @@ struct Linter {
     for (const TypedText& typed : plan.typedTexts) {
       if (!typed.setting.ends_with("User Rules") || !told.insert(typed.setting).second) continue;
       bool reached = false;
-      for (const DialerMap& on : maps) reached = reached || Reaches(on.map, typed.label);
+      for (const DialerMap& on : maps) reached = reached || Reaches(*on.map, typed.label);
       if (reached) continue;
       findings.push_back(
           {FindingKind::TrunkNotReached, "", {typed.setting, ""}, "", false, {}, 0, false, ""});
@@ -234,22 +250,21 @@ struct Linter {
   }
 
   void Run() {
-    for (const Dialer& dialer : plan.dialers) maps.push_back(Prepare(plan, dialer));
+    for (const Dialer& dialer : plan.dialers) maps.push_back(Prepare(plan, dialer, maps, parsed));
     std::vector<ReachAnalysis> reach;
     ReachTables tables;  // rules that end alike, on any port, are stepped once
     for (const DialerMap& on : maps) {
-      if (on.map.error) {
+      if (on.map->error) {
         reach.emplace_back();  // a map that does not read is the syntax check's finding
         continue;
       }
       // Ports that dial alike (the same map and primary line) are analysed once.
       std::size_t alike = 0;
       while (alike < reach.size() &&
-             (maps[alike].dialer->digitMap != on.dialer->digitMap ||
-              maps[alike].dialer->primaryLine != on.dialer->primaryLine || maps[alike].map.error)) {
+             (!DialAlike(*maps[alike].dialer, *on.dialer) || maps[alike].map->error)) {
         ++alike;
       }
-      ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(on.map, tables);
+      ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(*on.map, tables);
       reach.push_back(std::move(analysis));
       NameWays(plan, maps[reach.size() - 1], reach.back());
       if (!reach.back().analysed) {
@@ -271,10 +286,10 @@ struct Linter {
     for (std::size_t d = 0; d < maps.size(); ++d) {
       if (reach[d].analysed) Waits(maps[d], reach[d]);
     }
-    RouteAnalyses routes;
+    RouteAnalyses routes{{}, {}, &parsed};
     for (std::size_t d = 0; d < maps.size(); ++d) {
       for (LintFinding& finding :
-           RouteFindings(plan, *maps[d].dialer, maps[d].map, reach[d], routes))
+           RouteFindings(plan, *maps[d].dialer, *maps[d].map, reach[d], routes))
         findings.push_back(std::move(finding));
     }
     Unreached();
@@ -284,7 +299,7 @@ struct Linter {
 }  // namespace
 
 std::vector<LintFinding> LintDialPlan(const DialPlan& plan) {
-  Linter linter{plan, {}, {}, {}};
+  Linter linter{plan, {}, {}, {}, {}};
   linter.Run();
   return std::move(linter.findings);
 }
