@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 
 namespace routelark::dialplan {
 namespace {
@@ -35,35 +35,103 @@ std::size_t KeyRank(const CharSet& keys) {
   return at != std::string_view::npos ? at : kKeypad.size() + static_cast<unsigned char>(key);
 }
 
-struct VectorHash {
-  std::size_t operator()(const std::vector<int>& v) const {
+// Lists of numbers, each kept once and numbered in the order first seen,
+// found again by an open table of their hashes.
+struct ListTable {
+  std::vector<int> items;                 // the lists end to end
+  std::vector<std::uint32_t> from = {0};  // per list, and one past the last
+  std::vector<int> slots = std::vector<int>(1024, -1);
+
+  std::size_t Size() const { return from.size() - 1; }
+  std::span<const int> operator[](int id) const {
+    const auto i = static_cast<std::size_t>(id);
+    return std::span(items).subspan(from[i], from[i + 1] - from[i]);
+  }
+  static std::size_t HashOf(std::span<const int> list) {
     std::uint64_t h = 1469598103934665603ull;
-    for (int x : v) h = (h ^ static_cast<std::uint32_t>(x)) * 1099511628211ull;
-    return static_cast<std::size_t>(h);
+    for (int x : list) h = (h ^ static_cast<std::uint32_t>(x)) * 1099511628211ull;
+    return static_cast<std::size_t>(h * 0x9E3779B97F4A7C15ull >> 7);
+  }
+  // The number of `list`, and whether it is new.
+  std::pair<int, bool> Intern(std::span<const int> list) {
+    std::size_t mask = slots.size() - 1;
+    std::size_t at = HashOf(list) & mask;
+    for (; slots[at] >= 0; at = (at + 1) & mask) {
+      const std::span<const int> known = (*this)[slots[at]];
+      if (std::equal(known.begin(), known.end(), list.begin(), list.end())) {
+        return {slots[at], false};
+      }
+    }
+    const auto id = static_cast<int>(Size());
+    slots[at] = id;
+    items.insert(items.end(), list.begin(), list.end());
+    from.push_back(static_cast<std::uint32_t>(items.size()));
+    if (Size() * 2 > slots.size()) {
+      slots.assign(slots.size() * 2, -1);
+      mask = slots.size() - 1;
+      for (int known = 0; known < id + 1; ++known) {
+        std::size_t to = HashOf((*this)[known]) & mask;
+        while (slots[to] >= 0) to = (to + 1) & mask;
+        slots[to] = known;
+      }
+    }
+    return {id, true};
   }
 };
 
 // The route's patterns run side by side as one machine whose states are
-// the sets of steps they stand at, built as numbers reach them.
+// the sets of steps they stand at, built as numbers reach them. Each
+// pattern's own steps in a state form a part, built and stepped once per
+// pattern whatever the other patterns stand at: a state is the list of its
+// parts that are not empty, in the patterns' order.
 struct RouteMachine {
   struct Pattern {
     const Program* program = nullptr;
     int rule = 0;
-    int base = 0;  // its steps' numbers in a set start here
+    int base = 0;  // its steps' numbers in `closures` start here
   };
   std::vector<Pattern> patterns;
-  std::vector<int> patternOf;  // per step number: the pattern it belongs to
-  std::vector<int> catchAll;   // rules without patterns: they match every number
+  std::vector<int> catchAll;  // rules without patterns: they match every number
   std::vector<CharSet> classes;
   std::vector<std::uint8_t> classOf;  // per character
-  std::vector<std::vector<int>> sets;
-  std::unordered_map<std::vector<int>, int, VectorHash> ids;
-  std::vector<int> moves;                  // per state and class; -1 not yet built
-  std::vector<std::vector<int>> matching;  // per state: the rules a number ending there matches
-  std::vector<std::vector<int>> live;      // per state: the rules whose patterns still match
-  std::vector<unsigned> seen;
-  unsigned round = 0;
+  std::vector<char> classKey;         // per class: one of its characters
+
+  // Parts, numbered across patterns; 0 is the empty part of every pattern.
+  struct Part {
+    int pattern = -1;
+    bool accepts = false;  // a number ending here matches the pattern
+  };
+  std::vector<Part> parts;
+  ListTable partSteps;  // per part: its pattern, then its steps
+  // Per part and class: the part after a character of the class (-1 not
+  // yet built), and the steps passed on the way, counted as work.
+  std::vector<int> partMoves;
+  std::vector<std::uint32_t> partWork;
+  // Per step of every pattern: the steps a pattern passes from there on
+  // without taking a character, each as its number times two, plus one
+  // where the pattern rests there (see Settle); end to end in
+  // `closureSteps`.
+  static constexpr std::uint32_t kUnbuilt = UINT32_MAX;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> closures;
+  std::vector<int> closureSteps;
+  // The steps a part goes on from after a character: its pattern, then the
+  // steps that follow those that take the character. Parts and characters
+  // that go on from the same steps share their move: the part it leads to
+  // and the steps passed on the way.
+  ListTable sourceSets;
+  std::vector<std::pair<int, std::uint32_t>> sourceMoves;
+  std::vector<int> sources;
+  std::vector<unsigned> seen, passed;  // per step of the pattern being settled, or stepped
+  unsigned round = 0, passing = 0;
   std::vector<int> stack, next;  // reused by Settle and Step
+
+  ListTable stateParts;           // per state: its parts
+  std::vector<int> moves;         // per state and class; -1 not yet built
+  std::vector<int> matchingFrom;  // per state, and one past the last, into `matchingRules`
+  std::vector<int> matchingRules;
+  std::vector<int> liveFrom;  // per state, and one past the last, into `liveRules`
+  std::vector<int> liveRules;
+  std::vector<int> building;  // the parts of the state being stepped to
   // Rules after this one are all reached: their steps are left out of the
   // states built from now on, since no number they take can show more.
   int horizon = INT_MAX;
@@ -71,14 +139,15 @@ struct RouteMachine {
 
   RouteMachine(const CompiledOutboundRoute& route, std::size_t* counter) : work(counter) {
     std::vector<CharSet> distinct;
+    std::size_t longest = 0;
     for (std::size_t i = 0; i < route.rules.size(); ++i) {
       const auto r = static_cast<int>(i);
       const CompiledOutboundRule& rule = *route.rules[i];
       if (!rule.hasCallees) catchAll.push_back(r);
       for (const Program& program : rule.callees.programs) {
-        patterns.push_back({&program, r, static_cast<int>(patternOf.size())});
-        patternOf.insert(patternOf.end(), program.code.size(),
-                         static_cast<int>(patterns.size() - 1));
+        patterns.push_back({&program, r, static_cast<int>(closures.size())});
+        closures.resize(closures.size() + program.code.size(), {kUnbuilt, 0});
+        longest = std::max(longest, program.code.size());
         for (const Instruction& inst : program.code) {
           if (inst.op == Op::Match &&
               std::find(distinct.begin(), distinct.end(), inst.chars) == distinct.end()) {
@@ -87,7 +156,8 @@ struct RouteMachine {
         }
       }
     }
-    seen.assign(patternOf.size(), 0);
+    seen.assign(longest, 0);
+    passed.assign(longest, 0);
     // Characters every pattern step treats alike form one class.
     classes.push_back(CharSet{}.set());
     for (const CharSet& set : distinct) {
@@ -104,95 +174,183 @@ struct RouteMachine {
               [](const CharSet& a, const CharSet& b) { return KeyRank(a) < KeyRank(b); });
     classOf.resize(256);
     for (std::size_t k = 0; k < classes.size(); ++k) {
+      classKey.push_back(KeypadFirst(classes[k]));
       for (unsigned c = 0; c < 256; ++c) {
         if (classes[k].test(c)) classOf[c] = static_cast<std::uint8_t>(k);
       }
     }
+    next.assign(1, -1);
+    InternPart();  // the empty part, 0
+    partMoves.assign(classes.size(), 0);
+    partWork.assign(classes.size(), 0);
+    matchingFrom.push_back(0);
+    liveFrom.push_back(0);
   }
 
-  const Pattern& PatternOf(int step) const {
-    return patterns[static_cast<std::size_t>(patternOf[static_cast<std::size_t>(step)])];
+  std::span<const int> Matching(int state) const {
+    const auto s = static_cast<std::size_t>(state);
+    return std::span(matchingRules)
+        .subspan(static_cast<std::size_t>(matchingFrom[s]),
+                 static_cast<std::size_t>(matchingFrom[s + 1] - matchingFrom[s]));
   }
-  const Instruction& At(int step) const {
-    const Pattern& p = PatternOf(step);
-    return p.program->code[static_cast<std::size_t>(step - p.base)];
+  std::span<const int> Live(int state) const {
+    const auto s = static_cast<std::size_t>(state);
+    return std::span(liveRules).subspan(static_cast<std::size_t>(liveFrom[s]),
+                                        static_cast<std::size_t>(liveFrom[s + 1] - liveFrom[s]));
   }
 
-  // The steps at which a pattern rests from `pc` on without taking a
-  // character: those that take one and those that accept.
-  void Settle(const Pattern& p, int pc, std::vector<int>& out) {
-    stack.assign(1, pc);
-    while (!stack.empty()) {
-      const int at = stack.back();
-      stack.pop_back();
-      if (at < 0 || !p.program->live[static_cast<std::size_t>(at)]) continue;
-      unsigned& mark = seen[static_cast<std::size_t>(p.base + at)];
-      if (mark == round) continue;
-      mark = round;
+  // The steps that pattern `p` passes from `pc` on without taking a
+  // character (see `closures`): it rests at those that take one and those
+  // that accept.
+  std::span<const int> Closure(int p, int pc) {
+    const Pattern& pattern = patterns[static_cast<std::size_t>(p)];
+    const Program& program = *pattern.program;
+    if (pc < 0 || !program.live[static_cast<std::size_t>(pc)]) return {};
+    auto& closure = closures[static_cast<std::size_t>(pattern.base + pc)];
+    if (closure.first == kUnbuilt) {
+      closure.first = static_cast<std::uint32_t>(closureSteps.size());
+      ++round;
+      stack.assign(1, pc);
+      while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        if (at < 0 || !program.live[static_cast<std::size_t>(at)]) continue;
+        unsigned& mark = seen[static_cast<std::size_t>(at)];
+        if (mark == round) continue;
+        mark = round;
+        const Instruction& inst = program.code[static_cast<std::size_t>(at)];
+        const bool rests = inst.op == Op::Match || inst.op == Op::Accept;
+        closureSteps.push_back(at * 2 + (rests ? 1 : 0));
+        switch (inst.op) {
+          case Op::Match:
+          case Op::Accept:
+          case Op::Fail:
+            break;
+          case Op::Split:
+            stack.push_back(inst.alt);
+            stack.push_back(inst.next);
+            break;
+          default:
+            stack.push_back(inst.next);
+            break;
+        }
+      }
+      closure.second = static_cast<std::uint32_t>(closureSteps.size());
+    }
+    return std::span(closureSteps).subspan(closure.first, closure.second - closure.first);
+  }
+
+  // Adds to `next` the steps at which pattern `p` rests from `pc` on, each
+  // step passed counted as work once per `passing` round.
+  void Settle(int p, int pc) {
+    for (const int entry : Closure(p, pc)) {
+      unsigned& mark = passed[static_cast<std::size_t>(entry / 2)];
+      if (mark == passing) continue;
+      mark = passing;
       ++*work;
-      const Instruction& inst = p.program->code[static_cast<std::size_t>(at)];
-      switch (inst.op) {
-        case Op::Match:
-        case Op::Accept:
-          out.push_back(p.base + at);
-          break;
-        case Op::Fail:
-          break;
-        case Op::Split:
-          stack.push_back(inst.alt);
-          stack.push_back(inst.next);
-          break;
-        default:
-          stack.push_back(inst.next);
-          break;
+      if (entry % 2 != 0) next.push_back(entry / 2);
+    }
+  }
+
+  // The part of the pattern and steps in `next` (whose steps it sorts).
+  int InternPart() {
+    std::sort(next.begin() + 1, next.end());
+    const auto [id, added] = partSteps.Intern(next);
+    if (!added) return id;
+    Part part;
+    part.pattern = next.front();
+    if (part.pattern >= 0) {
+      const Program& program = *patterns[static_cast<std::size_t>(part.pattern)].program;
+      part.accepts = std::any_of(next.begin() + 1, next.end(), [&](int step) {
+        return program.code[static_cast<std::size_t>(step)].op == Op::Accept;
+      });
+    }
+    parts.push_back(part);
+    partMoves.insert(partMoves.end(), classes.size(), -1);
+    partWork.insert(partWork.end(), classes.size(), 0);
+    return id;
+  }
+
+  // The part after a character of class `k` from part `part`.
+  int StepPart(int part, std::size_t k) {
+    const std::size_t at = static_cast<std::size_t>(part) * classes.size() + k;
+    if (partMoves[at] >= 0) {
+      *work += partWork[at];
+      return partMoves[at];
+    }
+    const int p = parts[static_cast<std::size_t>(part)].pattern;
+    const Program& program = *patterns[static_cast<std::size_t>(p)].program;
+    sources.assign(1, p);
+    for (int step : partSteps[part].subspan(1)) {
+      const Instruction& inst = program.code[static_cast<std::size_t>(step)];
+      if (inst.op == Op::Match && inst.chars.test(static_cast<unsigned char>(classKey[k]))) {
+        sources.push_back(inst.next);
       }
     }
+    const auto [known, added] = sourceSets.Intern(sources);
+    if (added) {
+      const std::size_t before = *work;
+      ++passing;
+      next.assign(1, p);
+      for (int from : std::span(sources).subspan(1)) Settle(p, from);
+      const int to = next.size() > 1 ? InternPart() : 0;
+      sourceMoves.push_back({to, static_cast<std::uint32_t>(*work - before)});
+    } else {
+      *work += sourceMoves[static_cast<std::size_t>(known)].second;
+    }
+    const auto [to, passedSteps] = sourceMoves[static_cast<std::size_t>(known)];
+    partMoves[at] = to;
+    partWork[at] = passedSteps;
+    return to;
   }
 
-  // The state of the steps in `set` (which it sorts).
-  int Intern(std::vector<int>& set) {
-    std::sort(set.begin(), set.end());
-    set.erase(std::unique(set.begin(), set.end()), set.end());
-    if (auto known = ids.find(set); known != ids.end()) return known->second;
-    const int id = static_cast<int>(sets.size());
-    ids.emplace(set, id);
-    std::vector<int> rules = catchAll, going;
-    for (int step : set) {
-      const int rule = PatternOf(step).rule;
-      if (going.empty() || going.back() != rule) going.push_back(rule);
-      if (At(step).op == Op::Accept) rules.push_back(rule);
+  // The state of the parts in `building`, in the patterns' order.
+  int Intern() {
+    const auto [id, added] = stateParts.Intern(building);
+    if (!added) return id;
+    const std::size_t matchingStart = matchingRules.size();
+    matchingRules.insert(matchingRules.end(), catchAll.begin(), catchAll.end());
+    for (int part : building) {
+      const Part& of = parts[static_cast<std::size_t>(part)];
+      const int rule = patterns[static_cast<std::size_t>(of.pattern)].rule;
+      if (liveRules.size() == static_cast<std::size_t>(liveFrom.back()) ||
+          liveRules.back() != rule) {
+        liveRules.push_back(rule);
+      }
+      if (of.accepts) matchingRules.push_back(rule);
     }
-    for (std::vector<int>* list : {&rules, &going}) {
-      std::sort(list->begin(), list->end());
-      list->erase(std::unique(list->begin(), list->end()), list->end());
-    }
-    matching.push_back(std::move(rules));
-    live.push_back(std::move(going));
-    sets.push_back(set);
+    const auto from = matchingRules.begin() + static_cast<std::ptrdiff_t>(matchingStart);
+    std::sort(from, matchingRules.end());
+    matchingRules.erase(std::unique(from, matchingRules.end()), matchingRules.end());
+    matchingFrom.push_back(static_cast<int>(matchingRules.size()));
+    liveFrom.push_back(static_cast<int>(liveRules.size()));
     moves.insert(moves.end(), classes.size(), -1);
     return id;
   }
 
   int Start() {
-    ++round;
-    std::vector<int> set;
-    for (const Pattern& p : patterns) Settle(p, p.program->start, set);
-    return Intern(set);
+    building.clear();
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+      ++passing;
+      next.assign(1, static_cast<int>(p));
+      Settle(static_cast<int>(p), patterns[p].program->start);
+      if (next.size() > 1) building.push_back(InternPart());
+    }
+    return Intern();
   }
 
   int Step(int state, char c) {
     const std::size_t k = classOf[static_cast<unsigned char>(c)];
     const std::size_t at = static_cast<std::size_t>(state) * classes.size() + k;
     if (moves[at] >= 0) return moves[at];
-    ++round;
-    next.clear();
-    for (int step : sets[static_cast<std::size_t>(state)]) {
-      const Instruction& inst = At(step);
-      if (inst.op != Op::Match || !inst.chars.test(static_cast<unsigned char>(c))) continue;
-      const Pattern& pattern = PatternOf(step);
-      if (pattern.rule <= horizon) Settle(pattern, inst.next, next);
+    building.clear();
+    for (const int part : stateParts[state]) {
+      const int p = parts[static_cast<std::size_t>(part)].pattern;
+      if (patterns[static_cast<std::size_t>(p)].rule > horizon) continue;
+      const int to = StepPart(part, k);
+      if (to != 0) building.push_back(to);
     }
-    const int to = Intern(next);
+    const int to = Intern();
     moves[at] = to;  // after interning, which may have grown the table
     return to;
   }
@@ -279,7 +437,7 @@ struct Search {
   // number has reached yet: one whose pattern it is still matching, or
   // one that matches every number.
   bool Open(int state) const {
-    for (int rule : route.live[static_cast<std::size_t>(state)]) {
+    for (int rule : route.Live(state)) {
       if (!result.rules[static_cast<std::size_t>(rule)].reached) return true;
     }
     for (int rule : route.catchAll) {
@@ -364,7 +522,7 @@ struct Search {
   // A number that ends in `state` goes to the first rule it matches; true
   // once every rule is reached.
   bool Routed(int state, int node) {
-    const std::vector<int>& rules = route.matching[static_cast<std::size_t>(state)];
+    const std::span<const int> rules = route.Matching(state);
     if (rules.empty()) return false;
     RouteRuleReach& first = result.rules[static_cast<std::size_t>(rules.front())];
     if (!first.reached) {
