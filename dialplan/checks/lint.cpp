@@ -71,10 +71,6 @@ void NameWays(const DialPlan& plan, DialerMap& prepared, const ReachAnalysis& re
   }
 }
 
-const DialOutcome Dial(const CompiledMap& map, std::string_view keys) {
-  return DialKeys(map, keys, Reading{}).outcome;
-}
-
 std::string Quoted(const NamedRule& rule) {
   return rule.setting + ": `" + Shortened(rule.text) + "`";
 }
@@ -95,6 +91,15 @@ struct Linter {
   std::vector<LintFinding> findings;
   std::map<std::string, std::size_t> reported;  // kind and identity -> index in findings
   ParsedMaps parsed;                            // the plan's maps, read once for all ports
+  // How dialing ends on a map for the keys dialed so far: rules on many
+  // ports, or many rules, are often shown by the same keys.
+  std::map<std::pair<const CompiledMap*, std::string>, DialOutcome> dialed;
+
+  const DialOutcome& Dial(const CompiledMap& map, const std::string& keys) {
+    auto [at, added] = dialed.try_emplace({&map, keys});
+    if (added) at->second = DialKeys(map, keys, Reading{}).outcome;
+    return at->second;
+  }
 
   // A rule is told once per kind, with the shortest example any port gives.
   static std::string ReportKey(FindingKind kind, const std::string& identity) {
@@ -170,7 +175,7 @@ struct Linter {
           continue;  // it matches no number at all: nothing to show
         }
         if (ToldAsShort(FindingKind::NeverWins, identity, keys)) continue;
-        const DialOutcome outcome = Dial(*on.map, keys);
+        const DialOutcome& outcome = Dial(*on.map, keys);
         if (IdentityOf(on, outcome) == identity) continue;
         LintFinding finding = Finding(FindingKind::NeverWins, on, way, keys);
         WinnerOf(finding, on, outcome);
@@ -185,7 +190,7 @@ struct Linter {
       const ReachExample& example = reach.ways[way].unbarred;
       if (!example.found || !reach.ways[way].selected) continue;
       if (ToldAsShort(FindingKind::DoesNotBar, on.identities[way], example.keys)) continue;
-      const DialOutcome outcome = Dial(*on.map, example.keys);
+      const DialOutcome& outcome = Dial(*on.map, example.keys);
       if (outcome.end != DialEnd::Dialed ||
           WayOfOutcome(*on.map, reach, outcome) != example.winner) {
         continue;
@@ -299,7 +304,7 @@ struct Linter {
 }  // namespace
 
 std::vector<LintFinding> LintDialPlan(const DialPlan& plan) {
-  Linter linter{plan, {}, {}, {}, {}};
+  Linter linter{plan, {}, {}, {}, {}, {}};
   linter.Run();
   return std::move(linter.findings);
 }

@@ -2,6 +2,7 @@
 #include "dialplan/engine/route_reach.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -123,6 +124,9 @@ struct RouteMachine {
   std::vector<int> sources;
   std::vector<unsigned> seen, passed;  // per step of the pattern being settled, or stepped
   unsigned round = 0, passing = 0;
+  // The steps settled at, as bits, in the words from `lowest` to `highest`.
+  std::vector<std::uint64_t> resting;
+  std::size_t lowest = 0, highest = 0;
   std::vector<int> stack, next;  // reused by Settle and Step
 
   ListTable stateParts;           // per state: its parts
@@ -158,6 +162,8 @@ struct RouteMachine {
     }
     seen.assign(longest, 0);
     passed.assign(longest, 0);
+    resting.assign(longest / 64 + 1, 0);
+    lowest = resting.size();
     // Characters every pattern step treats alike form one class.
     classes.push_back(CharSet{}.set());
     for (const CharSet& set : distinct) {
@@ -248,13 +254,29 @@ struct RouteMachine {
       if (mark == passing) continue;
       mark = passing;
       ++*work;
-      if (entry % 2 != 0) next.push_back(entry / 2);
+      if (entry % 2 != 0) {
+        const auto step = static_cast<std::size_t>(entry / 2);
+        resting[step / 64] |= std::uint64_t{1} << (step % 64);
+        lowest = std::min(lowest, step / 64);
+        highest = std::max(highest, step / 64 + 1);
+      }
     }
   }
 
-  // The part of the pattern and steps in `next` (whose steps it sorts).
+  // Moves the steps settled at onto `next`, in order.
+  void Gather() {
+    for (std::size_t word = lowest; word < highest; ++word) {
+      for (std::uint64_t bits = resting[word]; bits != 0; bits &= bits - 1) {
+        next.push_back(static_cast<int>(word * 64) + std::countr_zero(bits));
+      }
+      resting[word] = 0;
+    }
+    lowest = resting.size();
+    highest = 0;
+  }
+
+  // The part of the pattern and steps in `next`.
   int InternPart() {
-    std::sort(next.begin() + 1, next.end());
     const auto [id, added] = partSteps.Intern(next);
     if (!added) return id;
     Part part;
@@ -293,6 +315,7 @@ struct RouteMachine {
       ++passing;
       next.assign(1, p);
       for (int from : std::span(sources).subspan(1)) Settle(p, from);
+      Gather();
       const int to = next.size() > 1 ? InternPart() : 0;
       sourceMoves.push_back({to, static_cast<std::uint32_t>(*work - before)});
     } else {
@@ -334,13 +357,16 @@ struct RouteMachine {
       ++passing;
       next.assign(1, static_cast<int>(p));
       Settle(static_cast<int>(p), patterns[p].program->start);
+      Gather();
       if (next.size() > 1) building.push_back(InternPart());
     }
     return Intern();
   }
 
-  int Step(int state, char c) {
-    const std::size_t k = classOf[static_cast<unsigned char>(c)];
+  int Step(int state, char c) { return StepClass(state, classOf[static_cast<unsigned char>(c)]); }
+
+  // The state after a character of class `k`.
+  int StepClass(int state, std::size_t k) {
     const std::size_t at = static_cast<std::size_t>(state) * classes.size() + k;
     if (moves[at] >= 0) return moves[at];
     building.clear();
@@ -390,6 +416,9 @@ struct Search {
   std::vector<unsigned> passed{};  // per map step: the round of Visit that passed it
   unsigned round = 0;
   std::vector<int> passing{};
+  // Per map step: the steps RestsFrom gives, end to end in `restSteps`.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> restsFrom{};
+  std::vector<int> restSteps{};
   // The places already made nodes, in an open table (step -1: free).
   std::vector<Place> visited = std::vector<Place>(1024, Place{-1, 0, 0});
   std::size_t visitedCount = 0;
@@ -425,6 +454,7 @@ struct Search {
       base += static_cast<int>(program.code.size());
     }
     passed.assign(static_cast<std::size_t>(base), 0);
+    restsFrom.assign(static_cast<std::size_t>(base), {RouteMachine::kUnbuilt, 0});
   }
 
   std::pair<const Program*, int> MapStep(int step) const {
@@ -454,36 +484,48 @@ struct Search {
       Add(parent, step, state, at, key);
       return;
     }
-    const auto [program, pc] = MapStep(step);
-    const int base = step - pc;
-    ++round;
-    passing.assign(1, pc);
-    while (!passing.empty()) {
-      const int to = passing.back();
-      passing.pop_back();
-      if (to < 0 || !program->live[static_cast<std::size_t>(to)]) continue;
-      unsigned& mark = passed[static_cast<std::size_t>(base + to)];
-      if (mark == round) continue;
-      mark = round;
-      const Instruction& inst = program->code[static_cast<std::size_t>(to)];
-      switch (inst.op) {
-        case Op::Match:
-        case Op::Accept:
-        case Op::Emit:
-          Add(parent, base + to, state, 0, key);
-          break;
-        case Op::Bar:  // a barred number goes to no route
-        case Op::Fail:
-          break;
-        case Op::Split:
-          passing.push_back(inst.alt);
-          passing.push_back(inst.next);
-          break;
-        default:
-          passing.push_back(inst.next);
-          break;
+    for (const int to : RestsFrom(step)) Add(parent, to, state, 0, key);
+  }
+
+  // The steps a number rests at from map step `step` on, in the order
+  // they are reached.
+  std::span<const int> RestsFrom(int step) {
+    auto& rests = restsFrom[static_cast<std::size_t>(step)];
+    if (rests.first == RouteMachine::kUnbuilt) {
+      rests.first = static_cast<std::uint32_t>(restSteps.size());
+      const auto [program, pc] = MapStep(step);
+      const int base = step - pc;
+      ++round;
+      passing.assign(1, pc);
+      while (!passing.empty()) {
+        const int to = passing.back();
+        passing.pop_back();
+        if (to < 0 || !program->live[static_cast<std::size_t>(to)]) continue;
+        unsigned& mark = passed[static_cast<std::size_t>(base + to)];
+        if (mark == round) continue;
+        mark = round;
+        const Instruction& inst = program->code[static_cast<std::size_t>(to)];
+        switch (inst.op) {
+          case Op::Match:
+          case Op::Accept:
+          case Op::Emit:
+            restSteps.push_back(base + to);
+            break;
+          case Op::Bar:  // a barred number goes to no route
+          case Op::Fail:
+            break;
+          case Op::Split:
+            passing.push_back(inst.alt);
+            passing.push_back(inst.next);
+            break;
+          default:
+            passing.push_back(inst.next);
+            break;
+        }
       }
+      rests.second = static_cast<std::uint32_t>(restSteps.size());
     }
+    return std::span(restSteps).subspan(rests.first, rests.second - rests.first);
   }
 
   void Add(int parent, int step, int state, int at, char key) {
@@ -555,8 +597,8 @@ struct Search {
       Visit(n, next, node.state, 0, '\0');
     } else if (text.substr(at, kCaller.size()) == kCaller) {
       Visit(n, node.step, node.state, node.at + static_cast<int>(kCaller.size()), '\0');
-      for (const CharSet& any : route.classes) {
-        Visit(n, node.step, route.Step(node.state, KeypadFirst(any)), node.at, '\0');
+      for (std::size_t k = 0; k < route.classes.size(); ++k) {
+        Visit(n, node.step, route.StepClass(node.state, k), node.at, '\0');
       }
     } else {
       Visit(n, node.step, route.Step(node.state, text[at]), node.at + 1, '\0');
@@ -588,11 +630,12 @@ struct Search {
           go(inst.next, node.state, KeypadFirst(inst.chars));
           break;
         }
-        for (const CharSet& keyClass : route.classes) {
+        for (std::size_t k = 0; k < route.classes.size(); ++k) {
+          const CharSet& keyClass = route.classes[k];
           const CharSet keys = keyClass & inst.chars;
           if (keys.none()) continue;
-          const char key = KeypadFirst(keys);
-          go(inst.next, route.Step(node.state, key), key);
+          const char key = keys == keyClass ? route.classKey[k] : KeypadFirst(keys);
+          go(inst.next, route.StepClass(node.state, k), key);
         }
         break;
       default:  // only steps a number rests at are nodes (see Visit)
