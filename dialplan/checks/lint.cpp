@@ -19,24 +19,27 @@ namespace {
 struct DialerMap {
   const Dialer* dialer = nullptr;
   std::shared_ptr<const CompiledMap> map;  // shared by ports that dial alike
-  // Per way: the rule it stands for, and a key naming that rule across
-  // dialers (a referenced map's rule is the same rule on every port).
-  std::vector<NamedRule> names;
+  // Per way: the map's rule and the referenced rule it enters (as in
+  // WayReach), and a key naming the rule it stands for across dialers (a
+  // referenced map's rule is the same rule on every port).
+  std::vector<std::pair<int, int>> ways;
   std::vector<std::string> identities;
 };
 
 // The rule a way stands for: the map's rule, or the innermost referenced
 // rule it enters (the same rule on every port).
 NamedRule NameWay(const DialPlan& plan, const Dialer& dialer, const CompiledMap& map, int rule,
-                  const std::vector<RulePlace>& through, std::string* identity) {
-  const auto written = static_cast<std::size_t>(rule);
-  if (through.empty()) {
-    *identity = dialer.name + "#" + std::to_string(written);
-    return {DialerMapName(dialer), map.ruleTexts[written]};
-  }
+                  const std::vector<RulePlace>& through) {
+  if (through.empty())
+    return {DialerMapName(dialer), map.ruleTexts[static_cast<std::size_t>(rule)]};
   const RulePlace& inner = through.back();
-  *identity = inner.label + "@" + std::to_string(inner.position);
   return {RuleHolderName(plan.typedTexts, inner.label, inner.position, inner.end), inner.text};
+}
+
+// The key naming that rule; `inner` is the innermost referenced rule, if any.
+std::string Identity(const Dialer& dialer, int rule, const RulePlace* inner) {
+  if (!inner) return dialer.name + "#" + std::to_string(rule);
+  return inner->label + "@" + std::to_string(inner->position);
 }
 
 // Ports whose digit map and primary line are equal dial alike.
@@ -60,14 +63,14 @@ DialerMap Prepare(const DialPlan& plan, const Dialer& dialer, const std::vector<
   return prepared;
 }
 
-// Names the ways of the analysis.
-void NameWays(const DialPlan& plan, DialerMap& prepared, const ReachAnalysis& reach) {
+// Keys the ways of the analysis by the rules they stand for.
+void NameWays(DialerMap& prepared, const ReachAnalysis& reach) {
   for (const WayReach& way : reach.ways) {
-    std::string identity;
     const Program& program = prepared.map->rules[static_cast<std::size_t>(way.rule)];
-    prepared.names.push_back(NameWay(plan, *prepared.dialer, *prepared.map, way.rule,
-                                     PlacesTo(program, way.place), &identity));
-    prepared.identities.push_back(std::move(identity));
+    const RulePlace* inner =
+        way.place < 0 ? nullptr : &program.places[static_cast<std::size_t>(way.place)].place;
+    prepared.ways.emplace_back(way.rule, way.place);
+    prepared.identities.push_back(Identity(*prepared.dialer, way.rule, inner));
   }
 }
 
@@ -120,11 +123,18 @@ struct Linter {
     }
   }
 
+  // The rule way `way` of `on` stands for.
+  NamedRule NameOf(const DialerMap& on, std::size_t way) const {
+    const auto [rule, place] = on.ways[way];
+    return NameWay(plan, *on.dialer, *on.map, rule,
+                   PlacesTo(on.map->rules[static_cast<std::size_t>(rule)], place));
+  }
+
   LintFinding Finding(FindingKind kind, const DialerMap& on, std::size_t way, std::string example) {
     LintFinding finding;
     finding.kind = kind;
     finding.dialer = on.dialer->name;
-    finding.rule = on.names[way];
+    finding.rule = NameOf(on, way);
     finding.example = std::move(example);
     return finding;
   }
@@ -132,19 +142,17 @@ struct Linter {
   void WinnerOf(LintFinding& finding, const DialerMap& on, int way) {
     if (way < 0) return;
     finding.hasWinner = true;
-    finding.winner = on.names[static_cast<std::size_t>(way)];
+    finding.winner = NameOf(on, static_cast<std::size_t>(way));
   }
   void WinnerOf(LintFinding& finding, const DialerMap& on, const DialOutcome& outcome) {
     if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return;
-    std::string identity;
     finding.hasWinner = true;
-    finding.winner = NameWay(plan, *on.dialer, *on.map, outcome.rule, outcome.through, &identity);
+    finding.winner = NameWay(plan, *on.dialer, *on.map, outcome.rule, outcome.through);
   }
   std::string IdentityOf(const DialerMap& on, const DialOutcome& outcome) {
     if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return "";
-    std::string identity;
-    NameWay(plan, *on.dialer, *on.map, outcome.rule, outcome.through, &identity);
-    return identity;
+    return Identity(*on.dialer, outcome.rule,
+                    outcome.through.empty() ? nullptr : &outcome.through.back());
   }
 
   // Ways never selected on any dialer where they stand, told once per rule.
@@ -216,7 +224,7 @@ struct Linter {
       // The auto attendant's own menu keys are fixed; only rules from the
       // settings are told there.
       const bool fixedMenu = on.dialer->name == kAutoAttendantDialer &&
-                             on.names[way].setting == DialerMapName(*on.dialer);
+                             NameOf(on, way).setting == DialerMapName(*on.dialer);
       if (fixedMenu) continue;
       LintFinding finding = Finding(FindingKind::Waits, on, way, fate.waited.keys);
       finding.waitSeconds = outcome.timerSeconds;
@@ -271,7 +279,7 @@ struct Linter {
       }
       ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(*on.map, tables);
       reach.push_back(std::move(analysis));
-      NameWays(plan, maps[reach.size() - 1], reach.back());
+      NameWays(maps[reach.size() - 1], reach.back());
       if (!reach.back().analysed) {
         findings.push_back({FindingKind::NotAnalysed,
                             on.dialer->name,

@@ -108,6 +108,7 @@ struct RouteMachine {
   // yet built), and the steps passed on the way, counted as work.
   std::vector<int> partMoves;
   std::vector<std::uint32_t> partWork;
+
   // Per step of every pattern: the steps a pattern passes from there on
   // without taking a character, each as its number times two, plus one
   // where the pattern rests there (see Settle); end to end in
@@ -419,6 +420,9 @@ struct Search {
   // Per map step: the steps RestsFrom gives, end to end in `restSteps`.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> restsFrom{};
   std::vector<int> restSteps{};
+  // Per map step: the classes KeysOf gives, end to end in `classKeys`.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> keysOf{};
+  std::vector<std::pair<std::size_t, char>> classKeys{};
   // The places already made nodes, in an open table (step -1: free).
   std::vector<Place> visited = std::vector<Place>(1024, Place{-1, 0, 0});
   std::size_t visitedCount = 0;
@@ -455,6 +459,7 @@ struct Search {
     }
     passed.assign(static_cast<std::size_t>(base), 0);
     restsFrom.assign(static_cast<std::size_t>(base), {RouteMachine::kUnbuilt, 0});
+    keysOf.assign(static_cast<std::size_t>(base), {RouteMachine::kUnbuilt, 0});
   }
 
   std::pair<const Program*, int> MapStep(int step) const {
@@ -485,6 +490,23 @@ struct Search {
       return;
     }
     for (const int to : RestsFrom(step)) Add(parent, to, state, 0, key);
+  }
+
+  // The classes of characters that map step `step` takes, of `chars`, each
+  // with the key of the class it takes first.
+  std::span<const std::pair<std::size_t, char>> KeysOf(int step, const CharSet& chars) {
+    auto& keys = keysOf[static_cast<std::size_t>(step)];
+    if (keys.first == RouteMachine::kUnbuilt) {
+      keys.first = static_cast<std::uint32_t>(classKeys.size());
+      for (std::size_t k = 0; k < route.classes.size(); ++k) {
+        const CharSet& keyClass = route.classes[k];
+        const CharSet taken = keyClass & chars;
+        if (taken.none()) continue;
+        classKeys.emplace_back(k, taken == keyClass ? route.classKey[k] : KeypadFirst(taken));
+      }
+      keys.second = static_cast<std::uint32_t>(classKeys.size());
+    }
+    return std::span(classKeys).subspan(keys.first, keys.second - keys.first);
   }
 
   // The steps a number rests at from map step `step` on, in the order
@@ -630,11 +652,7 @@ struct Search {
           go(inst.next, node.state, KeypadFirst(inst.chars));
           break;
         }
-        for (std::size_t k = 0; k < route.classes.size(); ++k) {
-          const CharSet& keyClass = route.classes[k];
-          const CharSet keys = keyClass & inst.chars;
-          if (keys.none()) continue;
-          const char key = keys == keyClass ? route.classKey[k] : KeypadFirst(keys);
+        for (const auto& [k, key] : KeysOf(node.step, inst.chars)) {
           go(inst.next, route.StepClass(node.state, k), key);
         }
         break;
