@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <span>
+#include <unordered_set>
 
 #include "dialplan/checks/route_findings.h"
 #include "dialplan/engine/dialing.h"
@@ -157,7 +158,7 @@ struct Linter {
 
   // Ways never selected on any dialer where they stand, told once per rule.
   void NeverWins(const std::vector<ReachAnalysis>& reach) {
-    std::set<std::string> selected, unproved;
+    std::unordered_set<std::string> selected, unproved;
     for (std::size_t d = 0; d < maps.size(); ++d) {
       for (std::size_t way = 0; way < maps[d].identities.size(); ++way) {
         const std::string& identity = maps[d].identities[way];

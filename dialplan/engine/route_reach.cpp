@@ -210,41 +210,41 @@ struct RouteMachine {
   // character (see `closures`): it rests at those that take one and those
   // that accept.
   std::span<const int> Closure(int p, int pc) {
+    if (pc < 0) return {};
     const Pattern& pattern = patterns[static_cast<std::size_t>(p)];
-    const Program& program = *pattern.program;
-    if (pc < 0 || !program.live[static_cast<std::size_t>(pc)]) return {};
     auto& closure = closures[static_cast<std::size_t>(pattern.base + pc)];
-    if (closure.first == kUnbuilt) {
-      closure.first = static_cast<std::uint32_t>(closureSteps.size());
-      ++round;
-      stack.assign(1, pc);
-      while (!stack.empty()) {
-        const int at = stack.back();
-        stack.pop_back();
-        if (at < 0 || !program.live[static_cast<std::size_t>(at)]) continue;
-        unsigned& mark = seen[static_cast<std::size_t>(at)];
-        if (mark == round) continue;
-        mark = round;
-        const Instruction& inst = program.code[static_cast<std::size_t>(at)];
-        const bool rests = inst.op == Op::Match || inst.op == Op::Accept;
-        closureSteps.push_back(at * 2 + (rests ? 1 : 0));
-        switch (inst.op) {
-          case Op::Match:
-          case Op::Accept:
-          case Op::Fail:
-            break;
-          case Op::Split:
-            stack.push_back(inst.alt);
-            stack.push_back(inst.next);
-            break;
-          default:
-            stack.push_back(inst.next);
-            break;
-        }
-      }
-      closure.second = static_cast<std::uint32_t>(closureSteps.size());
-    }
+    if (closure.first == kUnbuilt) closure = BuildClosure(*pattern.program, pc);
     return std::span(closureSteps).subspan(closure.first, closure.second - closure.first);
+  }
+  std::pair<std::uint32_t, std::uint32_t> BuildClosure(const Program& program, int pc) {
+    const auto first = static_cast<std::uint32_t>(closureSteps.size());
+    ++round;
+    stack.assign(1, pc);
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      if (at < 0 || !program.live[static_cast<std::size_t>(at)]) continue;
+      unsigned& mark = seen[static_cast<std::size_t>(at)];
+      if (mark == round) continue;
+      mark = round;
+      const Instruction& inst = program.code[static_cast<std::size_t>(at)];
+      const bool rests = inst.op == Op::Match || inst.op == Op::Accept;
+      closureSteps.push_back(at * 2 + (rests ? 1 : 0));
+      switch (inst.op) {
+        case Op::Match:
+        case Op::Accept:
+        case Op::Fail:
+          break;
+        case Op::Split:
+          stack.push_back(inst.alt);
+          stack.push_back(inst.next);
+          break;
+        default:
+          stack.push_back(inst.next);
+          break;
+      }
+    }
+    return {first, static_cast<std::uint32_t>(closureSteps.size())};
   }
 
   // Adds to `next` the steps at which pattern `p` rests from `pc` on, each
