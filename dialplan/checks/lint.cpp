@@ -99,6 +99,22 @@ struct Linter {
   // ports, or many rules, are often shown by the same keys.
   std::map<std::pair<const CompiledMap*, std::string>, DialOutcome> dialed;
 
+  // Dials on `map` those of `wanted` not dialed there yet, at once: keys
+  // that begin alike are dialed once as far as they agree.
+  void DialAhead(const CompiledMap& map, const std::vector<std::string>& wanted) {
+    std::vector<std::string> keys;
+    for (const std::string& these : wanted) {
+      if (!dialed.count({&map, these}) &&
+          std::find(keys.begin(), keys.end(), these) == keys.end()) {
+        keys.push_back(these);
+      }
+    }
+    std::vector<Dialing> each = DialEach(map, keys, Reading{});
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      dialed.emplace(std::pair{&map, keys[i]}, std::move(each[i].outcome));
+    }
+  }
+
   const DialOutcome& Dial(const CompiledMap& map, const std::string& keys) {
     auto [at, added] = dialed.try_emplace({&map, keys});
     if (added) at->second = DialKeys(map, keys, Reading{}).outcome;
@@ -169,6 +185,10 @@ struct Linter {
     for (std::size_t d = 0; d < maps.size(); ++d) {
       if (!reach[d].analysed) continue;
       const DialerMap& on = maps[d];
+      // The ways never selected, with the keys that show each; those that
+      // other ports told already need no dialing.
+      std::vector<std::pair<std::size_t, std::string>> unselected;
+      std::vector<std::string> wanted;
       for (std::size_t way = 0; way < on.identities.size(); ++way) {
         const std::string& identity = on.identities[way];
         if (selected.count(identity) || unproved.count(identity)) continue;
@@ -177,12 +197,18 @@ struct Linter {
         if (fate.lost.found) {
           keys = fate.lost.keys;
         } else if (std::optional<std::string> match = ShortestMatch(
-                       on.map->rules[static_cast<std::size_t>(reach[d].ways[way].rule)],
-                       reach[d].ways[way].place)) {
+                       on.map->rules[static_cast<std::size_t>(fate.rule)], fate.place)) {
           keys = *match;
         } else {
           continue;  // it matches no number at all: nothing to show
         }
+        if (ToldAsShort(FindingKind::NeverWins, identity, keys)) continue;
+        wanted.push_back(keys);
+        unselected.emplace_back(way, std::move(keys));
+      }
+      DialAhead(*on.map, wanted);
+      for (const auto& [way, keys] : unselected) {
+        const std::string& identity = on.identities[way];
         if (ToldAsShort(FindingKind::NeverWins, identity, keys)) continue;
         const DialOutcome& outcome = Dial(*on.map, keys);
         if (IdentityOf(on, outcome) == identity) continue;
