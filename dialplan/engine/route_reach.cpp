@@ -90,6 +90,9 @@ struct RouteMachine {
     const Program* program = nullptr;
     int rule = 0;
     int base = 0;  // its steps' numbers in `closures` start here
+    // The first pattern of as many steps: where every step a part stands
+    // at goes on as it does there (see `alike`), the part is that one's.
+    int twin = 0;
   };
   std::vector<Pattern> patterns;
   std::vector<int> catchAll;  // rules without patterns: they match every number
@@ -97,7 +100,12 @@ struct RouteMachine {
   std::vector<std::uint8_t> classOf;  // per character
   std::vector<char> classKey;         // per class: one of its characters
 
+  // Per step of every pattern: whether the pattern goes on from there as
+  // its twin does from the same step, step for step.
+  std::vector<char> alike;
+
   // Parts, numbered across patterns; 0 is the empty part of every pattern.
+  // Patterns whose parts go on alike share them.
   struct Part {
     int pattern = -1;
     bool accepts = false;  // a number ending here matches the pattern
@@ -130,13 +138,13 @@ struct RouteMachine {
   std::size_t lowest = 0, highest = 0;
   std::vector<int> stack, next;  // reused by Settle and Step
 
-  ListTable stateParts;           // per state: its parts
+  ListTable stateParts;           // per state: its patterns, each followed by its part
   std::vector<int> moves;         // per state and class; -1 not yet built
   std::vector<int> matchingFrom;  // per state, and one past the last, into `matchingRules`
   std::vector<int> matchingRules;
   std::vector<int> liveFrom;  // per state, and one past the last, into `liveRules`
   std::vector<int> liveRules;
-  std::vector<int> building;  // the parts of the state being stepped to
+  std::vector<int> building;  // the patterns and parts of the state being stepped to
   // Rules after this one are all reached: their steps are left out of the
   // states built from now on, since no number they take can show more.
   int horizon = INT_MAX;
@@ -161,6 +169,7 @@ struct RouteMachine {
         }
       }
     }
+    FindTwins();
     seen.assign(longest, 0);
     passed.assign(longest, 0);
     resting.assign(longest / 64 + 1, 0);
@@ -192,6 +201,42 @@ struct RouteMachine {
     partWork.assign(classes.size(), 0);
     matchingFrom.push_back(0);
     liveFrom.push_back(0);
+  }
+
+  // Pairs each pattern with the first of as many steps, and marks the
+  // steps from which both go on alike: the same step, then the same steps
+  // after it, as far as they go.
+  void FindTwins() {
+    alike.assign(closures.size(), 1);
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+      Pattern& pattern = patterns[p];
+      const Program& own = *pattern.program;
+      pattern.twin = static_cast<int>(p);
+      for (std::size_t q = 0; q < p && pattern.twin == static_cast<int>(p); ++q) {
+        if (patterns[q].program->code.size() == own.code.size()) pattern.twin = static_cast<int>(q);
+      }
+      const Program& twin = *patterns[static_cast<std::size_t>(pattern.twin)].program;
+      const auto at = [&](int step) -> char& {
+        return alike[static_cast<std::size_t>(pattern.base + step)];
+      };
+      for (std::size_t i = 0; i < own.code.size(); ++i) {
+        const Instruction &a = own.code[i], &b = twin.code[i];
+        at(static_cast<int>(i)) = a.op == b.op && a.next == b.next && a.alt == b.alt &&
+                                  (a.op != Op::Match || a.chars == b.chars) &&
+                                  own.live[i] == twin.live[i];
+      }
+      for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < own.code.size(); ++i) {
+          const Instruction& a = own.code[i];
+          if (at(static_cast<int>(i)) &&
+              ((a.next >= 0 && !at(a.next)) || (a.alt >= 0 && !at(a.alt)))) {
+            at(static_cast<int>(i)) = 0;
+            changed = true;
+          }
+        }
+      }
+    }
   }
 
   std::span<const int> Matching(int state) const {
@@ -276,8 +321,17 @@ struct RouteMachine {
     highest = 0;
   }
 
-  // The part of the pattern and steps in `next`.
+  // The part of the pattern and steps in `next`: its twin's where every
+  // step goes on alike.
   int InternPart() {
+    if (next.front() >= 0) {
+      const Pattern& pattern = patterns[static_cast<std::size_t>(next.front())];
+      if (std::all_of(next.begin() + 1, next.end(), [&](int step) {
+            return alike[static_cast<std::size_t>(pattern.base + step)] != 0;
+          })) {
+        next.front() = pattern.twin;
+      }
+    }
     const auto [id, added] = partSteps.Intern(next);
     if (!added) return id;
     Part part;
@@ -334,9 +388,9 @@ struct RouteMachine {
     if (!added) return id;
     const std::size_t matchingStart = matchingRules.size();
     matchingRules.insert(matchingRules.end(), catchAll.begin(), catchAll.end());
-    for (int part : building) {
-      const Part& of = parts[static_cast<std::size_t>(part)];
-      const int rule = patterns[static_cast<std::size_t>(of.pattern)].rule;
+    for (std::size_t i = 0; i < building.size(); i += 2) {
+      const Part& of = parts[static_cast<std::size_t>(building[i + 1])];
+      const int rule = patterns[static_cast<std::size_t>(building[i])].rule;
       if (liveRules.size() == static_cast<std::size_t>(liveFrom.back()) ||
           liveRules.back() != rule) {
         liveRules.push_back(rule);
@@ -359,7 +413,7 @@ struct RouteMachine {
       next.assign(1, static_cast<int>(p));
       Settle(static_cast<int>(p), patterns[p].program->start);
       Gather();
-      if (next.size() > 1) building.push_back(InternPart());
+      if (next.size() > 1) building.insert(building.end(), {static_cast<int>(p), InternPart()});
     }
     return Intern();
   }
@@ -371,11 +425,12 @@ struct RouteMachine {
     const std::size_t at = static_cast<std::size_t>(state) * classes.size() + k;
     if (moves[at] >= 0) return moves[at];
     building.clear();
-    for (const int part : stateParts[state]) {
-      const int p = parts[static_cast<std::size_t>(part)].pattern;
+    const std::span<const int> from = stateParts[state];
+    for (std::size_t i = 0; i < from.size(); i += 2) {
+      const int p = from[i];
       if (patterns[static_cast<std::size_t>(p)].rule > horizon) continue;
-      const int to = StepPart(part, k);
-      if (to != 0) building.push_back(to);
+      const int to = StepPart(from[i + 1], k);
+      if (to != 0) building.insert(building.end(), {p, to});
     }
     const int to = Intern();
     moves[at] = to;  // after interning, which may have grown the table
