@@ -241,7 +241,12 @@ struct Linter {
       const WayReach& fate = reach.ways[way];
       if (!fate.waited.found) continue;
       if (ToldAsShort(FindingKind::Waits, on.identities[way], fate.waited.keys)) continue;
-      const Dialing dialing = DialKeys(*on.map, fate.waited.keys, Reading{});
+      // Dialing open after the last key, and how it ends when the timer
+      // runs out then.
+      Dialing open = StartDialing(*on.map);
+      for (char key : fate.waited.keys) PressKey(*on.map, open, key);
+      Dialing dialing = open;
+      LetTimerRunOut(*on.map, dialing);
       const DialOutcome& outcome = dialing.outcome;
       if (outcome.cause != DialCause::Timer ||
           WayOfOutcome(*on.map, reach, outcome) != static_cast<int>(way) ||
@@ -256,8 +261,6 @@ struct Linter {
       LintFinding finding = Finding(FindingKind::Waits, on, way, fate.waited.keys);
       finding.waitSeconds = outcome.timerSeconds;
       // A rule that keeps dialing open after the last key.
-      Dialing open = StartDialing(*on.map);
-      for (char key : fate.waited.keys) PressKey(*on.map, open, key);
       const WayThreads& live = open.threads;
       for (std::size_t k = 0; k < live.classes.size(); ++k) {
         const int rule = live.classes[k].rule;

@@ -152,6 +152,7 @@ struct RouteMachine {
 
   RouteMachine(const CompiledOutboundRoute& route, std::size_t* counter) : work(counter) {
     std::vector<CharSet> distinct;
+    const CharSet* last = nullptr;
     std::size_t longest = 0;
     for (std::size_t i = 0; i < route.rules.size(); ++i) {
       const auto r = static_cast<int>(i);
@@ -162,8 +163,10 @@ struct RouteMachine {
         closures.resize(closures.size() + program.code.size(), {kUnbuilt, 0});
         longest = std::max(longest, program.code.size());
         for (const Instruction& inst : program.code) {
-          if (inst.op == Op::Match &&
-              std::find(distinct.begin(), distinct.end(), inst.chars) == distinct.end()) {
+          if (inst.op != Op::Match || (last && *last == inst.chars))
+            continue;  // as the step before
+          last = &inst.chars;
+          if (std::find(distinct.begin(), distinct.end(), inst.chars) == distinct.end()) {
             distinct.push_back(inst.chars);
           }
         }
