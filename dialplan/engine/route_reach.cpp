@@ -82,9 +82,9 @@ struct ListTable {
 
 // The route's patterns run side by side as one machine whose states are
 // the sets of steps they stand at, built as numbers reach them. Each
-// pattern's own steps in a state form a part, built and stepped once per
-// pattern whatever the other patterns stand at: a state is the list of its
-// parts that are not empty, in the patterns' order.
+// pattern's own steps in a state form a part, built and stepped once
+// whatever the other patterns stand at: a state is the list of the
+// patterns that stand somewhere, in order, each with its part.
 struct RouteMachine {
   struct Pattern {
     const Program* program = nullptr;
