@@ -2,6 +2,7 @@
 #include "dialplan/engine/way_classes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -14,6 +15,10 @@ namespace {
 // keeps apart.
 constexpr std::size_t kMostClassesPerRule = 512;
 constexpr std::size_t kMostStepsPerKey = std::size_t{1} << 16;
+
+// A step's keys not yet worked out (a step that takes all of 64 keys is
+// worked out again each time it is asked).
+constexpr std::uint64_t kNotYet = ~std::uint64_t{0};
 
 void Put(std::string& text, std::int32_t value) {
   char bytes[sizeof value];
@@ -82,6 +87,17 @@ void Add(std::vector<std::uint32_t>& slots, std::size_t slot, std::vector<std::u
   }
 }
 
+// Writes `value` for key `key` and every key of `alike` into the row of
+// `table` from `row`.
+template <typename T>
+void SetAlike(std::vector<T>& table, std::size_t row, std::uint64_t alike, std::size_t key,
+              const T& value) {
+  table[row + key] = value;
+  for (; alike != 0; alike &= alike - 1) {
+    table[row + static_cast<std::size_t>(std::countr_zero(alike))] = value;
+  }
+}
+
 }  // namespace
 
 WayClassTable::WayClassTable(std::span<const char> keys) : keys(keys.begin(), keys.end()) {}
@@ -111,6 +127,7 @@ std::vector<int> WayClassTable::AddRules(const CompiledMap& map) {
       }
       closed[at + 1] = farthest <= static_cast<int>(at);
     }
+    takes_.emplace_back(keys.size() <= 64 ? size : 0, kNotYet);
     ends.closedTo.assign(size, static_cast<int>(size));
     for (std::size_t at = size; at-- > 0;) {
       ends.closedTo[at] =
@@ -161,6 +178,19 @@ int WayClassTable::RegionOf(int frame, int pc) {
   }
   regionAt_.emplace(key, region);
   return region;
+}
+
+std::uint64_t WayClassTable::Takes(int frame, int pc) {
+  std::uint64_t& taken = takes_[static_cast<std::size_t>(frame)][static_cast<std::size_t>(pc)];
+  if (taken != kNotYet) return taken;
+  taken = 0;
+  const Instruction& inst =
+      programs[static_cast<std::size_t>(frame)]->code[static_cast<std::size_t>(pc)];
+  if (inst.op != Op::Match) return taken;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (inst.chars.test(static_cast<unsigned char>(keys[k]))) taken |= std::uint64_t{1} << k;
+  }
+  return taken;
 }
 
 LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread> threads,
@@ -247,6 +277,18 @@ LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread
                               : RuleState::EM;
   c.takesHash = CanTake(program, c.threads, '#');
   moves_.resize(classes.size() * keys.size());
+  if (keys.size() <= 64) {
+    const std::size_t from = alike_.size();
+    const std::uint64_t every =
+        keys.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << keys.size()) - 1;
+    alike_.resize(from + keys.size(), every);
+    for (const Thread& t : c.threads) {
+      const std::uint64_t taken = Takes(frame, t.pc);
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        alike_[from + k] &= (taken >> k & 1) != 0 ? taken : ~taken;
+      }
+    }
+  }
   return {id, least};
 }
 
@@ -299,7 +341,7 @@ const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t ke
   const Program& program = *programs[static_cast<std::size_t>(c.frame)];
   if (!CanTake(program, c.threads, keys[key])) {
     move.begin = move.end = static_cast<std::uint32_t>(moved_.size());
-    moves_[at] = move;
+    SetAlike(moves_, static_cast<std::size_t>(id) * keys.size(), Alike(id, key), key, move);
     return moves_[at];
   }
   const LiveClass alone{id, 0};
@@ -314,7 +356,8 @@ const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t ke
     moved_.push_back(l);
   }
   move.end = static_cast<std::uint32_t>(moved_.size());
-  moves_[at] = move;  // the interned classes may have grown the table
+  // The interned classes may have grown the table: it is written after.
+  SetAlike(moves_, static_cast<std::size_t>(id) * keys.size(), Alike(id, key), key, move);
   return moves_[at];
 }
 
@@ -442,10 +485,13 @@ LiveBlock WayClassTable::FirstMove(LiveBlock b, std::size_t key) {
   const WayBlock& block = (*this)[b];
   blockScratch_.assign(blockClasses_.begin() + block.begin,
                        blockClasses_.begin() + block.begin + block.count);
+  std::uint64_t alike = ~std::uint64_t{0};
+  for (LiveClass c : blockScratch_) alike &= Alike(c.id, key);
   blockNext_.clear();
   StepRule(blockScratch_, key, blockNext_);
   const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0, 0} : InternBlock(blockNext_);
-  blockMoves_[static_cast<std::size_t>(b.id) * keys.size() + key] = next;  // after interning
+  // After interning, which may have grown the table.
+  SetAlike(blockMoves_, static_cast<std::size_t>(b.id) * keys.size(), alike, key, next);
   return next;
 }
 

@@ -150,6 +150,19 @@ struct WayClassTable {
     std::vector<int> closedTo;
   };
   std::vector<Ends> ends_;
+  // Per program and step, once asked: the keys (as bits of their numbers)
+  // that a Match step there takes; empty where there are more keys than bits.
+  std::vector<std::vector<std::uint64_t>> takes_;
+  std::uint64_t Takes(int frame, int pc);
+  // Per class and key: the keys it goes on alike with (itself among them).
+  // Stepping uses a key only through the Match steps that take it, and a
+  // class's threads stand at the same steps whatever it was reached by, so
+  // that a key taken by the same of its threads as another moves it alike,
+  // and a block alike where every class of it does.
+  std::vector<std::uint64_t> alike_;
+  std::uint64_t Alike(std::int32_t id, std::size_t key) const {
+    return keys.size() > 64 ? 0 : alike_[static_cast<std::size_t>(id) * keys.size() + key];
+  }
   // The first steps of programs that classes have stood in, each numbered once.
   struct Region {
     int frame = 0;
