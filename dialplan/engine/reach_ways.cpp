@@ -176,7 +176,9 @@ const Program& ReachWays::OnlyWayOf(const CompiledMap& map, int way) {
 }
 
 void ReachWays::Selected(const CompiledMap& map, int rule, int way) {
-  if (way < 0) return;
+  // Each way enters a place of its own, so a way selected before has had
+  // the places it stands in selected with it.
+  if (way < 0 || ways[static_cast<std::size_t>(way)].selected) return;
   const Program& program = map.rules[static_cast<std::size_t>(rule)];
   for (int place = ways[static_cast<std::size_t>(way)].place;;) {
     const int w = WayOfPlace(rule, place);

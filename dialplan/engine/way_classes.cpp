@@ -363,70 +363,89 @@ const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t ke
 
 // One rule's classes after a key: each class's own successors, those that
 // go on alike merged into the first of them, each thread of the merged
-// class the one with more literals (the first of equals).
-void WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
-                             std::vector<LiveClass>& out) {
-  const std::size_t first = out.size();
+// class the one with more literals (the first of equals). Returns the
+// keys that move every class alike (as Alike).
+std::uint64_t WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
+                                      std::vector<LiveClass>& out) {
   const std::size_t keyCount = keys.size();
   // The classes' moves first (in order, as they are interned), so that the
   // successors are then copied into place in one pass.
+  std::uint64_t alike = ~std::uint64_t{0};
   std::size_t steps = 0, successors = 0;
   for (LiveClass l : live) {
+    alike &= Alike(l.id, key);
     const std::size_t at = static_cast<std::size_t>(l.id) * keyCount + key;
     const Move& move = moves_[at].known ? moves_[at] : MoveOf(l.id, key);
-    if (move.joined || (steps += move.steps) > kMostStepsPerKey) return AskStepWays(live, key, out);
+    if (move.joined || (steps += move.steps) > kMostStepsPerKey) {
+      out.clear();
+      AskStepWays(live, key, out);
+      return alike;
+    }
     successors += move.end - move.begin;
   }
-  out.resize(first + successors);
-  LiveClass* to = out.data() + first;
+  if (out.size() < successors) out.resize(successors);
+  LiveClass* to = out.data();
   const Move* moves = moves_.data();
   const LiveClass* moved = moved_.data();
-  for (LiveClass l : live) {
-    const Move& move = moves[static_cast<std::size_t>(l.id) * keyCount + key];
-    for (std::uint32_t i = move.begin; i < move.end; ++i) {
-      *to++ = {moved[i].id, moved[i].literals + l.literals};
+  if (successors < 2) {
+    for (LiveClass l : live) {
+      const Move& move = moves[static_cast<std::size_t>(l.id) * keyCount + key];
+      if (move.begin != move.end)
+        *to++ = {moved[move.begin].id, moved[move.begin].literals + l.literals};
     }
+    out.resize(successors);
+    return alike;
   }
-  if (successors < 2) return;
   // Per shape: the class of this step that has it, marked by the step.
   if (++round_ == 0) {
     std::fill(shapeRound_.begin(), shapeRound_.end(), 0u);
     round_ = 1;
   }
-  std::size_t kept = first;
-  for (std::size_t i = first; i < out.size(); ++i) {
-    const auto shape = static_cast<std::size_t>(shapeOf_[static_cast<std::size_t>(out[i].id)]);
-    if (shapeRound_[shape] != round_) {
-      shapeRound_[shape] = round_;
-      shapeAt_[shape] = kept;
-      out[kept++] = out[i];
-      continue;
-    }
-    const std::size_t into = shapeAt_[shape];
-    if (out[into] == out[i]) continue;
-    // Both the same steps: per step the thread with more literals.
-    const WayClass& mine = (*this)[out[into]];
-    merged_.assign(mine.threads.begin(), mine.threads.end());
-    for (Thread& t : merged_) t.literals += out[into].literals;
-    for (const Thread& t : (*this)[out[i]].threads) {
-      const int literals = t.literals + out[i].literals;
-      for (Thread& m : merged_) {
-        if (m.pc != t.pc || literals <= m.literals) continue;
-        m = t;
-        m.literals = literals;
+  std::size_t kept = 0;
+  for (LiveClass l : live) {
+    // Merging interns a class, which may move the moves: the range is copied.
+    const Move& move = moves_[static_cast<std::size_t>(l.id) * keyCount + key];
+    const std::uint32_t end = move.end;
+    for (std::uint32_t i = move.begin; i < end; ++i) {
+      const LiveClass next{moved_[i].id, moved_[i].literals + l.literals};
+      const auto shape = static_cast<std::size_t>(shapeOf_[static_cast<std::size_t>(next.id)]);
+      if (shapeRound_[shape] != round_) {
+        shapeRound_[shape] = round_;
+        shapeAt_[shape] = kept;
+        out[kept++] = next;
+        continue;
       }
+      const std::size_t into = shapeAt_[shape];
+      if (out[into] == next) continue;
+      Merge(out[into], next);
     }
-    // Interning may move the classes: the picks are copied first.
-    const int frame = mine.frame;
-    const bool together = mine.together;
-    picks_.assign(mine.picks.begin(), mine.picks.end());
-    out[into] = Intern(frame, together, merged_, picks_);
   }
   out.resize(kept);
-  if (kept - first > kMostClassesPerRule) {
-    out.resize(first);
+  if (kept > kMostClassesPerRule) {
+    out.clear();
     AskStepWays(live, key, out);
   }
+  return alike;
+}
+
+// Both the same steps: per step the thread with more literals.
+void WayClassTable::Merge(LiveClass& into, LiveClass other) {
+  const WayClass& mine = (*this)[into];
+  merged_.assign(mine.threads.begin(), mine.threads.end());
+  for (Thread& t : merged_) t.literals += into.literals;
+  for (const Thread& t : (*this)[other].threads) {
+    const int literals = t.literals + other.literals;
+    for (Thread& m : merged_) {
+      if (m.pc != t.pc || literals <= m.literals) continue;
+      m = t;
+      m.literals = literals;
+    }
+  }
+  // Interning may move the classes: the picks are copied first.
+  const int frame = mine.frame;
+  const bool together = mine.together;
+  picks_.assign(mine.picks.begin(), mine.picks.end());
+  into = Intern(frame, together, merged_, picks_);
 }
 
 LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
@@ -482,13 +501,10 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
 }
 
 LiveBlock WayClassTable::FirstMove(LiveBlock b, std::size_t key) {
+  // Stepping interns classes only: the block's classes stay where they are.
   const WayBlock& block = (*this)[b];
-  blockScratch_.assign(blockClasses_.begin() + block.begin,
-                       blockClasses_.begin() + block.begin + block.count);
-  std::uint64_t alike = ~std::uint64_t{0};
-  for (LiveClass c : blockScratch_) alike &= Alike(c.id, key);
-  blockNext_.clear();
-  StepRule(blockScratch_, key, blockNext_);
+  const std::span<const LiveClass> live(blockClasses_.data() + block.begin, block.count);
+  const std::uint64_t alike = StepRule(live, key, blockNext_);
   const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0, 0} : InternBlock(blockNext_);
   // After interning, which may have grown the table.
   SetAlike(blockMoves_, static_cast<std::size_t>(b.id) * keys.size(), alike, key, next);

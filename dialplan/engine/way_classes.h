@@ -125,7 +125,7 @@ struct WayClassTable {
   std::vector<std::uint32_t> blockSlots_ = std::vector<std::uint32_t>(256, 0);  // block + 1, 0 free
   std::vector<std::uint64_t> blockHashes_;                                      // per block
   std::vector<LiveBlock> blockMoves_;  // per block and key: id -1 dies, -2 not yet known
-  std::vector<LiveClass> blockScratch_, blockNext_;
+  std::vector<LiveClass> blockNext_;
 
   struct Move {
     std::uint32_t begin = 0, end = 0;
@@ -134,7 +134,9 @@ struct WayClassTable {
     bool joined = false;  // StepWays joined the class's ways into one
   };
   const Move& MoveOf(std::int32_t id, std::size_t key);
-  void StepRule(std::span<const LiveClass> classes, std::size_t key, std::vector<LiveClass>& out);
+  std::uint64_t StepRule(std::span<const LiveClass> classes, std::size_t key,
+                         std::vector<LiveClass>& out);
+  void Merge(LiveClass& into, LiveClass other);
   void AskStepWays(std::span<const LiveClass> classes, std::size_t key,
                    std::vector<LiveClass>& out);
   LiveBlock FirstMove(LiveBlock b, std::size_t key);  // the move of a block not yet stepped
