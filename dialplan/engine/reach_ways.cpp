@@ -2,6 +2,9 @@
 #include "dialplan/engine/reach_ways.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
 
 namespace routelark::dialplan {
 namespace {
@@ -153,26 +156,55 @@ int ReachWays::WayOfPlace(int rule, int place) const {
 
 const Program& ReachWays::OnlyWayOf(const CompiledMap& map, int way) {
   const WayReach& of = ways[static_cast<std::size_t>(way)];
-  const auto rule = static_cast<std::size_t>(of.rule);
-  const Program& program = map.rules[rule];
-  std::optional<Program>& view = onlyViews[rule];
-  if (!view) {
-    view = program;
-    for (std::size_t at = 0; at < program.code.size(); ++at) {
-      if (program.code[at].op == Op::Enter) entersOf[rule].push_back(static_cast<int>(at));
+  const Program& program = map.rules[static_cast<std::size_t>(of.rule)];
+  OnlyView& view = onlyViews[static_cast<std::size_t>(of.rule)];
+  if (!view.program) {
+    view.program = program;
+    // The referenced rules of one list stand in one rule and share its label.
+    std::map<std::pair<int, std::string_view>, int> lists;
+    for (const Place& place : program.places) {
+      const auto at = lists.try_emplace({place.parent, place.place.label}, lists.size()).first;
+      view.listOf.push_back(at->second);
     }
-  } else if (viewOf[rule] == way) {
-    return *view;
+    view.listBegins.assign(lists.size() + 1, 0);
+    std::vector<int> enters;
+    for (std::size_t at = 0; at < program.code.size(); ++at) {
+      const Instruction& inst = program.code[at];
+      if (inst.op != Op::Enter) continue;
+      enters.push_back(static_cast<int>(at));
+      ++view.listBegins[static_cast<std::size_t>(
+                            view.listOf[static_cast<std::size_t>(inst.place)]) +
+                        1];
+    }
+    for (std::size_t l = 1; l < view.listBegins.size(); ++l)
+      view.listBegins[l] += view.listBegins[l - 1];
+    view.enters.resize(enters.size());
+    std::vector<int> filled(view.listBegins.begin(), view.listBegins.end() - 1);
+    for (int at : enters) {
+      const int list =
+          view.listOf[static_cast<std::size_t>(program.code[static_cast<std::size_t>(at)].place)];
+      view.enters[static_cast<std::size_t>(filled[static_cast<std::size_t>(list)]++)] = at;
+    }
+  } else if (view.way == way) {
+    return *view.program;
   }
-  // Only the Enter steps differ between the ways' programs.
-  const std::vector<int> chain = ChainOf(program, of.place);
-  for (int at : entersOf[rule]) {
-    const Instruction& inst = program.code[static_cast<std::size_t>(at)];
-    view->code[static_cast<std::size_t>(at)].op =
-        LeftOut(program, of.place, chain, inst.place) ? Op::Fail : Op::Enter;
+  // Only the Enter steps differ between the ways' programs: those of the
+  // other rules of each list that the way takes a rule of fail (every one
+  // for the way that enters none).
+  std::vector<Instruction>& code = view.program->code;
+  for (int at : view.failed) code[static_cast<std::size_t>(at)].op = Op::Enter;
+  view.failed.clear();
+  if (of.place < 0) view.failed = view.enters;
+  for (int at = of.place; at >= 0; at = program.places[static_cast<std::size_t>(at)].parent) {
+    const auto list = static_cast<std::size_t>(view.listOf[static_cast<std::size_t>(at)]);
+    for (int i = view.listBegins[list]; i < view.listBegins[list + 1]; ++i) {
+      const int step = view.enters[static_cast<std::size_t>(i)];
+      if (code[static_cast<std::size_t>(step)].place != at) view.failed.push_back(step);
+    }
   }
-  viewOf[rule] = way;
-  return *view;
+  for (int at : view.failed) code[static_cast<std::size_t>(at)].op = Op::Fail;
+  view.way = way;
+  return *view.program;
 }
 
 void ReachWays::Selected(const CompiledMap& map, int rule, int way) {
@@ -202,8 +234,6 @@ ReachWays WaysToFollow(const CompiledMap& map) {
     r.barring.push_back(Barring(program));
   };
   r.onlyViews.resize(map.rules.size());
-  r.viewOf.assign(map.rules.size(), -1);
-  r.entersOf.resize(map.rules.size());
   for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
     const Program& program = map.rules[rule];
     if (program.places.empty() || MatchesOutsidePlaces(program)) add(program, rule, -1);

@@ -18,11 +18,16 @@ struct ReachWays {
   std::vector<WayReach> ways;                // by rule in written order
   std::vector<std::vector<int>> waysOf;      // per rule: its ways
   std::vector<std::vector<int>> wayOfPlace;  // per rule, by entered rule + 1: WayOfPlace
-  // Per rule, once asked: its program as OnlyWay makes it for the way
-  // viewOf, and the Enter steps that differ between its ways.
-  std::vector<std::optional<Program>> onlyViews;
-  std::vector<int> viewOf;
-  std::vector<std::vector<int>> entersOf;
+  // Per rule, once asked: its program as OnlyWay makes it for one way.
+  struct OnlyView {
+    std::optional<Program> program;
+    int way = -1;
+    std::vector<int> enters;      // its Enter steps, those of one list of ways together
+    std::vector<int> listOf;      // per referenced rule: its list of ways
+    std::vector<int> listBegins;  // per list, and one past: where its steps begin in enters
+    std::vector<int> failed;      // the Enter steps that fail for `way`
+  };
+  std::vector<OnlyView> onlyViews;
   std::vector<bool> barring;  // per way: it can pass a barring rule
   std::vector<char> keys;     // one key per class of keys (KeyClasses)
 
