@@ -240,6 +240,7 @@ LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread
   c.region = region;
   c.together = together;
   c.picks.assign(picks.begin(), picks.end());
+  c.threads.reserve(threads.size());
   for (const Thread& t : threads) {
     Thread& kept = c.threads.emplace_back();
     kept.pc = t.pc;
@@ -250,7 +251,8 @@ LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread
     c.mostLiterals = std::max(c.mostLiterals, kept.literals);
   }
   // The shape: what MergeClasses compares (threads.cpp).
-  std::vector<int> pcs;
+  std::vector<int>& pcs = pcs_;
+  pcs.clear();
   for (const Thread& t : threads) pcs.push_back(t.pc);
   std::sort(pcs.begin(), pcs.end());
   text_.clear();
@@ -449,12 +451,15 @@ void WayClassTable::Merge(LiveClass& into, LiveClass other) {
 }
 
 LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
-  std::int32_t least = live.front().literals;
-  for (LiveClass c : live) least = std::min(least, c.literals);
+  // Hashed by literals counted from the first class's, as alike as from
+  // the least, so that one pass finds both.
+  const std::int32_t front = live.front().literals;
+  std::int32_t least = front;
   std::uint64_t hash = live.size();
   for (LiveClass c : live) {
+    least = std::min(least, c.literals);
     hash = (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
-                    static_cast<std::uint32_t>(c.literals - least))) *
+                    static_cast<std::uint32_t>(c.literals - front))) *
            0x9e3779b97f4a7c15ull;
     hash ^= hash >> 29;
   }

@@ -190,6 +190,7 @@ struct WayClassTable {
   ThreadScratch scratch_;
   WayThreads from_, to_;
   std::string text_;
+  std::vector<int> pcs_;  // the steps of a class being interned
 };
 
 }  // namespace routelark::dialplan
