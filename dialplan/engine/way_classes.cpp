@@ -365,38 +365,38 @@ const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t ke
 
 // One rule's classes after a key: each class's own successors, those that
 // go on alike merged into the first of them, each thread of the merged
-// class the one with more literals (the first of equals). Returns the
-// keys that move every class alike (as Alike).
-std::uint64_t WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
-                                      std::vector<LiveClass>& out) {
+// class the one with more literals (the first of equals). They are written
+// to the start of `out`, which only grows.
+WayClassTable::Stepped WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
+                                               std::vector<LiveClass>& out) {
   const std::size_t keyCount = keys.size();
-  // The classes' moves first (in order, as they are interned), so that the
-  // successors are then copied into place in one pass.
-  std::uint64_t alike = ~std::uint64_t{0};
+  // The moves not yet known first, in order: working them out interns
+  // classes, which may move the tables read below.
+  Stepped stepped{~std::uint64_t{0}, 0};
+  for (LiveClass l : live) {
+    stepped.alike &= Alike(l.id, key);
+    if (!moves_[static_cast<std::size_t>(l.id) * keyCount + key].known) MoveOf(l.id, key);
+  }
+  const Move* moves = moves_.data();
   std::size_t steps = 0, successors = 0;
   for (LiveClass l : live) {
-    alike &= Alike(l.id, key);
-    const std::size_t at = static_cast<std::size_t>(l.id) * keyCount + key;
-    const Move& move = moves_[at].known ? moves_[at] : MoveOf(l.id, key);
-    if (move.joined || (steps += move.steps) > kMostStepsPerKey) {
-      out.clear();
-      AskStepWays(live, key, out);
-      return alike;
-    }
+    const Move& move = moves[static_cast<std::size_t>(l.id) * keyCount + key];
+    if (move.joined || (steps += move.steps) > kMostStepsPerKey)
+      return AskStepWays(live, key, out, stepped);
     successors += move.end - move.begin;
   }
   if (out.size() < successors) out.resize(successors);
   LiveClass* to = out.data();
-  const Move* moves = moves_.data();
   const LiveClass* moved = moved_.data();
   if (successors < 2) {
     for (LiveClass l : live) {
       const Move& move = moves[static_cast<std::size_t>(l.id) * keyCount + key];
-      if (move.begin != move.end)
+      if (move.begin != move.end) {
         *to++ = {moved[move.begin].id, moved[move.begin].literals + l.literals};
+      }
     }
-    out.resize(successors);
-    return alike;
+    stepped.count = successors;
+    return stepped;
   }
   // Per shape: the class of this step that has it, marked by the step.
   if (++round_ == 0) {
@@ -405,29 +405,37 @@ std::uint64_t WayClassTable::StepRule(std::span<const LiveClass> live, std::size
   }
   std::size_t kept = 0;
   for (LiveClass l : live) {
-    // Merging interns a class, which may move the moves: the range is copied.
+    // Merging interns a class, which may move the tables: they are read anew.
     const Move& move = moves_[static_cast<std::size_t>(l.id) * keyCount + key];
     const std::uint32_t end = move.end;
     for (std::uint32_t i = move.begin; i < end; ++i) {
-      const LiveClass next{moved_[i].id, moved_[i].literals + l.literals};
+      const LiveClass next{moved[i].id, moved[i].literals + l.literals};
       const auto shape = static_cast<std::size_t>(shapeOf_[static_cast<std::size_t>(next.id)]);
       if (shapeRound_[shape] != round_) {
         shapeRound_[shape] = round_;
         shapeAt_[shape] = kept;
-        out[kept++] = next;
+        to[kept++] = next;
         continue;
       }
       const std::size_t into = shapeAt_[shape];
-      if (out[into] == next) continue;
-      Merge(out[into], next);
+      if (to[into] == next) continue;
+      Merge(to[into], next);
     }
   }
-  out.resize(kept);
-  if (kept > kMostClassesPerRule) {
-    out.clear();
-    AskStepWays(live, key, out);
-  }
-  return alike;
+  if (kept > kMostClassesPerRule) return AskStepWays(live, key, out, stepped);
+  stepped.count = kept;
+  return stepped;
+}
+
+// The step of `live` that StepWays takes, written to the start of `out`.
+WayClassTable::Stepped WayClassTable::AskStepWays(std::span<const LiveClass> live, std::size_t key,
+                                                  std::vector<LiveClass>& out, Stepped stepped) {
+  stepped_.clear();
+  AskStepWays(live, key, stepped_);
+  if (out.size() < stepped_.size()) out.resize(stepped_.size());
+  std::copy(stepped_.begin(), stepped_.end(), out.begin());
+  stepped.count = stepped_.size();
+  return stepped;
 }
 
 // Both the same steps: per step the thread with more literals.
@@ -509,10 +517,11 @@ LiveBlock WayClassTable::FirstMove(LiveBlock b, std::size_t key) {
   // Stepping interns classes only: the block's classes stay where they are.
   const WayBlock& block = (*this)[b];
   const std::span<const LiveClass> live(blockClasses_.data() + block.begin, block.count);
-  const std::uint64_t alike = StepRule(live, key, blockNext_);
-  const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0, 0} : InternBlock(blockNext_);
+  const Stepped stepped = StepRule(live, key, blockNext_);
+  const LiveBlock next =
+      stepped.count == 0 ? LiveBlock{-1, 0, 0} : InternBlock({blockNext_.data(), stepped.count});
   // After interning, which may have grown the table.
-  SetAlike(blockMoves_, static_cast<std::size_t>(b.id) * keys.size(), alike, key, next);
+  SetAlike(blockMoves_, static_cast<std::size_t>(b.id) * keys.size(), stepped.alike, key, next);
   return next;
 }
 

@@ -134,8 +134,16 @@ struct WayClassTable {
     bool joined = false;  // StepWays joined the class's ways into one
   };
   const Move& MoveOf(std::int32_t id, std::size_t key);
-  std::uint64_t StepRule(std::span<const LiveClass> classes, std::size_t key,
-                         std::vector<LiveClass>& out);
+  // A rule's classes after a key: how many, and the keys that move them
+  // all alike (as Alike).
+  struct Stepped {
+    std::uint64_t alike = 0;
+    std::size_t count = 0;
+  };
+  Stepped StepRule(std::span<const LiveClass> classes, std::size_t key,
+                   std::vector<LiveClass>& out);
+  Stepped AskStepWays(std::span<const LiveClass> classes, std::size_t key,
+                      std::vector<LiveClass>& out, Stepped stepped);
   void Merge(LiveClass& into, LiveClass other);
   void AskStepWays(std::span<const LiveClass> classes, std::size_t key,
                    std::vector<LiveClass>& out);
