@@ -207,6 +207,35 @@ const Program& ReachWays::OnlyWayOf(const CompiledMap& map, int way) {
   return *view.program;
 }
 
+std::optional<Thread> ReachWays::MatchAlone(const CompiledMap& map, int way, std::string_view typed,
+                                            ThreadScratch& scratch) {
+  const Program& program =
+      map.rules[static_cast<std::size_t>(ways[static_cast<std::size_t>(way)].rule)];
+  // As MatchWhole: a first key that no first step takes, or a last one
+  // after which the rule cannot accept, leaves nothing to follow.
+  if (!typed.empty() && (!program.firstKeys.test(static_cast<unsigned char>(typed.front())) ||
+                         !program.lastKeys.test(static_cast<unsigned char>(typed.back())))) {
+    return std::nullopt;
+  }
+  const Program& only = OnlyWayOf(map, way);
+  std::optional<Threads>& start = aloneStarts[static_cast<std::size_t>(way)];
+  if (!start) {
+    start.emplace();
+    StartThreadsInto(only, Preference::WrittenOrder, false, nullptr, *start, scratch);
+  }
+  Threads& threads = scratch.current;
+  Threads& next = scratch.following;
+  threads = *start;
+  for (char key : typed) {
+    if (threads.empty()) return std::nullopt;
+    next.clear();
+    StepThreadsFrom(only, threads, key, Preference::WrittenOrder, false, nullptr, next, scratch);
+    std::swap(threads, next);
+  }
+  if (const Thread* t = AcceptingThread(only, threads)) return *t;
+  return std::nullopt;
+}
+
 void ReachWays::Selected(const CompiledMap& map, int rule, int way) {
   // Each way enters a place of its own, so a way selected before has had
   // the places it stands in selected with it.
@@ -258,6 +287,7 @@ ReachWays WaysToFollow(const CompiledMap& map) {
       if (at < 0) at = w;
     }
   }
+  r.aloneStarts.resize(r.ways.size());
   return r;
 }
 

@@ -28,6 +28,8 @@ struct ReachWays {
     std::vector<int> failed;      // the Enter steps that fail for `way`
   };
   std::vector<OnlyView> onlyViews;
+  // Per way, once asked: the threads its rule alone starts with.
+  std::vector<std::optional<Threads>> aloneStarts;
   std::vector<bool> barring;  // per way: it can pass a barring rule
   std::vector<char> keys;     // one key per class of keys (KeyClasses)
 
@@ -37,6 +39,10 @@ struct ReachWays {
   int WayOfPlace(int rule, int place) const;
   // The way's rule with only that way (OnlyWay), good until the next call.
   const Program& OnlyWayOf(const CompiledMap& map, int way);
+  // What MatchWhole answers for the way's rule with only that way and
+  // `typed`, from the threads that rule starts with, found once.
+  std::optional<Thread> MatchAlone(const CompiledMap& map, int way, std::string_view typed,
+                                   ThreadScratch& scratch);
   // The way wins: so does every referenced rule it stands in.
   void Selected(const CompiledMap& map, int rule, int way);
 };
