@@ -16,10 +16,6 @@ namespace {
 constexpr std::size_t kMostClassesPerRule = 512;
 constexpr std::size_t kMostStepsPerKey = std::size_t{1} << 16;
 
-// A step's keys not yet worked out (a step that takes all of 64 keys is
-// worked out again each time it is asked).
-constexpr std::uint64_t kNotYet = ~std::uint64_t{0};
-
 void Put(std::string& text, std::int32_t value) {
   char bytes[sizeof value];
   std::memcpy(bytes, &value, sizeof value);
@@ -127,7 +123,6 @@ std::vector<int> WayClassTable::AddRules(const CompiledMap& map) {
       }
       closed[at + 1] = farthest <= static_cast<int>(at);
     }
-    takes_.emplace_back(keys.size() <= 64 ? size : 0, kNotYet);
     ends.closedTo.assign(size, static_cast<int>(size));
     for (std::size_t at = size; at-- > 0;) {
       ends.closedTo[at] =
@@ -180,12 +175,9 @@ int WayClassTable::RegionOf(int frame, int pc) {
   return region;
 }
 
-std::uint64_t WayClassTable::Takes(int frame, int pc) {
-  std::uint64_t& taken = takes_[static_cast<std::size_t>(frame)][static_cast<std::size_t>(pc)];
-  if (taken != kNotYet) return taken;
-  taken = 0;
-  const Instruction& inst =
-      programs[static_cast<std::size_t>(frame)]->code[static_cast<std::size_t>(pc)];
+std::uint64_t WayClassTable::Takes(const Program& program, int pc) const {
+  const Instruction& inst = program.code[static_cast<std::size_t>(pc)];
+  std::uint64_t taken = 0;
   if (inst.op != Op::Match) return taken;
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (inst.chars.test(static_cast<unsigned char>(keys[k]))) taken |= std::uint64_t{1} << k;
@@ -285,7 +277,7 @@ LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread
         keys.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << keys.size()) - 1;
     alike_.resize(from + keys.size(), every);
     for (const Thread& t : c.threads) {
-      const std::uint64_t taken = Takes(frame, t.pc);
+      const std::uint64_t taken = Takes(program, t.pc);
       for (std::size_t k = 0; k < keys.size(); ++k) {
         alike_[from + k] &= (taken >> k & 1) != 0 ? taken : ~taken;
       }

@@ -160,10 +160,8 @@ struct WayClassTable {
     std::vector<int> closedTo;
   };
   std::vector<Ends> ends_;
-  // Per program and step, once asked: the keys (as bits of their numbers)
-  // that a Match step there takes; empty where there are more keys than bits.
-  std::vector<std::vector<std::uint64_t>> takes_;
-  std::uint64_t Takes(int frame, int pc);
+  // The keys (as bits of their numbers) that the step at `pc` takes.
+  std::uint64_t Takes(const Program& program, int pc) const;
   // Per class and key: the keys it goes on alike with (itself among them).
   // Stepping uses a key only through the Match steps that take it, and a
   // class's threads stand at the same steps whatever it was reached by, so
