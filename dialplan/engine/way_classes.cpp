@@ -362,21 +362,21 @@ const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t ke
 WayClassTable::Stepped WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
                                                std::vector<LiveClass>& out) {
   const std::size_t keyCount = keys.size();
-  // The moves not yet known first, in order: working them out interns
-  // classes, which may move the tables read below.
+  // The classes' moves first (in order, as they are interned), so that the
+  // successors are then copied into place in one pass; the keys alike are
+  // gathered over every class, whoever steps them.
   Stepped stepped{~std::uint64_t{0}, 0};
+  std::size_t steps = 0, successors = 0;
+  bool ask = false;
   for (LiveClass l : live) {
     stepped.alike &= Alike(l.id, key);
-    if (!moves_[static_cast<std::size_t>(l.id) * keyCount + key].known) MoveOf(l.id, key);
-  }
-  const Move* moves = moves_.data();
-  std::size_t steps = 0, successors = 0;
-  for (LiveClass l : live) {
-    const Move& move = moves[static_cast<std::size_t>(l.id) * keyCount + key];
-    if (move.joined || (steps += move.steps) > kMostStepsPerKey)
-      return AskStepWays(live, key, out, stepped);
+    const std::size_t at = static_cast<std::size_t>(l.id) * keyCount + key;
+    const Move& move = moves_[at].known ? moves_[at] : MoveOf(l.id, key);
+    ask = ask || move.joined || (steps += move.steps) > kMostStepsPerKey;
     successors += move.end - move.begin;
   }
+  if (ask) return AskStepWays(live, key, out, stepped);
+  const Move* moves = moves_.data();
   if (out.size() < successors) out.resize(successors);
   LiveClass* to = out.data();
   const LiveClass* moved = moved_.data();
