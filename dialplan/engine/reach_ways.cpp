@@ -253,19 +253,21 @@ ReachWays WaysToFollow(const CompiledMap& map) {
   ReachWays r;
   r.keys = KeyClasses(map.rules);
   r.waysOf.resize(map.rules.size());
-  auto add = [&r](const Program& program, std::size_t rule, int place) {
+  // Only the entered rules differ between the ways of a rule: they bar alike.
+  bool barring = false;
+  auto add = [&r, &barring](std::size_t rule, int place) {
     r.waysOf[rule].push_back(static_cast<int>(r.ways.size()));
     WayReach way;
     way.rule = static_cast<int>(rule);
     way.place = place;
     r.ways.push_back(way);
-    // Only the entered rules differ between the ways of a rule.
-    r.barring.push_back(Barring(program));
+    r.barring.push_back(barring);
   };
   r.onlyViews.resize(map.rules.size());
   for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
     const Program& program = map.rules[rule];
-    if (program.places.empty() || MatchesOutsidePlaces(program)) add(program, rule, -1);
+    barring = Barring(program);
+    if (program.places.empty() || MatchesOutsidePlaces(program)) add(rule, -1);
     // The entered rules in written order (they are numbered as compiled).
     std::vector<std::vector<std::size_t>> chains;
     std::vector<std::size_t> order;
@@ -279,7 +281,7 @@ ReachWays WaysToFollow(const CompiledMap& map) {
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return chains[a] < chains[b]; });
-    for (std::size_t p : order) add(program, rule, static_cast<int>(p));
+    for (std::size_t p : order) add(rule, static_cast<int>(p));
     // The first way that enters each rule itself, looked up on every win.
     std::vector<int>& of = r.wayOfPlace.emplace_back(program.places.size() + 1, -1);
     for (int w : r.waysOf[rule]) {
