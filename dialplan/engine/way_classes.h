@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The classes of ways of digit maps (threads.h) as numbered states: a
 // class is stored once, its literals counted from its least thread, and
-// stepped once per class of keys; so is a block, the live classes of one
-// rule. Dialing a map is then a list of block numbers with their literal
-// offsets. Stepping a block gives what PressKey gives for the same
+// stepped once per class of keys, and once for all keys that the same of
+// its threads take; so is a block, the live classes of one rule. Dialing a map is then a list of
+// block numbers with their literal offsets. Stepping a block gives what PressKey gives for the same
 // threads: every class is stepped as StepWays steps it, the classes of the
 // rule that come to go on alike are merged the same way, and where
 // StepWays would have joined the rule's ways into one class it is asked
@@ -166,7 +166,8 @@ struct WayClassTable {
   // Stepping uses a key only through the Match steps that take it, and a
   // class's threads stand at the same steps whatever it was reached by, so
   // that a key taken by the same of its threads as another moves it alike,
-  // and a block alike where every class of it does.
+  // and a block alike where every class of it does. Where there are more
+  // keys than bits, none but the key itself (Alike gives 0).
   std::vector<std::uint64_t> alike_;
   std::uint64_t Alike(std::int32_t id, std::size_t key) const {
     return keys.size() > 64 ? 0 : alike_[static_cast<std::size_t>(id) * keys.size() + key];
