@@ -65,7 +65,8 @@ QWidget* MainWindowWidget();  // for tests and screenshots
 // menu takes as its key, underlined where the desktop shows mnemonics; the
 // text itself stays as written.
 void AddMenuTitle(std::string_view text, char mnemonic = 0);
-// The shortcut may list alternatives separated by "|" ("Ctrl+Shift+Z|Ctrl+Y").
+// The shortcut may list alternatives separated by "|" ("Ctrl+Shift+Z|Ctrl+Y");
+// it works from every window of the program while no dialog is in front.
 void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {},
                  char mnemonic = 0);
 void AddMenuSeparator();

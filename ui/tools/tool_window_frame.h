@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// What both tool windows share as windows: screen readers see each as a
-// window of its own, and Escape or Ctrl+W closes it.
+// What the tool windows share as windows: screen readers see each as a
+// window of its own, Escape or Ctrl+W closes it, and Undo and Redo in one of
+// its text fields take back that field's typing before the form's steps.
 #pragma once
 
 class QWidget;
