@@ -68,6 +68,15 @@ static_assert([] {
   return true;
 }());
 
+// A control's width as it would be drawn in the font.
+template <class Probe>
+int HintWidth(const QFont& font, const QString& text) {
+  Probe probe(text);
+  probe.setFont(font);
+  probe.ensurePolished();
+  return probe.sizeHint().width();
+}
+
 // A new row of a kind, with fields a user would start from.
 RuleRow NewRow(RowKind kind) {
   RuleRow row;
@@ -320,9 +329,12 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   for (int k = 0; k < dialplan::kRowKindCount; ++k) {
     c.kind->addItem(Latin1(dialplan::RowKindName(RowKind(k))));
   }
-  auto field = [&](const char* name) {
+  // An edit of a rule's field is the form's own step: Undo and Redo take it
+  // back there, and the row follows. The example number is the builder's.
+  auto field = [&](const char* name, bool ofTheRule = true) {
     auto* edit = new QLineEdit;
     edit->setObjectName("row" + n + "." + name);
+    if (ofTheRule) EditsTheForm(edit);
     return edit;
   };
   c.numberCaption = new QLabel;
@@ -331,13 +343,14 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   c.digits = new QSpinBox;
   c.digits->setObjectName("row" + n + ".digits");
   c.digits->setRange(0, kMostDigits);
+  EditsTheForm(c.digits);
   c.flag = new QCheckBox;
   c.flag->setObjectName("row" + n + ".flag");
   c.otherCaption = new QLabel;
   c.other = field("other");
   c.textCaption = new QLabel("Rule:");
   c.text = field("text");
-  c.example = field("example");
+  c.example = field("example", false);
   // The test calls read as the line's name, and each new answer is told.
   c.proof = new LiveLabel;
   c.proof->setObjectName("row" + n + ".proof");
@@ -366,6 +379,9 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   grid->addWidget(new QLabel("Example number:"), 4, 0);
   grid->addWidget(c.example, 4, 1);
   grid->addWidget(c.proof, 5, 0, 1, 5);
+  grid->setColumnStretch(1, 1);
+  for (int column = 0; column < int(columns_.size()); ++column)
+    grid->setColumnMinimumWidth(column, columns_[std::size_t(column)]);
   // A screen reader meets a row's controls in the order of the row's
   // children: the reading order that Tab follows too.
   for (QWidget* w : InReadingOrder(grid)) w->raise();
@@ -476,9 +492,47 @@ bool RuleBuilderWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RuleBuilderWindow::FitRowsWidth() {
+  AlignColumns();
   rowsScroll_->setMinimumWidth(rowsPane_->minimumSizeHint().width() +
                                rowsScroll_->verticalScrollBar()->sizeHint().width() +
                                2 * rowsScroll_->frameWidth());
+}
+
+// Every row lays its fields out on the same columns, each as wide as the
+// widest caption or control that any kind puts there, so that the kind
+// drop-downs, the fields and the buttons of all rows line up, whatever kind
+// each row is. Measured again when the font or the rows' numbering widens.
+void RuleBuilderWindow::AlignColumns() {
+  const QFont shown = rowsPane_->font();
+  const int rowDigits = int(QString::number(std::max<std::size_t>(rows_.size(), 1)).size());
+  if (shown == columnsFont_ && rowDigits == columnsRowDigits_ && columns_[0] > 0) return;
+  columnsFont_ = shown;
+  columnsRowDigits_ = rowDigits;
+  std::array<int, 5> widths{};
+  auto widen = [&widths](std::size_t column, int width) {
+    widths[column] = std::max(widths[column], width);
+  };
+  for (const QString& caption :
+       {"Rule " + QString(rowDigits, '8') + ":", QString("Rule:"), QString("Example number:")})
+    widen(0, HintWidth<QLabel>(shown, caption));
+  for (const KindFields& f : kKindFields) {
+    widen(0, HintWidth<QLabel>(shown, f.number));
+    widen(0, HintWidth<QLabel>(shown, f.other));
+    widen(2, HintWidth<QLabel>(shown, f.digits));
+    if (*f.flag != '\0') widen(4, HintWidth<QCheckBox>(shown, f.flag));
+  }
+  QSpinBox digits;
+  digits.setFont(shown);
+  digits.setRange(0, kMostDigits);
+  widen(3, digits.sizeHint().width());
+  widen(4, HintWidth<QPushButton>(shown, "Remove"));
+  if (widths == columns_) return;
+  columns_ = widths;
+  for (const RowControls& c : controls_) {
+    auto* grid = static_cast<QGridLayout*>(c.frame->layout());
+    for (int column = 0; column < int(columns_.size()); ++column)
+      grid->setColumnMinimumWidth(column, columns_[std::size_t(column)]);
+  }
 }
 
 void RuleBuilderWindow::AddRow() {

@@ -9,8 +9,10 @@
 // and closing it changes nothing. It follows every edit of the form.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +82,7 @@ class RuleBuilderWindow : public QWidget {
   void ShowRow(RowControls& controls, const dialplan::RuleRow& row);
   void ShowKind(RowControls& controls, const dialplan::RuleRow& row);
   void FitRowsWidth();
+  void AlignColumns();
   void RowEdited(std::size_t index);
   void KindChosen(std::size_t index);
   void AddRow();
@@ -103,6 +106,10 @@ class RuleBuilderWindow : public QWidget {
   QWidget* rowsPane_ = nullptr;
   QScrollArea* rowsScroll_ = nullptr;
   QVBoxLayout* rowsLayout_ = nullptr;
+  // The rows' columns, the same in every row, and what they were measured for.
+  std::array<int, 5> columns_{};
+  QFont columnsFont_;
+  int columnsRowDigits_ = 0;
   // Texts on their way into the form, by trunk, and the form's pages to
   // go back to once they are in.
   std::map<int, std::string> pending_;

@@ -14,6 +14,7 @@ namespace routelark::ui {
 namespace {
 
 constexpr const char* kToolWindowProperty = "routelarkToolWindow";
+constexpr const char* kFormFieldProperty = "routelarkEditsTheForm";
 
 // A plain widget shown as a window would be a mere filler to a screen
 // reader; a tool window is a window, named by its title.
@@ -26,6 +27,7 @@ QAccessibleInterface* ToolWindowInterface(const QString&, QObject* object) {
 // The menu's Undo and Redo keys work in every window. In a text field of a
 // tool window they first take back that field's own typing, as long as it
 // has some; past that they reach the menu's Undo and Redo, the form's steps.
+// A field whose every edit is a step of the form leaves them to the form.
 class FieldUndoFirst : public QObject {
  public:
   using QObject::QObject;
@@ -41,7 +43,9 @@ class FieldUndoFirst : public QObject {
     auto* field = qobject_cast<QLineEdit*>(widget);
     if (!field) field = widget->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
     if (!field || field->isReadOnly()) return false;
-    if (undo ? field->isUndoAvailable() : field->isRedoAvailable()) return false;
+    if (!widget->property(kFormFieldProperty).toBool() &&
+        (undo ? field->isUndoAvailable() : field->isRedoAvailable()))
+      return false;
     key->ignore();
     return true;
   }
@@ -63,5 +67,7 @@ void MakeToolWindow(QWidget* window) {
   QObject::connect(close, &QAction::triggered, window, &QWidget::close);
   window->addAction(close);
 }
+
+void EditsTheForm(QWidget* field) { field->setProperty(kFormFieldProperty, true); }
 
 }  // namespace routelark::ui

@@ -12,4 +12,8 @@ namespace routelark::ui {
 // accessibility interface.
 void MakeToolWindow(QWidget* window);
 
+// Marks a field of a tool window whose every edit goes into the form as a
+// step of its own: Undo and Redo there are always the form's.
+void EditsTheForm(QWidget* field);
+
 }  // namespace routelark::ui

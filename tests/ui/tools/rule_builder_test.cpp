@@ -14,7 +14,9 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <map>
+#include <optional>
 
+#include "dialplan/questions/rule_rows.h"
 #include "model/config_file.h"
 #include "tests/ui/accessible_tree.h"
 #include "tests/ui/tools/tool_window_fixture.h"
@@ -148,6 +150,42 @@ TEST_F(RuleBuilderTest, UndoTakesBackWhatTheBuilderWrote) {
   EXPECT_EQ(Builder()->findChild<QWidget*>("row1"), nullptr);
 }
 
+// Ctrl+Z in a field of a rule is the form's Undo, whose steps hold the
+// builder's edits, and the row follows; in the example number, the
+// builder's own, it takes back the typing there and leaves the form alone.
+TEST_F(RuleBuilderTest, CtrlZInARowIsTheFormsUndoExceptInTheExampleNumber) {
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP2);
+  AddRule("Send over this trunk");
+  QApplication::setActiveWindow(Builder());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Builder()));
+  TypeInRow("row1.number", "4");
+  const Configuration typed = state.config;
+  Choose(MenuItem::Undo);
+  const Configuration undone = state.config;
+  ASSERT_NE(undone, typed);
+  Choose(MenuItem::Redo);
+  ASSERT_EQ(state.config, typed);
+  QLineEdit* number = In<QLineEdit>(Builder(), "row1.number");
+  number->setFocus();
+  QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(state.config, undone);
+  EXPECT_EQ(In<QLineEdit>(Builder(), "row1.number")->text().toStdString(),
+            dialplan::ReadRows(Rules(Trunk::SP2)).front().number);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  Settle();
+  EXPECT_EQ(state.config, typed);
+
+  TypeInRow("row1.example", "93345");
+  QLineEdit* example = In<QLineEdit>(Builder(), "row1.example");
+  QTest::keyClick(example, Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(example->text(), "");
+  EXPECT_EQ(state.config, typed);
+  EXPECT_TRUE(example->hasFocus());
+}
+
 // The button beside a trunk's User Rules opens the builder on that trunk,
 // from the mouse or from the keyboard.
 TEST_F(RuleBuilderTest, TheButtonBesideUserRulesOpensTheBuilderOnItsTrunk) {
@@ -272,23 +310,29 @@ TEST_F(RuleBuilderTest, TabAndAScreenReaderGoThroughEveryKindOfRowInReadingOrder
 
 // Rows of every kind, so of every width of fields: their Remove buttons
 // stand in one column.
-TEST_F(RuleBuilderTest, RemoveButtonsStandInOneColumn) {
+// Rows of every kind, and more than nine of them, lay out on the same
+// columns: the kind drop-downs, the fields and the Remove buttons of all rows
+// start and end alike.
+TEST_F(RuleBuilderTest, EveryRowLinesUpItsKindFieldsAndButtons) {
   StartWithDefaults(Model::OBi202);
   OpenBuilder(Trunk::SP1);
   QComboBox* kinds = In<QComboBox>(Builder(), "addKind");
-  for (int k = 0; k < kinds->count(); ++k) AddRule(kinds->itemText(k).toLatin1().constData());
+  for (int k = 0; k < 10; ++k) AddRule(kinds->itemText(k % kinds->count()).toLatin1().constData());
   Process();
   QWidget* pane = In<QScrollArea>(Builder(), "builderRows")->widget();
-  QRect first;
-  for (int k = 1; k <= kinds->count(); ++k) {
-    const std::string name = "row" + std::to_string(k) + ".remove";
-    auto* remove = In<QPushButton>(Builder(), name.c_str());
-    ASSERT_NE(remove, nullptr);
-    ASSERT_TRUE(remove->isVisible());
-    const QRect at(remove->mapTo(pane, QPoint()), remove->size());
-    if (k == 1) first = at;
-    EXPECT_EQ(at.right(), first.right()) << name;
-    EXPECT_EQ(at.left(), first.left()) << name;
+  for (const char* control : {"kind", "remove", "example", "number"}) {
+    SCOPED_TRACE(control);
+    std::optional<QRect> first;
+    for (int k = 1; k <= 10; ++k) {
+      const std::string name = "row" + std::to_string(k) + "." + control;
+      auto* widget = In<QWidget>(Builder(), name.c_str());
+      ASSERT_NE(widget, nullptr);
+      if (!widget->isVisibleTo(Builder())) continue;  // a rule as written has no number
+      const QRect at(widget->mapTo(pane, QPoint()), widget->size());
+      if (!first) first = at;
+      EXPECT_EQ(at.left(), first->left()) << name;
+      EXPECT_EQ(at.right(), first->right()) << name;
+    }
   }
 }
 

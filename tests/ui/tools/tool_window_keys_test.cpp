@@ -136,7 +136,8 @@ TEST_F(ToolWindowKeysTest, ADialogOfAKeyPressedInAToolWindowBelongsToThatWindow)
     }
   });
   closer.start();
-  Press(Qt::Key_F1, Qt::NoModifier);  // the handbook is not installed beside the test: a message says so
+  Press(Qt::Key_F1,
+        Qt::NoModifier);  // the handbook is not installed beside the test: a message says so
   EXPECT_EQ(parent, PreviewWindowWidget());
   EXPECT_EQ(PreviewWindowWidget()->focusWidget(), In<QWidget>(PreviewWindowWidget(), "listing"));
 }
