@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "generate/run.h"
 #include "model/shortened_text.h"
 #include "ui/tools/latin1_text.h"
+#include "ui/tools/main_pane_splitter.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/rule_weigher.h"
 #include "ui/tools/tool_window_frame.h"
@@ -113,15 +113,14 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   ruleLayout->addWidget(ruleCaption);
   ruleLayout->addWidget(ruleFindings_);
 
-  auto* splitter = new QSplitter(Qt::Vertical);
+  // On a short screen the findings give way to the listing, down to a few lines.
+  for (QListWidget* list : {findings_, ruleFindings_})
+    list->setMinimumHeight(3 * list->fontMetrics().lineSpacing() + 2 * list->frameWidth());
+  auto* splitter = new MainPaneSplitter({kFindingsHeight, kFindingsHeight});
+  splitter->setObjectName("previewPanes");
   splitter->addWidget(listing_);
   splitter->addWidget(checkPane);
   splitter->addWidget(rulePane);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 0);
-  splitter->setStretchFactor(2, 0);
-  splitter->setSizes({height() - 2 * kFindingsHeight, kFindingsHeight, kFindingsHeight});
-  splitter->setChildrenCollapsible(false);
 
   auto* copy = new QPushButton("Copy Listing");
   copy->setObjectName("copyListing");
