@@ -676,9 +676,10 @@ void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* f
     }
     for (const std::string& rule : dialplan::SplitRules(dialplan::RowRule(rows_[i]))) {
       for (const dialplan::LintFinding& finding : findings ? *findings : lastFindings_) {
-        if (finding.rule.setting == setting && finding.rule.text == rule) {
-          lines << "Finding: " + Latin1(finding.Text());
-        }
+        // Rules written alike share their findings: each is told once.
+        const QString line = "Finding: " + Latin1(finding.Text());
+        if (finding.rule.setting == setting && finding.rule.text == rule && !lines.contains(line))
+          lines << line;
       }
     }
     LiveLabel* proof = controls_[i].proof;

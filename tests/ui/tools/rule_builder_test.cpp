@@ -469,11 +469,18 @@ TEST_F(RuleBuilderTest, FindingsFollowBesideTheirRows) {
   StartWithDefaults(Model::OBi202);
   ClickOn("SP1.UserRulesEnable");
   OpenBuilder(Trunk::SP1);
-  TypeKeys("SP1.UserRules", "*69|*69");
+  TypeKeys("SP1.UserRules", "*69|*69|*69");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Builder()->Weighing(); }));
-  EXPECT_THAT(Proof(2), HasSubstr("Finding: SP1 User Rules: `*69` never wins"));
+  // The two copies that never win are found alike: a row tells it once.
+  const std::string finding = "Finding: SP1 User Rules: `*69` never wins";
+  for (int row : {1, 2, 3}) {
+    const std::string proof = Proof(row);
+    const std::size_t at = proof.find(finding);
+    ASSERT_NE(at, std::string::npos) << row;
+    EXPECT_EQ(proof.find(finding, at + 1), std::string::npos) << row;
+  }
   Key("SP1.UserRules", Qt::Key_End);
-  for (int k = 0; k < 4; ++k) Key("SP1.UserRules", Qt::Key_Backspace);
+  for (int k = 0; k < 8; ++k) Key("SP1.UserRules", Qt::Key_Backspace);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Builder()->Weighing(); }));
   EXPECT_THAT(Proof(1), Not(HasSubstr("Finding:")));
 }
