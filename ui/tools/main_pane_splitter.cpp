@@ -19,6 +19,14 @@ MainPaneSplitter::MainPaneSplitter(std::vector<int> preferred)
   connect(this, &QSplitter::splitterMoved, this, [this] { moved_ = true; });
 }
 
+// A screen reader meets a widget's children in their order, which the
+// splitter leaves as it likes; raised in their order once shown, the panes
+// read from the top down.
+void MainPaneSplitter::showEvent(QShowEvent* event) {
+  QSplitter::showEvent(event);
+  for (int k = 0; k < count(); ++k) widget(k)->raise();
+}
+
 void MainPaneSplitter::resizeEvent(QResizeEvent* event) {
   // What the window gains or loses beyond that goes to the main view.
   for (int k = 0; k < count(); ++k) {

@@ -3,7 +3,7 @@
 // the panes below keep the heights they prefer while the window has room,
 // and give way on a short screen, so that the main view keeps at least
 // three fifths of the height. Once the user drags a handle, the heights are
-// the user's.
+// the user's. A screen reader meets the panes from the top down.
 #pragma once
 
 #include <QSplitter>
@@ -17,6 +17,7 @@ class MainPaneSplitter : public QSplitter {
   explicit MainPaneSplitter(std::vector<int> preferred);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -246,5 +246,18 @@ TEST_F(ToolWindowAccessTest, LongLinesWrapInTestDialingAndOnRequestInThePreview)
   EXPECT_FALSE(SomeLineWraps(Listing()));
 }
 
+// A screen reader meets Preview Output's views from the top down, as they
+// stand, the listing first.
+TEST_F(ToolWindowAccessTest, PreviewOutputReadsFromTheListingDown) {
+  StartWithDefaults(Model::OBi110);
+  OpenPreview();
+  std::vector<std::string> order;
+  for (const AccessibleControl& control : ShownControls(PreviewWindowWidget())) {
+    if (!control.object.empty()) order.push_back(control.object);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"listing", "findings", "ruleFindings", "wrapLines",
+                                             "copyListing"}));
+}
+
 }  // namespace
 }  // namespace routelark::ui::testing
