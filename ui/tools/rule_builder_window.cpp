@@ -682,6 +682,10 @@ void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* f
           lines << line;
       }
     }
+    // A rule as written is tried with a number its test calls find: the
+    // field shows which until the user gives one.
+    if (rows_[i].kind == RowKind::AsWritten)
+      controls_[i].example->setPlaceholderText(Latin1(proofs_[i].example));
     LiveLabel* proof = controls_[i].proof;
     proof->SetLiveText(lines.join('\n'));
     const QColor colour =

@@ -336,6 +336,19 @@ TEST_F(RuleBuilderTest, EveryRowLinesUpItsKindFieldsAndButtons) {
   }
 }
 
+// A rule as written shows the number its test calls dial as its example,
+// as every other kind does.
+TEST_F(RuleBuilderTest, ARuleAsWrittenShowsTheNumberItsTestCallsDial) {
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP1);
+  AddRule("As written");
+  const std::string proof = Proof(1);
+  const std::string example =
+      In<QLineEdit>(Builder(), "row1.example")->placeholderText().toStdString();
+  ASSERT_FALSE(example.empty());
+  EXPECT_THAT(proof, HasSubstr(example));
+}
+
 // A rule that does not read: the row's line says so as a sentence.
 TEST_F(RuleBuilderTest, ARuleThatDoesNotReadIsToldAsASentence) {
   StartWithDefaults(Model::OBi202);
