@@ -259,5 +259,28 @@ TEST_F(ToolWindowAccessTest, PreviewOutputReadsFromTheListingDown) {
                                              "copyListing"}));
 }
 
+// Each control of a tool window is named by what it is, as the form's are,
+// not by a caption with its colon ("Keys:").
+TEST_F(ToolWindowAccessTest, ToolWindowControlsAreNamedWithoutTheirCaptionsColons) {
+  StartWithDefaults(Model::OBi110);
+  ClickOn("SP1.UserRulesEnable");
+  TypeKeys("SP1.UserRules", "933|xx.");
+  OpenPreview();
+  OpenTester();
+  ChooseTool("Rule Builder");
+  for (QWidget* window :
+       {PreviewWindowWidget(), Tester(), ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder)}) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    auto* tabs = window->findChild<QTabWidget*>();
+    for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+      if (tabs) tabs->setCurrentIndex(page);
+      for (const AccessibleControl& control : ShownControls(window)) {
+        EXPECT_FALSE(control.name.trimmed().endsWith(':'))
+            << control.object << ": " << control.name.toStdString();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace routelark::ui::testing
