@@ -2,13 +2,18 @@
 // The tool windows on a short screen: the listing of Preview Output and the
 // table of All Calls keep most of the height, the panes below them give way
 // and take their own heights again once there is room; a handle the user
-// drags stays where it was put.
+// drags stays where it was put. A window that grows with the zoom stays on
+// the screen.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 
 #include "tests/ui/tools/tool_window_fixture.h"
+#include "ui/toolkit/toolkit_zoom.h"
 
 namespace routelark::ui::testing {
 namespace {
@@ -55,6 +60,39 @@ TEST_F(ShortScreenTest, TheMainViewKeepsMostOfAShortWindowAndThePanesBelowTheirs
     Process();
     EXPECT_EQ(panes->sizes()[1], dragged[1]);
   }
+}
+
+// Zoomed in from the Rule Builder at the screen's right edge, the builder
+// widens to its rows' needs and moves back onto the screen.
+TEST_F(ShortScreenTest, AToolWindowThatGrowsWithTheZoomStaysOnTheScreen) {
+  StartWithDefaults(Model::OBi202);
+  ChooseTool("Rule Builder");
+  QWidget* builder = ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder);
+  ASSERT_NE(builder, nullptr);
+  auto* kinds = In<QComboBox>(builder, "addKind");
+  for (int k = 0; k < kinds->count(); ++k) {
+    kinds->setCurrentIndex(k);
+    QTest::mouseClick(In<QPushButton>(builder, "addRule"), Qt::LeftButton);
+    Process();
+  }
+  const QRect screen = builder->screen()->availableGeometry();
+  builder->resize(builder->minimumSizeHint().width(), builder->height());
+  builder->move(screen.right() + 1 - builder->frameGeometry().width(), screen.top());
+  Process();
+  const int before = builder->width();
+  QApplication::setActiveWindow(builder);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(builder));
+  for (int step = 0; step < 2; ++step) {
+    QTest::keyClick(builder->focusWidget() ? builder->focusWidget() : builder, Qt::Key_Plus,
+                    Qt::ControlModifier);
+    Process();
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    Process();
+    return builder->width() > before && screen.contains(builder->frameGeometry());
+  })) << "at "
+      << builder->frameGeometry().x() << "+" << builder->frameGeometry().width();
+  Zoom(0);
 }
 
 }  // namespace
