@@ -33,6 +33,9 @@ constexpr int kMostDigits = 30;
 constexpr int kMostSteps = 200;
 constexpr const char* kYes = "\u2713 ";
 constexpr const char* kNo = "\u2717 ";
+// The property by which the form's controls tell the form which edit an
+// action on them belongs to, as the form's object names are known here.
+constexpr const char* kEditRunProperty = "routelarkEditRun";
 
 using dialplan::RowKind;
 using dialplan::RuleRow;
@@ -560,6 +563,13 @@ void RuleBuilderWindow::RemoveRow(std::size_t index) {
 // The rows' texts go into the form, one step after another.
 void RuleBuilderWindow::Write() {
   if (!config_) return;
+  // The form takes all they change as one step of its history, whatever
+  // fields and pages it takes; typing on in the same field of a row stays
+  // that step, as typing in one of the form's fields does.
+  QWidget* editing = focusWidget();
+  if (!editing || editing != lastEdited_ || !qobject_cast<QLineEdit*>(editing))
+    editRun_ = "Rule Builder " + QString::number(++edits_);
+  lastEdited_ = editing;
   shownText_ = dialplan::WriteRows(rows_);
   const std::map<int, std::string> texts = dialplan::RowTexts(*config_, trunk_, rows_);
   for (const auto& [trunk, text] : texts) pending_[trunk] = text;
@@ -619,7 +629,7 @@ void RuleBuilderWindow::Step() {
       continue;
     }
     if (!text.empty() && !enable->isChecked()) {
-      enable->click();
+      AsPartOfTheEdit(enable, [enable] { enable->click(); });
       return;
     }
     const QString wanted = Latin1(text);
@@ -627,7 +637,7 @@ void RuleBuilderWindow::Step() {
     if (field->text() != wanted) {
       // As typed: the form hears of it as of any edit of the field.
       field->setText(wanted);
-      emit field->textEdited(wanted);
+      AsPartOfTheEdit(field, [field, &wanted] { emit field->textEdited(wanted); });
       return;
     }
   }
@@ -640,6 +650,13 @@ void RuleBuilderWindow::Step() {
   const int trunk = TabIndex(trunks, returnTrunk_);
   restore_ = false;
   if (trunk >= 0 && trunks->currentIndex() != trunk) trunks->setCurrentIndex(trunk);
+}
+
+// The form's control acts, its event named as part of the current edit.
+void RuleBuilderWindow::AsPartOfTheEdit(QWidget* control, const std::function<void()>& act) {
+  control->setProperty(kEditRunProperty, editRun_);
+  act();
+  control->setProperty(kEditRunProperty, QVariant());
 }
 
 void RuleBuilderWindow::ShowProofs() {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +93,7 @@ class RuleBuilderWindow : public QWidget {
   void ShowRowLines(const std::vector<dialplan::LintFinding>* findings);
   bool WeighRules();  // test calls, then findings; false while these are being weighed
   void Step();
+  void AsPartOfTheEdit(QWidget* control, const std::function<void()>& act);
   void NameTrunkPicker();
 
   std::optional<Configuration> config_;
@@ -116,6 +118,10 @@ class RuleBuilderWindow : public QWidget {
   bool restore_ = false;
   QString returnPort_, returnTrunk_;
   int steps_ = 0;
+  // The edit the form is told its events belong to, and the field it came from.
+  QString editRun_;
+  int edits_ = 0;
+  QPointer<QWidget> lastEdited_;
   QPointer<QWidget> refocus_;
   bool building_ = false;
   // The rows' texts written into the form as the proofs see it, their test

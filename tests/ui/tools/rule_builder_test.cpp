@@ -150,6 +150,41 @@ TEST_F(RuleBuilderTest, UndoTakesBackWhatTheBuilderWrote) {
   EXPECT_EQ(Builder()->findChild<QWidget*>("row1"), nullptr);
 }
 
+// One edit of the rows is one step of the form, however many trunks it
+// writes; typing on in one field of a row stays that step.
+TEST_F(RuleBuilderTest, EachEditOfTheRowsIsOneStepOfTheFormAcrossTrunks) {
+  StartWithDefaults(Model::OBi202);
+  const Configuration before = state.config;
+  OpenBuilder(Trunk::SP2);
+  AddRule("Send over this trunk");
+  const Configuration added = state.config;
+  ASSERT_EQ(Rules(Trunk::SP1), "<:**2>933S0");
+  Choose(MenuItem::Undo);
+  EXPECT_EQ(state.config, before) << "the ticks and both trunks' rules in one step";
+  Choose(MenuItem::Redo);
+  EXPECT_EQ(state.config, added);
+
+  // Both keys at once, the second while the form still switches to SP1's
+  // page for the first: each reaches both trunks.
+  TypeInRow("row1.number", "45");
+  ASSERT_EQ(Rules(Trunk::SP2), "93345S0");
+  ASSERT_EQ(Rules(Trunk::SP1), "<:**2>93345S0");
+  Choose(MenuItem::Undo);
+  EXPECT_EQ(state.config, added) << "both keys over both trunks in one step";
+  EXPECT_EQ(In<QLineEdit>(Builder(), "row1.number")->text(), "933");
+
+  // An edit of another field is a step of its own.
+  TypeInRow("row1.number", "4");
+  QSpinBox* digits = In<QSpinBox>(Builder(), "row1.digits");
+  digits->setFocus();
+  QTest::keyClick(digits, Qt::Key_Up);
+  Settle();
+  ASSERT_EQ(Rules(Trunk::SP2), "9334xS0");
+  Choose(MenuItem::Undo);
+  EXPECT_EQ(Rules(Trunk::SP2), "9334S0");
+  EXPECT_EQ(Rules(Trunk::SP1), "<:**2>9334S0");
+}
+
 // Ctrl+Z in a field of a rule is the form's Undo, whose steps hold the
 // builder's edits, and the row follows; in the example number, the
 // builder's own, it takes back the typing there and leaves the form alone.
