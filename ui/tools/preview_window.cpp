@@ -98,7 +98,9 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   auto* checkPane = new QWidget;
   auto* checkLayout = new QVBoxLayout(checkPane);
   checkLayout->setContentsMargins(0, 0, 0, 0);
-  checkLayout->addWidget(new QLabel("Dial-plan check:"));
+  auto* checkCaption = new QLabel("&Dial-plan check:");
+  checkCaption->setBuddy(findings_);
+  checkLayout->addWidget(checkCaption);
   checkLayout->addWidget(findings_);
 
   weighing_ = std::make_unique<RulesWeighing>(this, [this] { return WeighRules(); });
@@ -122,7 +124,7 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   splitter->addWidget(checkPane);
   splitter->addWidget(rulePane);
 
-  auto* copy = new QPushButton("Copy Listing");
+  auto* copy = new QPushButton("&Copy Listing");
   copy->setObjectName("copyListing");
   connect(copy, &QPushButton::clicked, this, [this] { CopyListing(); });
   // Long lines run off to the right unless the user asks for them wrapped.

@@ -8,7 +8,9 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -279,6 +281,21 @@ TEST_F(ToolWindowAccessTest, ToolWindowControlsAreNamedWithoutTheirCaptionsColon
             << control.object << ": " << control.name.toStdString();
       }
     }
+  }
+}
+
+// From the keyboard alone: Alt and its caption's letter reach each list of
+// Preview Output.
+TEST_F(ToolWindowAccessTest, PreviewOutputsListsHaveKeysOfTheirOwn) {
+  StartWithDefaults(Model::OBi110);
+  OpenPreview();
+  QWidget* preview = PreviewWindowWidget();
+  QApplication::setActiveWindow(preview);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+  for (const auto& [key, control] :
+       {std::pair{Qt::Key_D, "findings"}, std::pair{Qt::Key_R, "ruleFindings"}}) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    EXPECT_TRUE(In<QWidget>(preview, control)->hasFocus()) << control;
   }
 }
 
