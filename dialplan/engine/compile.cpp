@@ -264,19 +264,19 @@ struct Compiler {
 // Marks the steps that can reach an Accept (with `keyless`, without taking
 // a key on the way): the least solution of "an Accept, or a step that goes
 // on to a marked one". Steps mostly go on to steps compiled before them, so
-// one pass in written order settles it; another is needed only when a step
-// that goes on to one compiled after it stayed unmarked and something changed.
-void MarkReaching(const std::vector<Instruction>& code, bool keyless, std::vector<char>& marks) {
+// one pass in written order settles nearly all; a step that goes on to one
+// compiled after it and stayed unmarked is noted in `missed`, and another
+// pass runs only from the first noted step whose successor got marked since.
+void MarkReaching(const std::vector<Instruction>& code, bool keyless, std::vector<char>& marks,
+                  std::vector<int>& missed) {
   marks.assign(code.size(), 0);
-  for (bool again = true; again;) {
-    bool changed = false;
-    bool missed = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
+  missed.clear();
+  for (std::size_t from = 0; from < code.size();) {
+    for (std::size_t i = from; i < code.size(); ++i) {
       if (marks[i]) continue;
       const Instruction& inst = code[i];
       if (inst.op == Op::Accept) {
         marks[i] = 1;
-        changed = true;
         continue;
       }
       if (inst.op == Op::Fail || (keyless && inst.op == Op::Match)) continue;
@@ -284,12 +284,23 @@ void MarkReaching(const std::vector<Instruction>& code, bool keyless, std::vecto
       auto alt = static_cast<std::size_t>(inst.op == Op::Split ? inst.alt : inst.next);
       if (marks[next] || marks[alt]) {
         marks[i] = 1;
-        changed = true;
       } else if (next > i || alt > i) {
-        missed = true;
+        missed.push_back(static_cast<int>(i));
       }
     }
-    again = changed && missed;
+    // The noted steps stay in written order; those from the first one that
+    // can now be marked are passed again (and noted again if still missed).
+    from = code.size();
+    for (std::size_t k = 0; k < missed.size(); ++k) {
+      const Instruction& inst = code[static_cast<std::size_t>(missed[k])];
+      auto next = static_cast<std::size_t>(inst.next);
+      auto alt = static_cast<std::size_t>(inst.op == Op::Split ? inst.alt : inst.next);
+      if (marks[next] || marks[alt]) {
+        from = static_cast<std::size_t>(missed[k]);
+        missed.resize(k);
+        break;
+      }
+    }
   }
 }
 
@@ -323,8 +334,8 @@ CharSet FirstKeys(const Program& program, std::vector<int>& stack, std::vector<b
 
 // The keys of the Match steps from where an Accept is reached without a
 // key.
-CharSet LastKeys(const Program& program, std::vector<char>& accepts) {
-  MarkReaching(program.code, true, accepts);
+CharSet LastKeys(const Program& program, std::vector<char>& accepts, std::vector<int>& missed) {
+  MarkReaching(program.code, true, accepts, missed);
   CharSet keys;
   for (const Instruction& inst : program.code) {
     if (inst.op == Op::Match && accepts[static_cast<std::size_t>(inst.next)]) keys |= inst.chars;
@@ -339,10 +350,10 @@ void CompleteProgram(Compiler& compiler, const Rule& rule) {
   Program& program = *compiler.program;
   int accept = compiler.Add({.op = Op::Accept});
   program.start = compiler.Body(rule, accept);
-  MarkReaching(program.code, false, compiler.marks);
+  MarkReaching(program.code, false, compiler.marks, compiler.stack);
   program.live.assign(compiler.marks.begin(), compiler.marks.end());
   program.firstKeys = FirstKeys(program, compiler.stack, compiler.seen);
-  program.lastKeys = LastKeys(program, compiler.marks);
+  program.lastKeys = LastKeys(program, compiler.marks, compiler.stack);
 }
 
 }  // namespace
