@@ -290,6 +290,9 @@ Rule ParseRule(Parser& p, bool closeable) {
     p.Advance();
     rule.end = p.consumed;
   }
+  // Most rules hold a few elements: room for them at once spares the
+  // moves of growing one at a time.
+  if (p.keep) rule.elements.reserve(4);
   while (true) {
     if (!p.keep) SkipSimpleRun(p);  // the rule itself is not kept either
     if (p.AtEnd() || p.Peek() == '|' || (closeable && p.Peek() == ')')) break;
