@@ -372,6 +372,9 @@ struct RouteMachine {
       *work += partWork[at];
       return partMoves[at];
     }
+    return BuildPartMove(part, k, at);
+  }
+  int BuildPartMove(int part, std::size_t k, std::size_t at) {
     const int p = parts[static_cast<std::size_t>(part)].pattern;
     const Program& program = *patterns[static_cast<std::size_t>(p)].program;
     sources.assign(1, p);
@@ -591,45 +594,51 @@ struct Search {
   // they are reached.
   std::span<const int> RestsFrom(int step) {
     auto& rests = restsFrom[static_cast<std::size_t>(step)];
-    if (rests.first == RouteMachine::kUnbuilt) {
-      rests.first = static_cast<std::uint32_t>(restSteps.size());
-      const auto [program, pc] = MapStep(step);
-      const int base = step - pc;
-      ++round;
-      passing.assign(1, pc);
-      while (!passing.empty()) {
-        const int to = passing.back();
-        passing.pop_back();
-        if (to < 0 || !program->live[static_cast<std::size_t>(to)]) continue;
-        unsigned& mark = passed[static_cast<std::size_t>(base + to)];
-        if (mark == round) continue;
-        mark = round;
-        const Instruction& inst = program->code[static_cast<std::size_t>(to)];
-        switch (inst.op) {
-          case Op::Match:
-          case Op::Accept:
-          case Op::Emit:
-            restSteps.push_back(base + to);
-            break;
-          case Op::Bar:  // a barred number goes to no route
-          case Op::Fail:
-            break;
-          case Op::Split:
-            passing.push_back(inst.alt);
-            passing.push_back(inst.next);
-            break;
-          default:
-            passing.push_back(inst.next);
-            break;
-        }
-      }
-      rests.second = static_cast<std::uint32_t>(restSteps.size());
-    }
+    if (rests.first == RouteMachine::kUnbuilt) rests = BuildRests(step);
     return std::span(restSteps).subspan(rests.first, rests.second - rests.first);
+  }
+  std::pair<std::uint32_t, std::uint32_t> BuildRests(int step) {
+    std::pair<std::uint32_t, std::uint32_t> rests;
+    rests.first = static_cast<std::uint32_t>(restSteps.size());
+    const auto [program, pc] = MapStep(step);
+    const int base = step - pc;
+    ++round;
+    passing.assign(1, pc);
+    while (!passing.empty()) {
+      const int to = passing.back();
+      passing.pop_back();
+      if (to < 0 || !program->live[static_cast<std::size_t>(to)]) continue;
+      unsigned& mark = passed[static_cast<std::size_t>(base + to)];
+      if (mark == round) continue;
+      mark = round;
+      const Instruction& inst = program->code[static_cast<std::size_t>(to)];
+      switch (inst.op) {
+        case Op::Match:
+        case Op::Accept:
+        case Op::Emit:
+          restSteps.push_back(base + to);
+          break;
+        case Op::Bar:  // a barred number goes to no route
+        case Op::Fail:
+          break;
+        case Op::Split:
+          passing.push_back(inst.alt);
+          passing.push_back(inst.next);
+          break;
+        default:
+          passing.push_back(inst.next);
+          break;
+      }
+    }
+    rests.second = static_cast<std::uint32_t>(restSteps.size());
+    return rests;
   }
 
   void Add(int parent, int step, int state, int at, char key) {
-    if (!Visited({step, at, state})) return;
+    if (Visited({step, at, state})) Push(parent, step, state, at, key);
+  }
+  // A node for a place not visited before.
+  void Push(int parent, int step, int state, int at, char key) {
     nodes.push_back({parent, step, state, at, key});
     // Steps that take no key come first, so that numbers are followed by
     // how many keys they take, the shortest first.
