@@ -491,6 +491,7 @@ struct Search {
     }
   };
   std::vector<Node> nodes{};
+  std::vector<int> wentFrom{};     // per state: the last node whose step went on to it
   std::vector<unsigned> passed{};  // per map step: the round of Visit that passed it
   unsigned round = 0;
   std::vector<int> passing{};
@@ -739,8 +740,15 @@ struct Search {
           go(inst.next, node.state, KeypadFirst(inst.chars));
           break;
         }
+        // Classes that lead to the same state lead to the same places,
+        // all visited after the first: each state is gone on to once.
         for (const auto& [k, key] : KeysOf(node.step, inst.chars)) {
-          go(inst.next, route.StepClass(node.state, k), key);
+          const int state = route.StepClass(node.state, k);
+          const auto s = static_cast<std::size_t>(state);
+          if (s >= wentFrom.size()) wentFrom.resize(route.liveFrom.size() - 1, -1);
+          if (wentFrom[s] == n) continue;
+          wentFrom[s] = n;
+          go(inst.next, state, key);
         }
         break;
       default:  // only steps a number rests at are nodes (see Visit)
