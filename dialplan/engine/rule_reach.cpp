@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "dialplan/engine/reach_gates.h"
 #include "dialplan/engine/reach_ways.h"
 #include "dialplan/engine/way_classes.h"
 
@@ -28,6 +29,10 @@ struct SeenStates {
   std::vector<Entry> entries;
   // Per slot: the upper half of the state's hash beside its entry + 1; 0 free.
   std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1024, 0);
+  std::uint32_t last = 0;  // the entry of the state last to be followed
+  // The entries before `watchBelow` that states met again, in order.
+  std::uint32_t watchBelow = 0;
+  std::vector<std::uint32_t> oldHits;
 
   bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys) {
     std::uint64_t blocks = 0;
@@ -69,6 +74,7 @@ struct SeenStates {
                            static_cast<std::uint32_t>(keys)});
         for (LiveBlock c : live) pool.push_back({c.id, c.literals - first, c.rule});
         slots[at] = tag | entries.size();
+        last = static_cast<std::uint32_t>(entries.size() - 1);
         if (entries.size() * 2 > slots.size()) Grow();
         return true;
       }
@@ -82,8 +88,11 @@ struct SeenStates {
             c.id == live[i].id && c.literals == live[i].literals - first && c.rule == live[i].rule;
       }
       if (!same) continue;
+      const auto index = static_cast<std::uint32_t>((slot & 0xffffffffull) - 1);
+      if (index < watchBelow) oldHits.push_back(index);
       if (entry.fewest <= keys) return false;
       entry.fewest = static_cast<std::uint32_t>(keys);
+      last = index;
       return true;
     }
   }
@@ -109,13 +118,18 @@ struct SeenStates {
   }
 };
 
+constexpr std::uint32_t kNoGates = UINT32_MAX;
+
 // How dialing stands after some keys: its blocks of classes of ways (at
 // `begin` in the search's list of blocks), the timer that runs and the
-// keys.
+// keys; and per block, at `gates` in the search's list of marks, whether
+// its rule took one key only at every state before (kNoGates: none did).
 struct Node {
   std::uint32_t begin = 0, count = 0;
   std::int32_t wait = kLongTimerSeconds;
   std::uint32_t depth = 0;
+  std::uint32_t gates = kNoGates;
+  std::uint32_t entry = 0;  // its state among those seen
   std::array<char, kReachMostKeys + 1> typed{};
   std::string_view Typed() const { return {typed.data(), depth}; }
 };
@@ -137,6 +151,7 @@ struct Search {
   std::vector<int> frames = table.AddRules(map);  // per rule: its number in the table
   ReachAnalysis result{};
   std::size_t work = 0;
+  bool aborted = false;  // the work bound was passed
   // Per rule, by entered rule + 1: the way of the places that lead there
   // (as an outcome names its way), and the way that enters it itself.
   std::vector<std::vector<int>> wayThrough{}, wayEntering{};
@@ -146,6 +161,32 @@ struct Search {
   std::size_t fates = 1;
   std::vector<std::size_t> settledAt = std::vector<std::size_t>(map.rules.size(), 0);
   std::vector<bool> settled = std::vector<bool>(map.rules.size(), false);
+  GatedParts& parts = *shared.gated;
+  std::size_t shortenings = 0;  // times keys ran past kReachMostKeys
+  // The searches below gates being recorded, innermost last: the stack's
+  // size below the gate, the counts when it was reached, and the part.
+  struct Recording {
+    std::size_t below = 0, states = 0, work = 0, shortenings = 0, logged = 0;
+    std::uint32_t entries = 0;  // states seen before the gate
+    std::uint32_t gate = 0;     // the gate's own
+    std::uint32_t watched = 0;  // SeenStates::watchBelow of the recordings around it
+    std::size_t hits = 0;       // where its SeenStates::oldHits begin
+    std::vector<int> rules;     // the map's rules of the part
+    GatedPart part;
+  };
+  std::vector<Recording> recordings{};
+  // The blocks of the states followed while recording, each once since
+  // a recording last began or ended (per block: then, as `logRound`).
+  std::vector<std::int32_t> blockLog{};
+  std::vector<std::uint32_t> logged{};
+  std::uint32_t logRound = 0;
+  // The states on the way to the node followed, of the nodes with marks.
+  struct Before {
+    std::size_t depth = 0, begin = 0, count = 0;
+  };
+  std::vector<Before> before{};
+  std::vector<LiveBlock> beforeBlocks{};
+  std::vector<const Program*> partRules{};
 
   void Tables() {
     for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
@@ -315,6 +356,151 @@ struct Search {
     return true;
   }
 
+  // Whether no way of the rules of `live` has a fate yet.
+  bool Fresh(std::span<const LiveBlock> live) const {
+    for (LiveBlock b : live) {
+      for (int way : w.waysOf[static_cast<std::size_t>(b.rule)]) {
+        const WayReach& fate = w.ways[static_cast<std::size_t>(way)];
+        if (fate.selected || fate.lost.found || fate.unbarred.found || fate.waited.found) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // Gives the search below the gate at `live` the part recorded there,
+  // unless a state before it could be one below (then it is searched).
+  // False also when the work bound is passed there.
+  bool Give(const GatedPart& part, std::span<const LiveBlock> live) {
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      if (w.waysOf[static_cast<std::size_t>(live[i].rule)].size() !=
+          part.firstWay[i + 1] - part.firstWay[i]) {
+        return false;
+      }
+    }
+    for (const Before& at : before) {
+      const bool below = std::all_of(
+          beforeBlocks.begin() + static_cast<std::ptrdiff_t>(at.begin),
+          beforeBlocks.begin() + static_cast<std::ptrdiff_t>(at.begin + at.count),
+          [&](LiveBlock b) {
+            return std::binary_search(part.seenBlocks.begin(), part.seenBlocks.end(), b.id);
+          });
+      if (below) return false;
+    }
+    if (work + part.work > workBound) {
+      result = ReachAnalysis{};
+      aborted = true;
+      return true;
+    }
+    work += part.work;
+    result.states += part.states;
+    if (part.shortened) {
+      result.everyLength = false;
+      ++shortenings;
+    }
+    auto global = [&](int local) {
+      if (local < 0) return -1;
+      const auto at =
+          static_cast<std::size_t>(std::upper_bound(part.firstWay.begin(), part.firstWay.end(),
+                                                    static_cast<std::uint32_t>(local)) -
+                                   part.firstWay.begin() - 1);
+      return w.waysOf[static_cast<std::size_t>(live[at].rule)]
+                     [static_cast<std::size_t>(local) - part.firstWay[at]];
+    };
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      const std::vector<int>& ways = w.waysOf[static_cast<std::size_t>(live[i].rule)];
+      for (std::size_t k = 0; k < ways.size(); ++k) {
+        const WayReach& given = part.ways[part.firstWay[i] + k];
+        WayReach& fate = w.ways[static_cast<std::size_t>(ways[k])];
+        fate.selected = given.selected;
+        fate.lost = given.lost;
+        fate.lost.winner = global(given.lost.winner);
+        fate.unbarred = given.unbarred;
+        fate.unbarred.winner = global(given.unbarred.winner);
+        fate.waited = given.waited;
+        fate.waited.winner = global(given.waited.winner);
+        fate.waitSeconds = given.waitSeconds;
+      }
+    }
+    ++fates;
+    ++parts.given;
+    return true;
+  }
+
+  void Record(const Node& node, std::span<const LiveBlock> live, std::size_t below,
+              SeenStates& seen) {
+    ++logRound;
+    Recording& r = recordings.emplace_back();
+    r.below = below;
+    r.states = result.states;
+    r.work = work;
+    r.shortenings = shortenings;
+    r.logged = blockLog.size();
+    r.entries = static_cast<std::uint32_t>(seen.entries.size());
+    r.gate = node.entry;
+    r.watched = seen.watchBelow;
+    r.hits = seen.oldHits.size();
+    seen.watchBelow = r.entries;
+    r.part.table = &table;
+    r.part.typed = std::string(node.Typed());
+    r.part.wait = node.wait;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      r.rules.push_back(live[i].rule);
+      r.part.blocks.push_back({live[i].id, live[i].literals, static_cast<std::int32_t>(i)});
+    }
+    r.part.rules = partRules;
+  }
+
+  // The search below the innermost gate being recorded is done: its part
+  // is kept, unless it met a state seen before the gate other than the
+  // gate's own (a map searching there meets those the same).
+  void Finish(SeenStates& seen) {
+    ++logRound;
+    Recording r = std::move(recordings.back());
+    recordings.pop_back();
+    bool whole =
+        std::all_of(seen.oldHits.begin() + static_cast<std::ptrdiff_t>(r.hits), seen.oldHits.end(),
+                    [&](std::uint32_t hit) { return hit >= r.entries || hit == r.gate; });
+    seen.watchBelow = r.watched;
+    if (recordings.empty()) seen.oldHits.clear();
+    GatedPart& part = r.part;
+    part.states = result.states - r.states;
+    part.work = work - r.work;
+    part.shortened = shortenings != r.shortenings;
+    part.seenBlocks.assign(blockLog.begin() + static_cast<std::ptrdiff_t>(r.logged),
+                           blockLog.end());
+    if (recordings.empty()) blockLog.clear();
+    std::sort(part.seenBlocks.begin(), part.seenBlocks.end());
+    part.seenBlocks.erase(std::unique(part.seenBlocks.begin(), part.seenBlocks.end()),
+                          part.seenBlocks.end());
+    auto local = [&](int way) {
+      if (way < 0) return -1;
+      const int rule = w.ways[static_cast<std::size_t>(way)].rule;
+      for (std::size_t i = 0; i < r.rules.size(); ++i) {
+        if (r.rules[i] != rule) continue;
+        const std::vector<int>& ways = w.waysOf[static_cast<std::size_t>(rule)];
+        const auto at = std::find(ways.begin(), ways.end(), way) - ways.begin();
+        return static_cast<int>(part.firstWay[i]) + static_cast<int>(at);
+      }
+      whole = false;  // a winner outside the part: never so behind a gate
+      return -1;
+    };
+    for (int rule : r.rules) {
+      part.firstWay.push_back(static_cast<std::uint32_t>(part.ways.size()));
+      for (int way : w.waysOf[static_cast<std::size_t>(rule)]) {
+        part.ways.push_back(w.ways[static_cast<std::size_t>(way)]);
+      }
+    }
+    part.firstWay.push_back(static_cast<std::uint32_t>(part.ways.size()));
+    for (WayReach& fate : part.ways) {
+      fate.lost.winner = local(fate.lost.winner);
+      fate.unbarred.winner = local(fate.unbarred.winner);
+      fate.waited.winner = local(fate.waited.winner);
+    }
+    if (whole) parts.Add(std::move(part));
+  }
+
   void Run() {
     result.everyLength = true;
     Tables();
@@ -335,22 +521,63 @@ struct Search {
     }
     SeenStates seen;
     std::vector<Node> stack{{0, static_cast<std::uint32_t>(blocks.size())}};
+    // Per block of the nodes on the stack: its rule took one key only at
+    // every state before. Where all of a state's rules did, it is a gate.
+    std::vector<std::uint8_t> marks(blocks.size(), 1), liveMarks, oneKey;
+    std::vector<std::uint32_t> survived;
+    stack[0].gates = 0;
     seen.Follow(blocks, kLongTimerSeconds, 0);
     std::vector<LiveBlock> live, found;
     // The blocks after a key: at most one per rule.
     std::vector<LiveBlock> after(map.rules.size());
     std::vector<Node> successors;
-    while (!stack.empty()) {
+    while (true) {
+      while (!recordings.empty() && stack.size() <= recordings.back().below) Finish(seen);
+      if (stack.empty()) break;
       const Node node = stack.back();
       stack.pop_back();
       live.assign(blocks.begin() + node.begin, blocks.begin() + node.begin + node.count);
       blocks.resize(node.begin);
-      ++result.states;
       const std::size_t depth = node.depth;
+      liveMarks.clear();
+      if (node.gates != kNoGates) {
+        liveMarks.assign(marks.begin() + node.gates, marks.begin() + node.gates + node.count);
+        marks.resize(node.gates);
+        while (!before.empty() && before.back().depth >= depth) {
+          beforeBlocks.resize(before.back().begin);
+          before.pop_back();
+        }
+        if (depth > 0 && !live.empty() &&
+            std::all_of(liveMarks.begin(), liveMarks.end(), [](std::uint8_t m) { return m; }) &&
+            Fresh(live)) {
+          partRules.clear();
+          for (LiveBlock b : live)
+            partRules.push_back(&map.rules[static_cast<std::size_t>(b.rule)]);
+          const GatedPart* part = parts.Find(&table, node.Typed(), node.wait, live, partRules);
+          if (part && Give(*part, live)) {
+            if (aborted) return;
+            continue;
+          }
+          Record(node, live, stack.size(), seen);
+        }
+        before.push_back({depth, beforeBlocks.size(), live.size()});
+        beforeBlocks.insert(beforeBlocks.end(), live.begin(), live.end());
+      }
+      if (!recordings.empty()) {
+        for (LiveBlock b : live) {
+          if (static_cast<std::size_t>(b.id) >= logged.size())
+            logged.resize(static_cast<std::size_t>(b.id) + 1024, 0);
+          if (logged[static_cast<std::size_t>(b.id)] == logRound) continue;
+          logged[static_cast<std::size_t>(b.id)] = logRound;
+          blockLog.push_back(b.id);
+        }
+      }
+      ++result.states;
       if (depth > 0 && Settled(live, depth)) continue;
       if (depth > 0) Ended(live, node.Typed(), true, node.wait);
       successors.clear();
       found.clear();
+      if (!liveMarks.empty()) survived.assign(live.size(), 0);
       Node to = node;  // the keys after each key, and the node they lead to
       const std::string_view typed(to.typed.data(), depth + 1);
       for (std::size_t key = 0; key < w.keys.size(); ++key) {
@@ -368,6 +595,11 @@ struct Search {
         }
         const std::span<const LiveBlock> next(after.data(),
                                               table.StepBlocks(live, key, after.data()));
+        if (!liveMarks.empty()) {
+          for (std::size_t i = 0, j = 0; i < live.size() && j < next.size(); ++i) {
+            if (live[i].rule == next[j].rule) ++survived[i], ++j;
+          }
+        }
         if (next.empty()) continue;  // dialing failed
         // An exact match and nothing that could take more keys: dialing
         // ends with the best exact match; S0 ends it at once.
@@ -386,9 +618,11 @@ struct Search {
                                                    : kShortTimerSeconds;
         if (depth + 1 > kReachMostKeys) {
           result.everyLength = false;
+          ++shortenings;
           continue;
         }
         if (!seen.Follow(next, wait, depth + 1, outlook.blocks)) continue;
+        to.entry = seen.last;
         to.wait = wait;
         to.depth = static_cast<std::uint32_t>(depth + 1);
         to.begin = static_cast<std::uint32_t>(found.size());
@@ -396,12 +630,33 @@ struct Search {
         found.insert(found.end(), next.begin(), next.end());
         successors.push_back(to);
       }
+      // A block took one key only here when it took no more than one and
+      // matched nothing yet.
+      oneKey.clear();
+      for (std::size_t i = 0; i < liveMarks.size(); ++i) {
+        oneKey.push_back(liveMarks[i] && survived[i] <= 1 && table.AcceptingIn(live[i]).empty() &&
+                         table[live[i]].best < 0);
+      }
       // The first key class is followed first: it goes on the stack last.
       for (auto it = successors.rbegin(); it != successors.rend(); ++it) {
         Node pushed = *it;
         pushed.begin = static_cast<std::uint32_t>(blocks.size());
         blocks.insert(blocks.end(), found.begin() + it->begin,
                       found.begin() + it->begin + it->count);
+        pushed.gates = kNoGates;
+        if (std::find(oneKey.begin(), oneKey.end(), 1) != oneKey.end()) {
+          pushed.gates = static_cast<std::uint32_t>(marks.size());
+          bool any = false;
+          for (std::size_t i = 0, j = pushed.begin; j < blocks.size(); ++j) {
+            while (live[i].rule != blocks[j].rule) ++i;
+            marks.push_back(oneKey[i]);
+            any = any || oneKey[i];
+          }
+          if (!any) {
+            marks.resize(pushed.gates);
+            pushed.gates = kNoGates;
+          }
+        }
         stack.push_back(pushed);
       }
     }
@@ -412,7 +667,7 @@ struct Search {
 
 }  // namespace
 
-ReachTables::ReachTables() = default;
+ReachTables::ReachTables() : gated(std::make_unique<GatedParts>()) {}
 ReachTables::~ReachTables() = default;
 
 ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound) {
