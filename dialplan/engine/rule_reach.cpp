@@ -35,9 +35,13 @@ struct SeenStates {
   std::vector<std::uint32_t> oldHits;
 
   bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys) {
+    std::vector<LiveBlock> relative;
     std::uint64_t blocks = 0;
-    for (LiveBlock c : live) blocks = Step(blocks, c, c.literals - live.front().literals);
-    return Follow(live, wait, keys, blocks);
+    for (LiveBlock c : live) {
+      relative.push_back({c.id, c.literals - live.front().literals, c.rule});
+      blocks = Step(blocks, c, relative.back().literals);
+    }
+    return Follow(relative, wait, keys, blocks);
   }
 
   // The hash of a state's blocks and its timer.
@@ -58,11 +62,10 @@ struct SeenStates {
   // Whether the state is to be followed: it is new, or reached in fewer
   // keys than before, so that the bound on keys stays exact. Literals are
   // compared as counted from the first block's, which tells states apart
-  // as counting them from the least does.
-  // `blocks` is BlocksHash of `live`.
-  bool Follow(std::span<const LiveBlock> live, std::int32_t wait, std::size_t keys,
+  // as counting them from the least does: `relative` has them so, and
+  // `blocks` is their hash (Step).
+  bool Follow(std::span<const LiveBlock> relative, std::int32_t wait, std::size_t keys,
               std::uint64_t blocks) {
-    const std::int32_t first = live.empty() ? 0 : live.front().literals;
     const std::uint64_t hash = Hash(blocks, wait);
     const std::uint64_t tag = hash & 0xffffffff00000000ull;
     const std::size_t mask = slots.size() - 1;
@@ -70,9 +73,9 @@ struct SeenStates {
       const std::uint64_t slot = slots[at];
       if (slot == 0) {
         entries.push_back({static_cast<std::uint32_t>(pool.size()),
-                           static_cast<std::uint32_t>(live.size()), wait,
+                           static_cast<std::uint32_t>(relative.size()), wait,
                            static_cast<std::uint32_t>(keys)});
-        for (LiveBlock c : live) pool.push_back({c.id, c.literals - first, c.rule});
+        pool.insert(pool.end(), relative.begin(), relative.end());
         slots[at] = tag | entries.size();
         last = static_cast<std::uint32_t>(entries.size() - 1);
         if (entries.size() * 2 > slots.size()) Grow();
@@ -80,14 +83,13 @@ struct SeenStates {
       }
       if ((slot & 0xffffffff00000000ull) != tag) continue;
       Entry& entry = entries[(slot & 0xffffffffull) - 1];
-      if (entry.wait != wait || entry.count != live.size()) continue;
-      bool same = true;
-      for (std::size_t i = 0; i < live.size() && same; ++i) {
-        const LiveBlock& c = pool[entry.begin + i];
-        same =
-            c.id == live[i].id && c.literals == live[i].literals - first && c.rule == live[i].rule;
+      if (entry.wait != wait || entry.count != relative.size() ||
+          !std::equal(relative.begin(), relative.end(), pool.begin() + entry.begin,
+                      [](LiveBlock a, LiveBlock b) {
+                        return a.id == b.id && a.literals == b.literals && a.rule == b.rule;
+                      })) {
+        continue;
       }
-      if (!same) continue;
       const auto index = static_cast<std::uint32_t>((slot & 0xffffffffull) - 1);
       if (index < watchBelow) oldHits.push_back(index);
       if (entry.fewest <= keys) return false;
@@ -120,6 +122,15 @@ struct SeenStates {
 
 constexpr std::uint32_t kNoGates = UINT32_MAX;
 
+// The class that wins when dialing ends now (an exact match before an
+// indefinite one, then the most literals, then the first): its block's
+// place in the state and its own in the block, and its timer; -1 none.
+struct Winner {
+  int block = -1;
+  int at = -1;
+  int timer = -1;
+};
+
 // How dialing stands after some keys: its blocks of classes of ways (at
 // `begin` in the search's list of blocks), the timer that runs and the
 // keys; and per block, at `gates` in the search's list of marks, whether
@@ -130,6 +141,7 @@ struct Node {
   std::uint32_t depth = 0;
   std::uint32_t gates = kNoGates;
   std::uint32_t entry = 0;  // its state among those seen
+  Winner best{};            // who wins if dialing ends there
   std::array<char, kReachMostKeys + 1> typed{};
   std::string_view Typed() const { return {typed.data(), depth}; }
 };
@@ -224,33 +236,27 @@ struct Search {
     return wayEntering[static_cast<std::size_t>(rule)][static_cast<std::size_t>(t.place + 1)];
   }
 
-  // The class that wins when dialing ends now (an exact match before an
-  // indefinite one, then the most literals, then the first): its block's
-  // place in the state and its own in the block, and its timer; -1 none.
-  struct Winner {
-    int block = -1;
-    int at = -1;
-    int timer = -1;
-  };
-  Winner Best(std::span<const LiveBlock> live) const { return Look(live).best; }
+  Winner Best(std::span<const LiveBlock> live) { return Look(live).best; }
 
   // What the blocks after a key tell at once, read in one pass: whether
   // all their classes match exactly, the winner, and their hash as a
-  // state (SeenStates::Step).
+  // state (SeenStates::Step); the blocks as the state, their literals
+  // counted from the first block's, are left in `relative`.
   struct Outlook {
     bool allExact = true;
     Winner best;
     std::uint64_t blocks = 0;
   };
-  Outlook Look(std::span<const LiveBlock> live) const {
+  std::vector<LiveBlock> relative = std::vector<LiveBlock>(map.rules.size());
+  Outlook Look(std::span<const LiveBlock> live) {
     Outlook outlook;
     Winner& best = outlook.best;
     int bestExact = 0, bestLiterals = 0;
     for (std::size_t i = 0; i < live.size(); ++i) {
       const WayBlock& block = table[live[i]];
       outlook.allExact = outlook.allExact && block.allExact;
-      outlook.blocks =
-          SeenStates::Step(outlook.blocks, live[i], live[i].literals - live.front().literals);
+      relative[i] = {live[i].id, live[i].literals - live.front().literals, live[i].rule};
+      outlook.blocks = SeenStates::Step(outlook.blocks, relative[i], relative[i].literals);
       const int literals = block.bestLiterals + live[i].literals;
       if (block.best >= 0 && (best.at < 0 || block.bestExact > bestExact ||
                               (block.bestExact == bestExact && literals > bestLiterals))) {
@@ -266,9 +272,8 @@ struct Search {
   // key when a timer or "#" ended it): the winner is selected, the other
   // ways that matched there lost to it. Only the classes at an Accept
   // step can have matched.
-  void Ended(std::span<const LiveBlock> live, std::string_view typed, bool byTimer,
+  void Ended(std::span<const LiveBlock> live, Winner best, std::string_view typed, bool byTimer,
              int timerSeconds) {
-    const Winner best = Best(live);
     if (best.at < 0) return;
     const LiveBlock wonIn = live[static_cast<std::size_t>(best.block)];
     const LiveClass won = table.ClassesIn(wonIn)[static_cast<std::size_t>(best.at)];
@@ -278,9 +283,12 @@ struct Search {
     const int winner =
         wayThrough[static_cast<std::size_t>(rule)][static_cast<std::size_t>(thread.place + 1)];
     if (winner < 0) return;
-    // A way that won has had every referenced rule it stands in win too.
-    if (!w.ways[static_cast<std::size_t>(winner)].selected) ++fates;
-    w.Selected(map, rule, winner);
+    // A way that won has had every referenced rule it stands in win too
+    // (so they have, once it has).
+    if (!w.ways[static_cast<std::size_t>(winner)].selected) {
+      ++fates;
+      w.Selected(map, rule, winner);
+    }
     for (LiveBlock b : live) {
       const std::span<const LiveClass> classes = table.ClassesIn(b);
       for (std::uint32_t k : table.AcceptingIn(b)) {
@@ -574,7 +582,7 @@ struct Search {
       }
       ++result.states;
       if (depth > 0 && Settled(live, depth)) continue;
-      if (depth > 0) Ended(live, node.Typed(), true, node.wait);
+      if (depth > 0) Ended(live, node.best, node.Typed(), true, node.wait);
       successors.clear();
       found.clear();
       if (!liveMarks.empty()) survived.assign(live.size(), 0);
@@ -590,7 +598,7 @@ struct Search {
         // a partly matched way takes it as its next key.
         if (w.keys[key] == '#' && std::none_of(live.begin(), live.end(),
                                                [&](LiveBlock b) { return table[b].hashTaken; })) {
-          Ended(live, typed, false, 0);
+          Ended(live, depth > 0 ? node.best : Best(live), typed, false, 0);
           continue;
         }
         const std::span<const LiveBlock> next(after.data(),
@@ -604,13 +612,9 @@ struct Search {
         // An exact match and nothing that could take more keys: dialing
         // ends with the best exact match; S0 ends it at once.
         const Outlook outlook = Look(next);
-        if (outlook.allExact) {
-          Ended(next, typed, false, 0);
-          continue;
-        }
         const Winner best = outlook.best;
-        if (best.at >= 0 && best.timer == 0) {
-          Ended(next, typed, false, 0);
+        if (outlook.allExact || (best.at >= 0 && best.timer == 0)) {
+          Ended(next, best, typed, false, 0);
           continue;
         }
         const std::int32_t wait = best.at < 0      ? kLongTimerSeconds
@@ -621,8 +625,9 @@ struct Search {
           ++shortenings;
           continue;
         }
-        if (!seen.Follow(next, wait, depth + 1, outlook.blocks)) continue;
+        if (!seen.Follow({relative.data(), next.size()}, wait, depth + 1, outlook.blocks)) continue;
         to.entry = seen.last;
+        to.best = best;
         to.wait = wait;
         to.depth = static_cast<std::uint32_t>(depth + 1);
         to.begin = static_cast<std::uint32_t>(found.size());
