@@ -6,6 +6,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "dialplan/engine/reach_gates.h"
 #include "dialplan/engine/reach_ways.h"
@@ -206,22 +208,26 @@ struct Search {
       auto& through = wayThrough.emplace_back();
       auto& entering = wayEntering.emplace_back();
       // The first way whose referenced rules are those that lead to each
-      // place (as WayOf finds it), each list of places made once.
-      std::vector<std::vector<RulePlace>> chains;
+      // place (as WayOf finds it): the places' lists as SamePlaces tells
+      // them apart, each made once, and the first way of each.
+      using Chain = std::vector<std::pair<std::string_view, std::size_t>>;
+      std::vector<Chain> chains;
       for (int place = -1; place < static_cast<int>(program.places.size()); ++place) {
-        chains.push_back(PlacesTo(program, place));
+        Chain& chain = chains.emplace_back();
+        for (int at = place; at >= 0; at = program.places[static_cast<std::size_t>(at)].parent) {
+          const RulePlace& entered = program.places[static_cast<std::size_t>(at)].place;
+          chain.emplace_back(entered.label, entered.position);
+        }
+      }
+      std::map<Chain, int> firstWay;
+      for (int candidate : w.waysOf[rule]) {
+        const auto at =
+            static_cast<std::size_t>(w.ways[static_cast<std::size_t>(candidate)].place + 1);
+        firstWay.try_emplace(chains[at], candidate);
       }
       for (int place = -1; place < static_cast<int>(program.places.size()); ++place) {
-        int way = -1;
-        for (int candidate : w.waysOf[rule]) {
-          const int at = w.ways[static_cast<std::size_t>(candidate)].place + 1;
-          if (SamePlaces(chains[static_cast<std::size_t>(at)],
-                         chains[static_cast<std::size_t>(place + 1)])) {
-            way = candidate;
-            break;
-          }
-        }
-        through.push_back(way);
+        const auto found = firstWay.find(chains[static_cast<std::size_t>(place + 1)]);
+        through.push_back(found == firstWay.end() ? -1 : found->second);
         entering.push_back(w.WayOfPlace(static_cast<int>(rule), place));
       }
     }
