@@ -242,11 +242,13 @@ struct Linter {
         reach.emplace_back();  // a map that does not read is the syntax check's finding
         continue;
       }
-      // Ports that dial alike (the same map and primary line) are analysed once.
+      // Ports that dial alike (the same map and primary line, or maps
+      // apart from their second dial tones) are analysed once.
       std::size_t alike = 0;
       while (alike < reach.size() &&
              (maps[alike].dialer->digitMap != on.dialer->digitMap ||
-              maps[alike].dialer->primaryLine != on.dialer->primaryLine || maps[alike].map.error)) {
+              maps[alike].dialer->primaryLine != on.dialer->primaryLine || maps[alike].map.error) &&
+             !ReachAlike(maps[alike].map, on.map)) {
         ++alike;
       }
       ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(on.map, tables);

@@ -692,6 +692,14 @@ ReachAnalysis AnalyseReach(const CompiledMap& map, ReachTables& shared, std::siz
   return std::move(search.result);
 }
 
+bool ReachAlike(const CompiledMap& a, const CompiledMap& b) {
+  if (a.error || b.error || a.rules.size() != b.rules.size()) return false;
+  for (std::size_t rule = 0; rule < a.rules.size(); ++rule) {
+    if (!SameBesidesTones(a.rules[rule], b.rules[rule])) return false;
+  }
+  return true;
+}
+
 int WayOfOutcome(const CompiledMap& map, const ReachAnalysis& reach, const DialOutcome& outcome) {
   if (outcome.rule < 0 || outcome.end == DialEnd::Failed) return -1;
   const Program& program = map.rules[static_cast<std::size_t>(outcome.rule)];

@@ -66,6 +66,10 @@ struct ReachTables {
 ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound = kReachWorkBound);
 ReachAnalysis AnalyseReach(const CompiledMap& map, ReachTables& shared,
                            std::size_t workBound = kReachWorkBound);
+// Whether the maps have one analysis: their rules are the same steps, in
+// the same order, apart from second dial tones (which never change who
+// wins; timers do).
+bool ReachAlike(const CompiledMap& a, const CompiledMap& b);
 // The way of `reach` that won `outcome`; -1 when dialing failed.
 int WayOfOutcome(const CompiledMap& map, const ReachAnalysis& reach, const DialOutcome& outcome);
 

@@ -85,6 +85,45 @@ TEST(ReachGates, SharedPartsAgreeWithSearchingAlone) {
   EXPECT_GT(shared.gated->given, 100u);
 }
 
+// Maps that differ in their second dial tones alone have one analysis,
+// and so the linter analyses them once; a timer makes them differ.
+TEST(ReachGates, MapsApartFromTonesAreAnalysedAlike) {
+  std::mt19937 random(20261229);
+  auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  static const std::vector<std::string> elements = {
+      "1", "2", "x", "x.", "[2-9]", "*", "#", "(Msp1)", "(Mvg3)", "(1|2x)", "<1:23>", "!", "S3"};
+  std::size_t alike = 0;
+  for (int round = 0; round < 150; ++round) {
+    std::string plain = "(", toned = "(", timed = "(";
+    bool timer = false;
+    for (std::size_t r = 1 + pick(4); r > 0; --r) {
+      std::string rule, withTones;
+      for (std::size_t n = 1 + pick(5); n > 0; --n) {
+        const std::string& element = elements[pick(elements.size())];
+        rule += element;
+        withTones += element + (pick(3) == 0 ? "{t=di2}" : "");
+      }
+      plain += rule + "|";
+      toned += withTones + "|";
+      const std::size_t s3 = rule.find("S3");
+      timer = timer || s3 != std::string::npos;
+      timed += (s3 == std::string::npos ? rule : rule.replace(s3, 2, "S4")) + "|";
+    }
+    plain.back() = toned.back() = timed.back() = ')';
+    const CompiledMap a = CompileDigitMap(plain, kMaps);
+    const CompiledMap b = CompileDigitMap(toned, kMaps);
+    const CompiledMap c = CompileDigitMap(timed, kMaps);
+    if (a.error || b.error || c.error) continue;
+    EXPECT_TRUE(ReachAlike(a, b)) << plain << " " << toned;
+    EXPECT_EQ(Told(AnalyseReach(b)), Told(AnalyseReach(a))) << plain << " " << toned;
+    EXPECT_EQ(ReachAlike(a, c), !timer) << plain << " " << timed;
+    ++alike;
+  }
+  EXPECT_GT(alike, 100u);
+}
+
 // A loop leads back from below the gate `*` to the state before it where
 // no other rule is live there: that map searches on its own, whichever
 // map came to the gate first.
