@@ -66,9 +66,18 @@ std::vector<LintFinding> RouteFindings(const DialPlan& plan, const Dialer& diale
                                        const CompiledMap& map, const ReachAnalysis& reach,
                                        RouteAnalyses& analyses) {
   if (map.error) return {};
-  const CompiledOutboundRoute route =
-      CompileOutboundRoute(dialer.outboundRoute, ResolverFor(plan, &dialer));
-  if (route.error) return {};  // the syntax check's finding
+  auto before = std::find_if(analyses.routes.begin(), analyses.routes.end(),
+                             [&](const auto& done) { return done.first == dialer.primaryLine; });
+  CompiledOutboundRoute compiled =
+      CompileOutboundRoute(dialer.outboundRoute, ResolverFor(plan, &dialer), analyses.parsed,
+                           before != analyses.routes.end() ? &before->second : nullptr);
+  if (compiled.error) return {};  // the syntax check's finding
+  if (before == analyses.routes.end()) {
+    before = analyses.routes.emplace(analyses.routes.end(), dialer.primaryLine, compiled);
+  } else {
+    before->second = compiled;
+  }
+  const CompiledOutboundRoute& route = before->second;
   const std::string key = AnalysisKey(dialer, route);
   auto known = std::find_if(analyses.done.begin(), analyses.done.end(),
                             [&](const auto& done) { return done.first == key; });

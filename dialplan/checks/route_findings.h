@@ -17,9 +17,14 @@
 namespace routelark::dialplan {
 
 // The analyses of the dialers so far, by what they depend on: ports that
-// dial alike, with routes whose patterns are alike, share one.
+// dial alike, with routes whose patterns are alike, share one. The routes
+// compiled so far, by their primary line: a later route of the same
+// primary line takes over their rules written alike. `parsed`, when set,
+// holds the plan's referenced maps read so far (see CompileDigitMap).
 struct RouteAnalyses {
   std::vector<std::pair<std::string, RouteReach>> done;
+  std::vector<std::pair<std::string, CompiledOutboundRoute>> routes;
+  ParsedMaps* parsed = nullptr;
 };
 
 // `map` is the dialer's compiled digit map and `reach` its analysis (one

@@ -306,7 +306,8 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
   return d;
 }
 
-std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::string> keys) {
+std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::string> keys,
+                              std::optional<Reading> one) {
   std::vector<Dialing> out(keys.size());
   // The keys in order, so that those that begin alike stand together; the
   // dialing is kept where the next one parts from the keys being dialed.
@@ -319,7 +320,7 @@ std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::strin
     Dialing dialing;
   };
   std::vector<Kept> kept;
-  kept.push_back({0, StartDialing(map)});
+  kept.push_back({0, StartDialing(map, one.value_or(Reading{}))});
   // The buffers of stepping, shared by every dialing of the walk: the
   // dialing being stepped holds them, and copies are kept without them.
   ThreadScratch scratch;
@@ -360,12 +361,15 @@ std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::strin
     }
     lend(d);
     EndKeys(map, these, d);
-    // The deepest dialing kept past the first key before equal ways met.
-    const Kept* resume = nullptr;
-    for (const Kept& k : kept) {
-      if (k.depth > 0 && !k.dialing.tie) resume = &k;
+    if (!one) {
+      // The deepest dialing kept past the first key before equal ways met.
+      const Kept* resume = nullptr;
+      for (const Kept& k : kept) {
+        if (k.depth > 0 && !k.dialing.tie) resume = &k;
+      }
+      CompareReadings(map, these, d, resume ? &resume->dialing : nullptr,
+                      resume ? resume->depth : 0);
     }
-    CompareReadings(map, these, d, resume ? &resume->dialing : nullptr, resume ? resume->depth : 0);
     DropThreads(d);
     out[order[n]] = std::move(d);
   }

@@ -142,8 +142,10 @@ Dialing DialKeys(const CompiledMap& map, std::string_view keys);
 Dialing DialKeys(const CompiledMap& map, std::string_view keys, Reading reading);
 // DialKeys of each of `keys`, the threads dropped (see DropThreads): keys
 // that begin alike are dialed once as far as they agree, and each goes on
-// from a copy of the dialing where it parts from the others.
-std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::string> keys);
+// from a copy of the dialing where it parts from the others. With `one`,
+// under that reading only, as DialKeys with a reading.
+std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::string> keys,
+                              std::optional<Reading> one = std::nullopt);
 // Frees what only more keys would need (threads and buffers) once dialing
 // has ended.
 void DropThreads(Dialing& dialing);

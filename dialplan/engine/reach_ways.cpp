@@ -2,6 +2,9 @@
 #include "dialplan/engine/reach_ways.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
 
 namespace routelark::dialplan {
 namespace {
@@ -153,30 +156,90 @@ int ReachWays::WayOfPlace(int rule, int place) const {
 
 const Program& ReachWays::OnlyWayOf(const CompiledMap& map, int way) {
   const WayReach& of = ways[static_cast<std::size_t>(way)];
-  const auto rule = static_cast<std::size_t>(of.rule);
-  const Program& program = map.rules[rule];
-  std::optional<Program>& view = onlyViews[rule];
-  if (!view) {
-    view = program;
-    for (std::size_t at = 0; at < program.code.size(); ++at) {
-      if (program.code[at].op == Op::Enter) entersOf[rule].push_back(static_cast<int>(at));
+  const Program& program = map.rules[static_cast<std::size_t>(of.rule)];
+  OnlyView& view = onlyViews[static_cast<std::size_t>(of.rule)];
+  if (!view.program) {
+    view.program = program;
+    // The referenced rules of one list stand in one rule and share its label.
+    std::map<std::pair<int, std::string_view>, int> lists;
+    for (const Place& place : program.places) {
+      const auto at = lists.try_emplace({place.parent, place.place.label}, lists.size()).first;
+      view.listOf.push_back(at->second);
     }
-  } else if (viewOf[rule] == way) {
-    return *view;
+    view.listBegins.assign(lists.size() + 1, 0);
+    std::vector<int> enters;
+    for (std::size_t at = 0; at < program.code.size(); ++at) {
+      const Instruction& inst = program.code[at];
+      if (inst.op != Op::Enter) continue;
+      enters.push_back(static_cast<int>(at));
+      ++view.listBegins[static_cast<std::size_t>(
+                            view.listOf[static_cast<std::size_t>(inst.place)]) +
+                        1];
+    }
+    for (std::size_t l = 1; l < view.listBegins.size(); ++l)
+      view.listBegins[l] += view.listBegins[l - 1];
+    view.enters.resize(enters.size());
+    std::vector<int> filled(view.listBegins.begin(), view.listBegins.end() - 1);
+    for (int at : enters) {
+      const int list =
+          view.listOf[static_cast<std::size_t>(program.code[static_cast<std::size_t>(at)].place)];
+      view.enters[static_cast<std::size_t>(filled[static_cast<std::size_t>(list)]++)] = at;
+    }
+  } else if (view.way == way) {
+    return *view.program;
   }
-  // Only the Enter steps differ between the ways' programs.
-  const std::vector<int> chain = ChainOf(program, of.place);
-  for (int at : entersOf[rule]) {
-    const Instruction& inst = program.code[static_cast<std::size_t>(at)];
-    view->code[static_cast<std::size_t>(at)].op =
-        LeftOut(program, of.place, chain, inst.place) ? Op::Fail : Op::Enter;
+  // Only the Enter steps differ between the ways' programs: those of the
+  // other rules of each list that the way takes a rule of fail (every one
+  // for the way that enters none).
+  std::vector<Instruction>& code = view.program->code;
+  for (int at : view.failed) code[static_cast<std::size_t>(at)].op = Op::Enter;
+  view.failed.clear();
+  if (of.place < 0) view.failed = view.enters;
+  for (int at = of.place; at >= 0; at = program.places[static_cast<std::size_t>(at)].parent) {
+    const auto list = static_cast<std::size_t>(view.listOf[static_cast<std::size_t>(at)]);
+    for (int i = view.listBegins[list]; i < view.listBegins[list + 1]; ++i) {
+      const int step = view.enters[static_cast<std::size_t>(i)];
+      if (code[static_cast<std::size_t>(step)].place != at) view.failed.push_back(step);
+    }
   }
-  viewOf[rule] = way;
-  return *view;
+  for (int at : view.failed) code[static_cast<std::size_t>(at)].op = Op::Fail;
+  view.way = way;
+  return *view.program;
+}
+
+std::optional<Thread> ReachWays::MatchAlone(const CompiledMap& map, int way, std::string_view typed,
+                                            ThreadScratch& scratch) {
+  const Program& program =
+      map.rules[static_cast<std::size_t>(ways[static_cast<std::size_t>(way)].rule)];
+  // As MatchWhole: a first key that no first step takes, or a last one
+  // after which the rule cannot accept, leaves nothing to follow.
+  if (!typed.empty() && (!program.firstKeys.test(static_cast<unsigned char>(typed.front())) ||
+                         !program.lastKeys.test(static_cast<unsigned char>(typed.back())))) {
+    return std::nullopt;
+  }
+  const Program& only = OnlyWayOf(map, way);
+  std::optional<Threads>& start = aloneStarts[static_cast<std::size_t>(way)];
+  if (!start) {
+    start.emplace();
+    StartThreadsInto(only, Preference::WrittenOrder, false, nullptr, *start, scratch);
+  }
+  Threads& threads = scratch.current;
+  Threads& next = scratch.following;
+  threads = *start;
+  for (char key : typed) {
+    if (threads.empty()) return std::nullopt;
+    next.clear();
+    StepThreadsFrom(only, threads, key, Preference::WrittenOrder, false, nullptr, next, scratch);
+    std::swap(threads, next);
+  }
+  if (const Thread* t = AcceptingThread(only, threads)) return *t;
+  return std::nullopt;
 }
 
 void ReachWays::Selected(const CompiledMap& map, int rule, int way) {
-  if (way < 0) return;
+  // Each way enters a place of its own, so a way selected before has had
+  // the places it stands in selected with it.
+  if (way < 0 || ways[static_cast<std::size_t>(way)].selected) return;
   const Program& program = map.rules[static_cast<std::size_t>(rule)];
   for (int place = ways[static_cast<std::size_t>(way)].place;;) {
     const int w = WayOfPlace(rule, place);
@@ -190,21 +253,21 @@ ReachWays WaysToFollow(const CompiledMap& map) {
   ReachWays r;
   r.keys = KeyClasses(map.rules);
   r.waysOf.resize(map.rules.size());
-  auto add = [&r](const Program& program, std::size_t rule, int place) {
+  // Only the entered rules differ between the ways of a rule: they bar alike.
+  bool barring = false;
+  auto add = [&r, &barring](std::size_t rule, int place) {
     r.waysOf[rule].push_back(static_cast<int>(r.ways.size()));
     WayReach way;
     way.rule = static_cast<int>(rule);
     way.place = place;
     r.ways.push_back(way);
-    // Only the entered rules differ between the ways of a rule.
-    r.barring.push_back(Barring(program));
+    r.barring.push_back(barring);
   };
   r.onlyViews.resize(map.rules.size());
-  r.viewOf.assign(map.rules.size(), -1);
-  r.entersOf.resize(map.rules.size());
   for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
     const Program& program = map.rules[rule];
-    if (program.places.empty() || MatchesOutsidePlaces(program)) add(program, rule, -1);
+    barring = Barring(program);
+    if (program.places.empty() || MatchesOutsidePlaces(program)) add(rule, -1);
     // The entered rules in written order (they are numbered as compiled).
     std::vector<std::vector<std::size_t>> chains;
     std::vector<std::size_t> order;
@@ -218,7 +281,7 @@ ReachWays WaysToFollow(const CompiledMap& map) {
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return chains[a] < chains[b]; });
-    for (std::size_t p : order) add(program, rule, static_cast<int>(p));
+    for (std::size_t p : order) add(rule, static_cast<int>(p));
     // The first way that enters each rule itself, looked up on every win.
     std::vector<int>& of = r.wayOfPlace.emplace_back(program.places.size() + 1, -1);
     for (int w : r.waysOf[rule]) {
@@ -226,6 +289,7 @@ ReachWays WaysToFollow(const CompiledMap& map) {
       if (at < 0) at = w;
     }
   }
+  r.aloneStarts.resize(r.ways.size());
   return r;
 }
 

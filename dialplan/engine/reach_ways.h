@@ -18,11 +18,18 @@ struct ReachWays {
   std::vector<WayReach> ways;                // by rule in written order
   std::vector<std::vector<int>> waysOf;      // per rule: its ways
   std::vector<std::vector<int>> wayOfPlace;  // per rule, by entered rule + 1: WayOfPlace
-  // Per rule, once asked: its program as OnlyWay makes it for the way
-  // viewOf, and the Enter steps that differ between its ways.
-  std::vector<std::optional<Program>> onlyViews;
-  std::vector<int> viewOf;
-  std::vector<std::vector<int>> entersOf;
+  // Per rule, once asked: its program as OnlyWay makes it for one way.
+  struct OnlyView {
+    std::optional<Program> program;
+    int way = -1;
+    std::vector<int> enters;      // its Enter steps, those of one list of ways together
+    std::vector<int> listOf;      // per referenced rule: its list of ways
+    std::vector<int> listBegins;  // per list, and one past: where its steps begin in enters
+    std::vector<int> failed;      // the Enter steps that fail for `way`
+  };
+  std::vector<OnlyView> onlyViews;
+  // Per way, once asked: the threads its rule alone starts with.
+  std::vector<std::optional<Threads>> aloneStarts;
   std::vector<bool> barring;  // per way: it can pass a barring rule
   std::vector<char> keys;     // one key per class of keys (KeyClasses)
 
@@ -32,6 +39,10 @@ struct ReachWays {
   int WayOfPlace(int rule, int place) const;
   // The way's rule with only that way (OnlyWay), good until the next call.
   const Program& OnlyWayOf(const CompiledMap& map, int way);
+  // What MatchWhole answers for the way's rule with only that way and
+  // `typed`, from the threads that rule starts with, found once.
+  std::optional<Thread> MatchAlone(const CompiledMap& map, int way, std::string_view typed,
+                                   ThreadScratch& scratch);
   // The way wins: so does every referenced rule it stands in.
   void Selected(const CompiledMap& map, int rule, int way);
 };

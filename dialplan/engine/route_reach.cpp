@@ -2,11 +2,12 @@
 #include "dialplan/engine/route_reach.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 
 namespace routelark::dialplan {
 namespace {
@@ -35,35 +36,115 @@ std::size_t KeyRank(const CharSet& keys) {
   return at != std::string_view::npos ? at : kKeypad.size() + static_cast<unsigned char>(key);
 }
 
-struct VectorHash {
-  std::size_t operator()(const std::vector<int>& v) const {
+// Lists of numbers, each kept once and numbered in the order first seen,
+// found again by an open table of their hashes.
+struct ListTable {
+  std::vector<int> items;                 // the lists end to end
+  std::vector<std::uint32_t> from = {0};  // per list, and one past the last
+  std::vector<int> slots = std::vector<int>(1024, -1);
+
+  std::size_t Size() const { return from.size() - 1; }
+  std::span<const int> operator[](int id) const {
+    const auto i = static_cast<std::size_t>(id);
+    return std::span(items).subspan(from[i], from[i + 1] - from[i]);
+  }
+  static std::size_t HashOf(std::span<const int> list) {
     std::uint64_t h = 1469598103934665603ull;
-    for (int x : v) h = (h ^ static_cast<std::uint32_t>(x)) * 1099511628211ull;
-    return static_cast<std::size_t>(h);
+    for (int x : list) h = (h ^ static_cast<std::uint32_t>(x)) * 1099511628211ull;
+    return static_cast<std::size_t>(h * 0x9E3779B97F4A7C15ull >> 7);
+  }
+  // The number of `list`, and whether it is new.
+  std::pair<int, bool> Intern(std::span<const int> list) {
+    std::size_t mask = slots.size() - 1;
+    std::size_t at = HashOf(list) & mask;
+    for (; slots[at] >= 0; at = (at + 1) & mask) {
+      const std::span<const int> known = (*this)[slots[at]];
+      if (std::equal(known.begin(), known.end(), list.begin(), list.end())) {
+        return {slots[at], false};
+      }
+    }
+    const auto id = static_cast<int>(Size());
+    slots[at] = id;
+    items.insert(items.end(), list.begin(), list.end());
+    from.push_back(static_cast<std::uint32_t>(items.size()));
+    if (Size() * 2 > slots.size()) {
+      slots.assign(slots.size() * 2, -1);
+      mask = slots.size() - 1;
+      for (int known = 0; known < id + 1; ++known) {
+        std::size_t to = HashOf((*this)[known]) & mask;
+        while (slots[to] >= 0) to = (to + 1) & mask;
+        slots[to] = known;
+      }
+    }
+    return {id, true};
   }
 };
 
 // The route's patterns run side by side as one machine whose states are
-// the sets of steps they stand at, built as numbers reach them.
+// the sets of steps they stand at, built as numbers reach them. Each
+// pattern's own steps in a state form a part, built and stepped once
+// whatever the other patterns stand at: a state is the list of the
+// patterns that stand somewhere, in order, each with its part.
 struct RouteMachine {
   struct Pattern {
     const Program* program = nullptr;
     int rule = 0;
-    int base = 0;  // its steps' numbers in a set start here
+    int base = 0;  // its steps' numbers in `closures` start here
+    // The first pattern of as many steps: where every step a part stands
+    // at goes on as it does there (see `alike`), the part is that one's.
+    int twin = 0;
   };
   std::vector<Pattern> patterns;
-  std::vector<int> patternOf;  // per step number: the pattern it belongs to
-  std::vector<int> catchAll;   // rules without patterns: they match every number
+  std::vector<int> catchAll;  // rules without patterns: they match every number
   std::vector<CharSet> classes;
   std::vector<std::uint8_t> classOf;  // per character
-  std::vector<std::vector<int>> sets;
-  std::unordered_map<std::vector<int>, int, VectorHash> ids;
-  std::vector<int> moves;                  // per state and class; -1 not yet built
-  std::vector<std::vector<int>> matching;  // per state: the rules a number ending there matches
-  std::vector<std::vector<int>> live;      // per state: the rules whose patterns still match
-  std::vector<unsigned> seen;
-  unsigned round = 0;
+  std::vector<char> classKey;         // per class: one of its characters
+
+  // Per step of every pattern: whether the pattern goes on from there as
+  // its twin does from the same step, step for step.
+  std::vector<char> alike;
+
+  // Parts, numbered across patterns; 0 is the empty part of every pattern.
+  // Patterns whose parts go on alike share them.
+  struct Part {
+    int pattern = -1;
+    bool accepts = false;  // a number ending here matches the pattern
+  };
+  std::vector<Part> parts;
+  ListTable partSteps;  // per part: its pattern, then its steps
+  // Per part and class: the part after a character of the class (-1 not
+  // yet built), and the steps passed on the way, counted as work.
+  std::vector<int> partMoves;
+  std::vector<std::uint32_t> partWork;
+
+  // Per step of every pattern: the steps a pattern passes from there on
+  // without taking a character, each as its number times two, plus one
+  // where the pattern rests there (see Settle); end to end in
+  // `closureSteps`.
+  static constexpr std::uint32_t kUnbuilt = UINT32_MAX;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> closures;
+  std::vector<int> closureSteps;
+  // The steps a part goes on from after a character: its pattern, then the
+  // steps that follow those that take the character. Parts and characters
+  // that go on from the same steps share their move: the part it leads to
+  // and the steps passed on the way.
+  ListTable sourceSets;
+  std::vector<std::pair<int, std::uint32_t>> sourceMoves;
+  std::vector<int> sources;
+  std::vector<unsigned> seen, passed;  // per step of the pattern being settled, or stepped
+  unsigned round = 0, passing = 0;
+  // The steps settled at, as bits, in the words from `lowest` to `highest`.
+  std::vector<std::uint64_t> resting;
+  std::size_t lowest = 0, highest = 0;
   std::vector<int> stack, next;  // reused by Settle and Step
+
+  ListTable stateParts;           // per state: its patterns, each followed by its part
+  std::vector<int> moves;         // per state and class; -1 not yet built
+  std::vector<int> matchingFrom;  // per state, and one past the last, into `matchingRules`
+  std::vector<int> matchingRules;
+  std::vector<int> liveFrom;  // per state, and one past the last, into `liveRules`
+  std::vector<int> liveRules;
+  std::vector<int> building;  // the patterns and parts of the state being stepped to
   // Rules after this one are all reached: their steps are left out of the
   // states built from now on, since no number they take can show more.
   int horizon = INT_MAX;
@@ -71,23 +152,31 @@ struct RouteMachine {
 
   RouteMachine(const CompiledOutboundRoute& route, std::size_t* counter) : work(counter) {
     std::vector<CharSet> distinct;
+    const CharSet* last = nullptr;
+    std::size_t longest = 0;
     for (std::size_t i = 0; i < route.rules.size(); ++i) {
       const auto r = static_cast<int>(i);
       const CompiledOutboundRule& rule = *route.rules[i];
       if (!rule.hasCallees) catchAll.push_back(r);
       for (const Program& program : rule.callees.programs) {
-        patterns.push_back({&program, r, static_cast<int>(patternOf.size())});
-        patternOf.insert(patternOf.end(), program.code.size(),
-                         static_cast<int>(patterns.size() - 1));
+        patterns.push_back({&program, r, static_cast<int>(closures.size())});
+        closures.resize(closures.size() + program.code.size(), {kUnbuilt, 0});
+        longest = std::max(longest, program.code.size());
         for (const Instruction& inst : program.code) {
-          if (inst.op == Op::Match &&
-              std::find(distinct.begin(), distinct.end(), inst.chars) == distinct.end()) {
+          if (inst.op != Op::Match || (last && *last == inst.chars))
+            continue;  // as the step before
+          last = &inst.chars;
+          if (std::find(distinct.begin(), distinct.end(), inst.chars) == distinct.end()) {
             distinct.push_back(inst.chars);
           }
         }
       }
     }
-    seen.assign(patternOf.size(), 0);
+    FindTwins();
+    seen.assign(longest, 0);
+    passed.assign(longest, 0);
+    resting.assign(longest / 64 + 1, 0);
+    lowest = resting.size();
     // Characters every pattern step treats alike form one class.
     classes.push_back(CharSet{}.set());
     for (const CharSet& set : distinct) {
@@ -104,38 +193,94 @@ struct RouteMachine {
               [](const CharSet& a, const CharSet& b) { return KeyRank(a) < KeyRank(b); });
     classOf.resize(256);
     for (std::size_t k = 0; k < classes.size(); ++k) {
+      classKey.push_back(KeypadFirst(classes[k]));
       for (unsigned c = 0; c < 256; ++c) {
         if (classes[k].test(c)) classOf[c] = static_cast<std::uint8_t>(k);
       }
     }
+    next.assign(1, -1);
+    InternPart();  // the empty part, 0
+    partMoves.assign(classes.size(), 0);
+    partWork.assign(classes.size(), 0);
+    matchingFrom.push_back(0);
+    liveFrom.push_back(0);
   }
 
-  const Pattern& PatternOf(int step) const {
-    return patterns[static_cast<std::size_t>(patternOf[static_cast<std::size_t>(step)])];
-  }
-  const Instruction& At(int step) const {
-    const Pattern& p = PatternOf(step);
-    return p.program->code[static_cast<std::size_t>(step - p.base)];
+  // Pairs each pattern with the first of as many steps, and marks the
+  // steps from which both go on alike: the same step, then the same steps
+  // after it, as far as they go.
+  void FindTwins() {
+    alike.assign(closures.size(), 1);
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+      Pattern& pattern = patterns[p];
+      const Program& own = *pattern.program;
+      pattern.twin = static_cast<int>(p);
+      for (std::size_t q = 0; q < p && pattern.twin == static_cast<int>(p); ++q) {
+        if (patterns[q].program->code.size() == own.code.size()) pattern.twin = static_cast<int>(q);
+      }
+      const Program& twin = *patterns[static_cast<std::size_t>(pattern.twin)].program;
+      const auto at = [&](int step) -> char& {
+        return alike[static_cast<std::size_t>(pattern.base + step)];
+      };
+      for (std::size_t i = 0; i < own.code.size(); ++i) {
+        const Instruction &a = own.code[i], &b = twin.code[i];
+        at(static_cast<int>(i)) = a.op == b.op && a.next == b.next && a.alt == b.alt &&
+                                  (a.op != Op::Match || a.chars == b.chars) &&
+                                  own.live[i] == twin.live[i];
+      }
+      for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < own.code.size(); ++i) {
+          const Instruction& a = own.code[i];
+          if (at(static_cast<int>(i)) &&
+              ((a.next >= 0 && !at(a.next)) || (a.alt >= 0 && !at(a.alt)))) {
+            at(static_cast<int>(i)) = 0;
+            changed = true;
+          }
+        }
+      }
+    }
   }
 
-  // The steps at which a pattern rests from `pc` on without taking a
-  // character: those that take one and those that accept.
-  void Settle(const Pattern& p, int pc, std::vector<int>& out) {
+  std::span<const int> Matching(int state) const {
+    const auto s = static_cast<std::size_t>(state);
+    return std::span(matchingRules)
+        .subspan(static_cast<std::size_t>(matchingFrom[s]),
+                 static_cast<std::size_t>(matchingFrom[s + 1] - matchingFrom[s]));
+  }
+  std::span<const int> Live(int state) const {
+    const auto s = static_cast<std::size_t>(state);
+    return std::span(liveRules).subspan(static_cast<std::size_t>(liveFrom[s]),
+                                        static_cast<std::size_t>(liveFrom[s + 1] - liveFrom[s]));
+  }
+
+  // The steps that pattern `p` passes from `pc` on without taking a
+  // character (see `closures`): it rests at those that take one and those
+  // that accept.
+  std::span<const int> Closure(int p, int pc) {
+    if (pc < 0) return {};
+    const Pattern& pattern = patterns[static_cast<std::size_t>(p)];
+    auto& closure = closures[static_cast<std::size_t>(pattern.base + pc)];
+    if (closure.first == kUnbuilt) closure = BuildClosure(*pattern.program, pc);
+    return std::span(closureSteps).subspan(closure.first, closure.second - closure.first);
+  }
+  std::pair<std::uint32_t, std::uint32_t> BuildClosure(const Program& program, int pc) {
+    const auto first = static_cast<std::uint32_t>(closureSteps.size());
+    ++round;
     stack.assign(1, pc);
     while (!stack.empty()) {
       const int at = stack.back();
       stack.pop_back();
-      if (at < 0 || !p.program->live[static_cast<std::size_t>(at)]) continue;
-      unsigned& mark = seen[static_cast<std::size_t>(p.base + at)];
+      if (at < 0 || !program.live[static_cast<std::size_t>(at)]) continue;
+      unsigned& mark = seen[static_cast<std::size_t>(at)];
       if (mark == round) continue;
       mark = round;
-      ++*work;
-      const Instruction& inst = p.program->code[static_cast<std::size_t>(at)];
+      const Instruction& inst = program.code[static_cast<std::size_t>(at)];
+      const bool rests = inst.op == Op::Match || inst.op == Op::Accept;
+      closureSteps.push_back(at * 2 + (rests ? 1 : 0));
       switch (inst.op) {
         case Op::Match:
         case Op::Accept:
-          out.push_back(p.base + at);
-          break;
         case Op::Fail:
           break;
         case Op::Split:
@@ -147,52 +292,150 @@ struct RouteMachine {
           break;
       }
     }
+    return {first, static_cast<std::uint32_t>(closureSteps.size())};
   }
 
-  // The state of the steps in `set` (which it sorts).
-  int Intern(std::vector<int>& set) {
-    std::sort(set.begin(), set.end());
-    set.erase(std::unique(set.begin(), set.end()), set.end());
-    if (auto known = ids.find(set); known != ids.end()) return known->second;
-    const int id = static_cast<int>(sets.size());
-    ids.emplace(set, id);
-    std::vector<int> rules = catchAll, going;
-    for (int step : set) {
-      const int rule = PatternOf(step).rule;
-      if (going.empty() || going.back() != rule) going.push_back(rule);
-      if (At(step).op == Op::Accept) rules.push_back(rule);
+  // Adds to `next` the steps at which pattern `p` rests from `pc` on, each
+  // step passed counted as work once per `passing` round.
+  void Settle(int p, int pc) {
+    for (const int entry : Closure(p, pc)) {
+      unsigned& mark = passed[static_cast<std::size_t>(entry / 2)];
+      if (mark == passing) continue;
+      mark = passing;
+      ++*work;
+      if (entry % 2 != 0) {
+        const auto step = static_cast<std::size_t>(entry / 2);
+        resting[step / 64] |= std::uint64_t{1} << (step % 64);
+        lowest = std::min(lowest, step / 64);
+        highest = std::max(highest, step / 64 + 1);
+      }
     }
-    for (std::vector<int>* list : {&rules, &going}) {
-      std::sort(list->begin(), list->end());
-      list->erase(std::unique(list->begin(), list->end()), list->end());
+  }
+
+  // Moves the steps settled at onto `next`, in order.
+  void Gather() {
+    for (std::size_t word = lowest; word < highest; ++word) {
+      for (std::uint64_t bits = resting[word]; bits != 0; bits &= bits - 1) {
+        next.push_back(static_cast<int>(word * 64) + std::countr_zero(bits));
+      }
+      resting[word] = 0;
     }
-    matching.push_back(std::move(rules));
-    live.push_back(std::move(going));
-    sets.push_back(set);
+    lowest = resting.size();
+    highest = 0;
+  }
+
+  // The part of the pattern and steps in `next`: its twin's where every
+  // step goes on alike.
+  int InternPart() {
+    if (next.front() >= 0) {
+      const Pattern& pattern = patterns[static_cast<std::size_t>(next.front())];
+      if (std::all_of(next.begin() + 1, next.end(), [&](int step) {
+            return alike[static_cast<std::size_t>(pattern.base + step)] != 0;
+          })) {
+        next.front() = pattern.twin;
+      }
+    }
+    const auto [id, added] = partSteps.Intern(next);
+    if (!added) return id;
+    Part part;
+    part.pattern = next.front();
+    if (part.pattern >= 0) {
+      const Program& program = *patterns[static_cast<std::size_t>(part.pattern)].program;
+      part.accepts = std::any_of(next.begin() + 1, next.end(), [&](int step) {
+        return program.code[static_cast<std::size_t>(step)].op == Op::Accept;
+      });
+    }
+    parts.push_back(part);
+    partMoves.insert(partMoves.end(), classes.size(), -1);
+    partWork.insert(partWork.end(), classes.size(), 0);
+    return id;
+  }
+
+  // The part after a character of class `k` from part `part`.
+  int StepPart(int part, std::size_t k) {
+    const std::size_t at = static_cast<std::size_t>(part) * classes.size() + k;
+    if (partMoves[at] >= 0) {
+      *work += partWork[at];
+      return partMoves[at];
+    }
+    const int p = parts[static_cast<std::size_t>(part)].pattern;
+    const Program& program = *patterns[static_cast<std::size_t>(p)].program;
+    sources.assign(1, p);
+    for (int step : partSteps[part].subspan(1)) {
+      const Instruction& inst = program.code[static_cast<std::size_t>(step)];
+      if (inst.op == Op::Match && inst.chars.test(static_cast<unsigned char>(classKey[k]))) {
+        sources.push_back(inst.next);
+      }
+    }
+    const auto [known, added] = sourceSets.Intern(sources);
+    if (added) {
+      const std::size_t before = *work;
+      ++passing;
+      next.assign(1, p);
+      for (int from : std::span(sources).subspan(1)) Settle(p, from);
+      Gather();
+      const int to = next.size() > 1 ? InternPart() : 0;
+      sourceMoves.push_back({to, static_cast<std::uint32_t>(*work - before)});
+    } else {
+      *work += sourceMoves[static_cast<std::size_t>(known)].second;
+    }
+    const auto [to, passedSteps] = sourceMoves[static_cast<std::size_t>(known)];
+    partMoves[at] = to;
+    partWork[at] = passedSteps;
+    return to;
+  }
+
+  // The state of the parts in `building`, in the patterns' order.
+  int Intern() {
+    const auto [id, added] = stateParts.Intern(building);
+    if (!added) return id;
+    const std::size_t matchingStart = matchingRules.size();
+    matchingRules.insert(matchingRules.end(), catchAll.begin(), catchAll.end());
+    for (std::size_t i = 0; i < building.size(); i += 2) {
+      const Part& of = parts[static_cast<std::size_t>(building[i + 1])];
+      const int rule = patterns[static_cast<std::size_t>(building[i])].rule;
+      if (liveRules.size() == static_cast<std::size_t>(liveFrom.back()) ||
+          liveRules.back() != rule) {
+        liveRules.push_back(rule);
+      }
+      if (of.accepts) matchingRules.push_back(rule);
+    }
+    const auto from = matchingRules.begin() + static_cast<std::ptrdiff_t>(matchingStart);
+    std::sort(from, matchingRules.end());
+    matchingRules.erase(std::unique(from, matchingRules.end()), matchingRules.end());
+    matchingFrom.push_back(static_cast<int>(matchingRules.size()));
+    liveFrom.push_back(static_cast<int>(liveRules.size()));
     moves.insert(moves.end(), classes.size(), -1);
     return id;
   }
 
   int Start() {
-    ++round;
-    std::vector<int> set;
-    for (const Pattern& p : patterns) Settle(p, p.program->start, set);
-    return Intern(set);
+    building.clear();
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+      ++passing;
+      next.assign(1, static_cast<int>(p));
+      Settle(static_cast<int>(p), patterns[p].program->start);
+      Gather();
+      if (next.size() > 1) building.insert(building.end(), {static_cast<int>(p), InternPart()});
+    }
+    return Intern();
   }
 
-  int Step(int state, char c) {
-    const std::size_t k = classOf[static_cast<unsigned char>(c)];
+  int Step(int state, char c) { return StepClass(state, classOf[static_cast<unsigned char>(c)]); }
+
+  // The state after a character of class `k`.
+  int StepClass(int state, std::size_t k) {
     const std::size_t at = static_cast<std::size_t>(state) * classes.size() + k;
     if (moves[at] >= 0) return moves[at];
-    ++round;
-    next.clear();
-    for (int step : sets[static_cast<std::size_t>(state)]) {
-      const Instruction& inst = At(step);
-      if (inst.op != Op::Match || !inst.chars.test(static_cast<unsigned char>(c))) continue;
-      const Pattern& pattern = PatternOf(step);
-      if (pattern.rule <= horizon) Settle(pattern, inst.next, next);
+    building.clear();
+    const std::span<const int> from = stateParts[state];
+    for (std::size_t i = 0; i < from.size(); i += 2) {
+      const int p = from[i];
+      if (patterns[static_cast<std::size_t>(p)].rule > horizon) continue;
+      const int to = StepPart(from[i + 1], k);
+      if (to != 0) building.insert(building.end(), {p, to});
     }
-    const int to = Intern(next);
+    const int to = Intern();
     moves[at] = to;  // after interning, which may have grown the table
     return to;
   }
@@ -232,6 +475,12 @@ struct Search {
   std::vector<unsigned> passed{};  // per map step: the round of Visit that passed it
   unsigned round = 0;
   std::vector<int> passing{};
+  // Per map step: the steps RestsFrom gives, end to end in `restSteps`.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> restsFrom{};
+  std::vector<int> restSteps{};
+  // Per map step: the classes KeysOf gives, end to end in `classKeys`.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> keysOf{};
+  std::vector<std::pair<std::size_t, char>> classKeys{};
   // The places already made nodes, in an open table (step -1: free).
   std::vector<Place> visited = std::vector<Place>(1024, Place{-1, 0, 0});
   std::size_t visitedCount = 0;
@@ -267,6 +516,8 @@ struct Search {
       base += static_cast<int>(program.code.size());
     }
     passed.assign(static_cast<std::size_t>(base), 0);
+    restsFrom.assign(static_cast<std::size_t>(base), {RouteMachine::kUnbuilt, 0});
+    keysOf.assign(static_cast<std::size_t>(base), {RouteMachine::kUnbuilt, 0});
   }
 
   std::pair<const Program*, int> MapStep(int step) const {
@@ -279,7 +530,7 @@ struct Search {
   // number has reached yet: one whose pattern it is still matching, or
   // one that matches every number.
   bool Open(int state) const {
-    for (int rule : route.live[static_cast<std::size_t>(state)]) {
+    for (int rule : route.Live(state)) {
       if (!result.rules[static_cast<std::size_t>(rule)].reached) return true;
     }
     for (int rule : route.catchAll) {
@@ -296,36 +547,65 @@ struct Search {
       Add(parent, step, state, at, key);
       return;
     }
-    const auto [program, pc] = MapStep(step);
-    const int base = step - pc;
-    ++round;
-    passing.assign(1, pc);
-    while (!passing.empty()) {
-      const int to = passing.back();
-      passing.pop_back();
-      if (to < 0 || !program->live[static_cast<std::size_t>(to)]) continue;
-      unsigned& mark = passed[static_cast<std::size_t>(base + to)];
-      if (mark == round) continue;
-      mark = round;
-      const Instruction& inst = program->code[static_cast<std::size_t>(to)];
-      switch (inst.op) {
-        case Op::Match:
-        case Op::Accept:
-        case Op::Emit:
-          Add(parent, base + to, state, 0, key);
-          break;
-        case Op::Bar:  // a barred number goes to no route
-        case Op::Fail:
-          break;
-        case Op::Split:
-          passing.push_back(inst.alt);
-          passing.push_back(inst.next);
-          break;
-        default:
-          passing.push_back(inst.next);
-          break;
+    for (const int to : RestsFrom(step)) Add(parent, to, state, 0, key);
+  }
+
+  // The classes of characters that map step `step` takes, of `chars`, each
+  // with the key of the class it takes first.
+  std::span<const std::pair<std::size_t, char>> KeysOf(int step, const CharSet& chars) {
+    auto& keys = keysOf[static_cast<std::size_t>(step)];
+    if (keys.first == RouteMachine::kUnbuilt) {
+      keys.first = static_cast<std::uint32_t>(classKeys.size());
+      for (std::size_t k = 0; k < route.classes.size(); ++k) {
+        const CharSet& keyClass = route.classes[k];
+        const CharSet taken = keyClass & chars;
+        if (taken.none()) continue;
+        classKeys.emplace_back(k, taken == keyClass ? route.classKey[k] : KeypadFirst(taken));
       }
+      keys.second = static_cast<std::uint32_t>(classKeys.size());
     }
+    return std::span(classKeys).subspan(keys.first, keys.second - keys.first);
+  }
+
+  // The steps a number rests at from map step `step` on, in the order
+  // they are reached.
+  std::span<const int> RestsFrom(int step) {
+    auto& rests = restsFrom[static_cast<std::size_t>(step)];
+    if (rests.first == RouteMachine::kUnbuilt) {
+      rests.first = static_cast<std::uint32_t>(restSteps.size());
+      const auto [program, pc] = MapStep(step);
+      const int base = step - pc;
+      ++round;
+      passing.assign(1, pc);
+      while (!passing.empty()) {
+        const int to = passing.back();
+        passing.pop_back();
+        if (to < 0 || !program->live[static_cast<std::size_t>(to)]) continue;
+        unsigned& mark = passed[static_cast<std::size_t>(base + to)];
+        if (mark == round) continue;
+        mark = round;
+        const Instruction& inst = program->code[static_cast<std::size_t>(to)];
+        switch (inst.op) {
+          case Op::Match:
+          case Op::Accept:
+          case Op::Emit:
+            restSteps.push_back(base + to);
+            break;
+          case Op::Bar:  // a barred number goes to no route
+          case Op::Fail:
+            break;
+          case Op::Split:
+            passing.push_back(inst.alt);
+            passing.push_back(inst.next);
+            break;
+          default:
+            passing.push_back(inst.next);
+            break;
+        }
+      }
+      rests.second = static_cast<std::uint32_t>(restSteps.size());
+    }
+    return std::span(restSteps).subspan(rests.first, rests.second - rests.first);
   }
 
   void Add(int parent, int step, int state, int at, char key) {
@@ -364,7 +644,7 @@ struct Search {
   // A number that ends in `state` goes to the first rule it matches; true
   // once every rule is reached.
   bool Routed(int state, int node) {
-    const std::vector<int>& rules = route.matching[static_cast<std::size_t>(state)];
+    const std::span<const int> rules = route.Matching(state);
     if (rules.empty()) return false;
     RouteRuleReach& first = result.rules[static_cast<std::size_t>(rules.front())];
     if (!first.reached) {
@@ -397,8 +677,8 @@ struct Search {
       Visit(n, next, node.state, 0, '\0');
     } else if (text.substr(at, kCaller.size()) == kCaller) {
       Visit(n, node.step, node.state, node.at + static_cast<int>(kCaller.size()), '\0');
-      for (const CharSet& any : route.classes) {
-        Visit(n, node.step, route.Step(node.state, KeypadFirst(any)), node.at, '\0');
+      for (std::size_t k = 0; k < route.classes.size(); ++k) {
+        Visit(n, node.step, route.StepClass(node.state, k), node.at, '\0');
       }
     } else {
       Visit(n, node.step, route.Step(node.state, text[at]), node.at + 1, '\0');
@@ -430,11 +710,8 @@ struct Search {
           go(inst.next, node.state, KeypadFirst(inst.chars));
           break;
         }
-        for (const CharSet& keyClass : route.classes) {
-          const CharSet keys = keyClass & inst.chars;
-          if (keys.none()) continue;
-          const char key = KeypadFirst(keys);
-          go(inst.next, route.Step(node.state, key), key);
+        for (const auto& [k, key] : KeysOf(node.step, inst.chars)) {
+          go(inst.next, route.StepClass(node.state, k), key);
         }
         break;
       default:  // only steps a number rests at are nodes (see Visit)

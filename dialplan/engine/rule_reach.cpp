@@ -306,7 +306,7 @@ struct Search {
         if (fate.lost.found && (!unbarred || !w.barring[static_cast<std::size_t>(way)])) continue;
         // Ways that share their threads tell their own only roughly: the
         // way must match the keys by itself.
-        const std::optional<Thread> own = MatchWhole(w.OnlyWayOf(map, way), typed, false, scratch);
+        const std::optional<Thread> own = w.MatchAlone(map, way, typed, scratch);
         if (!own) continue;
         if (!fate.lost.found) fate.lost = {true, std::string(typed), winner};
         if (unbarred && own->barred) {

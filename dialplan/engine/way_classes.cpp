@@ -2,6 +2,7 @@
 #include "dialplan/engine/way_classes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -79,6 +80,17 @@ void Add(std::vector<std::uint32_t>& slots, std::size_t slot, std::vector<std::u
     std::size_t at = hashes[k] & mask;
     while (slots[at] != 0) at = (at + 1) & mask;
     slots[at] = static_cast<std::uint32_t>(k + 1);
+  }
+}
+
+// Writes `value` for key `key` and every key of `alike` into the row of
+// `table` from `row`.
+template <typename T>
+void SetAlike(std::vector<T>& table, std::size_t row, std::uint64_t alike, std::size_t key,
+              const T& value) {
+  table[row + key] = value;
+  for (; alike != 0; alike &= alike - 1) {
+    table[row + static_cast<std::size_t>(std::countr_zero(alike))] = value;
   }
 }
 
@@ -163,6 +175,16 @@ int WayClassTable::RegionOf(int frame, int pc) {
   return region;
 }
 
+std::uint64_t WayClassTable::Takes(const Program& program, int pc) const {
+  const Instruction& inst = program.code[static_cast<std::size_t>(pc)];
+  std::uint64_t taken = 0;
+  if (inst.op != Op::Match) return taken;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (inst.chars.test(static_cast<unsigned char>(keys[k]))) taken |= std::uint64_t{1} << k;
+  }
+  return taken;
+}
+
 LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread> threads,
                                 std::span<const Pick> picks) {
   std::int32_t least = threads.empty() ? 0 : threads.front().literals;
@@ -210,6 +232,7 @@ LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread
   c.region = region;
   c.together = together;
   c.picks.assign(picks.begin(), picks.end());
+  c.threads.reserve(threads.size());
   for (const Thread& t : threads) {
     Thread& kept = c.threads.emplace_back();
     kept.pc = t.pc;
@@ -220,7 +243,8 @@ LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread
     c.mostLiterals = std::max(c.mostLiterals, kept.literals);
   }
   // The shape: what MergeClasses compares (threads.cpp).
-  std::vector<int> pcs;
+  std::vector<int>& pcs = pcs_;
+  pcs.clear();
   for (const Thread& t : threads) pcs.push_back(t.pc);
   std::sort(pcs.begin(), pcs.end());
   text_.clear();
@@ -247,6 +271,18 @@ LiveClass WayClassTable::Intern(int frame, bool together, std::span<const Thread
                               : RuleState::EM;
   c.takesHash = CanTake(program, c.threads, '#');
   moves_.resize(classes.size() * keys.size());
+  if (keys.size() <= 64) {
+    const std::size_t from = alike_.size();
+    const std::uint64_t every =
+        keys.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << keys.size()) - 1;
+    alike_.resize(from + keys.size(), every);
+    for (const Thread& t : c.threads) {
+      const std::uint64_t taken = Takes(program, t.pc);
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        alike_[from + k] &= (taken >> k & 1) != 0 ? taken : ~taken;
+      }
+    }
+  }
   return {id, least};
 }
 
@@ -299,7 +335,7 @@ const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t ke
   const Program& program = *programs[static_cast<std::size_t>(c.frame)];
   if (!CanTake(program, c.threads, keys[key])) {
     move.begin = move.end = static_cast<std::uint32_t>(moved_.size());
-    moves_[at] = move;
+    SetAlike(moves_, static_cast<std::size_t>(id) * keys.size(), Alike(id, key), key, move);
     return moves_[at];
   }
   const LiveClass alone{id, 0};
@@ -314,85 +350,116 @@ const WayClassTable::Move& WayClassTable::MoveOf(std::int32_t id, std::size_t ke
     moved_.push_back(l);
   }
   move.end = static_cast<std::uint32_t>(moved_.size());
-  moves_[at] = move;  // the interned classes may have grown the table
+  // The interned classes may have grown the table: it is written after.
+  SetAlike(moves_, static_cast<std::size_t>(id) * keys.size(), Alike(id, key), key, move);
   return moves_[at];
 }
 
 // One rule's classes after a key: each class's own successors, those that
 // go on alike merged into the first of them, each thread of the merged
-// class the one with more literals (the first of equals).
-void WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
-                             std::vector<LiveClass>& out) {
-  const std::size_t first = out.size();
+// class the one with more literals (the first of equals). They are written
+// to the start of `out`, which only grows.
+WayClassTable::Stepped WayClassTable::StepRule(std::span<const LiveClass> live, std::size_t key,
+                                               std::vector<LiveClass>& out) {
   const std::size_t keyCount = keys.size();
   // The classes' moves first (in order, as they are interned), so that the
-  // successors are then copied into place in one pass.
+  // successors are then copied into place in one pass; the keys alike are
+  // gathered over every class, whoever steps them.
+  Stepped stepped{~std::uint64_t{0}, 0};
   std::size_t steps = 0, successors = 0;
+  bool ask = false;
   for (LiveClass l : live) {
+    stepped.alike &= Alike(l.id, key);
     const std::size_t at = static_cast<std::size_t>(l.id) * keyCount + key;
     const Move& move = moves_[at].known ? moves_[at] : MoveOf(l.id, key);
-    if (move.joined || (steps += move.steps) > kMostStepsPerKey) return AskStepWays(live, key, out);
+    ask = ask || move.joined || (steps += move.steps) > kMostStepsPerKey;
     successors += move.end - move.begin;
   }
-  out.resize(first + successors);
-  LiveClass* to = out.data() + first;
+  if (ask) return AskStepWays(live, key, out, stepped);
   const Move* moves = moves_.data();
+  if (out.size() < successors) out.resize(successors);
+  LiveClass* to = out.data();
   const LiveClass* moved = moved_.data();
-  for (LiveClass l : live) {
-    const Move& move = moves[static_cast<std::size_t>(l.id) * keyCount + key];
-    for (std::uint32_t i = move.begin; i < move.end; ++i) {
-      *to++ = {moved[i].id, moved[i].literals + l.literals};
+  if (successors < 2) {
+    for (LiveClass l : live) {
+      const Move& move = moves[static_cast<std::size_t>(l.id) * keyCount + key];
+      if (move.begin != move.end) {
+        *to++ = {moved[move.begin].id, moved[move.begin].literals + l.literals};
+      }
     }
+    stepped.count = successors;
+    return stepped;
   }
-  if (successors < 2) return;
   // Per shape: the class of this step that has it, marked by the step.
   if (++round_ == 0) {
     std::fill(shapeRound_.begin(), shapeRound_.end(), 0u);
     round_ = 1;
   }
-  std::size_t kept = first;
-  for (std::size_t i = first; i < out.size(); ++i) {
-    const auto shape = static_cast<std::size_t>(shapeOf_[static_cast<std::size_t>(out[i].id)]);
-    if (shapeRound_[shape] != round_) {
-      shapeRound_[shape] = round_;
-      shapeAt_[shape] = kept;
-      out[kept++] = out[i];
-      continue;
-    }
-    const std::size_t into = shapeAt_[shape];
-    if (out[into] == out[i]) continue;
-    // Both the same steps: per step the thread with more literals.
-    const WayClass& mine = (*this)[out[into]];
-    merged_.assign(mine.threads.begin(), mine.threads.end());
-    for (Thread& t : merged_) t.literals += out[into].literals;
-    for (const Thread& t : (*this)[out[i]].threads) {
-      const int literals = t.literals + out[i].literals;
-      for (Thread& m : merged_) {
-        if (m.pc != t.pc || literals <= m.literals) continue;
-        m = t;
-        m.literals = literals;
+  std::size_t kept = 0;
+  for (LiveClass l : live) {
+    // Merging interns a class, which may move the tables: they are read anew.
+    const Move& move = moves_[static_cast<std::size_t>(l.id) * keyCount + key];
+    const std::uint32_t end = move.end;
+    for (std::uint32_t i = move.begin; i < end; ++i) {
+      const LiveClass next{moved[i].id, moved[i].literals + l.literals};
+      const auto shape = static_cast<std::size_t>(shapeOf_[static_cast<std::size_t>(next.id)]);
+      if (shapeRound_[shape] != round_) {
+        shapeRound_[shape] = round_;
+        shapeAt_[shape] = kept;
+        to[kept++] = next;
+        continue;
       }
+      const std::size_t into = shapeAt_[shape];
+      if (to[into] == next) continue;
+      Merge(to[into], next);
     }
-    // Interning may move the classes: the picks are copied first.
-    const int frame = mine.frame;
-    const bool together = mine.together;
-    picks_.assign(mine.picks.begin(), mine.picks.end());
-    out[into] = Intern(frame, together, merged_, picks_);
   }
-  out.resize(kept);
-  if (kept - first > kMostClassesPerRule) {
-    out.resize(first);
-    AskStepWays(live, key, out);
+  if (kept > kMostClassesPerRule) return AskStepWays(live, key, out, stepped);
+  stepped.count = kept;
+  return stepped;
+}
+
+// The step of `live` that StepWays takes, written to the start of `out`.
+WayClassTable::Stepped WayClassTable::AskStepWays(std::span<const LiveClass> live, std::size_t key,
+                                                  std::vector<LiveClass>& out, Stepped stepped) {
+  stepped_.clear();
+  AskStepWays(live, key, stepped_);
+  if (out.size() < stepped_.size()) out.resize(stepped_.size());
+  std::copy(stepped_.begin(), stepped_.end(), out.begin());
+  stepped.count = stepped_.size();
+  return stepped;
+}
+
+// Both the same steps: per step the thread with more literals.
+void WayClassTable::Merge(LiveClass& into, LiveClass other) {
+  const WayClass& mine = (*this)[into];
+  merged_.assign(mine.threads.begin(), mine.threads.end());
+  for (Thread& t : merged_) t.literals += into.literals;
+  for (const Thread& t : (*this)[other].threads) {
+    const int literals = t.literals + other.literals;
+    for (Thread& m : merged_) {
+      if (m.pc != t.pc || literals <= m.literals) continue;
+      m = t;
+      m.literals = literals;
+    }
   }
+  // Interning may move the classes: the picks are copied first.
+  const int frame = mine.frame;
+  const bool together = mine.together;
+  picks_.assign(mine.picks.begin(), mine.picks.end());
+  into = Intern(frame, together, merged_, picks_);
 }
 
 LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
-  std::int32_t least = live.front().literals;
-  for (LiveClass c : live) least = std::min(least, c.literals);
+  // Hashed by literals counted from the first class's, as alike as from
+  // the least, so that one pass finds both.
+  const std::int32_t front = live.front().literals;
+  std::int32_t least = front;
   std::uint64_t hash = live.size();
   for (LiveClass c : live) {
+    least = std::min(least, c.literals);
     hash = (hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.id)) << 32 ^
-                    static_cast<std::uint32_t>(c.literals - least))) *
+                    static_cast<std::uint32_t>(c.literals - front))) *
            0x9e3779b97f4a7c15ull;
     hash ^= hash >> 29;
   }
@@ -439,13 +506,14 @@ LiveBlock WayClassTable::InternBlock(std::span<const LiveClass> live) {
 }
 
 LiveBlock WayClassTable::FirstMove(LiveBlock b, std::size_t key) {
+  // Stepping interns classes only: the block's classes stay where they are.
   const WayBlock& block = (*this)[b];
-  blockScratch_.assign(blockClasses_.begin() + block.begin,
-                       blockClasses_.begin() + block.begin + block.count);
-  blockNext_.clear();
-  StepRule(blockScratch_, key, blockNext_);
-  const LiveBlock next = blockNext_.empty() ? LiveBlock{-1, 0, 0} : InternBlock(blockNext_);
-  blockMoves_[static_cast<std::size_t>(b.id) * keys.size() + key] = next;  // after interning
+  const std::span<const LiveClass> live(blockClasses_.data() + block.begin, block.count);
+  const Stepped stepped = StepRule(live, key, blockNext_);
+  const LiveBlock next =
+      stepped.count == 0 ? LiveBlock{-1, 0, 0} : InternBlock({blockNext_.data(), stepped.count});
+  // After interning, which may have grown the table.
+  SetAlike(blockMoves_, static_cast<std::size_t>(b.id) * keys.size(), stepped.alike, key, next);
   return next;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The classes of ways of digit maps (threads.h) as numbered states: a
 // class is stored once, its literals counted from its least thread, and
-// stepped once per class of keys; so is a block, the live classes of one
-// rule. Dialing a map is then a list of block numbers with their literal
-// offsets. Stepping a block gives what PressKey gives for the same
+// stepped once per class of keys, and once for all keys that the same of
+// its threads take; so is a block, the live classes of one rule. Dialing a map is then a list of
+// block numbers with their literal offsets. Stepping a block gives what PressKey gives for the same
 // threads: every class is stepped as StepWays steps it, the classes of the
 // rule that come to go on alike are merged the same way, and where
 // StepWays would have joined the rule's ways into one class it is asked
@@ -125,7 +125,7 @@ struct WayClassTable {
   std::vector<std::uint32_t> blockSlots_ = std::vector<std::uint32_t>(256, 0);  // block + 1, 0 free
   std::vector<std::uint64_t> blockHashes_;                                      // per block
   std::vector<LiveBlock> blockMoves_;  // per block and key: id -1 dies, -2 not yet known
-  std::vector<LiveClass> blockScratch_, blockNext_;
+  std::vector<LiveClass> blockNext_;
 
   struct Move {
     std::uint32_t begin = 0, end = 0;
@@ -134,7 +134,17 @@ struct WayClassTable {
     bool joined = false;  // StepWays joined the class's ways into one
   };
   const Move& MoveOf(std::int32_t id, std::size_t key);
-  void StepRule(std::span<const LiveClass> classes, std::size_t key, std::vector<LiveClass>& out);
+  // A rule's classes after a key: how many, and the keys that move them
+  // all alike (as Alike).
+  struct Stepped {
+    std::uint64_t alike = 0;
+    std::size_t count = 0;
+  };
+  Stepped StepRule(std::span<const LiveClass> classes, std::size_t key,
+                   std::vector<LiveClass>& out);
+  Stepped AskStepWays(std::span<const LiveClass> classes, std::size_t key,
+                      std::vector<LiveClass>& out, Stepped stepped);
+  void Merge(LiveClass& into, LiveClass other);
   void AskStepWays(std::span<const LiveClass> classes, std::size_t key,
                    std::vector<LiveClass>& out);
   LiveBlock FirstMove(LiveBlock b, std::size_t key);  // the move of a block not yet stepped
@@ -150,6 +160,18 @@ struct WayClassTable {
     std::vector<int> closedTo;
   };
   std::vector<Ends> ends_;
+  // The keys (as bits of their numbers) that the step at `pc` takes.
+  std::uint64_t Takes(const Program& program, int pc) const;
+  // Per class and key: the keys it goes on alike with (itself among them).
+  // Stepping uses a key only through the Match steps that take it, and a
+  // class's threads stand at the same steps whatever it was reached by, so
+  // that a key taken by the same of its threads as another moves it alike,
+  // and a block alike where every class of it does. Where there are more
+  // keys than bits, none but the key itself (Alike gives 0).
+  std::vector<std::uint64_t> alike_;
+  std::uint64_t Alike(std::int32_t id, std::size_t key) const {
+    return keys.size() > 64 ? 0 : alike_[static_cast<std::size_t>(id) * keys.size() + key];
+  }
   // The first steps of programs that classes have stood in, each numbered once.
   struct Region {
     int frame = 0;
@@ -175,6 +197,7 @@ struct WayClassTable {
   ThreadScratch scratch_;
   WayThreads from_, to_;
   std::string text_;
+  std::vector<int> pcs_;  // the steps of a class being interned
 };
 
 }  // namespace routelark::dialplan
