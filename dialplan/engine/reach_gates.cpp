@@ -77,11 +77,10 @@ bool SameBesidesTones(const Program& a, const Program& b) {
   return true;
 }
 
-std::uint64_t GatedParts::HashOf(const WayClassTable* table, std::string_view typed,
-                                 std::int32_t wait, std::span<const LiveBlock> blocks) {
-  std::uint64_t hash =
-      Mixed(reinterpret_cast<std::uintptr_t>(table) ^ std::hash<std::string_view>{}(typed) ^
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(wait)) << 40);
+std::uint64_t GatedParts::HashOf(const WayClassTable* table, std::size_t keys, std::int32_t wait,
+                                 std::span<const LiveBlock> blocks) {
+  std::uint64_t hash = Mixed(reinterpret_cast<std::uintptr_t>(table) ^ keys << 48 ^
+                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(wait)) << 40);
   for (const LiveBlock& b : blocks) {
     hash = Mixed(hash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.id)) << 32 ^
                          static_cast<std::uint32_t>(b.literals)));
@@ -89,29 +88,30 @@ std::uint64_t GatedParts::HashOf(const WayClassTable* table, std::string_view ty
   return hash;
 }
 
-const GatedPart* GatedParts::Find(const WayClassTable* table, std::string_view typed,
-                                  std::int32_t wait, std::span<const LiveBlock> blocks,
-                                  std::span<const Program* const> rules) const {
-  const auto at = byHash.find(HashOf(table, typed, wait, blocks));
-  if (at == byHash.end()) return nullptr;
+std::vector<const GatedPart*> GatedParts::Find(
+    const WayClassTable* table, std::size_t keys, std::int32_t wait,
+    std::span<const LiveBlock> blocks, std::span<const std::vector<int>* const> shapes) const {
+  std::vector<const GatedPart*> found;
+  const auto at = byHash.find(HashOf(table, keys, wait, blocks));
+  if (at == byHash.end()) return found;
   for (std::size_t index : at->second) {
     const GatedPart& part = parts[index];
-    if (part.table != table || part.typed != typed || part.wait != wait ||
-        part.blocks.size() != blocks.size() || part.rules.size() != rules.size()) {
+    if (part.table != table || part.typed.size() != keys || part.wait != wait ||
+        part.blocks.size() != blocks.size()) {
       continue;
     }
     bool same = true;
     for (std::size_t i = 0; i < blocks.size() && same; ++i) {
       same = part.blocks[i].id == blocks[i].id && part.blocks[i].literals == blocks[i].literals &&
-             (part.rules[i] == rules[i] || SameBesidesTones(*part.rules[i], *rules[i]));
+             part.shapes[i] == *shapes[i];
     }
-    if (same) return &part;
+    if (same) found.push_back(&part);
   }
-  return nullptr;
+  return found;
 }
 
 void GatedParts::Add(GatedPart&& part) {
-  byHash[HashOf(part.table, part.typed, part.wait, part.blocks)].push_back(parts.size());
+  byHash[HashOf(part.table, part.typed.size(), part.wait, part.blocks)].push_back(parts.size());
   parts.push_back(std::move(part));
 }
 

@@ -4,8 +4,9 @@
 // other rule is live and none of theirs was live anywhere else, so what
 // the search finds below the gate is theirs alone: which of their ways
 // win and lose, with the keys that show it. Such a part is searched once
-// and given to every map that comes to the same gate with the same rules
-// (second dial tones apart, which never change who wins).
+// and given to every gate, in any map, of as many keys with the same
+// state there and rules of the same ways, once the rules are found to
+// match by themselves what they matched below the first gate.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,17 @@ struct GatedPart {
   std::string typed;                     // the keys to the gate
   std::int32_t wait = 0;                 // the timer that runs there
   std::vector<LiveBlock> blocks;         // the state there, its rules numbered 0, 1, ... in order
-  std::vector<const Program*> rules;     // per rule of the part: its program in the first map
+  std::vector<std::vector<int>> shapes;  // per rule of the part: its ways (Search::ShapeOf)
+  // A way that was asked below the gate whether it matched keys by
+  // itself: the way (numbered as in `ways`), the keys past the gate, and
+  // the answer.
+  struct OwnMatch {
+    int way = 0;
+    std::string keys;
+    bool matched = false;
+    bool barred = false;
+  };
+  std::vector<OwnMatch> ownMatches;
   std::vector<std::uint32_t> firstWay;   // per rule: where its ways start in `ways`; then the end
   std::vector<WayReach> ways;            // their fates; winners numbered as in `ways`
   std::vector<std::int32_t> seenBlocks;  // every block of every state below, sorted
@@ -39,13 +50,13 @@ struct GatedParts {
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> byHash;
   std::size_t given = 0;  // parts given to a map instead of searched again
 
-  static std::uint64_t HashOf(const WayClassTable* table, std::string_view typed, std::int32_t wait,
+  static std::uint64_t HashOf(const WayClassTable* table, std::size_t keys, std::int32_t wait,
                               std::span<const LiveBlock> blocks);
-  // The part recorded at this gate for rules whose programs are `rules`
-  // (by the state's blocks), nullptr none.
-  const GatedPart* Find(const WayClassTable* table, std::string_view typed, std::int32_t wait,
-                        std::span<const LiveBlock> blocks,
-                        std::span<const Program* const> rules) const;
+  // The parts recorded at gates of `keys` keys with this state, for rules
+  // of the shapes `shapes` (by the state's blocks).
+  std::vector<const GatedPart*> Find(const WayClassTable* table, std::size_t keys,
+                                     std::int32_t wait, std::span<const LiveBlock> blocks,
+                                     std::span<const std::vector<int>* const> shapes) const;
   void Add(GatedPart&& part);
 };
 

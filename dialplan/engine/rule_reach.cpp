@@ -185,6 +185,7 @@ struct Search {
     std::uint32_t gate = 0;     // the gate's own
     std::uint32_t watched = 0;  // SeenStates::watchBelow of the recordings around it
     std::size_t hits = 0;       // where its SeenStates::oldHits begin
+    std::size_t questions = 0;  // where its `asked` begin
     std::vector<int> rules;     // the map's rules of the part
     GatedPart part;
   };
@@ -200,7 +201,16 @@ struct Search {
   };
   std::vector<Before> before{};
   std::vector<LiveBlock> beforeBlocks{};
-  std::vector<const Program*> partRules{};
+  std::vector<const std::vector<int>*> partShapes{};
+  std::vector<std::vector<int>> shapes{};  // per rule, once asked: ShapeOf
+  // The ways asked whether they matched keys by themselves while
+  // recording, with the keys and the answers.
+  struct Asked {
+    int way = 0;
+    std::string typed;
+    bool matched = false, barred = false;
+  };
+  std::vector<Asked> asked{};
 
   void Tables() {
     for (std::size_t rule = 0; rule < map.rules.size(); ++rule) {
@@ -307,6 +317,9 @@ struct Search {
         // Ways that share their threads tell their own only roughly: the
         // way must match the keys by itself.
         const std::optional<Thread> own = w.MatchAlone(map, way, typed, scratch);
+        if (!recordings.empty()) {
+          asked.push_back({way, std::string(typed), own.has_value(), own && own->barred});
+        }
         if (!own) continue;
         if (!fate.lost.found) fate.lost = {true, std::string(typed), winner};
         if (unbarred && own->barred) {
@@ -383,16 +396,52 @@ struct Search {
     return true;
   }
 
-  // Gives the search below the gate at `live` the part recorded there,
-  // unless a state before it could be one below (then it is searched).
-  // False also when the work bound is passed there.
-  bool Give(const GatedPart& part, std::span<const LiveBlock> live) {
-    for (std::size_t i = 0; i < live.size(); ++i) {
-      if (w.waysOf[static_cast<std::size_t>(live[i].rule)].size() !=
-          part.firstWay[i + 1] - part.firstWay[i]) {
-        return false;
-      }
+  // What the search below a gate reads of a rule besides its classes:
+  // its ways with their entered rules and whether they bar, which way each
+  // place's wins and losses go to, and how the places stand in each other.
+  const std::vector<int>& ShapeOf(int rule) {
+    if (shapes.empty()) shapes.resize(map.rules.size());
+    std::vector<int>& shape = shapes[static_cast<std::size_t>(rule)];
+    if (!shape.empty()) return shape;
+    const std::vector<int>& ways = w.waysOf[static_cast<std::size_t>(rule)];
+    const int first = ways.empty() ? 0 : ways.front();
+    shape.push_back(static_cast<int>(ways.size()));
+    for (int way : ways) {
+      shape.push_back(way - first);
+      shape.push_back(w.ways[static_cast<std::size_t>(way)].place);
+      shape.push_back(w.barring[static_cast<std::size_t>(way)] ? 1 : 0);
     }
+    for (const std::vector<int>* table : {&wayThrough[static_cast<std::size_t>(rule)],
+                                          &wayEntering[static_cast<std::size_t>(rule)]}) {
+      shape.push_back(static_cast<int>(table->size()));
+      for (int way : *table) shape.push_back(way < 0 ? -1 : way - first);
+    }
+    for (const Place& place : map.rules[static_cast<std::size_t>(rule)].places) {
+      shape.push_back(place.parent);
+    }
+    return shape;
+  }
+
+  // Gives the search below the gate at `live`, reached by `typed`, the
+  // part recorded at a gate like it, unless a state before it could be
+  // one below, or a way matches by itself otherwise than there (then it is
+  // searched). False also when the work bound is passed there.
+  bool Give(const GatedPart& part, std::span<const LiveBlock> live, std::string_view typed) {
+    auto global = [&](int local) {
+      if (local < 0) return -1;
+      const auto at =
+          static_cast<std::size_t>(std::upper_bound(part.firstWay.begin(), part.firstWay.end(),
+                                                    static_cast<std::uint32_t>(local)) -
+                                   part.firstWay.begin() - 1);
+      return w.waysOf[static_cast<std::size_t>(live[at].rule)]
+                     [static_cast<std::size_t>(local) - part.firstWay[at]];
+    };
+    auto moved = [&](const ReachExample& example) {
+      ReachExample to = example;
+      to.winner = global(example.winner);
+      if (to.found) to.keys = std::string(typed) + example.keys.substr(part.typed.size());
+      return to;
+    };
     for (const Before& at : before) {
       const bool below = std::all_of(
           beforeBlocks.begin() + static_cast<std::ptrdiff_t>(at.begin),
@@ -401,6 +450,13 @@ struct Search {
             return std::binary_search(part.seenBlocks.begin(), part.seenBlocks.end(), b.id);
           });
       if (below) return false;
+    }
+    std::string keys;
+    for (const GatedPart::OwnMatch& own : part.ownMatches) {
+      keys.assign(typed);
+      keys += own.keys;
+      const std::optional<Thread> match = w.MatchAlone(map, global(own.way), keys, scratch);
+      if (match.has_value() != own.matched || (match && match->barred != own.barred)) return false;
     }
     if (work + part.work > workBound) {
       result = ReachAnalysis{};
@@ -413,27 +469,15 @@ struct Search {
       result.everyLength = false;
       ++shortenings;
     }
-    auto global = [&](int local) {
-      if (local < 0) return -1;
-      const auto at =
-          static_cast<std::size_t>(std::upper_bound(part.firstWay.begin(), part.firstWay.end(),
-                                                    static_cast<std::uint32_t>(local)) -
-                                   part.firstWay.begin() - 1);
-      return w.waysOf[static_cast<std::size_t>(live[at].rule)]
-                     [static_cast<std::size_t>(local) - part.firstWay[at]];
-    };
     for (std::size_t i = 0; i < live.size(); ++i) {
       const std::vector<int>& ways = w.waysOf[static_cast<std::size_t>(live[i].rule)];
       for (std::size_t k = 0; k < ways.size(); ++k) {
         const WayReach& given = part.ways[part.firstWay[i] + k];
         WayReach& fate = w.ways[static_cast<std::size_t>(ways[k])];
         fate.selected = given.selected;
-        fate.lost = given.lost;
-        fate.lost.winner = global(given.lost.winner);
-        fate.unbarred = given.unbarred;
-        fate.unbarred.winner = global(given.unbarred.winner);
-        fate.waited = given.waited;
-        fate.waited.winner = global(given.waited.winner);
+        fate.lost = moved(given.lost);
+        fate.unbarred = moved(given.unbarred);
+        fate.waited = moved(given.waited);
         fate.waitSeconds = given.waitSeconds;
       }
     }
@@ -455,6 +499,7 @@ struct Search {
     r.gate = node.entry;
     r.watched = seen.watchBelow;
     r.hits = seen.oldHits.size();
+    r.questions = asked.size();
     seen.watchBelow = r.entries;
     r.part.table = &table;
     r.part.typed = std::string(node.Typed());
@@ -463,7 +508,7 @@ struct Search {
       r.rules.push_back(live[i].rule);
       r.part.blocks.push_back({live[i].id, live[i].literals, static_cast<std::int32_t>(i)});
     }
-    r.part.rules = partRules;
+    for (const std::vector<int>* shape : partShapes) r.part.shapes.push_back(*shape);
   }
 
   // The search below the innermost gate being recorded is done: its part
@@ -478,6 +523,12 @@ struct Search {
                     [&](std::uint32_t hit) { return hit >= r.entries || hit == r.gate; });
     seen.watchBelow = r.watched;
     if (recordings.empty()) seen.oldHits.clear();
+    for (std::size_t q = r.questions; q < asked.size(); ++q) {
+      if (!asked[q].typed.starts_with(r.part.typed)) whole = false;
+      r.part.ownMatches.push_back({asked[q].way, asked[q].typed.substr(r.part.typed.size()),
+                                   asked[q].matched, asked[q].barred});
+    }
+    if (recordings.empty()) asked.clear();
     GatedPart& part = r.part;
     part.states = result.states - r.states;
     part.work = work - r.work;
@@ -512,6 +563,7 @@ struct Search {
       fate.unbarred.winner = local(fate.unbarred.winner);
       fate.waited.winner = local(fate.waited.winner);
     }
+    for (GatedPart::OwnMatch& own : part.ownMatches) own.way = local(own.way);
     if (whole) parts.Add(std::move(part));
   }
 
@@ -564,11 +616,13 @@ struct Search {
         if (depth > 0 && !live.empty() &&
             std::all_of(liveMarks.begin(), liveMarks.end(), [](std::uint8_t m) { return m; }) &&
             Fresh(live)) {
-          partRules.clear();
-          for (LiveBlock b : live)
-            partRules.push_back(&map.rules[static_cast<std::size_t>(b.rule)]);
-          const GatedPart* part = parts.Find(&table, node.Typed(), node.wait, live, partRules);
-          if (part && Give(*part, live)) {
+          partShapes.clear();
+          for (LiveBlock b : live) partShapes.push_back(&ShapeOf(b.rule));
+          bool given = false;
+          for (const GatedPart* part : parts.Find(&table, depth, node.wait, live, partShapes)) {
+            if ((given = Give(*part, live, node.Typed()))) break;
+          }
+          if (given) {
             if (aborted) return;
             continue;
           }

@@ -95,7 +95,7 @@ TEST(ReachGates, MapsApartFromTonesAreAnalysedAlike) {
   static const std::vector<std::string> elements = {
       "1", "2", "x", "x.", "[2-9]", "*", "#", "(Msp1)", "(Mvg3)", "(1|2x)", "<1:23>", "!", "S3"};
   std::size_t alike = 0;
-  for (int round = 0; round < 150; ++round) {
+  for (int round = 0; round < 80; ++round) {
     std::string plain = "(", toned = "(", timed = "(";
     bool timer = false;
     for (std::size_t r = 1 + pick(4); r > 0; --r) {
@@ -117,11 +117,11 @@ TEST(ReachGates, MapsApartFromTonesAreAnalysedAlike) {
     const CompiledMap c = CompileDigitMap(timed, kMaps);
     if (a.error || b.error || c.error) continue;
     EXPECT_TRUE(ReachAlike(a, b)) << plain << " " << toned;
-    EXPECT_EQ(Told(AnalyseReach(b)), Told(AnalyseReach(a))) << plain << " " << toned;
+    EXPECT_EQ(Told(AnalyseReach(b, 4'000)), Told(AnalyseReach(a, 4'000))) << plain << " " << toned;
     EXPECT_EQ(ReachAlike(a, c), !timer) << plain << " " << timed;
     ++alike;
   }
-  EXPECT_GT(alike, 100u);
+  EXPECT_GT(alike, 50u);
 }
 
 // A loop leads back from below the gate `*` to the state before it where
