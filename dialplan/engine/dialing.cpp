@@ -36,10 +36,12 @@ using WinningWay = int;
 
 // The best matching class: an exact match before an indefinite one, then
 // the most literal characters; of equally good ones the first written, or
-// the last under the other reading (and the tie is noted).
+// the last under the other reading (and the tie is noted). Where the later
+// reading, deciding alike so far, would take another, it goes on apart from
+// here: as this dialing stands before the decision.
 WinningWay FindWinningWay(const CompiledMap& map, Dialing& d,
                           const std::vector<RuleState>& states) {
-  WinningWay best = -1;
+  WinningWay first = -1, last = -1;
   int bestExact = 0;
   int bestLiterals = 0;
   const WayThreads& live = LiveWays(map, d);
@@ -47,16 +49,25 @@ WinningWay FindWinningWay(const CompiledMap& map, Dialing& d,
     if (states[k] != RuleState::EM && states[k] != RuleState::IM) continue;
     int exact = states[k] == RuleState::EM ? 1 : 0;
     int literals = AcceptingThread(ProgramOf(map, live, k), live.ThreadsOf(k))->literals;
-    bool equal = best >= 0 && exact == bestExact && literals == bestLiterals;
+    bool equal = first >= 0 && exact == bestExact && literals == bestLiterals;
     d.tie = d.tie || equal;
-    if (best < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals) ||
-        (equal && d.reading.laterOfEqual)) {
-      best = static_cast<int>(k);
+    if (first < 0 || exact > bestExact || (exact == bestExact && literals > bestLiterals)) {
+      first = static_cast<int>(k);
       bestExact = exact;
       bestLiterals = literals;
     }
+    if (first == static_cast<int>(k) || equal) last = static_cast<int>(k);
   }
-  return best;
+  if (d.laterAlike && first != last) {
+    d.laterAlike = false;
+    Dialing& later = d.later.emplace_back();
+    later.reading = {d.reading.partialEndsWait, true};
+    later.outcome = d.outcome;
+    later.waitSeconds = d.waitSeconds;
+    later.partialWaited = d.partialWaited;
+    later.partialEnd = d.partialEnd;
+  }
+  return d.reading.laterOfEqual ? last : first;
 }
 
 const Thread& WinningThread(const CompiledMap& map, const Dialing& d, WinningWay best) {
@@ -178,8 +189,33 @@ Dialing StartDialing(const CompiledMap& map, Reading reading) {
   return d;
 }
 
+namespace {
+
+// The later reading decides after the key that `d` has just taken (its
+// last step), on the threads that `d` now has: they stand as its own would.
+void DecideLater(const CompiledMap& map, Dialing& d) {
+  Dialing& later = d.later.front();
+  if (later.outcome.end != DialEnd::Dialing) return;
+  const DialStep& step = d.steps.back();
+  later.outcome.keysUsed = d.outcome.keysUsed;
+  std::swap(later.threads, d.threads);
+  later.started = d.started;
+  if (step.taken) {
+    Decide(map, later, step.states);
+  } else {
+    EndDialing(map, later, DialCause::HashKey, FindWinningWay(map, later, step.states));
+  }
+  std::swap(later.threads, d.threads);
+}
+
+}  // namespace
+
 void PressKey(const CompiledMap& map, Dialing& d, char key) {
-  if (d.outcome.end != DialEnd::Dialing) return;
+  if (d.outcome.end != DialEnd::Dialing) {
+    // The later reading would take this key on threads no longer stepped.
+    if (!d.later.empty() && d.later.front().outcome.end == DialEnd::Dialing) d.later.clear();
+    return;
+  }
   // The states before this key are those after the last one.
   std::vector<RuleState> first;
   if (d.steps.empty()) first = States(map, d);
@@ -202,6 +238,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
       EndDialing(map, d, DialCause::HashKey, FindWinningWay(map, d, before));
       step.end = d.outcome.end;
       d.steps.push_back(std::move(step));
+      if (!d.later.empty()) DecideLater(map, d);
       return;
     }
   }
@@ -210,6 +247,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   // on alike are merged.
   WayThreads& next = d.stepped;
   next.Clear();
+  bool met = false;                          // two threads that would end differently met
   step.states.reserve(live.classes.size());  // mostly as many classes as before the key
   for (std::size_t k = 0; k < live.classes.size();) {
     const int rule = live.classes[k].rule;
@@ -218,7 +256,7 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
     const std::size_t begin = k;
     while (k < live.classes.size() && live.classes[k].rule == rule) ++k;
     if (!d.started && !program.firstKeys.test(static_cast<unsigned char>(key))) continue;
-    StepWays(program, live, begin, k, key, d.reading.laterOfEqual, &d.tie, next, d.scratch);
+    StepWays(program, live, begin, k, key, d.reading.laterOfEqual, &met, next, d.scratch);
     for (std::size_t c = first; c < next.classes.size(); ++c) {
       step.states.push_back(StateOf(program, next.ThreadsOf(c)));
       for (const Thread& t : next.ThreadsOf(c)) {
@@ -229,10 +267,16 @@ void PressKey(const CompiledMap& map, Dialing& d, char key) {
   }
   std::swap(d.threads, d.stepped);
   d.started = true;
+  d.tie = d.tie || met;
+  if (met) {
+    d.laterAlike = false;
+    d.later.clear();
+  }
   Decide(map, d, step.states);
   step.end = d.outcome.end;
   step.waitSeconds = d.outcome.end == DialEnd::Dialing ? d.waitSeconds : 0;
   d.steps.push_back(std::move(step));
+  if (!d.later.empty()) DecideLater(map, d);
 }
 
 // The timer ran out: dialing ends with the best matching way, if any.
@@ -249,7 +293,17 @@ namespace {
 void EndKeys(const CompiledMap& map, std::string_view keys, Dialing& d) {
   LetTimerRunOut(map, d);
   d.outcome.unusedKeys = std::string(keys.substr(std::min(d.outcome.keysUsed, keys.size())));
+  if (d.later.empty()) return;
+  // The later reading, still here, has taken every key as this one has.
+  Dialing& later = d.later.front();
+  std::swap(later.threads, d.threads);
+  EndKeys(map, keys, later);
+  std::swap(later.threads, d.threads);
 }
+
+// Follows the later reading beside `d`, which has taken no key yet, where
+// the start of the map's ways leaves both alike.
+void FollowLater(const CompiledMap& map, Dialing& d) { d.laterAlike = !map.startTie[0]; }
 
 }  // namespace
 
@@ -278,8 +332,12 @@ void CompareReadings(const CompiledMap& map, std::string_view keys, Dialing& d,
   };
   // Only where the other reading could differ is dialing tried again.
   if (d.partialEnd) compare(Choice::PartialAsIndefinite, *d.partialEnd);
-  if (d.tie && resume && !resume->tie) {
+  if (d.tie && !d.later.empty()) {
+    compare(Choice::FirstOfEqualRules, d.later.front().outcome);
+  } else if (d.tie && resume && !resume->tie) {
     Dialing later = *resume;
+    later.laterAlike = false;
+    later.later.clear();
     later.reading.laterOfEqual = true;
     for (char key : keys.substr(depth)) PressKey(map, later, key);
     EndKeys(map, keys, later);
@@ -301,8 +359,13 @@ std::size_t CommonStart(std::string_view a, std::string_view b) {
 }  // namespace
 
 Dialing DialKeys(const CompiledMap& map, std::string_view keys) {
-  Dialing d = DialKeys(map, keys, Reading{});
+  Dialing d = StartDialing(map);
+  FollowLater(map, d);
+  for (char key : keys) PressKey(map, d, key);
+  EndKeys(map, keys, d);
   CompareReadings(map, keys, d);
+  d.laterAlike = false;
+  d.later.clear();
   return d;
 }
 
@@ -321,6 +384,7 @@ std::vector<Dialing> DialEach(const CompiledMap& map, std::span<const std::strin
   };
   std::vector<Kept> kept;
   kept.push_back({0, StartDialing(map, one.value_or(Reading{}))});
+  if (!one) FollowLater(map, kept.back().dialing);
   // The buffers of stepping, shared by every dialing of the walk: the
   // dialing being stepped holds them, and copies are kept without them.
   ThreadScratch scratch;
@@ -380,6 +444,8 @@ void DropThreads(Dialing& d) {
   d.threads = {};
   d.stepped = {};
   d.scratch = {};
+  d.laterAlike = false;
+  d.later.clear();
 }
 
 bool SameOutcome(const CompiledMap& map, const DialOutcome& a, const DialOutcome& b) {

@@ -128,6 +128,14 @@ struct Dialing {
   // Where a partly matched rule first kept dialing open: how dialing ends
   // when it does not, which is how it ends under that other reading.
   std::optional<DialOutcome> partialEnd;
+  // The dialing under the reading that keeps the later of equally good
+  // ways, followed beside this one while no two threads that would end
+  // differently have met: till then both readings keep threads alike and
+  // differ only in the way that wins (see dialing.cpp). While it decides
+  // as this one does it is `laterAlike`; from the first key where it takes
+  // another way it is the one dialing in `later`.
+  bool laterAlike = false;
+  std::vector<Dialing> later;
 };
 
 Dialing StartDialing(const CompiledMap& map, Reading reading = {});

@@ -141,7 +141,8 @@ bool RingsSomething(const RouteOutcome& route) {
 RouteOutcome RouteOutbound(const CompiledOutboundRoute& route, std::string_view number,
                            std::string_view primaryLine, RouteMemo* memo) {
   RouteOutcome out;
-  ThreadScratch scratch;
+  ThreadScratch own;
+  ThreadScratch& scratch = memo ? memo->scratch : own;
   for (std::size_t r = 0; r < route.rules.size() && !out.matched; ++r) {
     const CompiledOutboundRule& rule = *route.rules[r];
     if (!rule.hasCallees) {

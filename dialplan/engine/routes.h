@@ -14,6 +14,7 @@
 #include "dialplan/engine/map_source.h"
 #include "dialplan/engine/program.h"
 #include "dialplan/engine/syntax.h"
+#include "dialplan/engine/threads.h"
 
 namespace routelark::dialplan {
 
@@ -110,6 +111,7 @@ struct RouteMemo {
     std::optional<PatternMatch> match;
   };
   std::vector<Tried> tried;
+  ThreadScratch scratch;  // the buffers of matching, kept for the next number
 };
 
 // `primaryLine` is the token "pli" stands for.

@@ -49,9 +49,11 @@ struct Ways {
 
 // Follows every step that takes no key from `origin`, adding the threads that
 // come to rest at a Match or Accept step. The scratch's slots map a step to
-// the thread already resting there in this round.
-void Settle(const Program& program, Thread&& origin, Threads& out, ThreadScratch& s,
-            Preference preference, bool laterWins, bool* tie, Ways& ways) {
+// the thread already resting there in this round. Kept inline in each
+// caller: it runs for every thread at every key.
+[[gnu::always_inline]] inline void Settle(const Program& program, Thread&& origin, Threads& out,
+                                          ThreadScratch& s, Preference preference, bool laterWins,
+                                          bool* tie, Ways& ways) {
   const unsigned round = NextRound(s.seen, s.seenAt);
   auto open = [&](int pc) {
     auto at = static_cast<std::size_t>(pc);
@@ -177,7 +179,7 @@ void StartThreadsInto(const Program& program, Preference preference, bool laterW
 namespace {
 
 // Moves `t` past the Match step `inst` that takes `key`.
-void Advance(Thread& t, const Instruction& inst, char key) {
+[[gnu::always_inline]] inline void Advance(Thread& t, const Instruction& inst, char key) {
   t.pc = inst.next;
   t.literals += inst.literal ? 1 : 0;
   if (inst.copy) t.number += key;
@@ -267,10 +269,12 @@ constexpr std::size_t kMaxStepsPerKey = std::size_t{1} << 20;
 
 // Settles the threads of one class with `picks` into `out`: from the
 // start with no `threads`, else after `key`. Returns the list that still
-// needs a pick (the threads settled so far taken back), or -1.
-int Attempt(const Program& program, std::span<const Thread> threads, bool start, char key,
-            std::span<const Pick> picks, bool apart, bool laterWins, bool* tie, Threads& out,
-            ThreadScratch& scratch) {
+// needs a pick (the threads settled so far taken back), or -1. Kept inline
+// in each caller: it runs for every class at every key.
+[[gnu::always_inline]] inline int Attempt(const Program& program, std::span<const Thread> threads,
+                                          bool start, char key, std::span<const Pick> picks,
+                                          bool apart, bool laterWins, bool* tie, Threads& out,
+                                          ThreadScratch& scratch) {
   const std::size_t mark = out.size();
   Ways ways{picks, apart, -1};
   bool tied = false;
@@ -298,10 +302,11 @@ int Attempt(const Program& program, std::span<const Thread> threads, bool start,
 
 // Settles one class under every pick its threads come to, each pick a
 // class of its own, in written order. False when the steps settled come
-// to `stepsEnd` first.
-bool Fork(const Program& program, std::span<const Thread> threads, bool start, char key,
-          std::span<const Pick> picks, int rule, bool together, bool laterWins, bool* tie,
-          WayThreads& out, ThreadScratch& scratch, std::size_t stepsEnd) {
+// to `stepsEnd` first. Kept inline in each caller, as Attempt is.
+[[gnu::always_inline]] inline bool Fork(const Program& program, std::span<const Thread> threads,
+                                        bool start, char key, std::span<const Pick> picks, int rule,
+                                        bool together, bool laterWins, bool* tie, WayThreads& out,
+                                        ThreadScratch& scratch, std::size_t stepsEnd) {
   if (together) {
     Attempt(program, threads, start, key, {}, false, laterWins, tie, out.threads, scratch);
     AddClass(out, rule, true);
@@ -415,11 +420,26 @@ bool AllDiffer(const std::vector<std::uint64_t>& keys, std::vector<std::uint64_t
   return true;
 }
 
+// Whether no step has threads of two of the classes from `first` on: then
+// no two go on alike, as a class has one thread at each of its steps. The
+// marks of settling, which cover the rule's program, note the steps seen.
+bool NoStepShared(std::size_t first, const WayThreads& out, ThreadScratch& scratch) {
+  const unsigned round = NextRound(scratch.seen, scratch.seenAt);
+  const std::size_t from = first == 0 ? 0 : out.classes[first - 1].threadsEnd;
+  for (std::size_t i = from; i < out.threads.size(); ++i) {
+    unsigned& mark = scratch.seen[static_cast<std::size_t>(out.threads[i].pc)];
+    if (mark == round) return false;
+    mark = round;
+  }
+  return true;
+}
+
 // Merges the classes from `first` on: with `alike`, those that go on alike;
 // without, all of them into one whose ways share their threads.
 void MergeClasses(std::size_t first, bool alike, bool laterWins, bool* tie, WayThreads& out,
                   ThreadScratch& scratch) {
   const std::size_t count = out.classes.size() - first;
+  if (alike && NoStepShared(first, out, scratch)) return;
   std::vector<std::uint64_t>& keys = scratch.keys;
   std::vector<std::size_t>& order = scratch.order;
   keys.assign(count, 0);
@@ -575,6 +595,71 @@ std::optional<Thread> MatchWhole(const Program& program, std::string_view text, 
   return std::nullopt;
 }
 
+namespace {
+
+// Marks in `ends` the steps from which a match can end with `last`: a
+// Match step that takes it and goes on to an Accept without a key, or a
+// step that goes on to a marked one.
+void MarkEndingWith(const Program& program, char last, ThreadScratch& scratch) {
+  const std::vector<Instruction>& code = program.code;
+  std::vector<char>& ends = scratch.ends;
+  std::vector<char>& accepts = scratch.accepts;  // an Accept follows without a key
+  ends.assign(code.size(), 0);
+  accepts.assign(code.size(), 0);
+  // Another pass is needed only when a step changed after a step before it
+  // read it; the marks of settling note, per pass, the steps read so.
+  std::vector<unsigned>& readEarly = scratch.seen;
+  for (bool again = true; again;) {
+    again = false;
+    const unsigned pass = NextRound(readEarly, scratch.seenAt);
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      const Instruction& inst = code[i];
+      char accept = 0, end = 0;
+      if (inst.op == Op::Accept) {
+        accept = 1;
+      } else if (inst.op != Op::Fail) {
+        const auto next = static_cast<std::size_t>(inst.next);
+        const auto alt = static_cast<std::size_t>(inst.op == Op::Split ? inst.alt : inst.next);
+        if (next > i) readEarly[next] = pass;
+        if (alt > i) readEarly[alt] = pass;
+        if (inst.op == Op::Match) {
+          end = ends[next] || (accepts[next] && inst.chars.test(static_cast<unsigned char>(last)));
+        } else {
+          accept = accepts[next] || accepts[alt];
+          end = ends[next] || ends[alt];
+        }
+      }
+      if (accept != accepts[i] || end != ends[i]) {
+        accepts[i] = accept;
+        ends[i] = end;
+        again = again || readEarly[i] == pass;
+      }
+    }
+  }
+}
+
+// Below this many threads, following them costs less than marking the
+// steps a match can end from.
+constexpr std::size_t kPruneFrom = 8;
+
+// Drops the threads of a match of `text` that rest where no match can end
+// with its last key, while keys remain to be taken. Those threads could
+// meet only threads resting at the same steps after the same keys, which
+// are as lost: what the threads that can still match come to is the same.
+void DropLost(const Program& program, std::string_view text, std::size_t taken, Threads& threads,
+              bool& marked, ThreadScratch& scratch) {
+  if (taken == text.size() || threads.size() < kPruneFrom) return;
+  if (!marked) {
+    MarkEndingWith(program, text.back(), scratch);
+    marked = true;
+  }
+  std::erase_if(threads, [&scratch](const Thread& t) {
+    return !scratch.ends[static_cast<std::size_t>(t.pc)];
+  });
+}
+
+}  // namespace
+
 WholeReadings MatchReadings(const Program& program, std::string_view text, ThreadScratch& scratch) {
   WholeReadings readings;
   if (!text.empty() && (!program.firstKeys.test(static_cast<unsigned char>(text.front())) ||
@@ -588,6 +673,8 @@ WholeReadings MatchReadings(const Program& program, std::string_view text, Threa
   bool& met = readings.met;
   StartThreadsInto(program, Preference::WrittenOrder, false, &met, threads, scratch);
   const bool metAtStart = met;
+  bool marked = false;
+  DropLost(program, text, 0, threads, marked, scratch);
   // Until the readings part, each key is stepped from a copy, so that the
   // threads before the key where they part are kept for the later reading.
   std::size_t partedAt = 0;
@@ -607,6 +694,7 @@ WholeReadings MatchReadings(const Program& program, std::string_view text, Threa
       }
     }
     std::swap(threads, next);
+    DropLost(program, text, i + 1, threads, marked, scratch);
   }
   const Thread* first = AcceptingThread(program, threads);
   if (!first) return readings;
@@ -617,6 +705,7 @@ WholeReadings MatchReadings(const Program& program, std::string_view text, Threa
   if (metAtStart) {
     threads.clear();
     StartThreadsInto(program, Preference::WrittenOrder, true, nullptr, threads, scratch);
+    DropLost(program, text, 0, threads, marked, scratch);
   } else {
     std::swap(threads, parted);
   }
@@ -626,6 +715,7 @@ WholeReadings MatchReadings(const Program& program, std::string_view text, Threa
     StepThreadsFrom(program, threads, text[i], Preference::WrittenOrder, true, nullptr, next,
                     scratch);
     std::swap(threads, next);
+    DropLost(program, text, i + 1, threads, marked, scratch);
   }
   if (const Thread* later = AcceptingThread(program, threads)) readings.later = later->number;
   return readings;

@@ -90,6 +90,7 @@ struct ThreadScratch {
   Threads moved;
   Threads current, following;             // of MatchWhole
   Threads parted;                         // of MatchReadings
+  std::vector<char> ends, accepts;        // and the steps its matches can end from
   std::vector<std::vector<Pick>> trials;  // of StepWays: the picks still to try
   std::vector<Pick> trial;                // and the picks tried
   std::vector<std::size_t> order;
@@ -133,7 +134,8 @@ std::optional<Thread> MatchWhole(const Program& program, std::string_view text, 
 // The readings of the whole text as a route pattern needs them: the match
 // that keeps the first of two threads that meet, and where two that would
 // end differently met (`met`) and it matched, the number written by the
-// match that keeps the later one, if that one matches.
+// match that keeps the later one, if that one matches. Threads that can no
+// longer match the text may be dropped before they meet.
 struct WholeReadings {
   std::optional<Thread> first;
   bool met = false;

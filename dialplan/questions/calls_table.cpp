@@ -215,9 +215,10 @@ CallsTable BuildCallsTable(const DialPlan& plan, std::string_view areaCode) {
     if (!shared && !dialers[p].error) shared = DialEach(*dialers[p].map, keys);
     if (!dialers[p].error) lastOf[dialsLike[p]] = p;
   }
+  RouteMemo memo;  // the rules the ports' routes share route each row's number once
   for (std::size_t q = 0; q < questions.size(); ++q) {
     CallRow row{std::move(questions[q].kind), std::move(questions[q].keys), {}};
-    RouteMemo memo;  // the rules the ports' routes share route this row's number once
+    memo.tried.clear();
     for (std::size_t p = 0; p < dialers.size(); ++p) {
       OutboundTest test;
       if (dialers[p].error) {

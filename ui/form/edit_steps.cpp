@@ -60,6 +60,9 @@ PendingStep NameStep(const AppState& state, const Event& event, const std::strin
   const Handle control = event.control;
   const std::string name = NameOf(control);
   step.focus = name;
+  // An edit made in a window beside the form, over several controls, is one
+  // step.
+  step.run = event.run;
   if (control == state.deviceChoice) {
     step.name = "Change Model to " + GetText(control);
   } else if (control == state.portPanel || control == state.trunkPanel) {
@@ -75,7 +78,7 @@ PendingStep NameStep(const AppState& state, const Event& event, const std::strin
         break;
       case ControlKind::TextField:
         step.name = "Typing in " + Called(control) + OwnerOf(name);
-        step.run = name;
+        if (step.run.empty()) step.run = name;
         step.endsRun = event.type == ControlEventType::LostFocus;
         break;
       default:

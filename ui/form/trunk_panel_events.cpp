@@ -16,12 +16,19 @@ namespace routelark::ui {
 namespace {
 
 bool HandleTrunkPageEvent(AppState& state, const Event& event) {
-  const int trunk = state.CurrentTrunk;
-  if (trunk < 0 || trunk >= kTrunkCount) return false;  // no trunk page shown
-  const auto& pageControls = state.TrunkControls[trunk];
-  const auto found = std::find(pageControls.begin(), pageControls.end(), event.control);
-  if (found == pageControls.end()) return false;
-  const int slot = static_cast<int>(found - pageControls.begin());
+  // The trunk whose page holds the control: the page shown, or the one that
+  // a switch of pages still waiting behind this event is about to show (the
+  // Rule Builder types into a page as soon as its tab is selected).
+  int trunk = -1;
+  int slot = -1;
+  for (int t = 0; t < kTrunkCount && trunk < 0; ++t) {
+    const auto& pageControls = state.TrunkControls[std::size_t(t)];
+    const auto found = std::find(pageControls.begin(), pageControls.end(), event.control);
+    if (found == pageControls.end()) continue;
+    trunk = t;
+    slot = static_cast<int>(found - pageControls.begin());
+  }
+  if (trunk < 0) return false;
   const TrunkSlot& s = kTrunkSlots[slot];
   const Handle control = event.control;
   const bool changed = event.type == ControlEventType::Changed;

@@ -183,6 +183,9 @@ void AddMenuItem(int number, std::string_view text, std::string_view shortcut, c
   for (const QString& key : ToQt(shortcut).split('|', Qt::SkipEmptyParts))
     keys << QKeySequence(key);
   action->setShortcuts(keys);
+  // The menu's keys work from every window of the program, a tool window
+  // beside the form included, as long as no dialog is in front.
+  action->setShortcutContext(Qt::ApplicationShortcut);
   QObject::connect(action, &QAction::triggered, [number] {
     detail::QueueEvent(Event{EventKind::Menu, number, 0, ControlEventType::Changed, {}});
   });

@@ -41,7 +41,15 @@ struct Event {
   Handle control = 0;  // with Control
   ControlEventType type = ControlEventType::Changed;
   std::string path;  // with Menu: the file dropped on the window, if any
+  // With Control: the edit that a window beside the form made by this
+  // control, when it takes several controls for one edit; see kEditRunProperty.
+  std::string run = {};
 };
+
+// The Qt property that a window beside the form sets on a control of the
+// form while it acts on it, naming the edit the action belongs to; the
+// control's event carries it as its run.
+constexpr const char* kEditRunProperty = "routelarkEditRun";
 
 // --- Application and window -------------------------------------------------
 // Sets the embedded font and the Fusion style on the application, so the
@@ -65,7 +73,8 @@ QWidget* MainWindowWidget();  // for tests and screenshots
 // menu takes as its key, underlined where the desktop shows mnemonics; the
 // text itself stays as written.
 void AddMenuTitle(std::string_view text, char mnemonic = 0);
-// The shortcut may list alternatives separated by "|" ("Ctrl+Shift+Z|Ctrl+Y").
+// The shortcut may list alternatives separated by "|" ("Ctrl+Shift+Z|Ctrl+Y");
+// it works from every window of the program while no dialog is in front.
 void AddMenuItem(int number, std::string_view text, std::string_view shortcut = {},
                  char mnemonic = 0);
 void AddMenuSeparator();

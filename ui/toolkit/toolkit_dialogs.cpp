@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The toolkit's modal dialogs: message boxes and open/save file dialogs, or
 // the scripted responder that answers them in tests.
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -84,6 +85,18 @@ QStringList QtFilters(std::string_view patterns) {
   return filters;
 }
 
+// A dialog belongs to the window the user is in, the main window or a tool
+// window beside it: it opens over that window, and the keyboard goes back
+// there when it closes.
+QWidget* DialogParent() {
+  QWidget* main = MainWindowWidget();
+  QWidget* active = QApplication::activeWindow();
+  if (main && active && active != main && active->windowType() == Qt::Window &&
+      active->parentWidget() == main)
+    return active;
+  return main;
+}
+
 std::string RunFileDialog(DialogRequest::Kind kind, std::string_view title,
                           std::string_view proposed, std::string_view patterns) {
   if (const DialogResponder& responder = Responder()) {
@@ -95,7 +108,7 @@ std::string RunFileDialog(DialogRequest::Kind kind, std::string_view title,
                                    {}})
         .path;
   }
-  QFileDialog dialog(MainWindowWidget(), ToQt(title));
+  QFileDialog dialog(DialogParent(), ToQt(title));
   const bool save = kind == DialogRequest::Kind::SaveFile;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);  // an open dialog takes a name that does not exist
@@ -123,8 +136,7 @@ Answer ShowMessage(std::string_view title, std::string_view text, Buttons button
                                    std::string(detail)})
         .answer;
   }
-  QMessageBox box(QMessageBox::NoIcon, ToQt(title), ToQt(text), QtButtons(buttons),
-                  MainWindowWidget());
+  QMessageBox box(QMessageBox::NoIcon, ToQt(title), ToQt(text), QtButtons(buttons), DialogParent());
   box.setTextFormat(Qt::PlainText);
   // Informative text, unlike detailed text, shows without a click and is
   // read out with the box.

@@ -76,7 +76,13 @@ void QueueEvent(const Event& event) { Toolkit().queue.push_back(event); }
 
 void QueueControlEvent(QWidget* widget, ControlEventType type) {
   const Handle handle = HandleOf(widget);
-  if (handle != 0) QueueEvent(Event{EventKind::Control, -1, handle, type, {}});
+  if (handle == 0) return;
+  QueueEvent(Event{EventKind::Control,
+                   -1,
+                   handle,
+                   type,
+                   {},
+                   widget->property(kEditRunProperty).toString().toStdString()});
 }
 
 void WatchTextField(QLineEdit* field) { field->installEventFilter(&TheWatcher()); }

@@ -11,6 +11,7 @@
 #include "dialplan/answers/report.h"
 #include "dialplan/engine/model_choices.h"
 #include "ui/tools/latin1_text.h"
+#include "ui/tools/main_pane_splitter.h"
 #include "ui/tools/meaning_colours.h"
 
 namespace routelark::ui {
@@ -93,14 +94,21 @@ AllCallsView::AllCallsView() {
   details_->setAccessibleName("Answer of the selected call");
   details_->setReadOnly(true);
   details_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  details_->setMaximumHeight(kDetailsHeight * 2);
-  details_->setMinimumHeight(kDetailsHeight);
+
+  // The legend stays with the answers it explains.
+  auto* answerPane = new QWidget;
+  auto* answerLayout = new QVBoxLayout(answerPane);
+  answerLayout->setContentsMargins(0, 0, 0, 0);
+  answerLayout->addWidget(legend);
+  answerLayout->addWidget(details_);
+  auto* panes = new MainPaneSplitter({2 * kDetailsHeight});
+  panes->setObjectName("callsPanes");
+  panes->addWidget(table_);
+  panes->addWidget(answerPane);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(areaCode_);
-  layout->addWidget(table_, 1);
-  layout->addWidget(legend);
-  layout->addWidget(details_);
+  layout->addWidget(panes, 1);
 }
 
 void AllCallsView::Show(const dialplan::CallsTable& calls) {

@@ -187,6 +187,9 @@ QWidget* DialTesterWindow::BuildOutboundPage() {
   });
   connect(keys_, &QLineEdit::textChanged, this, [this] { ShowOutbound(); });
 
+  // Named for a screen reader by what they hold, not by their captions.
+  dialer_->setAccessibleName("Phone port to dial from");
+  keys_->setAccessibleName("Keys to dial");
   auto* page = new QWidget;
   auto* form = new QFormLayout;
   form->addRow("Dial from:", dialer_);
@@ -209,6 +212,9 @@ QWidget* DialTesterWindow::BuildInboundPage() {
   connect(caller_, &QLineEdit::textChanged, this, [this] { ShowInbound(); });
   connect(called_, &QLineEdit::textChanged, this, [this] { ShowInbound(); });
 
+  trunk_->setAccessibleName("Trunk the call arrives on");
+  caller_->setAccessibleName("Caller's number");
+  called_->setAccessibleName("Called number");
   auto* page = new QWidget;
   auto* form = new QFormLayout;
   form->addRow("Arriving on:", trunk_);

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "generate/run.h"
 #include "model/shortened_text.h"
 #include "ui/tools/latin1_text.h"
+#include "ui/tools/main_pane_splitter.h"
 #include "ui/tools/meaning_colours.h"
 #include "ui/tools/rule_weigher.h"
 #include "ui/tools/tool_window_frame.h"
@@ -98,7 +98,9 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   auto* checkPane = new QWidget;
   auto* checkLayout = new QVBoxLayout(checkPane);
   checkLayout->setContentsMargins(0, 0, 0, 0);
-  checkLayout->addWidget(new QLabel("Dial-plan check:"));
+  auto* checkCaption = new QLabel("&Dial-plan check:");
+  checkCaption->setBuddy(findings_);
+  checkLayout->addWidget(checkCaption);
   checkLayout->addWidget(findings_);
 
   weighing_ = std::make_unique<RulesWeighing>(this, [this] { return WeighRules(); });
@@ -113,17 +115,16 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
   ruleLayout->addWidget(ruleCaption);
   ruleLayout->addWidget(ruleFindings_);
 
-  auto* splitter = new QSplitter(Qt::Vertical);
+  // On a short screen the findings give way to the listing, down to a few lines.
+  for (QListWidget* list : {findings_, ruleFindings_})
+    list->setMinimumHeight(3 * list->fontMetrics().lineSpacing() + 2 * list->frameWidth());
+  auto* splitter = new MainPaneSplitter({kFindingsHeight, kFindingsHeight});
+  splitter->setObjectName("previewPanes");
   splitter->addWidget(listing_);
   splitter->addWidget(checkPane);
   splitter->addWidget(rulePane);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 0);
-  splitter->setStretchFactor(2, 0);
-  splitter->setSizes({height() - 2 * kFindingsHeight, kFindingsHeight, kFindingsHeight});
-  splitter->setChildrenCollapsible(false);
 
-  auto* copy = new QPushButton("Copy Listing");
+  auto* copy = new QPushButton("&Copy Listing");
   copy->setObjectName("copyListing");
   connect(copy, &QPushButton::clicked, this, [this] { CopyListing(); });
   // Long lines run off to the right unless the user asks for them wrapped.

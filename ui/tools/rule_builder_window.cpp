@@ -33,6 +33,9 @@ constexpr int kMostDigits = 30;
 constexpr int kMostSteps = 200;
 constexpr const char* kYes = "\u2713 ";
 constexpr const char* kNo = "\u2717 ";
+// The property by which the form's controls tell the form which edit an
+// action on them belongs to, as the form's object names are known here.
+constexpr const char* kEditRunProperty = "routelarkEditRun";
 
 using dialplan::RowKind;
 using dialplan::RuleRow;
@@ -67,6 +70,15 @@ static_assert([] {
   }
   return true;
 }());
+
+// A control's width as it would be drawn in the font.
+template <class Probe>
+int HintWidth(const QFont& font, const QString& text) {
+  Probe probe(text);
+  probe.setFont(font);
+  probe.ensurePolished();
+  return probe.sizeHint().width();
+}
 
 // A new row of a kind, with fields a user would start from.
 RuleRow NewRow(RowKind kind) {
@@ -320,9 +332,12 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   for (int k = 0; k < dialplan::kRowKindCount; ++k) {
     c.kind->addItem(Latin1(dialplan::RowKindName(RowKind(k))));
   }
-  auto field = [&](const char* name) {
+  // An edit of a rule's field is the form's own step: Undo and Redo take it
+  // back there, and the row follows. The example number is the builder's.
+  auto field = [&](const char* name, bool ofTheRule = true) {
     auto* edit = new QLineEdit;
     edit->setObjectName("row" + n + "." + name);
+    if (ofTheRule) EditsTheForm(edit);
     return edit;
   };
   c.numberCaption = new QLabel;
@@ -331,13 +346,14 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   c.digits = new QSpinBox;
   c.digits->setObjectName("row" + n + ".digits");
   c.digits->setRange(0, kMostDigits);
+  EditsTheForm(c.digits);
   c.flag = new QCheckBox;
   c.flag->setObjectName("row" + n + ".flag");
   c.otherCaption = new QLabel;
   c.other = field("other");
   c.textCaption = new QLabel("Rule:");
   c.text = field("text");
-  c.example = field("example");
+  c.example = field("example", false);
   // The test calls read as the line's name, and each new answer is told.
   c.proof = new LiveLabel;
   c.proof->setObjectName("row" + n + ".proof");
@@ -366,6 +382,9 @@ RuleBuilderWindow::RowControls RuleBuilderWindow::BuildRow(std::size_t index) {
   grid->addWidget(new QLabel("Example number:"), 4, 0);
   grid->addWidget(c.example, 4, 1);
   grid->addWidget(c.proof, 5, 0, 1, 5);
+  grid->setColumnStretch(1, 1);
+  for (int column = 0; column < int(columns_.size()); ++column)
+    grid->setColumnMinimumWidth(column, columns_[std::size_t(column)]);
   // A screen reader meets a row's controls in the order of the row's
   // children: the reading order that Tab follows too.
   for (QWidget* w : InReadingOrder(grid)) w->raise();
@@ -476,9 +495,47 @@ bool RuleBuilderWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RuleBuilderWindow::FitRowsWidth() {
+  AlignColumns();
   rowsScroll_->setMinimumWidth(rowsPane_->minimumSizeHint().width() +
                                rowsScroll_->verticalScrollBar()->sizeHint().width() +
                                2 * rowsScroll_->frameWidth());
+}
+
+// Every row lays its fields out on the same columns, each as wide as the
+// widest caption or control that any kind puts there, so that the kind
+// drop-downs, the fields and the buttons of all rows line up, whatever kind
+// each row is. Measured again when the font or the rows' numbering widens.
+void RuleBuilderWindow::AlignColumns() {
+  const QFont shown = rowsPane_->font();
+  const int rowDigits = int(QString::number(std::max<std::size_t>(rows_.size(), 1)).size());
+  if (shown == columnsFont_ && rowDigits == columnsRowDigits_ && columns_[0] > 0) return;
+  columnsFont_ = shown;
+  columnsRowDigits_ = rowDigits;
+  std::array<int, 5> widths{};
+  auto widen = [&widths](std::size_t column, int width) {
+    widths[column] = std::max(widths[column], width);
+  };
+  for (const QString& caption :
+       {"Rule " + QString(rowDigits, '8') + ":", QString("Rule:"), QString("Example number:")})
+    widen(0, HintWidth<QLabel>(shown, caption));
+  for (const KindFields& f : kKindFields) {
+    widen(0, HintWidth<QLabel>(shown, f.number));
+    widen(0, HintWidth<QLabel>(shown, f.other));
+    widen(2, HintWidth<QLabel>(shown, f.digits));
+    if (*f.flag != '\0') widen(4, HintWidth<QCheckBox>(shown, f.flag));
+  }
+  QSpinBox digits;
+  digits.setFont(shown);
+  digits.setRange(0, kMostDigits);
+  widen(3, digits.sizeHint().width());
+  widen(4, HintWidth<QPushButton>(shown, "Remove"));
+  if (widths == columns_) return;
+  columns_ = widths;
+  for (const RowControls& c : controls_) {
+    auto* grid = static_cast<QGridLayout*>(c.frame->layout());
+    for (int column = 0; column < int(columns_.size()); ++column)
+      grid->setColumnMinimumWidth(column, columns_[std::size_t(column)]);
+  }
 }
 
 void RuleBuilderWindow::AddRow() {
@@ -506,6 +563,13 @@ void RuleBuilderWindow::RemoveRow(std::size_t index) {
 // The rows' texts go into the form, one step after another.
 void RuleBuilderWindow::Write() {
   if (!config_) return;
+  // The form takes all they change as one step of its history, whatever
+  // fields and pages it takes; typing on in the same field of a row stays
+  // that step, as typing in one of the form's fields does.
+  QWidget* editing = focusWidget();
+  if (!editing || editing != lastEdited_ || !qobject_cast<QLineEdit*>(editing))
+    editRun_ = "Rule Builder " + QString::number(++edits_);
+  lastEdited_ = editing;
   shownText_ = dialplan::WriteRows(rows_);
   const std::map<int, std::string> texts = dialplan::RowTexts(*config_, trunk_, rows_);
   for (const auto& [trunk, text] : texts) pending_[trunk] = text;
@@ -565,7 +629,7 @@ void RuleBuilderWindow::Step() {
       continue;
     }
     if (!text.empty() && !enable->isChecked()) {
-      enable->click();
+      AsPartOfTheEdit(enable, [enable] { enable->click(); });
       return;
     }
     const QString wanted = Latin1(text);
@@ -573,7 +637,7 @@ void RuleBuilderWindow::Step() {
     if (field->text() != wanted) {
       // As typed: the form hears of it as of any edit of the field.
       field->setText(wanted);
-      emit field->textEdited(wanted);
+      AsPartOfTheEdit(field, [field, &wanted] { emit field->textEdited(wanted); });
       return;
     }
   }
@@ -586,6 +650,13 @@ void RuleBuilderWindow::Step() {
   const int trunk = TabIndex(trunks, returnTrunk_);
   restore_ = false;
   if (trunk >= 0 && trunks->currentIndex() != trunk) trunks->setCurrentIndex(trunk);
+}
+
+// The form's control acts, its event named as part of the current edit.
+void RuleBuilderWindow::AsPartOfTheEdit(QWidget* control, const std::function<void()>& act) {
+  control->setProperty(kEditRunProperty, editRun_);
+  act();
+  control->setProperty(kEditRunProperty, QVariant());
 }
 
 void RuleBuilderWindow::ShowProofs() {
@@ -622,11 +693,16 @@ void RuleBuilderWindow::ShowRowLines(const std::vector<dialplan::LintFinding>* f
     }
     for (const std::string& rule : dialplan::SplitRules(dialplan::RowRule(rows_[i]))) {
       for (const dialplan::LintFinding& finding : findings ? *findings : lastFindings_) {
-        if (finding.rule.setting == setting && finding.rule.text == rule) {
-          lines << "Finding: " + Latin1(finding.Text());
-        }
+        // Rules written alike share their findings: each is told once.
+        const QString line = "Finding: " + Latin1(finding.Text());
+        if (finding.rule.setting == setting && finding.rule.text == rule && !lines.contains(line))
+          lines << line;
       }
     }
+    // A rule as written is tried with a number its test calls find: the
+    // field shows which until the user gives one.
+    if (rows_[i].kind == RowKind::AsWritten)
+      controls_[i].example->setPlaceholderText(Latin1(proofs_[i].example));
     LiveLabel* proof = controls_[i].proof;
     proof->SetLiveText(lines.join('\n'));
     const QColor colour =

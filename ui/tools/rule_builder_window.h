@@ -9,8 +9,11 @@
 // and closing it changes nothing. It follows every edit of the form.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +83,7 @@ class RuleBuilderWindow : public QWidget {
   void ShowRow(RowControls& controls, const dialplan::RuleRow& row);
   void ShowKind(RowControls& controls, const dialplan::RuleRow& row);
   void FitRowsWidth();
+  void AlignColumns();
   void RowEdited(std::size_t index);
   void KindChosen(std::size_t index);
   void AddRow();
@@ -89,6 +93,7 @@ class RuleBuilderWindow : public QWidget {
   void ShowRowLines(const std::vector<dialplan::LintFinding>* findings);
   bool WeighRules();  // test calls, then findings; false while these are being weighed
   void Step();
+  void AsPartOfTheEdit(QWidget* control, const std::function<void()>& act);
   void NameTrunkPicker();
 
   std::optional<Configuration> config_;
@@ -103,12 +108,20 @@ class RuleBuilderWindow : public QWidget {
   QWidget* rowsPane_ = nullptr;
   QScrollArea* rowsScroll_ = nullptr;
   QVBoxLayout* rowsLayout_ = nullptr;
+  // The rows' columns, the same in every row, and what they were measured for.
+  std::array<int, 5> columns_{};
+  QFont columnsFont_;
+  int columnsRowDigits_ = 0;
   // Texts on their way into the form, by trunk, and the form's pages to
   // go back to once they are in.
   std::map<int, std::string> pending_;
   bool restore_ = false;
   QString returnPort_, returnTrunk_;
   int steps_ = 0;
+  // The edit the form is told its events belong to, and the field it came from.
+  QString editRun_;
+  int edits_ = 0;
+  QPointer<QWidget> lastEdited_;
   QPointer<QWidget> refocus_;
   bool building_ = false;
   // The rows' texts written into the form as the proofs see it, their test

@@ -3,7 +3,9 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -81,6 +83,38 @@ class KeepFramedOnScreen : public QObject {
   QWidget* window_;
 };
 
+// A larger font (the View menu's zoom) makes a tool window grow to what its
+// rows and fields need; where that runs past the screen, the window moves
+// back onto it, as far as its size allows.
+class KeepOnScreenAsItGrows : public QObject {
+ public:
+  explicit KeepOnScreenAsItGrows(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Resize) {
+      const auto* resize = static_cast<QResizeEvent*>(event);
+      const QSize before = resize->oldSize();
+      if (before.isValid() &&
+          (resize->size().width() > before.width() || resize->size().height() > before.height()))
+        QTimer::singleShot(0, this, [this] { Keep(); });
+    }
+    return false;
+  }
+
+ private:
+  void Keep() {
+    QScreen* screen = window_->screen();
+    if (!screen || !window_->isVisible()) return;
+    const QRect frame = window_->frameGeometry();
+    const QRect kept = KeptOnScreen(frame, screen->availableGeometry());
+    if (kept.topLeft() != frame.topLeft()) window_->move(kept.topLeft());
+  }
+
+  QWidget* window_;
+};
+
 void PlaceNew(QWidget* main, QWidget* window, const char* otherName) {
   const QSize decoration = main->frameGeometry().size() - main->size();
   QScreen* screen = main->screen();
@@ -90,6 +124,7 @@ void PlaceNew(QWidget* main, QWidget* window, const char* otherName) {
   window->resize(place.size() - decoration);
   window->move(place.topLeft());
   new KeepFramedOnScreen(window);
+  new KeepOnScreenAsItGrows(window);
 }
 
 template <class Window>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialplan/engine/dialing.h"
 #include "dialplan/plans/dial_plan.h"
 
@@ -213,6 +215,47 @@ TEST(DialingTest, ModelChoicesAreMarkedOnlyWhereUsed) {
   CompiledMap obitalk = CompileDigitMap("(**9(Mpp))", ResolverFor(plan, nullptr));
   EXPECT_TRUE(DialKeys(obitalk, "**9123456789").outcome.choices & Choice::ObitalkMap);
   EXPECT_EQ(DialKeys(obitalk, "**9123456789").outcome.end, DialEnd::Dialed);
+}
+
+// The reading that keeps the later of equally good ways ends as dialing
+// under it alone does, whether its ways met inside a rule or only the
+// rules that win differ, and wherever it ends beside the tester's own.
+TEST(DialingTest, TheLaterReadingEndsAsDialedAlone) {
+  DialPlan plan = Maps();
+  plan.digitMaps["tie"] = "(<1:a>x|x<2:b>)";
+  const std::vector<std::string> maps = {"(<1:a>x|x<2:b>)",
+                                         "((<1:a>x|x<2:b>))",
+                                         "(1xS0|x2|12x)",
+                                         "(1x|x2S0|12x)",
+                                         "(<1:a>x|x<2:b>|12x)",
+                                         "(9|(Mtie)|12xx)",
+                                         "(**3(Msp1)|**3(Mli)|**3xS0)",
+                                         "(<1:a>xS5|x<2:b>S3|123)"};
+  const std::vector<std::string> keys = {"12",  "123", "12#", "1",          "1234",
+                                         "129", "",    "#",   "**35551234", "**34085551234"};
+  for (const std::string& map : maps) {
+    SCOPED_TRACE(map);
+    const CompiledMap compiled = CompileDigitMap(map, ResolverFor(plan, nullptr));
+    ASSERT_FALSE(compiled.error);
+    const std::vector<Dialing> each = DialEach(compiled, keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      SCOPED_TRACE(keys[i]);
+      const DialOutcome later = DialKeys(compiled, keys[i], {.laterOfEqual = true}).outcome;
+      for (const DialOutcome& out : {DialKeys(compiled, keys[i]).outcome, each[i].outcome}) {
+        const auto other = std::find_if(
+            out.otherReadings.begin(), out.otherReadings.end(),
+            [](const OtherReading& r) { return r.choice == Choice::FirstOfEqualRules; });
+        ASSERT_EQ(other != out.otherReadings.end(), !SameOutcome(compiled, out, later));
+        EXPECT_EQ((out.choices & Choice::FirstOfEqualRules) != 0,
+                  !SameOutcome(compiled, out, later));
+        if (other == out.otherReadings.end()) continue;
+        EXPECT_EQ(other->end, later.end);
+        EXPECT_EQ(other->keysUsed, later.keysUsed);
+        EXPECT_EQ(other->rule, later.rule);
+        EXPECT_EQ(other->number, later.number);
+      }
+    }
+  }
 }
 
 // Two ways of one rule, equally literal, that rewrite differently: the one

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialplan/checks/check.h"
+#include "dialplan/engine/threads.h"
 #include "dialplan/questions/tester.h"
 
 namespace routelark::dialplan {
@@ -95,6 +96,51 @@ TEST(RoutesTest, EqualWaysOfAPatternMarkTheChoiceOnlyWhereTheyDiffer) {
     if (!out.matched) continue;
     EXPECT_EQ(out.number, c.rewritten);
     EXPECT_EQ((out.choices & Choice::FirstOfEqualRules) != 0, c.rests);
+  }
+}
+
+// A pattern of many ways drops the threads that can no longer end with
+// the number's last key. The match, and whether the later of two equal
+// ways writes another number, are those of following every thread to the
+// end under each reading.
+TEST(RoutesTest, ManyWaysMatchAsIfEveryThreadWereFollowed) {
+  DialPlan plan = SmallPlan();
+  plan.digitMaps["big"] =
+      "(<99>xx.1|<99>xx.2|<99>xx.3|<99>xx.4|<99>xx.5|<99>xx.6|<99>xx.7|<99>xx.8|<99>xx.9|"
+      "[2-9]11S0|<1408>[2-9]xxxxxx|<1>[2-9]xx[2-9]xxxxxx|1[2-9]xx[2-9]xxxxxx)";
+  const std::pair<const char*, std::vector<const char*>> cases[] = {
+      // Lost ways meet and differ; the one that matches meets none.
+      {"{((<1:a>|<1:b>)(x.0|x.1|x.2|x.4|x.5|x.6|x.7|x.8|x.9)|1x.3):sp1}", {"12343"}},
+      // The ways that can still match meet and differ.
+      {"{((<1:a>|<1:b>)(x.0|x.1|x.2|x.4|x.5|x.6|x.7|x.8|x.9|x.3)):sp1}", {"12343", "1234"}},
+      {"{(<**1:>(Mbig)):sp1}", {"**14085551234", "**14085551230", "**15551234", "**1611", "**1"}},
+      {"{((Mbig)|<7:>xxxx.):sp1}", {"74085551230", "4085551230"}},
+  };
+  ThreadScratch scratch;
+  for (const auto& [text, numbers] : cases) {
+    const CompiledOutboundRoute route = CompileOutboundRoute(text, ResolverFor(plan, nullptr));
+    ASSERT_FALSE(route.error);
+    const Program& program = route.rules[0]->callees.programs[0];
+    for (const char* number : numbers) {
+      SCOPED_TRACE(std::string(text) + " " + number);
+      const std::optional<Thread> first = MatchWhole(program, number, false, scratch);
+      const std::optional<Thread> later = MatchWhole(program, number, true, scratch);
+      const WholeReadings readings = MatchReadings(program, number, scratch);
+      ASSERT_EQ(readings.first.has_value(), first.has_value());
+      const RouteOutcome out = RouteOutbound(route, number, "");
+      ASSERT_EQ(out.matched, first.has_value());
+      if (!first) continue;
+      EXPECT_EQ(readings.first->number, first->number);
+      EXPECT_EQ(readings.first->place, first->place);
+      EXPECT_EQ(readings.first->choices, first->choices);
+      ASSERT_TRUE(later);
+      if (readings.later || later->number != first->number) {
+        ASSERT_TRUE(readings.later);
+        EXPECT_EQ(*readings.later, later->number);
+      }
+      EXPECT_EQ(out.number, first->number.Text());
+      EXPECT_EQ((out.choices & Choice::FirstOfEqualRules) != 0, later->number != first->number);
+    }
   }
 }
 

@@ -255,7 +255,7 @@ def check_focus_after_dialog(app, win):
 
 def check_outcome_is_told(win):
     """Test Dialing tells each new outcome while the focus stays in Keys."""
-    keys = find_shown(win, "text", "Keys:")
+    keys = find_shown(win, "text", "Keys to dial")
     if keys is None or not activate(win):
         fail("Test Dialing: no Keys field in front")
         return

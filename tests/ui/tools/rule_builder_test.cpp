@@ -14,7 +14,9 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <map>
+#include <optional>
 
+#include "dialplan/questions/rule_rows.h"
 #include "model/config_file.h"
 #include "tests/ui/accessible_tree.h"
 #include "tests/ui/tools/tool_window_fixture.h"
@@ -148,6 +150,77 @@ TEST_F(RuleBuilderTest, UndoTakesBackWhatTheBuilderWrote) {
   EXPECT_EQ(Builder()->findChild<QWidget*>("row1"), nullptr);
 }
 
+// One edit of the rows is one step of the form, however many trunks it
+// writes; typing on in one field of a row stays that step.
+TEST_F(RuleBuilderTest, EachEditOfTheRowsIsOneStepOfTheFormAcrossTrunks) {
+  StartWithDefaults(Model::OBi202);
+  const Configuration before = state.config;
+  OpenBuilder(Trunk::SP2);
+  AddRule("Send over this trunk");
+  const Configuration added = state.config;
+  ASSERT_EQ(Rules(Trunk::SP1), "<:**2>933S0");
+  Choose(MenuItem::Undo);
+  EXPECT_EQ(state.config, before) << "the ticks and both trunks' rules in one step";
+  Choose(MenuItem::Redo);
+  EXPECT_EQ(state.config, added);
+
+  // Both keys at once, the second while the form still switches to SP1's
+  // page for the first: each reaches both trunks.
+  TypeInRow("row1.number", "45");
+  ASSERT_EQ(Rules(Trunk::SP2), "93345S0");
+  ASSERT_EQ(Rules(Trunk::SP1), "<:**2>93345S0");
+  Choose(MenuItem::Undo);
+  EXPECT_EQ(state.config, added) << "both keys over both trunks in one step";
+  EXPECT_EQ(In<QLineEdit>(Builder(), "row1.number")->text(), "933");
+
+  // An edit of another field is a step of its own.
+  TypeInRow("row1.number", "4");
+  QSpinBox* digits = In<QSpinBox>(Builder(), "row1.digits");
+  digits->setFocus();
+  QTest::keyClick(digits, Qt::Key_Up);
+  Settle();
+  ASSERT_EQ(Rules(Trunk::SP2), "9334xS0");
+  Choose(MenuItem::Undo);
+  EXPECT_EQ(Rules(Trunk::SP2), "9334S0");
+  EXPECT_EQ(Rules(Trunk::SP1), "<:**2>9334S0");
+}
+
+// Ctrl+Z in a field of a rule is the form's Undo, whose steps hold the
+// builder's edits, and the row follows; in the example number, the
+// builder's own, it takes back the typing there and leaves the form alone.
+TEST_F(RuleBuilderTest, CtrlZInARowIsTheFormsUndoExceptInTheExampleNumber) {
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP2);
+  AddRule("Send over this trunk");
+  QApplication::setActiveWindow(Builder());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Builder()));
+  TypeInRow("row1.number", "4");
+  const Configuration typed = state.config;
+  Choose(MenuItem::Undo);
+  const Configuration undone = state.config;
+  ASSERT_NE(undone, typed);
+  Choose(MenuItem::Redo);
+  ASSERT_EQ(state.config, typed);
+  QLineEdit* number = In<QLineEdit>(Builder(), "row1.number");
+  number->setFocus();
+  QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(state.config, undone);
+  EXPECT_EQ(In<QLineEdit>(Builder(), "row1.number")->text().toStdString(),
+            dialplan::ReadRows(Rules(Trunk::SP2)).front().number);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  Settle();
+  EXPECT_EQ(state.config, typed);
+
+  TypeInRow("row1.example", "93345");
+  QLineEdit* example = In<QLineEdit>(Builder(), "row1.example");
+  QTest::keyClick(example, Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(example->text(), "");
+  EXPECT_EQ(state.config, typed);
+  EXPECT_TRUE(example->hasFocus());
+}
+
 // The button beside a trunk's User Rules opens the builder on that trunk,
 // from the mouse or from the keyboard.
 TEST_F(RuleBuilderTest, TheButtonBesideUserRulesOpensTheBuilderOnItsTrunk) {
@@ -272,24 +345,43 @@ TEST_F(RuleBuilderTest, TabAndAScreenReaderGoThroughEveryKindOfRowInReadingOrder
 
 // Rows of every kind, so of every width of fields: their Remove buttons
 // stand in one column.
-TEST_F(RuleBuilderTest, RemoveButtonsStandInOneColumn) {
+// Rows of every kind, and more than nine of them, lay out on the same
+// columns: the kind drop-downs, the fields and the Remove buttons of all rows
+// start and end alike.
+TEST_F(RuleBuilderTest, EveryRowLinesUpItsKindFieldsAndButtons) {
   StartWithDefaults(Model::OBi202);
   OpenBuilder(Trunk::SP1);
   QComboBox* kinds = In<QComboBox>(Builder(), "addKind");
-  for (int k = 0; k < kinds->count(); ++k) AddRule(kinds->itemText(k).toLatin1().constData());
+  for (int k = 0; k < 10; ++k) AddRule(kinds->itemText(k % kinds->count()).toLatin1().constData());
   Process();
   QWidget* pane = In<QScrollArea>(Builder(), "builderRows")->widget();
-  QRect first;
-  for (int k = 1; k <= kinds->count(); ++k) {
-    const std::string name = "row" + std::to_string(k) + ".remove";
-    auto* remove = In<QPushButton>(Builder(), name.c_str());
-    ASSERT_NE(remove, nullptr);
-    ASSERT_TRUE(remove->isVisible());
-    const QRect at(remove->mapTo(pane, QPoint()), remove->size());
-    if (k == 1) first = at;
-    EXPECT_EQ(at.right(), first.right()) << name;
-    EXPECT_EQ(at.left(), first.left()) << name;
+  for (const char* control : {"kind", "remove", "example", "number"}) {
+    SCOPED_TRACE(control);
+    std::optional<QRect> first;
+    for (int k = 1; k <= 10; ++k) {
+      const std::string name = "row" + std::to_string(k) + "." + control;
+      auto* widget = In<QWidget>(Builder(), name.c_str());
+      ASSERT_NE(widget, nullptr);
+      if (!widget->isVisibleTo(Builder())) continue;  // a rule as written has no number
+      const QRect at(widget->mapTo(pane, QPoint()), widget->size());
+      if (!first) first = at;
+      EXPECT_EQ(at.left(), first->left()) << name;
+      EXPECT_EQ(at.right(), first->right()) << name;
+    }
   }
+}
+
+// A rule as written shows the number its test calls dial as its example,
+// as every other kind does.
+TEST_F(RuleBuilderTest, ARuleAsWrittenShowsTheNumberItsTestCallsDial) {
+  StartWithDefaults(Model::OBi202);
+  OpenBuilder(Trunk::SP1);
+  AddRule("As written");
+  const std::string proof = Proof(1);
+  const std::string example =
+      In<QLineEdit>(Builder(), "row1.example")->placeholderText().toStdString();
+  ASSERT_FALSE(example.empty());
+  EXPECT_THAT(proof, HasSubstr(example));
 }
 
 // A rule that does not read: the row's line says so as a sentence.
@@ -425,11 +517,18 @@ TEST_F(RuleBuilderTest, FindingsFollowBesideTheirRows) {
   StartWithDefaults(Model::OBi202);
   ClickOn("SP1.UserRulesEnable");
   OpenBuilder(Trunk::SP1);
-  TypeKeys("SP1.UserRules", "*69|*69");
+  TypeKeys("SP1.UserRules", "*69|*69|*69");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Builder()->Weighing(); }));
-  EXPECT_THAT(Proof(2), HasSubstr("Finding: SP1 User Rules: `*69` never wins"));
+  // The two copies that never win are found alike: a row tells it once.
+  const std::string finding = "Finding: SP1 User Rules: `*69` never wins";
+  for (int row : {1, 2, 3}) {
+    const std::string proof = Proof(row);
+    const std::size_t at = proof.find(finding);
+    ASSERT_NE(at, std::string::npos) << row;
+    EXPECT_EQ(proof.find(finding, at + 1), std::string::npos) << row;
+  }
   Key("SP1.UserRules", Qt::Key_End);
-  for (int k = 0; k < 4; ++k) Key("SP1.UserRules", Qt::Key_Backspace);
+  for (int k = 0; k < 8; ++k) Key("SP1.UserRules", Qt::Key_Backspace);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Builder()->Weighing(); }));
   EXPECT_THAT(Proof(1), Not(HasSubstr("Finding:")));
 }

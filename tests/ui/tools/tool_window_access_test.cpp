@@ -8,7 +8,9 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -244,6 +246,57 @@ TEST_F(ToolWindowAccessTest, LongLinesWrapInTestDialingAndOnRequestInThePreview)
   QTest::mouseClick(wrap, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_FALSE(SomeLineWraps(Listing()));
+}
+
+// A screen reader meets Preview Output's views from the top down, as they
+// stand, the listing first.
+TEST_F(ToolWindowAccessTest, PreviewOutputReadsFromTheListingDown) {
+  StartWithDefaults(Model::OBi110);
+  OpenPreview();
+  std::vector<std::string> order;
+  for (const AccessibleControl& control : ShownControls(PreviewWindowWidget())) {
+    if (!control.object.empty()) order.push_back(control.object);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"listing", "findings", "ruleFindings", "wrapLines",
+                                             "copyListing"}));
+}
+
+// Each control of a tool window is named by what it is, as the form's are,
+// not by a caption with its colon ("Keys:").
+TEST_F(ToolWindowAccessTest, ToolWindowControlsAreNamedWithoutTheirCaptionsColons) {
+  StartWithDefaults(Model::OBi110);
+  ClickOn("SP1.UserRulesEnable");
+  TypeKeys("SP1.UserRules", "933|xx.");
+  OpenPreview();
+  OpenTester();
+  ChooseTool("Rule Builder");
+  for (QWidget* window :
+       {PreviewWindowWidget(), Tester(), ToolWindowWidget(MainWindowWidget(), Tool::RuleBuilder)}) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    auto* tabs = window->findChild<QTabWidget*>();
+    for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+      if (tabs) tabs->setCurrentIndex(page);
+      for (const AccessibleControl& control : ShownControls(window)) {
+        EXPECT_FALSE(control.name.trimmed().endsWith(':'))
+            << control.object << ": " << control.name.toStdString();
+      }
+    }
+  }
+}
+
+// From the keyboard alone: Alt and its caption's letter reach each list of
+// Preview Output.
+TEST_F(ToolWindowAccessTest, PreviewOutputsListsHaveKeysOfTheirOwn) {
+  StartWithDefaults(Model::OBi110);
+  OpenPreview();
+  QWidget* preview = PreviewWindowWidget();
+  QApplication::setActiveWindow(preview);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+  for (const auto& [key, control] :
+       {std::pair{Qt::Key_D, "findings"}, std::pair{Qt::Key_R, "ruleFindings"}}) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    EXPECT_TRUE(In<QWidget>(preview, control)->hasFocus()) << control;
+  }
 }
 
 }  // namespace
