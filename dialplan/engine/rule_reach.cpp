@@ -458,6 +458,14 @@ struct Search {
       const std::optional<Thread> match = w.MatchAlone(map, global(own.way), keys, scratch);
       if (match.has_value() != own.matched || (match && match->barred != own.barred)) return false;
     }
+    // A gate being recorded around this one has the part's states and
+    // questions among its own.
+    if (!recordings.empty()) {
+      blockLog.insert(blockLog.end(), part.seenBlocks.begin(), part.seenBlocks.end());
+      for (const GatedPart::OwnMatch& own : part.ownMatches) {
+        asked.push_back({global(own.way), std::string(typed) + own.keys, own.matched, own.barred});
+      }
+    }
     if (work + part.work > workBound) {
       result = ReachAnalysis{};
       aborted = true;
