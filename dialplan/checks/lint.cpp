@@ -301,10 +301,12 @@ struct Linter {
         reach.emplace_back();  // a map that does not read is the syntax check's finding
         continue;
       }
-      // Ports that dial alike (the same map and primary line) are analysed once.
+      // Ports that dial alike (the same map and primary line, or maps
+      // apart from their second dial tones) are analysed once.
       std::size_t alike = 0;
       while (alike < reach.size() &&
-             (!DialAlike(*maps[alike].dialer, *on.dialer) || maps[alike].map->error)) {
+             (!DialAlike(*maps[alike].dialer, *on.dialer) || maps[alike].map->error) &&
+             !ReachAlike(*maps[alike].map, *on.map)) {
         ++alike;
       }
       ReachAnalysis analysis = alike < reach.size() ? reach[alike] : AnalyseReach(*on.map, tables);

@@ -37,10 +37,12 @@ std::size_t KeyRank(const CharSet& keys) {
 }
 
 // Lists of numbers, each kept once and numbered in the order first seen,
-// found again by an open table of their hashes.
+// found again by an open table of their hashes, each list's hash kept so
+// that a probe compares hashes first and growing the table hashes nothing.
 struct ListTable {
   std::vector<int> items;                 // the lists end to end
   std::vector<std::uint32_t> from = {0};  // per list, and one past the last
+  std::vector<std::uint32_t> hashes;      // per list
   std::vector<int> slots = std::vector<int>(1024, -1);
 
   std::size_t Size() const { return from.size() - 1; }
@@ -48,16 +50,27 @@ struct ListTable {
     const auto i = static_cast<std::size_t>(id);
     return std::span(items).subspan(from[i], from[i + 1] - from[i]);
   }
-  static std::size_t HashOf(std::span<const int> list) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (int x : list) h = (h ^ static_cast<std::uint32_t>(x)) * 1099511628211ull;
-    return static_cast<std::size_t>(h * 0x9E3779B97F4A7C15ull >> 7);
+  static std::uint32_t HashOf(std::span<const int> list) {
+    std::uint64_t h = 1469598103934665603ull ^ list.size();
+    std::size_t i = 0;
+    for (; i + 1 < list.size(); i += 2) {  // two numbers a round
+      const std::uint64_t pair = static_cast<std::uint64_t>(static_cast<std::uint32_t>(list[i]))
+                                     << 32 |
+                                 static_cast<std::uint32_t>(list[i + 1]);
+      h = (h ^ pair) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    if (i < list.size()) h = (h ^ static_cast<std::uint32_t>(list[i])) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32);
   }
   // The number of `list`, and whether it is new.
   std::pair<int, bool> Intern(std::span<const int> list) {
+    const std::uint32_t hash = HashOf(list);
     std::size_t mask = slots.size() - 1;
-    std::size_t at = HashOf(list) & mask;
+    std::size_t at = hash & mask;
     for (; slots[at] >= 0; at = (at + 1) & mask) {
+      const auto id = static_cast<std::size_t>(slots[at]);
+      if (hashes[id] != hash) continue;
       const std::span<const int> known = (*this)[slots[at]];
       if (std::equal(known.begin(), known.end(), list.begin(), list.end())) {
         return {slots[at], false};
@@ -67,11 +80,12 @@ struct ListTable {
     slots[at] = id;
     items.insert(items.end(), list.begin(), list.end());
     from.push_back(static_cast<std::uint32_t>(items.size()));
+    hashes.push_back(hash);
     if (Size() * 2 > slots.size()) {
       slots.assign(slots.size() * 2, -1);
       mask = slots.size() - 1;
       for (int known = 0; known < id + 1; ++known) {
-        std::size_t to = HashOf((*this)[known]) & mask;
+        std::size_t to = hashes[static_cast<std::size_t>(known)] & mask;
         while (slots[to] >= 0) to = (to + 1) & mask;
         slots[to] = known;
       }
@@ -358,6 +372,9 @@ struct RouteMachine {
       *work += partWork[at];
       return partMoves[at];
     }
+    return BuildPartMove(part, k, at);
+  }
+  int BuildPartMove(int part, std::size_t k, std::size_t at) {
     const int p = parts[static_cast<std::size_t>(part)].pattern;
     const Program& program = *patterns[static_cast<std::size_t>(p)].program;
     sources.assign(1, p);
@@ -433,7 +450,9 @@ struct RouteMachine {
       const int p = from[i];
       if (patterns[static_cast<std::size_t>(p)].rule > horizon) continue;
       const int to = StepPart(from[i + 1], k);
-      if (to != 0) building.insert(building.end(), {p, to});
+      if (to == 0) continue;
+      building.push_back(p);
+      building.push_back(to);
     }
     const int to = Intern();
     moves[at] = to;  // after interning, which may have grown the table
@@ -472,6 +491,7 @@ struct Search {
     }
   };
   std::vector<Node> nodes{};
+  std::vector<int> wentFrom{};     // per state: the last node whose step went on to it
   std::vector<unsigned> passed{};  // per map step: the round of Visit that passed it
   unsigned round = 0;
   std::vector<int> passing{};
@@ -487,23 +507,27 @@ struct Search {
 
   // Whether `place` is new, and now visited.
   bool Visited(const Place& place) {
-    std::size_t mask = visited.size() - 1;
+    const std::size_t mask = visited.size() - 1;
     std::size_t at = PlaceHash{}(place)&mask;
     for (; visited[at].step >= 0; at = (at + 1) & mask) {
       if (visited[at] == place) return false;
     }
     visited[at] = place;
-    if (++visitedCount * 2 <= visited.size()) return true;
+    if (++visitedCount * 2 > visited.size()) GrowVisited();
+    return true;
+  }
+  // Doubles the table of visited places, kept apart so that looking one
+  // up stays small enough to inline.
+  void GrowVisited() {
     std::vector<Place> old(visited.size() * 2, Place{-1, 0, 0});
     old.swap(visited);
-    mask = visited.size() - 1;
+    const std::size_t mask = visited.size() - 1;
     for (const Place& p : old) {
       if (p.step < 0) continue;
       std::size_t to = PlaceHash{}(p)&mask;
       while (visited[to].step >= 0) to = (to + 1) & mask;
       visited[to] = p;
     }
-    return true;
   }
   std::deque<int> queue{};
 
@@ -571,45 +595,51 @@ struct Search {
   // they are reached.
   std::span<const int> RestsFrom(int step) {
     auto& rests = restsFrom[static_cast<std::size_t>(step)];
-    if (rests.first == RouteMachine::kUnbuilt) {
-      rests.first = static_cast<std::uint32_t>(restSteps.size());
-      const auto [program, pc] = MapStep(step);
-      const int base = step - pc;
-      ++round;
-      passing.assign(1, pc);
-      while (!passing.empty()) {
-        const int to = passing.back();
-        passing.pop_back();
-        if (to < 0 || !program->live[static_cast<std::size_t>(to)]) continue;
-        unsigned& mark = passed[static_cast<std::size_t>(base + to)];
-        if (mark == round) continue;
-        mark = round;
-        const Instruction& inst = program->code[static_cast<std::size_t>(to)];
-        switch (inst.op) {
-          case Op::Match:
-          case Op::Accept:
-          case Op::Emit:
-            restSteps.push_back(base + to);
-            break;
-          case Op::Bar:  // a barred number goes to no route
-          case Op::Fail:
-            break;
-          case Op::Split:
-            passing.push_back(inst.alt);
-            passing.push_back(inst.next);
-            break;
-          default:
-            passing.push_back(inst.next);
-            break;
-        }
-      }
-      rests.second = static_cast<std::uint32_t>(restSteps.size());
-    }
+    if (rests.first == RouteMachine::kUnbuilt) rests = BuildRests(step);
     return std::span(restSteps).subspan(rests.first, rests.second - rests.first);
+  }
+  std::pair<std::uint32_t, std::uint32_t> BuildRests(int step) {
+    std::pair<std::uint32_t, std::uint32_t> rests;
+    rests.first = static_cast<std::uint32_t>(restSteps.size());
+    const auto [program, pc] = MapStep(step);
+    const int base = step - pc;
+    ++round;
+    passing.assign(1, pc);
+    while (!passing.empty()) {
+      const int to = passing.back();
+      passing.pop_back();
+      if (to < 0 || !program->live[static_cast<std::size_t>(to)]) continue;
+      unsigned& mark = passed[static_cast<std::size_t>(base + to)];
+      if (mark == round) continue;
+      mark = round;
+      const Instruction& inst = program->code[static_cast<std::size_t>(to)];
+      switch (inst.op) {
+        case Op::Match:
+        case Op::Accept:
+        case Op::Emit:
+          restSteps.push_back(base + to);
+          break;
+        case Op::Bar:  // a barred number goes to no route
+        case Op::Fail:
+          break;
+        case Op::Split:
+          passing.push_back(inst.alt);
+          passing.push_back(inst.next);
+          break;
+        default:
+          passing.push_back(inst.next);
+          break;
+      }
+    }
+    rests.second = static_cast<std::uint32_t>(restSteps.size());
+    return rests;
   }
 
   void Add(int parent, int step, int state, int at, char key) {
-    if (!Visited({step, at, state})) return;
+    if (Visited({step, at, state})) Push(parent, step, state, at, key);
+  }
+  // A node for a place not visited before.
+  void Push(int parent, int step, int state, int at, char key) {
     nodes.push_back({parent, step, state, at, key});
     // Steps that take no key come first, so that numbers are followed by
     // how many keys they take, the shortest first.
@@ -710,8 +740,15 @@ struct Search {
           go(inst.next, node.state, KeypadFirst(inst.chars));
           break;
         }
+        // Classes that lead to the same state lead to the same places,
+        // all visited after the first: each state is gone on to once.
         for (const auto& [k, key] : KeysOf(node.step, inst.chars)) {
-          go(inst.next, route.StepClass(node.state, k), key);
+          const int state = route.StepClass(node.state, k);
+          const auto s = static_cast<std::size_t>(state);
+          if (s >= wentFrom.size()) wentFrom.resize(route.liveFrom.size() - 1, -1);
+          if (wentFrom[s] == n) continue;
+          wentFrom[s] = n;
+          go(inst.next, state, key);
         }
         break;
       default:  // only steps a number rests at are nodes (see Visit)

@@ -48,21 +48,28 @@ struct ReachAnalysis {
 };
 
 struct WayClassTable;
+struct GatedParts;
 
 // What the analyses of several maps share: the classes of ways and their
-// moves (way_classes.h), stepped once for all rules that end alike. The
-// maps analysed with it must outlive it.
+// moves (way_classes.h), stepped once for all rules that end alike, and
+// what rules behind a gate find, searched once for all maps that have
+// them. The maps analysed with it must outlive it.
 struct ReachTables {
   ReachTables();
   ~ReachTables();
   ReachTables(const ReachTables&) = delete;
   ReachTables& operator=(const ReachTables&) = delete;
   std::vector<std::unique_ptr<WayClassTable>> tables;  // one per list of key classes
+  std::unique_ptr<GatedParts> gated;  // parts of searches behind gates (reach_gates.h)
 };
 
 ReachAnalysis AnalyseReach(const CompiledMap& map, std::size_t workBound = kReachWorkBound);
 ReachAnalysis AnalyseReach(const CompiledMap& map, ReachTables& shared,
                            std::size_t workBound = kReachWorkBound);
+// Whether the maps have one analysis: their rules are the same steps, in
+// the same order, apart from second dial tones (which never change who
+// wins; timers do).
+bool ReachAlike(const CompiledMap& a, const CompiledMap& b);
 // The way of `reach` that won `outcome`; -1 when dialing failed.
 int WayOfOutcome(const CompiledMap& map, const ReachAnalysis& reach, const DialOutcome& outcome);
 
