@@ -13,6 +13,14 @@ constexpr std::size_t kMaxNesting = 16;
 // In a fragment of a referenced map: the step after the reference.
 constexpr int kContinue = -2;
 
+// Room for `more` elements at once, still growing by doubling: a program
+// that copies many fragments in moves its steps a few times, not once per
+// fragment.
+template <typename T>
+void Room(std::vector<T>& v, std::size_t more) {
+  if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+}
+
 struct Compiler {
   Compiler(Program& p, const LabelResolver& r, ParsedMaps& m)
       : program(&p), resolve(r), parsedMaps(m) {}
@@ -186,7 +194,7 @@ struct Compiler {
     auto at = [base, next](int pc) { return pc == kContinue ? next : pc < 0 ? pc : pc + base; };
     program->choices |= from.choices;
     program->texts += from.texts;
-    program->code.reserve(program->code.size() + from.code.size());
+    Room(program->code, from.code.size());
     for (const Instruction& inst : from.code) {
       Instruction& copied = program->code.emplace_back(inst);
       copied.next = at(inst.next);
@@ -195,6 +203,8 @@ struct Compiler {
       if (inst.place >= 0) copied.place += placeBase;
       copied.textFrom += textBase;
     }
+    Room(program->lists, from.lists.size());
+    Room(program->places, from.places.size());
     for (const WayList& list : from.lists) {
       WayList& copied = program->lists.emplace_back(WayList{at(list.entry), list.entries});
       for (int& entry : copied.entries) entry = at(entry);
