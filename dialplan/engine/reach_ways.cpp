@@ -211,29 +211,16 @@ std::optional<Thread> ReachWays::MatchAlone(const CompiledMap& map, int way, std
                                             ThreadScratch& scratch) {
   const Program& program =
       map.rules[static_cast<std::size_t>(ways[static_cast<std::size_t>(way)].rule)];
-  // As MatchWhole: a first key that no first step takes, or a last one
-  // after which the rule cannot accept, leaves nothing to follow.
-  if (!typed.empty() && (!program.firstKeys.test(static_cast<unsigned char>(typed.front())) ||
-                         !program.lastKeys.test(static_cast<unsigned char>(typed.back())))) {
-    return std::nullopt;
-  }
+  // As MatchWhole, from the threads the way's rule alone starts with.
+  if (!MayMatchWhole(program, typed)) return std::nullopt;
   const Program& only = OnlyWayOf(map, way);
   std::optional<Threads>& start = aloneStarts[static_cast<std::size_t>(way)];
   if (!start) {
     start.emplace();
     StartThreadsInto(only, Preference::WrittenOrder, false, nullptr, *start, scratch);
   }
-  Threads& threads = scratch.current;
-  Threads& next = scratch.following;
-  threads = *start;
-  for (char key : typed) {
-    if (threads.empty()) return std::nullopt;
-    next.clear();
-    StepThreadsFrom(only, threads, key, Preference::WrittenOrder, false, nullptr, next, scratch);
-    std::swap(threads, next);
-  }
-  if (const Thread* t = AcceptingThread(only, threads)) return *t;
-  return std::nullopt;
+  scratch.current = *start;
+  return MatchOnFromStart(only, typed, false, scratch, nullptr);
 }
 
 void ReachWays::Selected(const CompiledMap& map, int rule, int way) {

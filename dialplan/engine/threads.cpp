@@ -573,18 +573,15 @@ bool CanTake(const Program& program, std::span<const Thread> threads, char key) 
   });
 }
 
-std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins,
-                                 ThreadScratch& scratch, bool* met) {
-  // A first key that no first step takes, or a last one after which the
-  // program cannot accept: nothing to follow.
-  if (!text.empty() && (!program.firstKeys.test(static_cast<unsigned char>(text.front())) ||
-                        !program.lastKeys.test(static_cast<unsigned char>(text.back())))) {
-    return std::nullopt;
-  }
+bool MayMatchWhole(const Program& program, std::string_view text) {
+  return text.empty() || (program.firstKeys.test(static_cast<unsigned char>(text.front())) &&
+                          program.lastKeys.test(static_cast<unsigned char>(text.back())));
+}
+
+std::optional<Thread> MatchOnFromStart(const Program& program, std::string_view text,
+                                       bool laterWins, ThreadScratch& scratch, bool* met) {
   Threads& threads = scratch.current;
   Threads& next = scratch.following;
-  threads.clear();
-  StartThreadsInto(program, Preference::WrittenOrder, laterWins, met, threads, scratch);
   for (char key : text) {
     if (threads.empty()) return std::nullopt;
     next.clear();
@@ -593,6 +590,14 @@ std::optional<Thread> MatchWhole(const Program& program, std::string_view text, 
   }
   if (const Thread* t = AcceptingThread(program, threads)) return *t;
   return std::nullopt;
+}
+
+std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins,
+                                 ThreadScratch& scratch, bool* met) {
+  if (!MayMatchWhole(program, text)) return std::nullopt;
+  scratch.current.clear();
+  StartThreadsInto(program, Preference::WrittenOrder, laterWins, met, scratch.current, scratch);
+  return MatchOnFromStart(program, text, laterWins, scratch, met);
 }
 
 namespace {

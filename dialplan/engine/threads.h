@@ -130,6 +130,14 @@ bool CanTake(const Program& program, std::span<const Thread> threads, char key);
 // given, is set where two threads that would end differently met.
 std::optional<Thread> MatchWhole(const Program& program, std::string_view text, bool laterWins,
                                  ThreadScratch& scratch, bool* met = nullptr);
+// Whether the program could match the text at all, as its first and last
+// keys tell: a first key that no first step takes, or a last one after
+// which it cannot accept, leaves nothing to follow.
+bool MayMatchWhole(const Program& program, std::string_view text);
+// The match of the whole text from the threads already started in
+// `scratch.current`, in the order the rules are written.
+std::optional<Thread> MatchOnFromStart(const Program& program, std::string_view text,
+                                       bool laterWins, ThreadScratch& scratch, bool* met);
 
 // The readings of the whole text as a route pattern needs them: the match
 // that keeps the first of two threads that meet, and where two that would

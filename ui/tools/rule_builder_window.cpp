@@ -34,7 +34,9 @@ constexpr int kMostSteps = 200;
 constexpr const char* kYes = "\u2713 ";
 constexpr const char* kNo = "\u2717 ";
 // The property by which the form's controls tell the form which edit an
-// action on them belongs to, as the form's object names are known here.
+// action on them belongs to. The toolkit reads it under the same name; the
+// tool windows do not include the toolkit, so the name is known here as the
+// form's object names are, and the Rule Builder's undo tests hold the two.
 constexpr const char* kEditRunProperty = "routelarkEditRun";
 
 using dialplan::RowKind;
